@@ -76,7 +76,7 @@ struct CurlCalls {
 
 lv::LoadableLibrary& curl_library()
 {
-    static lv::LoadableLibrary library("curl", LV_SONAME_libcurl,
+    static lv::LoadableLibrary& library = *new lv::LoadableLibrary("curl", LV_SONAME_libcurl,
         { LV_LIBRARY_ENTRY(g_curl, curl_global_init), LV_LIBRARY_ENTRY(g_curl, curl_easy_init),
             LV_LIBRARY_ENTRY(g_curl, curl_easy_setopt), LV_LIBRARY_ENTRY(g_curl, curl_easy_perform),
             LV_LIBRARY_ENTRY(g_curl, curl_easy_getinfo), LV_LIBRARY_ENTRY(g_curl, curl_easy_cleanup) });

@@ -6,10 +6,14 @@
 // A wrapper lists the entry points it calls in a table of function pointers, typed from
 // the library's own header:
 //
-//     struct Calls { decltype(&::curl_easy_init) curl_easy_init; ... };
-//     lv::LoadableLibrary curl("curl", "libcurl.so.4", { LV_LIBRARY_ENTRY(calls, curl_easy_init), ... });
+//     struct Calls { decltype(&::curl_easy_init) curl_easy_init; ... } calls;
+//     static auto& curl = *new lv::LoadableLibrary("curl", "libcurl.so.4",
+//         { LV_LIBRARY_ENTRY(calls, curl_easy_init), ... });
 //     if (!curl.available()) return error;   // curl.error() says why
 //     calls.curl_easy_init();
+//
+// A wrapper's object lives for the whole run (made with new, never destroyed): a thread
+// still calling through it while the program exits finds it whole.
 //
 // The file name is the library's soname, the one the program was built against, so the
 // table's types and the structures in the header match what is loaded.

@@ -10,7 +10,7 @@ FFmpegCalls g_calls;
 // Each library in the order they depend on one another.
 LoadableLibrary& avutil()
 {
-    static LoadableLibrary library("avutil", LV_SONAME_libavutil,
+    static LoadableLibrary& library = *new LoadableLibrary("avutil", LV_SONAME_libavutil,
         { LV_LIBRARY_ENTRY(g_calls, av_dict_free), LV_LIBRARY_ENTRY(g_calls, av_dict_set_int),
             LV_LIBRARY_ENTRY(g_calls, av_frame_alloc), LV_LIBRARY_ENTRY(g_calls, av_frame_free),
             LV_LIBRARY_ENTRY(g_calls, av_frame_get_buffer), LV_LIBRARY_ENTRY(g_calls, av_frame_make_writable),
@@ -20,7 +20,7 @@ LoadableLibrary& avutil()
 
 LoadableLibrary& avcodec()
 {
-    static LoadableLibrary library("avcodec", LV_SONAME_libavcodec,
+    static LoadableLibrary& library = *new LoadableLibrary("avcodec", LV_SONAME_libavcodec,
         { LV_LIBRARY_ENTRY(g_calls, av_packet_alloc), LV_LIBRARY_ENTRY(g_calls, av_packet_free),
             LV_LIBRARY_ENTRY(g_calls, av_packet_rescale_ts), LV_LIBRARY_ENTRY(g_calls, avcodec_alloc_context3),
             LV_LIBRARY_ENTRY(g_calls, avcodec_find_encoder), LV_LIBRARY_ENTRY(g_calls, avcodec_find_encoder_by_name),
@@ -32,7 +32,7 @@ LoadableLibrary& avcodec()
 
 LoadableLibrary& avformat()
 {
-    static LoadableLibrary library("avformat", LV_SONAME_libavformat,
+    static LoadableLibrary& library = *new LoadableLibrary("avformat", LV_SONAME_libavformat,
         { LV_LIBRARY_ENTRY(g_calls, av_interleaved_write_frame), LV_LIBRARY_ENTRY(g_calls, av_write_trailer),
             LV_LIBRARY_ENTRY(g_calls, avformat_alloc_output_context2),
             LV_LIBRARY_ENTRY(g_calls, avformat_free_context), LV_LIBRARY_ENTRY(g_calls, avformat_new_stream),
@@ -43,7 +43,7 @@ LoadableLibrary& avformat()
 
 LoadableLibrary& swscale()
 {
-    static LoadableLibrary library("swscale", LV_SONAME_libswscale,
+    static LoadableLibrary& library = *new LoadableLibrary("swscale", LV_SONAME_libswscale,
         { LV_LIBRARY_ENTRY(g_calls, sws_getContext), LV_LIBRARY_ENTRY(g_calls, sws_freeContext),
             LV_LIBRARY_ENTRY(g_calls, sws_scale) });
     return library;

@@ -33,7 +33,7 @@ struct SqliteCalls {
 
 LoadableLibrary& sqlite_library()
 {
-    static LoadableLibrary library("sqlite3", LV_SONAME_sqlite3,
+    static LoadableLibrary& library = *new LoadableLibrary("sqlite3", LV_SONAME_sqlite3,
         { LV_LIBRARY_ENTRY(g_sqlite, sqlite3_open_v2), LV_LIBRARY_ENTRY(g_sqlite, sqlite3_close),
             LV_LIBRARY_ENTRY(g_sqlite, sqlite3_busy_timeout), LV_LIBRARY_ENTRY(g_sqlite, sqlite3_prepare_v2),
             LV_LIBRARY_ENTRY(g_sqlite, sqlite3_finalize), LV_LIBRARY_ENTRY(g_sqlite, sqlite3_step),

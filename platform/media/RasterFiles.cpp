@@ -293,7 +293,7 @@ struct TiffCalls {
 
 LoadableLibrary& tiff_library()
 {
-    static LoadableLibrary library("tiff", LV_SONAME_libtiff_4,
+    static LoadableLibrary& library = *new LoadableLibrary("tiff", LV_SONAME_libtiff_4,
         { LV_LIBRARY_ENTRY(g_tiff, TIFFClientOpen), LV_LIBRARY_ENTRY(g_tiff, TIFFClose),
             LV_LIBRARY_ENTRY(g_tiff, TIFFDefaultStripSize), LV_LIBRARY_ENTRY(g_tiff, TIFFGetField),
             LV_LIBRARY_ENTRY(g_tiff, TIFFGetFieldDefaulted), LV_LIBRARY_ENTRY(g_tiff, TIFFOpen),

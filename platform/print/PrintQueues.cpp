@@ -51,7 +51,7 @@ struct CupsCalls {
 
 lv::LoadableLibrary& cups_library()
 {
-    static lv::LoadableLibrary library("cups", LV_SONAME_cups,
+    static lv::LoadableLibrary& library = *new lv::LoadableLibrary("cups", LV_SONAME_cups,
         { LV_LIBRARY_ENTRY(g_cups, cupsServer), LV_LIBRARY_ENTRY(g_cups, cupsGetPPD3), LV_LIBRARY_ENTRY(g_cups, ppdOpenFile),
             LV_LIBRARY_ENTRY(g_cups, ppdFindOption), LV_LIBRARY_ENTRY(g_cups, ppdPageSize), LV_LIBRARY_ENTRY(g_cups, pwgMediaForPPD),
             LV_LIBRARY_ENTRY(g_cups, ppdClose), LV_LIBRARY_ENTRY(g_cups, cupsLastErrorString), LV_LIBRARY_ENTRY(g_cups, cupsSetServer),

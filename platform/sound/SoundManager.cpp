@@ -32,7 +32,7 @@ struct PulseCalls {
 
 lv::LoadableLibrary& pulse_library()
 {
-    static lv::LoadableLibrary library("pulse-simple", LV_SONAME_libpulse_simple,
+    static lv::LoadableLibrary& library = *new lv::LoadableLibrary("pulse-simple", LV_SONAME_libpulse_simple,
         { LV_LIBRARY_ENTRY(g_pulse, pa_simple_new), LV_LIBRARY_ENTRY(g_pulse, pa_simple_write),
             LV_LIBRARY_ENTRY(g_pulse, pa_simple_drain), LV_LIBRARY_ENTRY(g_pulse, pa_simple_free) });
     return library;

@@ -6,6 +6,9 @@
 //                      it exit right there), in a home it has started in once before
 //   StartupToFirstPage the same steps inside this process, where the libraries are loaded
 //                      and the fonts found already: what start-up itself spends
+//   StartupLoading     the program run with --version, which answers before start-up
+//                      begins: the dynamic loader's share of the stopwatch (mapping and
+//                      relocating the libraries the program is linked with)
 //
 // Run with QT_QPA_PLATFORM=offscreen (or on a display, which the stopwatch run uses too).
 #include "platform/toolbox/HIView.h"
@@ -60,8 +63,10 @@ std::filesystem::path program_path()
     return std::filesystem::canonical("/proc/self/exe").parent_path().parent_path() / "lettrovane";
 }
 
-// Runs the program once to its first page; its exit status (-1 when it could not start).
-int run_to_first_page(const std::filesystem::path& program, const std::filesystem::path& home)
+// Runs the program once to its first page (or with `argument`, which may end it sooner);
+// its exit status (-1 when it could not start).
+int run_to_first_page(const std::filesystem::path& program, const std::filesystem::path& home,
+    const char* argument = nullptr)
 {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
@@ -82,7 +87,8 @@ int run_to_first_page(const std::filesystem::path& program, const std::filesyste
         envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::string path = program.string();
-    char* argv[] = { path.data(), nullptr };
+    std::string extra = argument ? argument : "";
+    char* argv[] = { path.data(), argument ? extra.data() : nullptr, nullptr };
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
     posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
@@ -140,5 +146,17 @@ void BM_StartupStopwatch(benchmark::State& state)
     std::filesystem::remove_all(home);
 }
 BENCHMARK(BM_StartupStopwatch)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_StartupLoading(benchmark::State& state)
+{
+    const std::filesystem::path program = program_path();
+    char tmpl[] = "/tmp/lv-bench-loading-XXXXXX";
+    const std::filesystem::path home = ::mkdtemp(tmpl);
+    for (auto _ : state)
+        if (run_to_first_page(program, home, "--version") != 0)
+            state.SkipWithError("the program did not answer --version");
+    std::filesystem::remove_all(home);
+}
+BENCHMARK(BM_StartupLoading)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }

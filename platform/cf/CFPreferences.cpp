@@ -142,6 +142,11 @@ void CFPreferencesSetAppValue(CFStringRef key, CFPropertyListRef value, CFString
     if (!key)
         return;
     Domain& d = load_domain(applicationID);
+    // A value set to what it already is changes nothing to write: the next synchronize
+    // (one runs at every start) leaves the file alone.
+    const CFTypeRef old = CFDictionaryGetValue(d.values, key);
+    if (value ? old && CFEqual(old, value) : !old)
+        return;
     if (value)
         CFDictionarySetValue(d.values, key, value);
     else

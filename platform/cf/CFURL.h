@@ -37,7 +37,8 @@ Boolean CFURLHasDirectoryPath(CFURLRef url);
 // stay on HTTPS, a read gives up after 20 seconds, and a body over 4 MiB is refused.
 // properties and desiredProperties are not supported (pass null). False with
 // *errorCode set (kCFURLUnknownSchemeError for a refused address, kCFURLRemoteHostUnavailableError
-// for a failed connection, kCFURLResourceNotFoundError for an HTTP error status).
+// for a failed connection, kCFURLResourceNotFoundError for an HTTP error status,
+// kCFURLUnknownError when libcurl, loaded by the first network read, is not installed).
 enum : SInt32 {
     kCFURLUnknownError = -10,
     kCFURLUnknownSchemeError = -11,

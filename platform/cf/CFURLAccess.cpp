@@ -2,7 +2,10 @@
 #include "platform/cf/CFData.h"
 #include "platform/cf/CFString.h"
 #include "platform/cf/CFURL.h"
+#include "platform/files/LoadableLibrary.h"
 
+// The calls go through a table, not the names curl's type-checking macros wrap.
+#define CURL_DISABLE_TYPECHECK 1
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -61,39 +64,63 @@ size_t collect(char* bytes, size_t size, size_t count, void* out)
     return n;
 }
 
-void init_curl_once()
+// libcurl, opened by the first network read: start-up never loads it.
+struct CurlCalls {
+    decltype(&::curl_global_init) curl_global_init;
+    decltype(&::curl_easy_init) curl_easy_init;
+    decltype(&::curl_easy_setopt) curl_easy_setopt;
+    decltype(&::curl_easy_perform) curl_easy_perform;
+    decltype(&::curl_easy_getinfo) curl_easy_getinfo;
+    decltype(&::curl_easy_cleanup) curl_easy_cleanup;
+} g_curl;
+
+lv::LoadableLibrary& curl_library()
 {
+    static lv::LoadableLibrary& library = *new lv::LoadableLibrary("curl", LV_SONAME_libcurl,
+        { LV_LIBRARY_ENTRY(g_curl, curl_global_init), LV_LIBRARY_ENTRY(g_curl, curl_easy_init),
+            LV_LIBRARY_ENTRY(g_curl, curl_easy_setopt), LV_LIBRARY_ENTRY(g_curl, curl_easy_perform),
+            LV_LIBRARY_ENTRY(g_curl, curl_easy_getinfo), LV_LIBRARY_ENTRY(g_curl, curl_easy_cleanup) });
+    return library;
+}
+
+// False when libcurl is not installed.
+bool init_curl_once()
+{
+    if (!curl_library().available())
+        return false;
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] { g_curl.curl_global_init(CURL_GLOBAL_DEFAULT); });
+    return true;
 }
 
 SInt32 fetch(const std::string& address, std::string& body)
 {
-    init_curl_once();
     ++g_fetches;
-    CURL* curl = curl_easy_init();
+    if (!init_curl_once())
+        return kCFURLUnknownError;
+    CURL* curl = g_curl.curl_easy_init();
     if (!curl)
         return kCFURLUnknownError;
     const bool loopbackHttp = lower(address.substr(0, 7)) == "http://";
-    curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, loopbackHttp ? "http" : "https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    g_curl.curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
+    g_curl.curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, loopbackHttp ? "http" : "https");
+    g_curl.curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     // A loopback test server is never redirected away from this machine.
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, loopbackHttp ? 0L : 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxBody));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Lettrovane");
-    CURLcode result = curl_easy_perform(curl);
+    g_curl.curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, loopbackHttp ? 0L : 1L);
+    g_curl.curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    g_curl.curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+    g_curl.curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    g_curl.curl_easy_setopt(curl, CURLOPT_TIMEOUT, kTimeoutSeconds);
+    g_curl.curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 10L);
+    g_curl.curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    g_curl.curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(kMaxBody));
+    g_curl.curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
+    g_curl.curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    g_curl.curl_easy_setopt(curl, CURLOPT_USERAGENT, "Lettrovane");
+    CURLcode result = g_curl.curl_easy_perform(curl);
     long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
+    g_curl.curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    g_curl.curl_easy_cleanup(curl);
     if (result == CURLE_OPERATION_TIMEDOUT)
         return kCFURLTimeoutError;
     if (result == CURLE_UNSUPPORTED_PROTOCOL)

@@ -397,6 +397,9 @@ OSErr lv::read_whole_file(const std::string& path, std::string* out, bool follow
         ::close(fd);
         return ioErr;
     }
+    // Room for the whole file at once: a string grown chunk by chunk copied a library's
+    // megabytes several times over at every start.
+    out->reserve(std::size_t(st.st_size) + 1);
     char chunk[65536];
     for (;;) {
         ssize_t n = ::read(fd, chunk, sizeof chunk);

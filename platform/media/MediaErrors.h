@@ -5,5 +5,6 @@
 
 enum : OSErr {
     codecErr = -8960, // an encoder or decoder that cannot be opened or fails
+    noCodecErr = -8961, // no encoder at all: its library is not installed
     codecBadDataErr = -8969, // data that cannot be decoded
 };

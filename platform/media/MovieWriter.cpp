@@ -17,6 +17,12 @@ constexpr std::size_t kMaxMovieSide = 8192;
 }
 
 struct MovieWriter::State {
+    explicit State(const FFmpegCalls& calls)
+        : ff(calls)
+    {
+    }
+
+    const FFmpegCalls& ff;
     std::optional<SafeFileWrite> file;
     AVFormatContext* format = nullptr;
     AVCodecContext* codec = nullptr;
@@ -39,22 +45,22 @@ struct MovieWriter::State {
     {
         if (format) {
             if (format->pb)
-                avio_closep(&format->pb);
-            avformat_free_context(format);
+                ff.avio_closep(&format->pb);
+            ff.avformat_free_context(format);
         }
-        avcodec_free_context(&codec);
-        sws_freeContext(scaler);
-        av_frame_free(&frame);
-        av_packet_free(&packet);
+        ff.avcodec_free_context(&codec);
+        ff.sws_freeContext(scaler);
+        ff.av_frame_free(&frame);
+        ff.av_packet_free(&packet);
     }
 
     // Sends a frame (null: the end) and writes every packet the encoder gives back.
     bool encode(AVFrame* f)
     {
-        if (avcodec_send_frame(codec, f) < 0)
+        if (ff.avcodec_send_frame(codec, f) < 0)
             return false;
         for (;;) {
-            const int r = avcodec_receive_packet(codec, packet);
+            const int r = ff.avcodec_receive_packet(codec, packet);
             if (r == AVERROR(EAGAIN) || r == AVERROR_EOF)
                 return true;
             if (r < 0)
@@ -63,13 +69,19 @@ struct MovieWriter::State {
                 packet->duration = d->second;
                 durations.erase(d);
             }
-            av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
+            ff.av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
-            if (av_interleaved_write_frame(format, packet) < 0)
+            if (ff.av_interleaved_write_frame(format, packet) < 0)
                 return false;
         }
     }
 };
+
+std::string movie_encoder_problem()
+{
+    std::string why;
+    return ffmpeg(&why) ? std::string() : why;
+}
 
 MovieWriter::MovieWriter() = default;
 MovieWriter::~MovieWriter() = default;
@@ -80,23 +92,28 @@ OSErr MovieWriter::open(const std::string& path, MovieCodec codec, std::size_t w
     m_state.reset();
     if (!width || !height || width > kMaxMovieSide || height > kMaxMovieSide || path.empty() || unitsPerSecond < 1)
         return paramErr;
+    std::string why;
+    const FFmpegCalls* calls = ffmpeg(&why);
+    if (!calls)
+        return noCodecErr;
+    const FFmpegCalls& ff = *calls;
     // The encoders' reports (x264 tells its settings and statistics at every movie) are
     // not the user's business; errors still reach the standard error.
-    av_log_set_level(AV_LOG_ERROR);
-    auto s = std::make_unique<State>();
+    ff.av_log_set_level(AV_LOG_ERROR);
+    auto s = std::make_unique<State>(ff);
     s->file.emplace(path);
     if (s->file->status() != noErr)
         return s->file->status();
     const bool h264 = codec == MovieCodec::H264;
-    const AVCodec* encoder = h264 ? avcodec_find_encoder_by_name("libx264") : avcodec_find_encoder(AV_CODEC_ID_QTRLE);
+    const AVCodec* encoder = h264 ? ff.avcodec_find_encoder_by_name("libx264") : ff.avcodec_find_encoder(AV_CODEC_ID_QTRLE);
     if (!encoder)
-        encoder = h264 ? avcodec_find_encoder(AV_CODEC_ID_H264) : nullptr;
-    if (!encoder || avformat_alloc_output_context2(&s->format, nullptr, h264 ? "mp4" : "mov", s->file->temporary_path().c_str()) < 0)
+        encoder = h264 ? ff.avcodec_find_encoder(AV_CODEC_ID_H264) : nullptr;
+    if (!encoder || ff.avformat_alloc_output_context2(&s->format, nullptr, h264 ? "mp4" : "mov", s->file->temporary_path().c_str()) < 0)
         return codecErr;
-    s->stream = avformat_new_stream(s->format, nullptr);
-    s->codec = avcodec_alloc_context3(encoder);
-    s->frame = av_frame_alloc();
-    s->packet = av_packet_alloc();
+    s->stream = ff.avformat_new_stream(s->format, nullptr);
+    s->codec = ff.avcodec_alloc_context3(encoder);
+    s->frame = ff.av_frame_alloc();
+    s->packet = ff.av_packet_alloc();
     if (!s->stream || !s->codec || !s->frame || !s->packet)
         return memFullErr;
     s->width = width;
@@ -116,27 +133,27 @@ OSErr MovieWriter::open(const std::string& path, MovieCodec codec, std::size_t w
     if (s->format->oformat->flags & AVFMT_GLOBALHEADER)
         s->codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
     if (h264)
-        av_opt_set(s->codec->priv_data, "preset", "medium", 0);
-    if (avcodec_open2(s->codec, encoder, nullptr) < 0 || avcodec_parameters_from_context(s->stream->codecpar, s->codec) < 0)
+        ff.av_opt_set(s->codec->priv_data, "preset", "medium", 0);
+    if (ff.avcodec_open2(s->codec, encoder, nullptr) < 0 || ff.avcodec_parameters_from_context(s->stream->codecpar, s->codec) < 0)
         return codecErr;
     s->stream->time_base = timeBase;
     s->frame->format = pixels;
     s->frame->width = int(w);
     s->frame->height = int(h);
-    if (av_frame_get_buffer(s->frame, 0) < 0)
+    if (ff.av_frame_get_buffer(s->frame, 0) < 0)
         return memFullErr;
     // Native 0xAARRGGBB words lie in memory as B, G, R, A.
-    s->scaler = sws_getContext(int(w), int(h), AV_PIX_FMT_BGRA, int(w), int(h), pixels, SWS_BICUBIC, nullptr, nullptr, nullptr);
+    s->scaler = ff.sws_getContext(int(w), int(h), AV_PIX_FMT_BGRA, int(w), int(h), pixels, SWS_BICUBIC, nullptr, nullptr, nullptr);
     if (!s->scaler)
         return codecErr;
     s->padded.assign(w * h, 0xFFFFFFFFu);
-    if (avio_open(&s->format->pb, s->file->temporary_path().c_str(), AVIO_FLAG_WRITE) < 0)
+    if (ff.avio_open(&s->format->pb, s->file->temporary_path().c_str(), AVIO_FLAG_WRITE) < 0)
         return ioErr;
     // The track keeps the movie's own time scale (the muxer would otherwise raise it).
     AVDictionary* options = nullptr;
-    av_dict_set_int(&options, "video_track_timescale", unitsPerSecond, 0);
-    const int written = avformat_write_header(s->format, &options);
-    av_dict_free(&options);
+    ff.av_dict_set_int(&options, "video_track_timescale", unitsPerSecond, 0);
+    const int written = ff.avformat_write_header(s->format, &options);
+    ff.av_dict_free(&options);
     if (written < 0)
         return codecErr;
     s->headerWritten = true;
@@ -157,14 +174,15 @@ OSErr MovieWriter::add_frame_units(const uint32_t* words, std::size_t rowWords, 
     State* s = m_state.get();
     if (!s || !words || rowWords < s->width || units < 0 || s->endedAtZero)
         return paramErr;
+    const FFmpegCalls& ff = s->ff;
     const std::size_t w = std::size_t(s->codec->width);
     for (std::size_t y = 0; y < s->height; ++y)
         std::memcpy(s->padded.data() + y * w, words + y * rowWords, s->width * 4);
-    if (av_frame_make_writable(s->frame) < 0)
+    if (ff.av_frame_make_writable(s->frame) < 0)
         return memFullErr;
     const uint8_t* src[1] = { reinterpret_cast<const uint8_t*>(s->padded.data()) };
     const int srcStride[1] = { int(w * 4) };
-    sws_scale(s->scaler, src, srcStride, 0, s->codec->height, s->frame->data, s->frame->linesize);
+    ff.sws_scale(s->scaler, src, srcStride, 0, s->codec->height, s->frame->data, s->frame->linesize);
     s->frame->pts = s->next;
     s->durations[s->next] = units;
     s->next += units;
@@ -182,10 +200,11 @@ OSErr MovieWriter::finish()
         m_state.reset();
         return paramErr;
     }
+    const FFmpegCalls& ff = s->ff;
     OSErr err = noErr;
-    if (!s->encode(nullptr) || av_write_trailer(s->format) < 0)
+    if (!s->encode(nullptr) || ff.av_write_trailer(s->format) < 0)
         err = codecErr;
-    if (avio_closep(&s->format->pb) < 0 && err == noErr)
+    if (ff.avio_closep(&s->format->pb) < 0 && err == noErr)
         err = ioErr;
     if (err == noErr)
         err = s->file->commit();

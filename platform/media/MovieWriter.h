@@ -16,6 +16,10 @@ namespace lv {
 
 enum class MovieCodec { H264, Animation };
 
+// Why no movie can be written on this computer ("" when movies can be): the FFmpeg library
+// that cannot be loaded. The libraries are loaded by the first movie, or by this call.
+std::string movie_encoder_problem();
+
 class MovieWriter {
 public:
     MovieWriter();
@@ -24,8 +28,9 @@ public:
     MovieWriter& operator=(const MovieWriter&) = delete;
 
     // Starts a movie of width x height pixels (H.264 rounds odd sizes up by a white row or
-    // column). paramErr for an empty or oversized frame, codecErr when the encoder cannot
-    // be opened, or the file step's error.
+    // column). paramErr for an empty or oversized frame, noCodecErr when FFmpeg is not
+    // installed (movie_encoder_problem() says what is missing), codecErr when the encoder
+    // cannot be opened, or the file step's error.
     // `unitsPerSecond` is the movie's time scale (hundredths of a second unless given).
     [[nodiscard]] OSErr open(const std::string& path, MovieCodec codec, std::size_t width, std::size_t height,
         int unitsPerSecond = 100);

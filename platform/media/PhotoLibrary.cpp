@@ -1,5 +1,7 @@
 #include "platform/media/PhotoLibrary.h"
 
+#include "platform/files/LoadableLibrary.h"
+
 #include <sqlite3.h>
 
 #include <algorithm>
@@ -17,6 +19,28 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// SQLite, opened when a photo library is first read: start-up never loads it.
+struct SqliteCalls {
+    decltype(&::sqlite3_open_v2) sqlite3_open_v2;
+    decltype(&::sqlite3_close) sqlite3_close;
+    decltype(&::sqlite3_busy_timeout) sqlite3_busy_timeout;
+    decltype(&::sqlite3_prepare_v2) sqlite3_prepare_v2;
+    decltype(&::sqlite3_finalize) sqlite3_finalize;
+    decltype(&::sqlite3_step) sqlite3_step;
+    decltype(&::sqlite3_column_int64) sqlite3_column_int64;
+    decltype(&::sqlite3_column_text) sqlite3_column_text;
+} g_sqlite;
+
+LoadableLibrary& sqlite_library()
+{
+    static LoadableLibrary& library = *new LoadableLibrary("sqlite3", LV_SONAME_sqlite3,
+        { LV_LIBRARY_ENTRY(g_sqlite, sqlite3_open_v2), LV_LIBRARY_ENTRY(g_sqlite, sqlite3_close),
+            LV_LIBRARY_ENTRY(g_sqlite, sqlite3_busy_timeout), LV_LIBRARY_ENTRY(g_sqlite, sqlite3_prepare_v2),
+            LV_LIBRARY_ENTRY(g_sqlite, sqlite3_finalize), LV_LIBRARY_ENTRY(g_sqlite, sqlite3_step),
+            LV_LIBRARY_ENTRY(g_sqlite, sqlite3_column_int64), LV_LIBRARY_ENTRY(g_sqlite, sqlite3_column_text) });
+    return library;
+}
+
 std::string home_folder()
 {
     const char* home = std::getenv("HOME");
@@ -33,7 +57,7 @@ std::string xdg_folder(const char* variable, const char* fallback)
 
 std::string column_text(sqlite3_stmt* statement, int column)
 {
-    const unsigned char* text = sqlite3_column_text(statement, column);
+    const unsigned char* text = g_sqlite.sqlite3_column_text(statement, column);
     return text ? reinterpret_cast<const char*>(text) : std::string();
 }
 
@@ -41,9 +65,9 @@ std::string column_text(sqlite3_stmt* statement, int column)
 // parameters only.
 struct Statement {
     sqlite3_stmt* statement = nullptr;
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); }
-    ~Statement() { sqlite3_finalize(statement); }
-    bool step() { return statement && sqlite3_step(statement) == SQLITE_ROW; }
+    Statement(sqlite3* db, const char* sql) { g_sqlite.sqlite3_prepare_v2(db, sql, -1, &statement, nullptr); }
+    ~Statement() { g_sqlite.sqlite3_finalize(statement); }
+    bool step() { return statement && g_sqlite.sqlite3_step(statement) == SQLITE_ROW; }
 };
 
 bool is_image_name(const fs::path& path)
@@ -59,19 +83,19 @@ std::vector<PhotoAlbum> read_shotwell_albums(const std::string& databasePath, co
 {
     std::vector<PhotoAlbum> albums;
     std::error_code ec;
-    if (databasePath.empty() || !fs::is_regular_file(databasePath, ec))
+    if (databasePath.empty() || !fs::is_regular_file(databasePath, ec) || !sqlite_library().available())
         return albums;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
+    if (g_sqlite.sqlite3_open_v2(databasePath.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        g_sqlite.sqlite3_close(db);
         return albums;
     }
-    sqlite3_busy_timeout(db, 200);
+    g_sqlite.sqlite3_busy_timeout(db, 200);
     std::map<sqlite3_int64, std::size_t> byEvent;
     {
         Statement events(db, "SELECT id, name FROM EventTable ORDER BY id");
         while (events.step() && albums.size() < kMaxLibraryAlbums) {
-            const sqlite3_int64 id = sqlite3_column_int64(events.statement, 0);
+            const sqlite3_int64 id = g_sqlite.sqlite3_column_int64(events.statement, 0);
             std::string name = column_text(events.statement, 1);
             if (name.empty())
                 name = "Event " + std::to_string(id);
@@ -86,7 +110,7 @@ std::vector<PhotoAlbum> read_shotwell_albums(const std::string& databasePath, co
         Statement& photos = byTime.statement ? byTime : byId;
         std::size_t count = 0;
         while (photos.step() && count < kMaxLibraryPhotos) {
-            const auto album = byEvent.find(sqlite3_column_int64(photos.statement, 3));
+            const auto album = byEvent.find(g_sqlite.sqlite3_column_int64(photos.statement, 3));
             if (album == byEvent.end())
                 continue;
             LibraryPhoto photo;
@@ -95,7 +119,7 @@ std::vector<PhotoAlbum> read_shotwell_albums(const std::string& databasePath, co
             photo.thumbPath = photo.imagePath;
             if (!thumbFolder.empty()) {
                 char name[40];
-                std::snprintf(name, sizeof name, "thumb%016" PRIx64 ".jpg", uint64_t(sqlite3_column_int64(photos.statement, 0)));
+                std::snprintf(name, sizeof name, "thumb%016" PRIx64 ".jpg", uint64_t(g_sqlite.sqlite3_column_int64(photos.statement, 0)));
                 const std::string thumb = thumbFolder + "/" + name;
                 if (fs::is_regular_file(thumb, ec))
                     photo.thumbPath = thumb;
@@ -104,7 +128,7 @@ std::vector<PhotoAlbum> read_shotwell_albums(const std::string& databasePath, co
             ++count;
         }
     }
-    sqlite3_close(db);
+    g_sqlite.sqlite3_close(db);
     albums.erase(std::remove_if(albums.begin(), albums.end(), [](const PhotoAlbum& a) { return a.photos.empty(); }),
         albums.end());
     return albums;

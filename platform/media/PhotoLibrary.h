@@ -26,7 +26,7 @@ constexpr std::size_t kMaxLibraryPhotos = 200000;
 // The albums of a Shotwell database (events with at least one photo, in event order;
 // photos in the order they were taken). `thumbFolder` holds Shotwell's thumbnails
 // ("thumbXXXXXXXXXXXXXXXX.jpg" by photo id); empty when none. No albums when the file is
-// not such a database.
+// not such a database, or SQLite (loaded by the first read) is not installed.
 std::vector<PhotoAlbum> read_shotwell_albums(const std::string& databasePath, const std::string& thumbFolder);
 // The images (PNG, JPEG, TIFF by their names) directly in the folder, by name, as one
 // album named after the folder; no album when it has none.

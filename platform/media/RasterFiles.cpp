@@ -1,5 +1,6 @@
 #include "platform/media/RasterFiles.h"
 
+#include "platform/files/LoadableLibrary.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/media/PhotoshopFormat.h"
 #include "platform/media/PhotoshopReader.h"
@@ -274,44 +275,72 @@ OSErr decode_jpeg(const uint8_t* data, std::size_t size, RasterImage& out)
 
 // ---- TIFF ----
 
+// libtiff, opened by the first TIFF read or written: start-up never loads it (nor the
+// WebP, JBIG, LERC and deflate libraries it brings).
+struct TiffCalls {
+    decltype(&::TIFFClientOpen) TIFFClientOpen;
+    decltype(&::TIFFClose) TIFFClose;
+    decltype(&::TIFFDefaultStripSize) TIFFDefaultStripSize;
+    decltype(&::TIFFGetField) TIFFGetField;
+    decltype(&::TIFFGetFieldDefaulted) TIFFGetFieldDefaulted;
+    decltype(&::TIFFOpen) TIFFOpen;
+    decltype(&::TIFFReadRGBAImageOriented) TIFFReadRGBAImageOriented;
+    decltype(&::TIFFSetErrorHandler) TIFFSetErrorHandler;
+    decltype(&::TIFFSetField) TIFFSetField;
+    decltype(&::TIFFSetWarningHandler) TIFFSetWarningHandler;
+    decltype(&::TIFFWriteScanline) TIFFWriteScanline;
+} g_tiff;
+
+LoadableLibrary& tiff_library()
+{
+    static LoadableLibrary& library = *new LoadableLibrary("tiff", LV_SONAME_libtiff_4,
+        { LV_LIBRARY_ENTRY(g_tiff, TIFFClientOpen), LV_LIBRARY_ENTRY(g_tiff, TIFFClose),
+            LV_LIBRARY_ENTRY(g_tiff, TIFFDefaultStripSize), LV_LIBRARY_ENTRY(g_tiff, TIFFGetField),
+            LV_LIBRARY_ENTRY(g_tiff, TIFFGetFieldDefaulted), LV_LIBRARY_ENTRY(g_tiff, TIFFOpen),
+            LV_LIBRARY_ENTRY(g_tiff, TIFFReadRGBAImageOriented), LV_LIBRARY_ENTRY(g_tiff, TIFFSetErrorHandler),
+            LV_LIBRARY_ENTRY(g_tiff, TIFFSetField), LV_LIBRARY_ENTRY(g_tiff, TIFFSetWarningHandler),
+            LV_LIBRARY_ENTRY(g_tiff, TIFFWriteScanline) });
+    return library;
+}
+
 void tiff_quiet(const char*, const char*, va_list) {}
 
 void quiet_tiff()
 {
-    TIFFSetErrorHandler(tiff_quiet);
-    TIFFSetWarningHandler(tiff_quiet);
+    g_tiff.TIFFSetErrorHandler(tiff_quiet);
+    g_tiff.TIFFSetWarningHandler(tiff_quiet);
 }
 
 bool encode_tiff(const RasterView& v, const RasterWriteOptions& o, const std::string& path)
 {
     quiet_tiff();
-    TIFF* t = TIFFOpen(path.c_str(), "w");
+    TIFF* t = g_tiff.TIFFOpen(path.c_str(), "w");
     if (!t)
         return false;
     const uint16_t samples = o.keepAlpha ? 4 : 3;
-    TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(v.width));
-    TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(v.height));
-    TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
-    TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-    TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
-    TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
-    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(t, 0));
-    TIFFSetField(t, TIFFTAG_XRESOLUTION, float(o.dpi));
-    TIFFSetField(t, TIFFTAG_YRESOLUTION, float(o.dpi));
-    TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    g_tiff.TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(v.width));
+    g_tiff.TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(v.height));
+    g_tiff.TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, samples);
+    g_tiff.TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+    g_tiff.TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    g_tiff.TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    g_tiff.TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    g_tiff.TIFFSetField(t, TIFFTAG_ORIENTATION, ORIENTATION_TOPLEFT);
+    g_tiff.TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, g_tiff.TIFFDefaultStripSize(t, 0));
+    g_tiff.TIFFSetField(t, TIFFTAG_XRESOLUTION, float(o.dpi));
+    g_tiff.TIFFSetField(t, TIFFTAG_YRESOLUTION, float(o.dpi));
+    g_tiff.TIFFSetField(t, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
     if (o.keepAlpha) {
         const uint16_t extra = EXTRASAMPLE_UNASSALPHA;
-        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
+        g_tiff.TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
     }
     std::vector<uint8_t> row;
     bool ok = true;
     for (std::size_t y = 0; ok && y < v.height; ++y) {
         row_bytes(v, y, o.keepAlpha, row);
-        ok = TIFFWriteScanline(t, row.data(), uint32_t(y), 0) == 1;
+        ok = g_tiff.TIFFWriteScanline(t, row.data(), uint32_t(y), 0) == 1;
     }
-    TIFFClose(t);
+    g_tiff.TIFFClose(t);
     return ok;
 }
 
@@ -344,33 +373,35 @@ void tiff_unmap(thandle_t, tdata_t, toff_t) {}
 
 OSErr decode_tiff(const uint8_t* data, std::size_t size, RasterImage& out)
 {
+    if (!tiff_library().available())
+        return noCodecErr;
     quiet_tiff();
     TiffMemory m { data, toff_t(size), 0 };
-    TIFF* t = TIFFClientOpen("memory", "rm", &m, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size, tiff_map,
+    TIFF* t = g_tiff.TIFFClientOpen("memory", "rm", &m, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size, tiff_map,
         tiff_unmap);
     if (!t)
         return codecBadDataErr;
     uint32_t w = 0, h = 0;
     uint16_t samples = 0, unit = RESUNIT_INCH;
     float rx = 0, ry = 0;
-    TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
-    TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
-    TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    g_tiff.TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &w);
+    g_tiff.TIFFGetField(t, TIFFTAG_IMAGELENGTH, &h);
+    g_tiff.TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
     if (!size_ok(w, h)) {
-        TIFFClose(t);
+        g_tiff.TIFFClose(t);
         return codecBadDataErr;
     }
     out.components = samples;
-    TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
-    if (TIFFGetField(t, TIFFTAG_XRESOLUTION, &rx) && TIFFGetField(t, TIFFTAG_YRESOLUTION, &ry) && rx > 0 && ry > 0
+    g_tiff.TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
+    if (g_tiff.TIFFGetField(t, TIFFTAG_XRESOLUTION, &rx) && g_tiff.TIFFGetField(t, TIFFTAG_YRESOLUTION, &ry) && rx > 0 && ry > 0
         && unit != RESUNIT_NONE) {
         const double k = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
         out.dpiX = rx * k;
         out.dpiY = ry * k;
     }
     std::vector<uint32_t> raster(std::size_t(w) * h);
-    const int ok = TIFFReadRGBAImageOriented(t, w, h, raster.data(), ORIENTATION_TOPLEFT, 1);
-    TIFFClose(t);
+    const int ok = g_tiff.TIFFReadRGBAImageOriented(t, w, h, raster.data(), ORIENTATION_TOPLEFT, 1);
+    g_tiff.TIFFClose(t);
     if (!ok)
         return codecBadDataErr;
     // The library gives premultiplied ABGR words; alpha is taken back out.
@@ -407,6 +438,8 @@ OSErr write_raster_file(RasterFormat format, const RasterView& view, const Raste
 {
     if (!view_ok(view) || path.empty() || !(options.dpi > 0))
         return paramErr;
+    if (format == RasterFormat::TIFF && !tiff_library().available())
+        return noCodecErr;
     SafeFileWrite file(path);
     if (file.status() != noErr)
         return file.status();

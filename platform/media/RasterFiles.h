@@ -42,14 +42,16 @@ struct RasterWriteOptions {
     bool keepAlpha = true; // PNG and TIFF; JPEG has none and is flattened on white
 };
 
-// noErr, paramErr for an empty or oversized view or a bad path, ioErr when the encoder
-// fails, or the file step's error. A failure leaves any old file as it was.
+// noErr, paramErr for an empty or oversized view or a bad path, noCodecErr for TIFF when
+// libtiff (loaded by the first TIFF) is not installed, ioErr when the encoder fails, or
+// the file step's error. A failure leaves any old file as it was.
 [[nodiscard]] OSErr write_raster_file(RasterFormat format, const RasterView& view, const RasterWriteOptions& options,
     const std::string& path);
 
 // Reads the first image of a PNG, TIFF or JPEG file, or the merged image of a Photoshop
 // file (PhotoshopReader.h); the format is taken from the first bytes. fnfErr when the file cannot be opened, codecBadDataErr for anything not decodable,
-// truncated or beyond the size limits, memFullErr when its pixels cannot be allocated.
+// truncated or beyond the size limits, memFullErr when its pixels cannot be allocated,
+// noCodecErr for a TIFF when libtiff is not installed.
 [[nodiscard]] OSErr read_raster_file(const std::string& path, RasterImage& out);
 // The same from bytes in memory.
 [[nodiscard]] OSErr read_raster_bytes(const uint8_t* data, std::size_t size, RasterImage& out);

@@ -1,5 +1,7 @@
 #include "platform/print/PrintQueues.h"
 
+#include "platform/files/LoadableLibrary.h"
+
 #include <cups/cups.h>
 #include <cups/ppd.h>
 
@@ -13,13 +15,64 @@ namespace lv {
 
 namespace {
 
+// The CUPS calls, typed from its headers. The library is opened when printers are first
+// asked for; start-up never loads it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+struct CupsCalls {
+    decltype(&::cupsServer) cupsServer;
+    decltype(&::cupsGetPPD3) cupsGetPPD3;
+    decltype(&::ppdOpenFile) ppdOpenFile;
+    decltype(&::ppdFindOption) ppdFindOption;
+    decltype(&::ppdPageSize) ppdPageSize;
+    decltype(&::pwgMediaForPPD) pwgMediaForPPD;
+    decltype(&::ppdClose) ppdClose;
+    decltype(&::cupsLastErrorString) cupsLastErrorString;
+    decltype(&::cupsSetServer) cupsSetServer;
+    decltype(&::cupsGetDests2) cupsGetDests2;
+    decltype(&::cupsFreeDests) cupsFreeDests;
+    decltype(&::httpConnect2) httpConnect2;
+    decltype(&::ippPort) ippPort;
+    decltype(&::cupsEncryption) cupsEncryption;
+    decltype(&::cupsGetNamedDest) cupsGetNamedDest;
+    decltype(&::httpClose) httpClose;
+    decltype(&::cupsCopyDestInfo) cupsCopyDestInfo;
+    decltype(&::cupsGetDestMediaDefault) cupsGetDestMediaDefault;
+    decltype(&::cupsGetDestMediaCount) cupsGetDestMediaCount;
+    decltype(&::cupsGetDestMediaByIndex) cupsGetDestMediaByIndex;
+    decltype(&::cupsLocalizeDestMedia) cupsLocalizeDestMedia;
+    decltype(&::cupsFreeDestInfo) cupsFreeDestInfo;
+    decltype(&::cupsCheckDestSupported) cupsCheckDestSupported;
+    decltype(&::cupsAddOption) cupsAddOption;
+    decltype(&::cupsPrintFile2) cupsPrintFile2;
+    decltype(&::cupsFreeOptions) cupsFreeOptions;
+} g_cups;
+#pragma GCC diagnostic pop
+
+lv::LoadableLibrary& cups_library()
+{
+    static lv::LoadableLibrary& library = *new lv::LoadableLibrary("cups", LV_SONAME_cups,
+        { LV_LIBRARY_ENTRY(g_cups, cupsServer), LV_LIBRARY_ENTRY(g_cups, cupsGetPPD3), LV_LIBRARY_ENTRY(g_cups, ppdOpenFile),
+            LV_LIBRARY_ENTRY(g_cups, ppdFindOption), LV_LIBRARY_ENTRY(g_cups, ppdPageSize), LV_LIBRARY_ENTRY(g_cups, pwgMediaForPPD),
+            LV_LIBRARY_ENTRY(g_cups, ppdClose), LV_LIBRARY_ENTRY(g_cups, cupsLastErrorString), LV_LIBRARY_ENTRY(g_cups, cupsSetServer),
+            LV_LIBRARY_ENTRY(g_cups, cupsGetDests2), LV_LIBRARY_ENTRY(g_cups, cupsFreeDests), LV_LIBRARY_ENTRY(g_cups, httpConnect2),
+            LV_LIBRARY_ENTRY(g_cups, ippPort), LV_LIBRARY_ENTRY(g_cups, cupsEncryption), LV_LIBRARY_ENTRY(g_cups, cupsGetNamedDest),
+            LV_LIBRARY_ENTRY(g_cups, httpClose), LV_LIBRARY_ENTRY(g_cups, cupsCopyDestInfo), LV_LIBRARY_ENTRY(g_cups, cupsGetDestMediaDefault),
+            LV_LIBRARY_ENTRY(g_cups, cupsGetDestMediaCount), LV_LIBRARY_ENTRY(g_cups, cupsGetDestMediaByIndex), LV_LIBRARY_ENTRY(g_cups, cupsLocalizeDestMedia),
+            LV_LIBRARY_ENTRY(g_cups, cupsFreeDestInfo), LV_LIBRARY_ENTRY(g_cups, cupsCheckDestSupported), LV_LIBRARY_ENTRY(g_cups, cupsAddOption),
+            LV_LIBRARY_ENTRY(g_cups, cupsPrintFile2), LV_LIBRARY_ENTRY(g_cups, cupsFreeOptions) });
+    return library;
+}
+
+bool cups_loaded() { return cups_library().available(); }
+
 constexpr double kPointsPerHundredthMM = 72.0 / 2540.0;
 
 // A local scheduler is reached through its socket: without one, asking CUPS only waits
 // for its time-outs.
 bool scheduler_reachable()
 {
-    const char* server = cupsServer();
+    const char* server = g_cups.cupsServer();
     if (!server || server[0] != '/')
         return true;
     return ::access(server, F_OK) == 0;
@@ -47,20 +100,20 @@ std::vector<PrinterMedia> ppd_papers(http_t* http, const std::string& printer)
 #pragma GCC diagnostic ignored "-Wdeprecated-declarations"
     char file[1024] = "";
     time_t modified = 0;
-    if (cupsGetPPD3(http, printer.c_str(), &modified, file, sizeof file) != HTTP_STATUS_OK)
+    if (g_cups.cupsGetPPD3(http, printer.c_str(), &modified, file, sizeof file) != HTTP_STATUS_OK)
         return out;
-    if (ppd_file_t* ppd = ppdOpenFile(file)) {
-        if (ppd_option_t* option = ppdFindOption(ppd, "PageSize")) {
+    if (ppd_file_t* ppd = g_cups.ppdOpenFile(file)) {
+        if (ppd_option_t* option = g_cups.ppdFindOption(ppd, "PageSize")) {
             for (int i = 0; i < option->num_choices; ++i) {
                 const ppd_choice_t& choice = option->choices[i];
-                const ppd_size_t* size = ppdPageSize(ppd, choice.choice);
+                const ppd_size_t* size = g_cups.ppdPageSize(ppd, choice.choice);
                 if (!size || !choice.text[0])
                     continue;
-                const pwg_media_t* pwg = pwgMediaForPPD(choice.choice);
+                const pwg_media_t* pwg = g_cups.pwgMediaForPPD(choice.choice);
                 out.push_back({ pwg && pwg->pwg ? pwg->pwg : choice.choice, size->width, size->length, choice.text });
             }
         }
-        ppdClose(ppd);
+        g_cups.ppdClose(ppd);
     }
 #pragma GCC diagnostic pop
     ::unlink(file);
@@ -82,7 +135,7 @@ std::string described_name(const std::vector<PrinterMedia>& described, const Pri
 
 std::string last_cups_error()
 {
-    const char* text = cupsLastErrorString();
+    const char* text = g_cups.cupsLastErrorString();
     return text && *text ? text : "the printing system did not answer";
 }
 
@@ -133,44 +186,48 @@ std::string readable_media_name(const std::string& media, double width, double h
     return text;
 }
 
-void use_print_server(const std::string& server) { cupsSetServer(server.empty() ? nullptr : server.c_str()); }
+void use_print_server(const std::string& server)
+{
+    if (cups_loaded())
+        g_cups.cupsSetServer(server.empty() ? nullptr : server.c_str());
+}
 
 std::vector<PrinterDestination> printer_destinations()
 {
     std::vector<PrinterDestination> out;
-    if (!scheduler_reachable())
+    if (!cups_loaded() || !scheduler_reachable())
         return out;
     cups_dest_t* dests = nullptr;
-    const int count = cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
+    const int count = g_cups.cupsGetDests2(CUPS_HTTP_DEFAULT, &dests);
     for (int i = 0; i < count; ++i)
         out.push_back({ dests[i].name ? dests[i].name : "", dests[i].is_default != 0 });
-    cupsFreeDests(count, dests);
+    g_cups.cupsFreeDests(count, dests);
     return out;
 }
 
 std::vector<PrinterMedia> printer_media(const std::string& printer)
 {
     std::vector<PrinterMedia> out;
-    if (!scheduler_reachable())
+    if (!cups_loaded() || !scheduler_reachable())
         return out;
     // A connection of our own: the scheduler's localisations are only fetched through one.
-    http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 30000, nullptr);
+    http_t* http = g_cups.httpConnect2(g_cups.cupsServer(), g_cups.ippPort(), nullptr, AF_UNSPEC, g_cups.cupsEncryption(), 1, 30000, nullptr);
     if (!http)
         return out;
-    cups_dest_t* dest = cupsGetNamedDest(http, printer.empty() ? nullptr : printer.c_str(), nullptr);
+    cups_dest_t* dest = g_cups.cupsGetNamedDest(http, printer.empty() ? nullptr : printer.c_str(), nullptr);
     if (!dest) {
-        httpClose(http);
+        g_cups.httpClose(http);
         return out;
     }
     const std::vector<PrinterMedia> described = ppd_papers(http, dest->name ? dest->name : "");
-    if (cups_dinfo_t* info = cupsCopyDestInfo(http, dest)) {
+    if (cups_dinfo_t* info = g_cups.cupsCopyDestInfo(http, dest)) {
         std::string fallback;
         cups_size_t size {};
-        if (cupsGetDestMediaDefault(http, dest, info, 0, &size))
+        if (g_cups.cupsGetDestMediaDefault(http, dest, info, 0, &size))
             fallback = plain_media_name(size.media);
-        const int count = cupsGetDestMediaCount(http, dest, info, 0);
+        const int count = g_cups.cupsGetDestMediaCount(http, dest, info, 0);
         for (int i = 0; i < count; ++i) {
-            if (!cupsGetDestMediaByIndex(http, dest, info, i, 0, &size))
+            if (!g_cups.cupsGetDestMediaByIndex(http, dest, info, i, 0, &size))
                 continue;
             PrinterMedia paper { plain_media_name(size.media), size.width * kPointsPerHundredthMM,
                 size.length * kPointsPerHundredthMM, {} };
@@ -178,7 +235,7 @@ std::vector<PrinterMedia> printer_media(const std::string& printer)
                 continue;
             paper.displayName = described_name(described, paper);
             if (paper.displayName.empty()) {
-                const char* shown = cupsLocalizeDestMedia(http, dest, info, 0, &size);
+                const char* shown = g_cups.cupsLocalizeDestMedia(http, dest, info, 0, &size);
                 // A localisation that only repeats the keyword is no name for a user.
                 if (shown && *shown && paper.name != shown && size.media != std::string(shown))
                     paper.displayName = shown;
@@ -188,26 +245,26 @@ std::vector<PrinterMedia> printer_media(const std::string& printer)
             paper.isDefault = paper.name == fallback;
             out.push_back(std::move(paper));
         }
-        cupsFreeDestInfo(info);
+        g_cups.cupsFreeDestInfo(info);
     }
-    cupsFreeDests(1, dest);
-    httpClose(http);
+    g_cups.cupsFreeDests(1, dest);
+    g_cups.httpClose(http);
     return out;
 }
 
 bool printer_accepts_mime(const std::string& printer, const std::string& mimeType)
 {
-    if (mimeType.empty() || !scheduler_reachable())
+    if (mimeType.empty() || !cups_loaded() || !scheduler_reachable())
         return false;
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.empty() ? nullptr : printer.c_str(), nullptr);
+    cups_dest_t* dest = g_cups.cupsGetNamedDest(CUPS_HTTP_DEFAULT, printer.empty() ? nullptr : printer.c_str(), nullptr);
     if (!dest)
         return false;
     bool accepted = false;
-    if (cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
-        accepted = cupsCheckDestSupported(CUPS_HTTP_DEFAULT, dest, info, "document-format", mimeType.c_str()) != 0;
-        cupsFreeDestInfo(info);
+    if (cups_dinfo_t* info = g_cups.cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest)) {
+        accepted = g_cups.cupsCheckDestSupported(CUPS_HTTP_DEFAULT, dest, info, "document-format", mimeType.c_str()) != 0;
+        g_cups.cupsFreeDestInfo(info);
     }
-    cupsFreeDests(1, dest);
+    g_cups.cupsFreeDests(1, dest);
     return accepted;
 }
 
@@ -215,12 +272,18 @@ OSErr print_postscript_file(const PrintJobRequest& request, int* jobId, std::str
 {
     if (jobId)
         *jobId = 0;
+    if (!cups_loaded()) {
+        if (message)
+            *message = "The printing system (CUPS) is not installed on this computer: no printer can be used ("
+                + cups_library().error() + ").";
+        return fnfErr;
+    }
     if (!scheduler_reachable()) {
         if (message)
             *message = "The printing system (CUPS) is not running on this computer: no printer can be used.";
         return fnfErr;
     }
-    cups_dest_t* dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, request.printer.empty() ? nullptr : request.printer.c_str(),
+    cups_dest_t* dest = g_cups.cupsGetNamedDest(CUPS_HTTP_DEFAULT, request.printer.empty() ? nullptr : request.printer.c_str(),
         nullptr);
     if (!dest) {
         if (message)
@@ -232,14 +295,14 @@ OSErr print_postscript_file(const PrintJobRequest& request, int* jobId, std::str
     cups_option_t* options = nullptr;
     int count = 0;
     const int copies = std::clamp(request.copies, 1, 999);
-    count = cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
+    count = g_cups.cupsAddOption("copies", std::to_string(copies).c_str(), count, &options);
     if (!request.media.empty())
-        count = cupsAddOption("media", request.media.c_str(), count, &options);
+        count = g_cups.cupsAddOption("media", request.media.c_str(), count, &options);
     const std::string name = dest->name ? dest->name : "";
-    const int id = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.c_str(), request.file.c_str(), request.title.c_str(), count,
+    const int id = g_cups.cupsPrintFile2(CUPS_HTTP_DEFAULT, name.c_str(), request.file.c_str(), request.title.c_str(), count,
         options);
-    cupsFreeOptions(count, options);
-    cupsFreeDests(1, dest);
+    g_cups.cupsFreeOptions(count, options);
+    g_cups.cupsFreeDests(1, dest);
     if (id <= 0) {
         if (message)
             *message = "The print job could not be sent to \"" + name + "\" (" + last_cups_error() + ").";

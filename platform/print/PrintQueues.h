@@ -1,5 +1,6 @@
 // The printers of this machine through CUPS: the destinations and their papers, and the
-// sending of a PostScript file to one of them as a job.
+// sending of a PostScript file to one of them as a job. The CUPS library is loaded by the
+// first of these calls; on a computer without it they find no printer.
 #pragma once
 
 #include "platform/core/MacErrors.h"
@@ -26,7 +27,7 @@ struct PrinterMedia {
 // name such as "na_letter_8.5x11in"): "US Letter", "A4", "Envelope #10", else its size.
 std::string readable_media_name(const std::string& media, double width, double height);
 
-// Empty when CUPS cannot be reached or has no printers.
+// Empty when CUPS is not installed, cannot be reached or has no printers.
 std::vector<PrinterDestination> printer_destinations();
 // The papers the printer offers, each under the name the printer's description gives it
 // (else a readable one), its default marked; empty when it cannot be asked.
@@ -49,7 +50,7 @@ struct PrintJobRequest {
 void use_print_server(const std::string& server);
 
 // noErr with the job's id, or an error with a message for the user (no printer, CUPS not
-// running, the job refused).
+// installed or not running, the job refused).
 OSErr print_postscript_file(const PrintJobRequest& request, int* jobId, std::string* message);
 
 }

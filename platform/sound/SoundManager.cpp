@@ -1,6 +1,7 @@
 // SndPlay over PulseAudio's simple API. Sounds queue for one player thread of the Sound
 // Manager, which opens a stream to the default sound server for each sound, writes the
 // samples and waits for them to drain; the caller only copies the samples and returns.
+#include "platform/files/LoadableLibrary.h"
 #include "platform/sound/SampledSound.h"
 #include "platform/sound/Sound.h"
 
@@ -21,21 +22,39 @@ namespace {
 // dropped rather than played late.
 constexpr std::size_t kMaxWaiting = 4;
 
-// False when no server took the sound.
+// PulseAudio's simple API, opened by the first sound played: start-up never loads it.
+struct PulseCalls {
+    decltype(&::pa_simple_new) pa_simple_new;
+    decltype(&::pa_simple_write) pa_simple_write;
+    decltype(&::pa_simple_drain) pa_simple_drain;
+    decltype(&::pa_simple_free) pa_simple_free;
+} g_pulse;
+
+lv::LoadableLibrary& pulse_library()
+{
+    static lv::LoadableLibrary& library = *new lv::LoadableLibrary("pulse-simple", LV_SONAME_libpulse_simple,
+        { LV_LIBRARY_ENTRY(g_pulse, pa_simple_new), LV_LIBRARY_ENTRY(g_pulse, pa_simple_write),
+            LV_LIBRARY_ENTRY(g_pulse, pa_simple_drain), LV_LIBRARY_ENTRY(g_pulse, pa_simple_free) });
+    return library;
+}
+
+// False when no server took the sound, or PulseAudio is not installed.
 bool play_on_server(const lv::SampledSound& sound)
 {
+    if (!pulse_library().available())
+        return false;
     pa_sample_spec sampleFormat {};
     sampleFormat.format = PA_SAMPLE_S16NE;
     sampleFormat.rate = sound.rate;
     sampleFormat.channels = uint8_t(sound.channels);
     int error = 0;
-    pa_simple* stream = pa_simple_new(nullptr, "Lettrovane", PA_STREAM_PLAYBACK, nullptr, "Interface sound", &sampleFormat,
+    pa_simple* stream = g_pulse.pa_simple_new(nullptr, "Lettrovane", PA_STREAM_PLAYBACK, nullptr, "Interface sound", &sampleFormat,
         nullptr, nullptr, &error);
     if (!stream)
         return false;
-    const bool written = pa_simple_write(stream, sound.samples.data(), sound.samples.size() * sizeof(int16_t), &error) == 0
-        && pa_simple_drain(stream, &error) == 0;
-    pa_simple_free(stream);
+    const bool written = g_pulse.pa_simple_write(stream, sound.samples.data(), sound.samples.size() * sizeof(int16_t), &error) == 0
+        && g_pulse.pa_simple_drain(stream, &error) == 0;
+    g_pulse.pa_simple_free(stream);
     return written;
 }
 

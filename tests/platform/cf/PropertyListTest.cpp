@@ -180,4 +180,49 @@ TEST(Preferences, ValuesPersistUnderTheXdgConfigFolder)
     std::filesystem::remove_all(folder);
 }
 
+// Start-up sets values it already holds (the crash log's date) and synchronizes: only a
+// change is written, so an unchanged start writes nothing.
+TEST(Preferences, ASynchronizeWritesOnlyAChangedValue)
+{
+    char folder[] = "/tmp/lv-prefs-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    setenv("XDG_CONFIG_HOME", folder, 1);
+    lv::preferences_reset_cache();
+    const std::string file = std::string(folder) + "/lettrovane/com.lettrovane.Lettrovane.plist";
+    const auto set_number = [](CFStringRef key, double value) {
+        CFNumberRef n = CFNumberCreate(nullptr, kCFNumberDoubleType, &value);
+        CFPreferencesSetAppValue(key, n, kCFPreferencesCurrentApplication);
+        CFRelease(n);
+    };
+    set_number(CFSTR("LastCrashDate"), 0);
+    ASSERT_TRUE(CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication));
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    // The same value again, and a missing key removed: nothing to write (the file, taken
+    // away here, is not written back).
+    std::filesystem::remove(file);
+    set_number(CFSTR("LastCrashDate"), 0);
+    CFPreferencesSetAppValue(CFSTR("Missing"), nullptr, kCFPreferencesCurrentApplication);
+    ASSERT_TRUE(CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication));
+    EXPECT_FALSE(std::filesystem::exists(file)) << "an unchanged value was written";
+
+    // A new value, and a removed one, are written.
+    for (const bool remove : { false, true }) {
+        SCOPED_TRACE(remove ? "removed" : "changed");
+        if (remove)
+            CFPreferencesSetAppValue(CFSTR("LastCrashDate"), nullptr, kCFPreferencesCurrentApplication);
+        else
+            set_number(CFSTR("LastCrashDate"), 1.5e9);
+        ASSERT_TRUE(CFPreferencesAppSynchronize(kCFPreferencesCurrentApplication));
+        ASSERT_TRUE(std::filesystem::exists(file));
+        lv::preferences_reset_cache();
+        CFPropertyListRef v = CFPreferencesCopyAppValue(CFSTR("LastCrashDate"), kCFPreferencesCurrentApplication);
+        EXPECT_EQ(v != nullptr, !remove);
+        if (v)
+            CFRelease(v);
+    }
+    lv::preferences_reset_cache();
+    std::filesystem::remove_all(folder);
+}
+
 }

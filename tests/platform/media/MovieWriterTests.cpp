@@ -1,3 +1,4 @@
+#include "platform/files/LoadableLibrary.h"
 #include "platform/media/MovieWriter.h"
 #include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -100,6 +102,46 @@ TEST(MovieWriter, AnUnfinishedOrEmptyMovieLeavesNoFile)
     for (const auto& entry : std::filesystem::directory_iterator(test_output_dir()))
         leftovers += entry.path().filename().string().rfind(".lv-save-", 0) == 0 ? 1 : 0;
     EXPECT_EQ(leftovers, 0);
+}
+
+TEST(MovieWriter, WithoutAnFFmpegLibraryNoMovieStartsAndTheReasonNamesIt)
+{
+    const std::string path = test_output_dir() + "/kept.mov";
+    {
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << "an earlier movie";
+    }
+    for (const char* key : { "avutil", "avcodec", "avformat", "swscale" }) {
+        SCOPED_TRACE(key);
+        const std::string bogus = std::string("liblettrovane-no-") + key + ".so.1";
+        lv::ReplacedLibraryFile missing(key, bogus);
+        EXPECT_NE(lv::movie_encoder_problem().find(bogus), std::string::npos) << lv::movie_encoder_problem();
+        lv::MovieWriter movie;
+        EXPECT_EQ(movie.open(path, lv::MovieCodec::Animation, 16, 16), noCodecErr);
+        const std::vector<uint32_t> words = frame(0, 16, 16);
+        EXPECT_EQ(movie.add_frame(words.data(), 16, 5), paramErr);
+        EXPECT_EQ(movie.finish(), paramErr);
+        std::ifstream in(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "an earlier movie") << "the file is untouched";
+    }
+    // With the libraries back the same writer's movie is made.
+    EXPECT_EQ(lv::movie_encoder_problem(), "");
+    lv::MovieWriter movie;
+    ASSERT_EQ(movie.open(path, lv::MovieCodec::Animation, 16, 16), noErr);
+    const std::vector<uint32_t> words = frame(0, 16, 16);
+    ASSERT_EQ(movie.add_frame(words.data(), 16, 5), noErr);
+    ASSERT_EQ(movie.finish(), noErr);
+    EXPECT_EQ(probe(path)["codec_name"], "qtrle");
+}
+
+// FFmpeg, libtiff, SQLite and curl are opened on first use: a program built on this layer
+// does not have the loader map them (and the hundred libraries they need) before it starts.
+TEST(MovieWriter, TheLayerDoesNotLinkTheLibrariesItOpensOnFirstUse)
+{
+    std::string listing;
+    ASSERT_EQ(run_program({ "ldd", std::filesystem::read_symlink("/proc/self/exe").string() }, &listing), 0);
+    ASSERT_NE(listing.find("libc.so"), std::string::npos) << listing;
+    for (const char* name : { "libavcodec", "libavformat", "libavutil", "libswscale", "libtiff", "libsqlite3", "libcurl" })
+        EXPECT_EQ(listing.find(name), std::string::npos) << name << " is linked:\n" << listing;
 }
 
 }

@@ -1,3 +1,4 @@
+#include "platform/files/LoadableLibrary.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/media/RasterFiles.h"
 #include "support/ImagePredicate.h"
@@ -157,6 +158,34 @@ TEST(RasterFiles, AFailedWriteLeavesTheOldFile)
     for (const auto& entry : std::filesystem::directory_iterator(test_output_dir()))
         files += entry.path().filename().string().rfind("kept.png", 0) == 0 ? 1 : 0;
     EXPECT_EQ(files, 1);
+}
+
+TEST(RasterFiles, WithoutLibtiffATiffIsAClearErrorAndTheOldFileStays)
+{
+    const Image picture = test_picture();
+    const lv::RasterView view { picture.pixels.data(), 40, 24, 40 };
+    const std::string path = out_path("kept.tif");
+    ASSERT_EQ(lv::write_raster_file(RasterFormat::TIFF, view, {}, path), noErr);
+    const std::string before = file_bytes(path);
+    {
+        lv::ReplacedLibraryFile missing("tiff", "liblettrovane-no-tiff.so.6");
+        const Image other(10, 10, 0xFF00FF00u);
+        EXPECT_EQ(lv::write_raster_file(RasterFormat::TIFF, { other.pixels.data(), 10, 10, 10 }, {}, path), noCodecErr);
+        EXPECT_EQ(file_bytes(path), before);
+        lv::RasterImage read;
+        EXPECT_EQ(lv::read_raster_file(path, read), noCodecErr);
+        EXPECT_EQ(read.width, 0u);
+        // The other formats go on without it.
+        ASSERT_EQ(lv::write_raster_file(RasterFormat::PNG, view, {}, out_path("beside.png")), noErr);
+        EXPECT_EQ(lv::read_raster_file(out_path("beside.png"), read), noErr);
+    }
+    lv::RasterImage read;
+    ASSERT_EQ(lv::read_raster_file(path, read), noErr);
+    EXPECT_EQ(read.width, 40u);
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(test_output_dir()))
+        files += entry.path().filename().string().rfind("kept.tif", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(files, 1) << "nothing is left beside it";
 }
 
 TEST(RasterFiles, RefusesEmptyOrOversizedPixels)

@@ -1,7 +1,12 @@
-// The names a user reads for papers a printer knows only by their CUPS media names.
+// The names a user reads for papers a printer knows only by their CUPS media names, and
+// the printers of a computer without CUPS.
+#include "platform/files/LoadableLibrary.h"
 #include "platform/print/PrintQueues.h"
+#include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -27,6 +32,31 @@ TEST(ReadableMediaName, KnownPapersByNameOthersByTheirSize)
     };
     for (const auto& c : kCases)
         EXPECT_EQ(lv::readable_media_name(c.media, c.width, c.height), c.shown) << c.media;
+}
+
+TEST(PrintQueues, WithoutTheCupsLibraryThereIsNoPrinterAndPrintingSaysWhy)
+{
+    lv::ReplacedLibraryFile missing("cups", "liblettrovane-no-cups.so.2");
+    lv::use_print_server("");
+    EXPECT_TRUE(lv::printer_destinations().empty());
+    EXPECT_TRUE(lv::printer_media("").empty());
+    EXPECT_FALSE(lv::printer_accepts_mime("", "application/postscript"));
+    int job = -1;
+    std::string message;
+    EXPECT_EQ(lv::print_postscript_file({ "", "/nonexistent/page.ps", "test page", 1, "" }, &job, &message), fnfErr);
+    EXPECT_EQ(job, 0);
+    EXPECT_NE(message.find("not installed"), std::string::npos) << message;
+    EXPECT_NE(message.find("liblettrovane-no-cups.so.2"), std::string::npos) << message;
+}
+
+// CUPS is opened on first use: a program built on this layer does not have the loader map
+// it, and the libraries it needs, before it starts.
+TEST(PrintQueues, TheLayerDoesNotLinkCups)
+{
+    std::string listing;
+    ASSERT_EQ(lv::test::run_program({ "ldd", std::filesystem::read_symlink("/proc/self/exe").string() }, &listing), 0);
+    ASSERT_NE(listing.find("libc.so"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("libcups"), std::string::npos) << listing;
 }
 
 }

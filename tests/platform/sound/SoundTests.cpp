@@ -1,12 +1,15 @@
 // The Sound Manager: 'snd ' resources read with every length checked, and SndPlay, which
 // never makes its caller wait, also when no sound server is there.
+#include "platform/files/LoadableLibrary.h"
 #include "platform/sound/SampledSound.h"
 #include "platform/sound/Sound.h"
+#include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,4 +173,32 @@ TEST(SndPlay, WithoutASoundServerTheSoundIsDroppedAndNothingWaits)
     DisposeHandle(junk);
     lv::reset_sound_counts();
     unsetenv("PULSE_SERVER");
+}
+
+TEST(SndPlay, WithoutThePulseAudioLibraryTheSoundIsDroppedAndNothingWaits)
+{
+    ASSERT_TRUE(lv::wait_for_sounds(10));
+    lv::ReplacedLibraryFile missing("pulse-simple", "liblettrovane-no-pulse-simple.so.0");
+    lv::reset_sound_counts();
+    const Bytes resource = snd(1, header(false, 22050, 8, 1, Bytes(2205, 0x90)));
+    Handle h = NewHandle(Size(resource.size()));
+    ASSERT_TRUE(h);
+    std::memcpy(*h, resource.data(), resource.size());
+    EXPECT_EQ(SndPlay(nullptr, h, true), noErr);
+    EXPECT_EQ(SndPlay(nullptr, h, true), noErr);
+    DisposeHandle(h);
+    EXPECT_TRUE(lv::wait_for_sounds(10));
+    EXPECT_EQ(lv::sounds_dropped(), 2u);
+    EXPECT_EQ(lv::sounds_played(), 0u);
+    lv::reset_sound_counts();
+}
+
+// PulseAudio is opened on first use: a program built on this layer does not have the
+// loader map it, and the libraries it needs, before it starts.
+TEST(SndPlay, TheLayerDoesNotLinkPulseAudio)
+{
+    std::string listing;
+    ASSERT_EQ(lv::test::run_program({ "ldd", std::filesystem::read_symlink("/proc/self/exe").string() }, &listing), 0);
+    ASSERT_NE(listing.find("libc.so"), std::string::npos) << listing;
+    EXPECT_EQ(listing.find("libpulse"), std::string::npos) << listing;
 }

@@ -96,7 +96,9 @@ def ocr(desk, shot, rect, scale=4, layout=6):
     base = os.path.splitext(shot)[0] + f"-ocr-{rect.x}-{rect.y}"
     subprocess.run(["convert", shot, "-crop", f"{rect.width}x{rect.height}+{rect.x}+{rect.y}", "+repage",
                     "-colorspace", "Gray", "-resize", f"{scale * 100}%", "-threshold", "60%", base + ".png"], check=True)
-    result = subprocess.run(["tesseract", base + ".png", "-", "--psm", str(layout), "tsv"], capture_output=True, text=True)
+    # One thread: on a loaded machine tesseract's thread pool can stall for minutes.
+    result = subprocess.run(["tesseract", base + ".png", "-", "--psm", str(layout), "tsv"], capture_output=True,
+                            text=True, env=dict(os.environ, OMP_THREAD_LIMIT="1"))
     words = []
     for line in result.stdout.splitlines()[1:]:
         fields = line.split("\t")

@@ -28,6 +28,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -131,8 +132,13 @@ void export_page(benchmark::State& state, bool withWord)
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
     state.counters["cpu_s"] = cpu / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    if (std::filesystem::exists(path))
+    if (std::filesystem::exists(path)) {
         state.counters["bytes"] = double(std::filesystem::file_size(path));
+        // LV_BENCH_KEEP=FOLDER keeps the page made, to be looked at or compared.
+        if (const char* keep = std::getenv("LV_BENCH_KEEP"))
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / (withWord ? "styled-word.png" : "blank.png"),
+                std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 // The same design in SVG: the page, and the word with its gradient, stroke, a bevel lit

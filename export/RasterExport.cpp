@@ -2,6 +2,7 @@
 
 #include "export/DocumentPreviewWindow.h"
 #include "export/PhotoshopLayers.h"
+#include "foundation/ParallelBands.h"
 #include "foundation/WorldPixels.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -132,6 +134,7 @@ OSErr ExportImageFileViaImageIO(OSType fileType, const FSSpec* fsSpec, Boolean m
         lv::RasterWriteOptions options;
         options.dpi = double(resolution) * percent / asked;
         options.jpegQuality = jpegQuality > 0 ? std::min<SInt16>(jpegQuality, 100) : 90;
+        options.runTasks = [](int count, const std::function<void(int)>& task) { lv::run_in_parallel(count, task); };
         err = lv::write_raster_file(format, { pixels.data(), w, h, w }, options, lv::path_from_spec(*fsSpec));
     }
     return err;

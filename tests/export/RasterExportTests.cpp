@@ -2,6 +2,7 @@
 #include "export/RasterExport.h"
 #include "export/DocumentPreviewWindow.h"
 #include "export/ImageFileWrappers.h"
+#include "foundation/ParallelBands.h"
 #include "foundation/QDStateSavers.h"
 #include "platform/core/PascalStrings.h"
 #include "postscript/PrintLayout.h"
@@ -517,6 +518,47 @@ TEST_F(RasterExport, SeeThroughLayersHoldStraightColoursOnEveryPath)
                     << "channel " << k << " straight, not multiplied by the alpha";
             }
         }
+    }
+}
+
+// A 300 dpi page is composited and encoded in bands of rows on the worker threads; the
+// layers' edges fall anywhere in the bands. The file is what one band on one thread
+// makes, pixel for pixel, and a layered file keeps the same layers whether its channels
+// are packed or raw (raw layers keep their pixels whole until the file is written).
+TEST_F(RasterExport, APageMadeInBandsIsThePageMadeInOne)
+{
+    make_document();
+    const SInt32 dpi = 300, percent = MapResolutionToScalePercent(dpi);
+    const FSSpec banded = spec_for("banded.png"), whole = spec_for("one-band.png");
+    ASSERT_EQ(ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &banded, false, dpi, percent, 0), noErr);
+    {
+        const lv::SerialBands oneBand;
+        ASSERT_EQ(ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &whole, false, dpi, percent, 0), noErr);
+    }
+    Image a, b;
+    ASSERT_TRUE(read_png(out("banded.png"), a));
+    ASSERT_TRUE(read_png(out("one-band.png"), b));
+    EXPECT_GT(a.height, 400);
+    EXPECT_TRUE(ImagesMatch("page-in-bands", a.view(), b.view()));
+    if (std::filesystem::exists("/usr/bin/pngcheck"))
+        EXPECT_EQ(run_program({ "pngcheck", "-q", out("banded.png") }), 0);
+
+    const FSSpec packed = spec_for("packed.psd"), raw = spec_for("raw.psd");
+    ASSERT_EQ(ExportPhotoshopDocument(&packed, 100, 72, 1), noErr);
+    ASSERT_EQ(ExportPhotoshopDocument(&raw, 100, 72, 0), noErr);
+    const PsdFacts p = read_psd(file_bytes(out("packed.psd"))), r = read_psd(file_bytes(out("raw.psd")));
+    ASSERT_TRUE(p.ok && r.ok);
+    ASSERT_EQ(p.bounds.size(), 3u);
+    ASSERT_EQ(r.bounds.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Rect& lb = p.bounds[i];
+        ASSERT_TRUE(EqualRect(&lb, &r.bounds[i]));
+        Image fromPacked, fromRaw;
+        const std::string layer = "[" + std::to_string(i + 1) + "]";
+        ASSERT_TRUE(magick_rgba(out("packed.psd") + layer, lb.right - lb.left, lb.bottom - lb.top, fromPacked));
+        ASSERT_TRUE(magick_rgba(out("raw.psd") + layer, lb.right - lb.left, lb.bottom - lb.top, fromRaw));
+        EXPECT_TRUE(ImagesMatch("raw-layer", fromRaw.view(), fromPacked.view()));
     }
 }
 

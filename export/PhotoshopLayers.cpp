@@ -490,7 +490,7 @@ OSErr WritePhotoshopLayer(GWorldPtr world, SInt16 isShadow, SInt16 dx, SInt16 dy
     return add_layer(world, isShadow != 0, dx, dy, bandCount, bandIndex, bandRect, object);
 }
 
-OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
+OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly, Boolean shadowLayers)
 {
     EndPhotoshopLayers();
     if (!percent || *percent <= 0 || CountPhotoshopLayers(markedOnly) == 0)
@@ -516,7 +516,7 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
         GWorldPtr main = nullptr;
         // The renderer draws an object whole, its shadow included: the shadow layer is
         // what the whole object has beyond a render without the shadow, and lies below.
-        if (whole && ObjectHasShadowLayer(h)) {
+        if (whole && shadowLayers && ObjectHasShadowLayer(h)) {
             StyleRecord* style = lv::style_of(h);
             // The bounds come from the render itself: recomputing them here, with the
             // document at the export scale, would move the object.

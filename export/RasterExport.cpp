@@ -62,7 +62,8 @@ void mark_for_output(Boolean visibleOnly)
 
 // The layers of the document (of the objects marked for output, or all of them)
 // composited at *percent (which the render may lower), over gPhotoshopDocBounds. The
-// document's marks and render scale are as before afterwards.
+// document's marks and render scale are as before afterwards. Each object is one layer,
+// its shadow included, as the screen draws it.
 OSErr composite_document(SInt32* percent, Boolean visibleOnly, Boolean markedOnly, std::vector<UInt32>& pixels)
 {
     const SInt16 savedScale = gRenderScalePercent;
@@ -74,7 +75,7 @@ OSErr composite_document(SInt32* percent, Boolean visibleOnly, Boolean markedOnl
     {
         OutputMarksGuard marks;
         mark_for_output(visibleOnly);
-        err = RenderPhotoshopLayers(percent, markedOnly);
+        err = RenderPhotoshopLayers(percent, markedOnly, false);
         if (err == noErr)
             err = CompositePhotoshopLayers(pixels);
         EndPhotoshopLayers();

@@ -658,8 +658,14 @@ OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels)
 OSErr WritePhotoshopContents(double resolution, std::string& bytes)
 {
     bytes.clear();
+    // The merged image is the one a reader shows when it draws the file flat (a viewer, a
+    // thumbnail, a program without layers): its colours lie on white, as the format keeps
+    // them, and the negative layer count below says that its fourth channel is the
+    // merged image's transparency. A reader that shows the colours alone sees the page on
+    // white; one that reads the transparency takes the white out again. Straight colours
+    // there drew a 60 % shadow at full strength.
     std::vector<UInt32> merged;
-    OSErr err = CompositePhotoshopLayers(merged);
+    OSErr err = composite_over_white(merged);
     if (err != noErr)
         return err;
     const Rect& d = gPhotoshopDocBounds;
@@ -679,7 +685,7 @@ OSErr WritePhotoshopContents(double resolution, std::string& bytes)
 
         // Layer and mask section; the layer info is padded to an even length.
         std::string info;
-        put16(info, layerCount);
+        put16(info, UInt32(-SInt32(layerCount)) & 0xFFFF);
         for (const Layer& layer : g_export.layers)
             write_layer_record(info, layer);
         for (const Layer& layer : g_export.layers)

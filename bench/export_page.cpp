@@ -4,7 +4,9 @@
 // gradient, a stroke, a lit bevel and a blurred shadow) and times `inkscape` exporting it
 // at 300 dpi when Inkscape is installed; the blank page alone is timed both ways too.
 // Wall time is the benchmark's time; "cpu_s" is the CPU time of one export (ours: the
-// process; Inkscape's: the child, from wait4).
+// process, every thread; Inkscape's: the child, from wait4). Each is run five times and
+// the medians are compared (`--benchmark_report_aggregates_only=true` prints only them).
+// The page is composited and encoded on the worker threads, as Inkscape uses several.
 //
 //   ./build/bench/bench_export_page
 #include "BenchDocument.h"
@@ -28,6 +30,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
@@ -131,8 +134,13 @@ void export_page(benchmark::State& state, bool withWord)
     const auto seconds = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
     const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
     state.counters["cpu_s"] = cpu / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
-    if (std::filesystem::exists(path))
+    if (std::filesystem::exists(path)) {
         state.counters["bytes"] = double(std::filesystem::file_size(path));
+        // LV_BENCH_KEEP=FOLDER keeps the page made, to be looked at or compared.
+        if (const char* keep = std::getenv("LV_BENCH_KEEP"))
+            std::filesystem::copy_file(path, std::filesystem::path(keep) / (withWord ? "styled-word.png" : "blank.png"),
+                std::filesystem::copy_options::overwrite_existing);
+    }
 }
 
 // The same design in SVG: the page, and the word with its gradient, stroke, a bevel lit
@@ -237,9 +245,10 @@ void BM_BlankPage(benchmark::State& state) { export_page(state, false); }
 void BM_InkscapeStyledWordPage(benchmark::State& state) { inkscape_page(state, true); }
 void BM_InkscapeBlankPage(benchmark::State& state) { inkscape_page(state, false); }
 
-BENCHMARK(BM_StyledWordPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_InkscapeStyledWordPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
-BENCHMARK(BM_BlankPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_InkscapeBlankPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+// Five runs of one export each; the medians are the figures to compare.
+BENCHMARK(BM_StyledWordPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_InkscapeStyledWordPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_BlankPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_InkscapeBlankPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 
 }

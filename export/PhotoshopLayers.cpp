@@ -1,6 +1,7 @@
 #include "export/PhotoshopLayers.h"
 
 #include "export/PackBitsChunks.h"
+#include "foundation/ParallelBands.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
@@ -41,7 +42,16 @@ constexpr SInt16 kShadowSuffixMessage = 227;
 struct Layer {
     PhotoshopLayerRecord record;
     std::vector<UInt8> data[kChannels]; // compression word, count table, rows
+    // A raw layer keeps its pixels as they came, straight 0xAARRGGBB words row by row, and
+    // its channels are split out only when a file is written: the raster export only
+    // composites its layers, and splitting a page-sized layer into channels and joining
+    // them again cost two passes over it.
+    std::vector<UInt32> words;
 };
+
+// Rows of a pass over a page-sized image go to the worker threads in bands of at least
+// this many.
+constexpr int kMinBandRows = 16;
 
 // One band of a layer rendered in several: the packed rows it contributes, per channel.
 struct Band {
@@ -151,6 +161,26 @@ std::vector<UInt8> write_channel(const WorldPixels& px, int c, SInt32 top, SInt3
     return packed_channel(rows);
 }
 
+// The pixels a raw layer keeps, seen as a world's.
+WorldPixels words_of(const Layer& layer)
+{
+    WorldPixels px;
+    px.base = reinterpret_cast<const UInt8*>(layer.words.data());
+    px.width = width_of(layer.record.bounds);
+    px.height = height_of(layer.record.bounds);
+    px.rowBytes = px.width * 4;
+    return px;
+}
+
+// Channel c of a layer as stored in the file.
+std::vector<UInt8> stored_channel(const Layer& layer, int c)
+{
+    if (layer.words.empty())
+        return layer.data[c];
+    const WorldPixels px = words_of(layer);
+    return write_channel(px, c, 0, px.height, false);
+}
+
 // Channel data back into a plane of width x height bytes; false when it is damaged.
 bool read_channel(const std::vector<UInt8>& data, SInt32 width, SInt32 height, std::vector<UInt8>& plane)
 {
@@ -180,17 +210,19 @@ bool read_channel(const std::vector<UInt8>& data, SInt32 width, SInt32 height, s
 
 // Keeps a finished layer: its record and the four channels.
 OSErr keep_layer(const Rect& bounds, ObjectRecHandle object, bool isShadow, SInt16 bandCount,
-    std::vector<UInt8> (&channels)[kChannels])
+    std::vector<UInt8> (&channels)[kChannels], std::vector<UInt32> words = {})
 {
     Layer layer;
     layer.record.bounds = bounds;
     layer.record.object = object;
     layer.record.isShadow = isShadow ? 1 : 0;
     layer.record.bandCount = std::max<SInt16>(bandCount, 1);
+    const std::size_t rawLength = 2 + std::size_t(width_of(bounds)) * std::size_t(height_of(bounds));
     for (int c = 0; c < kChannels; ++c) {
-        layer.record.channelLength[c] = UInt32(channels[c].size());
+        layer.record.channelLength[c] = UInt32(words.empty() ? channels[c].size() : rawLength);
         layer.data[c] = std::move(channels[c]);
     }
+    layer.words = std::move(words);
     g_export.records.push_back(layer.record);
     g_export.layers.push_back(std::move(layer));
     gPhotoshopLayerCount = SInt16(g_export.layers.size());
@@ -200,8 +232,17 @@ OSErr keep_layer(const Rect& bounds, ObjectRecHandle object, bool isShadow, SInt
 OSErr add_whole_layer(const WorldPixels& px, const Rect& bounds, ObjectRecHandle object, bool isShadow)
 {
     std::vector<UInt8> channels[kChannels];
+    if (gPhotoshopCompressLayers == 0) {
+        std::vector<UInt32> words(std::size_t(px.width) * std::size_t(px.height));
+        lv::for_each_band(px.height, kMinBandRows, 1, [&](int first, int end) {
+            for (SInt32 y = first; y < end; ++y)
+                std::memcpy(words.data() + std::size_t(y) * std::size_t(px.width),
+                    px.base + std::size_t(y) * std::size_t(px.rowBytes), std::size_t(px.width) * 4);
+        });
+        return keep_layer(bounds, object, isShadow, 1, channels, std::move(words));
+    }
     for (int c = 0; c < kChannels; ++c)
-        channels[c] = write_channel(px, c, 0, px.height, gPhotoshopCompressLayers != 0);
+        channels[c] = write_channel(px, c, 0, px.height, true);
     return keep_layer(bounds, object, isShadow, 1, channels);
 }
 
@@ -348,7 +389,8 @@ OSErr add_shadow_layer(GWorldPtr whole, GWorldPtr main, ObjectRecHandle h)
     PixMapHandle pm = GetGWorldPixMap(shadow);
     auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
     const SInt32 rowBytes = GetPixRowBytes(pm);
-    for (SInt32 y = 0; y < wp.height; ++y)
+    lv::for_each_band(wp.height, kMinBandRows, 1, [&](int first, int end) {
+    for (SInt32 y = first; y < end; ++y)
         for (SInt32 x = 0; x < wp.width; ++x) {
             const UInt32 f = wp.at(x, y);
             const SInt32 mx = x + wr.left - mr.left, my = y + wr.top - mr.top;
@@ -366,6 +408,7 @@ OSErr add_shadow_layer(GWorldPtr whole, GWorldPtr main, ObjectRecHandle h)
             }
             std::memcpy(base + std::size_t(y) * std::size_t(rowBytes) + std::size_t(x) * 4, &out, 4);
         }
+    });
     const OSErr err = add_layer(shadow, true, 0, 0, 1, 0, nullptr, h);
     DisposeGWorld(shadow);
     return err;
@@ -384,18 +427,20 @@ void StraightenRenderedWorld(GWorldPtr world)
     GetPortBounds(world, &bounds);
     const SInt32 width = width_of(bounds), height = height_of(bounds), rowBytes = GetPixRowBytes(pm);
     auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
-    for (SInt32 y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<UInt32*>(base + std::size_t(y) * std::size_t(rowBytes));
-        for (SInt32 x = 0; x < width; ++x) {
-            const UInt32 p = row[x], a = p >> 24;
-            if (a == 255 || a == 0)
-                continue;
-            UInt32 out = a << 24;
-            for (int shift : { 16, 8, 0 })
-                out |= std::min<UInt32>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
-            row[x] = out;
+    lv::for_each_band(height, kMinBandRows, 1, [&](int first, int end) {
+        for (SInt32 y = first; y < end; ++y) {
+            auto* row = reinterpret_cast<UInt32*>(base + std::size_t(y) * std::size_t(rowBytes));
+            for (SInt32 x = 0; x < width; ++x) {
+                const UInt32 p = row[x], a = p >> 24;
+                if (a == 255 || a == 0)
+                    continue;
+                UInt32 out = a << 24;
+                for (int shift : { 16, 8, 0 })
+                    out |= std::min<UInt32>(255, (((p >> shift) & 0xFF) * 255 + a / 2) / a) << shift;
+                row[x] = out;
+            }
         }
-    }
+    });
 }
 
 GWorldPtr RenderObjectLayerWorld(ObjectRecHandle h, SInt32 percent, Boolean force, OSErr* err)
@@ -445,7 +490,7 @@ OSErr WritePhotoshopLayer(GWorldPtr world, SInt16 isShadow, SInt16 dx, SInt16 dy
     return add_layer(world, isShadow != 0, dx, dy, bandCount, bandIndex, bandRect, object);
 }
 
-OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
+OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly, Boolean shadowLayers)
 {
     EndPhotoshopLayers();
     if (!percent || *percent <= 0 || CountPhotoshopLayers(markedOnly) == 0)
@@ -471,7 +516,7 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly)
         GWorldPtr main = nullptr;
         // The renderer draws an object whole, its shadow included: the shadow layer is
         // what the whole object has beyond a render without the shadow, and lies below.
-        if (whole && ObjectHasShadowLayer(h)) {
+        if (whole && shadowLayers && ObjectHasShadowLayer(h)) {
             StyleRecord* style = lv::style_of(h);
             // The bounds come from the render itself: recomputing them here, with the
             // document at the export scale, would move the object.
@@ -514,7 +559,38 @@ void EndPhotoshopLayers()
 
 const std::vector<PhotoshopLayerRecord>& PhotoshopLayerRecords() { return g_export.records; }
 
-OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels)
+namespace {
+
+// One layer blended over rows [first, end) of its own into the page, straight colours
+// over what lies below; `words` are its pixels, row by row.
+void blend_layer_rows(const UInt32* words, const Rect& b, const Rect& d, SInt32 first, SInt32 end, UInt32* page)
+{
+    const SInt32 lw = width_of(b), w = width_of(d);
+    for (SInt32 y = first; y < end; ++y) {
+        const UInt32* from = words + std::size_t(y) * std::size_t(lw);
+        UInt32* to = page + std::size_t(SInt32(b.top) - d.top + y) * std::size_t(w) + std::size_t(SInt32(b.left) - d.left);
+        for (SInt32 x = 0; x < lw; ++x) {
+            const UInt32 p = from[x], at = p >> 24;
+            if (at == 0)
+                continue;
+            if (at == 255) {
+                to[x] = p;
+                continue;
+            }
+            const UInt32 dst = to[x], ab = dst >> 24;
+            UInt32 out = ((at * 255 + (255 - at) * ab + 127) / 255) << 24;
+            for (int c = 1; c < kChannels; ++c) {
+                const UInt32 top = (p >> kChannelShift[c]) & 0xFF, bottom = (dst >> kChannelShift[c]) & 0xFF;
+                out |= ((top * at + (255 - at) * bottom + 127) / 255) << kChannelShift[c];
+            }
+            to[x] = out;
+        }
+    }
+}
+
+// The layers blended bottom to top over transparent white, over gPhotoshopDocBounds
+// (made their union): colours multiplied into a white matte, alpha the coverage.
+OSErr composite_over_white(std::vector<UInt32>& pixels)
 {
     if (g_export.layers.empty())
         return paramErr;
@@ -529,58 +605,67 @@ OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels)
         // Transparent white, as the blend expects below the first layer.
         pixels.assign(std::size_t(w) * std::size_t(h), 0x00FFFFFFu);
         std::vector<UInt8> planes[kChannels];
+        std::vector<UInt32> unpacked;
         for (const Layer& layer : g_export.layers) {
             const Rect& b = layer.record.bounds;
             const SInt32 lw = width_of(b), lh = height_of(b);
-            for (int c = 0; c < kChannels; ++c)
-                if (!read_channel(layer.data[c], lw, lh, planes[c]))
-                    return codecBadDataErr;
-            for (SInt32 y = 0; y < lh; ++y) {
-                const SInt32 dy = SInt32(b.top) - d.top + y;
-                for (SInt32 x = 0; x < lw; ++x) {
-                    const std::size_t i = std::size_t(y) * std::size_t(lw) + std::size_t(x);
-                    const UInt32 at = planes[0][i];
-                    if (at == 0)
-                        continue;
-                    UInt32& dst = pixels[std::size_t(dy) * std::size_t(w) + std::size_t(SInt32(b.left) - d.left + x)];
-                    if (at == 255) {
-                        dst = 0xFF000000u | UInt32(planes[1][i]) << 16 | UInt32(planes[2][i]) << 8 | planes[3][i];
-                        continue;
-                    }
-                    const UInt32 ab = dst >> 24;
-                    UInt32 out = ((at * 255 + (255 - at) * ab + 127) / 255) << 24;
-                    for (int c = 1; c < kChannels; ++c) {
-                        const UInt32 top = planes[c][i], bottom = (dst >> kChannelShift[c]) & 0xFF;
-                        out |= ((top * at + (255 - at) * bottom + 127) / 255) << kChannelShift[c];
-                    }
-                    dst = out;
-                }
+            const UInt32* words = layer.words.data();
+            if (layer.words.empty()) {
+                for (int c = 0; c < kChannels; ++c)
+                    if (!read_channel(layer.data[c], lw, lh, planes[c]))
+                        return codecBadDataErr;
+                unpacked.resize(std::size_t(lw) * std::size_t(lh));
+                for (std::size_t i = 0; i < unpacked.size(); ++i)
+                    unpacked[i] = UInt32(planes[0][i]) << 24 | UInt32(planes[1][i]) << 16 | UInt32(planes[2][i]) << 8
+                        | planes[3][i];
+                words = unpacked.data();
             }
+            lv::for_each_band(lh, kMinBandRows, 1,
+                [&](int first, int end) { blend_layer_rows(words, b, d, first, end, pixels.data()); });
         }
     } catch (const std::bad_alloc&) {
         return memFullErr;
     }
+    return noErr;
+}
+
+}
+
+OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels)
+{
+    const OSErr err = composite_over_white(pixels);
+    if (err != noErr)
+        return err;
     // The blend leaves the colours premultiplied over white; take the white out again.
-    for (UInt32& p : pixels) {
-        const UInt32 a = p >> 24;
-        if (a == 0 || a == 255)
-            continue;
-        UInt32 out = a << 24;
-        for (int c = 1; c < kChannels; ++c) {
-            const double x = (p >> kChannelShift[c]) & 0xFF;
-            const double v = std::trunc(x * 255.0 / a + 255.0 - 65025.0 / a);
-            out |= UInt32(std::clamp(v, 0.0, 255.0)) << kChannelShift[c];
+    lv::for_each_band(height_of(gPhotoshopDocBounds), kMinBandRows, 1, [&](int first, int end) {
+        const std::size_t w = std::size_t(width_of(gPhotoshopDocBounds));
+        for (std::size_t i = std::size_t(first) * w; i < std::size_t(end) * w; ++i) {
+            const UInt32 p = pixels[i], a = p >> 24;
+            if (a == 0 || a == 255)
+                continue;
+            UInt32 out = a << 24;
+            for (int c = 1; c < kChannels; ++c) {
+                const double x = (p >> kChannelShift[c]) & 0xFF;
+                const double v = std::trunc(x * 255.0 / a + 255.0 - 65025.0 / a);
+                out |= UInt32(std::clamp(v, 0.0, 255.0)) << kChannelShift[c];
+            }
+            pixels[i] = out;
         }
-        p = out;
-    }
+    });
     return noErr;
 }
 
 OSErr WritePhotoshopContents(double resolution, std::string& bytes)
 {
     bytes.clear();
+    // The merged image is the one a reader shows when it draws the file flat (a viewer, a
+    // thumbnail, a program without layers): its colours lie on white, as the format keeps
+    // them, and the negative layer count below says that its fourth channel is the
+    // merged image's transparency. A reader that shows the colours alone sees the page on
+    // white; one that reads the transparency takes the white out again. Straight colours
+    // there drew a 60 % shadow at full strength.
     std::vector<UInt32> merged;
-    OSErr err = CompositePhotoshopLayers(merged);
+    OSErr err = composite_over_white(merged);
     if (err != noErr)
         return err;
     const Rect& d = gPhotoshopDocBounds;
@@ -600,12 +685,14 @@ OSErr WritePhotoshopContents(double resolution, std::string& bytes)
 
         // Layer and mask section; the layer info is padded to an even length.
         std::string info;
-        put16(info, layerCount);
+        put16(info, UInt32(-SInt32(layerCount)) & 0xFFFF);
         for (const Layer& layer : g_export.layers)
             write_layer_record(info, layer);
         for (const Layer& layer : g_export.layers)
-            for (const auto& channel : layer.data)
+            for (int c = 0; c < kChannels; ++c) {
+                const std::vector<UInt8> channel = stored_channel(layer, c);
                 info.append(channel.begin(), channel.end());
+            }
         if (info.size() % 2)
             info.push_back('\0');
         put32(bytes, UInt32(4 + info.size() + 4));

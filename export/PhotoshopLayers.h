@@ -65,8 +65,10 @@ GWorldPtr RenderObjectLayerWorld(ObjectRecHandle h, SInt32 percent, Boolean forc
 // Renders every layer of the current document at `percent` (lowered to the common
 // scale at which the largest object stays within the output limit; the scale used is
 // written back) into a new open export. userCanceledErr when the user cancelled,
-// memFullErr when a render failed, paramErr when nothing is exportable.
-OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly);
+// memFullErr when a render failed, paramErr when nothing is exportable. Without
+// shadowLayers an object's shadow stays in the object's own layer as the renderer drew
+// it: a flat image needs no shadow layer, and the object is rendered once, not twice.
+OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly, Boolean shadowLayers = true);
 // Opens an empty export that WritePhotoshopLayer adds to.
 void BeginPhotoshopLayers();
 // Discards the open export.

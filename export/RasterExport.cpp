@@ -2,6 +2,7 @@
 
 #include "export/ui/DocumentPreviewWindow.h"
 #include "export/PhotoshopLayers.h"
+#include "foundation/ParallelBands.h"
 #include "foundation/WorldPixels.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -60,7 +62,8 @@ void mark_for_output(Boolean visibleOnly)
 
 // The layers of the document (of the objects marked for output, or all of them)
 // composited at *percent (which the render may lower), over gPhotoshopDocBounds. The
-// document's marks and render scale are as before afterwards.
+// document's marks and render scale are as before afterwards. Each object is one layer,
+// its shadow included, as the screen draws it.
 OSErr composite_document(SInt32* percent, Boolean visibleOnly, Boolean markedOnly, std::vector<UInt32>& pixels)
 {
     const SInt16 savedScale = gRenderScalePercent;
@@ -72,7 +75,7 @@ OSErr composite_document(SInt32* percent, Boolean visibleOnly, Boolean markedOnl
     {
         OutputMarksGuard marks;
         mark_for_output(visibleOnly);
-        err = RenderPhotoshopLayers(percent, markedOnly);
+        err = RenderPhotoshopLayers(percent, markedOnly, false);
         if (err == noErr)
             err = CompositePhotoshopLayers(pixels);
         EndPhotoshopLayers();
@@ -132,6 +135,7 @@ OSErr ExportImageFileViaImageIO(OSType fileType, const FSSpec* fsSpec, Boolean m
         lv::RasterWriteOptions options;
         options.dpi = double(resolution) * percent / asked;
         options.jpegQuality = jpegQuality > 0 ? std::min<SInt16>(jpegQuality, 100) : 90;
+        options.runTasks = [](int count, const std::function<void(int)>& task) { lv::run_in_parallel(count, task); };
         err = lv::write_raster_file(format, { pixels.data(), w, h, w }, options, lv::path_from_spec(*fsSpec));
     }
     return err;

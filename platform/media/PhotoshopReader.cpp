@@ -3,6 +3,8 @@
 #include "platform/core/PackBits.h"
 #include "platform/media/PhotoshopFormat.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <new>
 
@@ -194,8 +196,24 @@ uint32_t sample(const uint8_t* row, std::size_t x, uint16_t depth)
 
 uint32_t ink_out(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }
 
+// Whether the layer section's count is negative: the file's way of saying that the first
+// channel past the colours is the merged image's transparency, its colours laid on white.
+bool merged_on_white(Cursor layers)
+{
+    uint32_t infoLength = 0;
+    uint16_t count = 0;
+    return layers.u32(infoLength) && infoLength >= 2 && layers.u16(count) && int16_t(count) < 0;
+}
+
+// A colour laid on white at coverage a (0 < a < 255) back to its straight value.
+uint32_t off_white(uint32_t c, uint32_t a)
+{
+    const double v = std::trunc(double(c) * 255.0 / a + 255.0 - 65025.0 / a);
+    return uint32_t(std::clamp(v, 0.0, 255.0));
+}
+
 void compose(const Header& h, const std::vector<std::vector<uint8_t>>& planes, std::size_t rowBytes, const uint8_t* palette,
-    RasterImage& out)
+    bool onWhite, RasterImage& out)
 {
     const unsigned colours = colour_channels(h.mode);
     const bool alpha = planes.size() > colours;
@@ -215,6 +233,11 @@ void compose(const Header& h, const std::vector<std::vector<uint8_t>>& planes, s
             default: r = g = b = c[0]; break;
             }
             const uint32_t a = alpha ? c[colours] : 255;
+            if (onWhite && a > 0 && a < 255) {
+                r = off_white(r, a);
+                g = off_white(g, a);
+                b = off_white(b, a);
+            }
             out.pixels[y * h.width + x] = a << 24 | r << 16 | g << 8 | b;
         }
     out.components = int(colours == 1 && h.mode != kPhotoshopIndexedMode ? 1 : 3) + (alpha ? 1 : 0);
@@ -241,7 +264,7 @@ OSErr decode(const uint8_t* data, std::size_t size, RasterImage& out)
     out.width = h.width;
     out.height = h.height;
     out.pixels.resize(std::size_t(h.width) * h.height);
-    compose(h, planes, rowBytes, modeData.here(), out);
+    compose(h, planes, rowBytes, modeData.here(), merged_on_white(layers), out);
     read_resolution(resources, out);
     return noErr;
 }

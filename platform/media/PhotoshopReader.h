@@ -1,7 +1,9 @@
 // The merged (composite) image of a Photoshop file, the picture the file shows with its
 // layers flattened: RGB, greyscale, duotone (as its grey), CMYK, indexed and bitmap files
 // of 1, 8 or 16 bits a channel, raw or packed with PackBits. The first channel past the
-// colour channels of an RGB, greyscale or CMYK file is its transparency.
+// colour channels of an RGB, greyscale or CMYK file is its transparency. A file whose
+// layer count is negative says that this channel is the merged image's own and that the
+// colours lie on white (as a layered file keeps them); they are taken off the white.
 #pragma once
 
 #include "platform/media/RasterFiles.h"

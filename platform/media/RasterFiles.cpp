@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,40 +59,137 @@ void row_bytes(const RasterView& v, std::size_t y, bool alpha, std::vector<uint8
 
 // ---- PNG ----
 
+// The file is written here rather than through libpng's writer so that its one zlib
+// stream can be made in bands of rows on several threads: each band is filtered and
+// deflated on its own (no match reaches back across a band's start), ends on a byte
+// boundary with a sync flush, and the last one ends the stream; the checksum of the
+// whole is combined from the bands'. Without a task runner the whole image is one band.
+
+void put_be32(std::vector<uint8_t>& out, uint32_t v)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(v >> shift));
+}
+
+bool write_chunk(FILE* file, const char (&type)[5], const uint8_t* data, std::size_t size)
+{
+    if (size > 0x7FFFFFFFu)
+        return false;
+    std::vector<uint8_t> head;
+    put_be32(head, uint32_t(size));
+    head.insert(head.end(), type, type + 4);
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    if (size)
+        crc = crc32_z(crc, data, size);
+    std::vector<uint8_t> tail;
+    put_be32(tail, uint32_t(crc));
+    return std::fwrite(head.data(), 1, head.size(), file) == head.size()
+        && (size == 0 || std::fwrite(data, 1, size, file) == size)
+        && std::fwrite(tail.data(), 1, tail.size(), file) == tail.size();
+}
+
+struct PngBand {
+    std::size_t first = 0, end = 0; // rows
+    std::vector<uint8_t> packed; // raw deflate data
+    uLong adler = 1;
+    std::size_t rawSize = 0;
+    bool ok = false;
+};
+
+// Rows [first, end) filtered and deflated. Artwork pages are mostly flat areas, which the
+// "up" filter turns into rows of zeros that a fast zlib level packs well; trying every
+// filter on every row at the default level was most of a 300 dpi page's export (the file
+// comes out some 40 % larger). The first row of the image has no row above: it is stored
+// unfiltered, which is what "up" gives there.
+void deflate_band(const RasterView& v, bool alpha, bool last, PngBand& band)
+{
+    z_stream z {};
+    if (deflateInit2(&z, 3, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK)
+        return;
+    std::vector<uint8_t> above, row, line;
+    if (band.first > 0)
+        row_bytes(v, band.first - 1, alpha, above);
+    const std::size_t rowSize = v.width * (alpha ? 4 : 3);
+    line.resize(rowSize + 1);
+    band.packed.resize(deflateBound(&z, uLong((rowSize + 1) * (band.end - band.first))) + 64);
+    z.next_out = band.packed.data();
+    z.avail_out = uInt(band.packed.size());
+    bool ok = true;
+    for (std::size_t y = band.first; ok && y < band.end; ++y) {
+        row_bytes(v, y, alpha, row);
+        if (y == 0) {
+            line[0] = 0;
+            std::memcpy(line.data() + 1, row.data(), rowSize);
+        } else {
+            line[0] = 2;
+            for (std::size_t i = 0; i < rowSize; ++i)
+                line[i + 1] = uint8_t(row[i] - above[i]);
+        }
+        band.adler = adler32_z(band.adler, line.data(), line.size());
+        band.rawSize += line.size();
+        z.next_in = line.data();
+        z.avail_in = uInt(line.size());
+        const bool final = y + 1 == band.end;
+        const int flush = !final ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
+        const int result = deflate(&z, flush);
+        ok = result == (flush == Z_FINISH ? Z_STREAM_END : Z_OK) && z.avail_in == 0 && z.avail_out > 0;
+        row.swap(above);
+    }
+    band.packed.resize(band.packed.size() - z.avail_out);
+    deflateEnd(&z);
+    band.ok = ok;
+}
+
 bool encode_png(const RasterView& v, const RasterWriteOptions& o, FILE* file)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    if (!png)
-        return false;
-    png_infop info = png_create_info_struct(png);
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
+    static const uint8_t kSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    std::vector<uint8_t> header;
+    put_be32(header, uint32_t(v.width));
+    put_be32(header, uint32_t(v.height));
+    header.insert(header.end(), { 8, uint8_t(o.keepAlpha ? 6 : 2), 0, 0, 0 });
+    std::vector<uint8_t> resolution;
+    const auto ppm = uint32_t(std::lround(o.dpi * kInchesPerMetre));
+    put_be32(resolution, ppm);
+    put_be32(resolution, ppm);
+    resolution.push_back(1); // pixels per metre
+
+    // Bands of some 100 rows (a 300 dpi page makes about 32): enough for every thread to
+    // take several, few enough that the lost matches at their starts cost little.
+    std::size_t bandRows = v.height;
+    if (o.runTasks)
+        bandRows = std::max<std::size_t>(16, (v.height + 31) / 32);
+    std::vector<PngBand> bands;
+    for (std::size_t first = 0; first < v.height; first += bandRows)
+        bands.push_back(PngBand { first, std::min(v.height, first + bandRows) });
+    const auto task = [&](int i) { deflate_band(v, o.keepAlpha, std::size_t(i) + 1 == bands.size(), bands[std::size_t(i)]); };
+    if (o.runTasks && bands.size() > 1)
+        o.runTasks(int(bands.size()), task);
+    else
+        for (std::size_t i = 0; i < bands.size(); ++i)
+            task(int(i));
+
+    uLong adler = 1;
+    for (const PngBand& band : bands) {
+        if (!band.ok)
+            return false;
+        adler = adler32_combine(adler, band.adler, z_off_t(band.rawSize));
     }
-    std::vector<uint8_t> row;
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
+    if (std::fwrite(kSignature, 1, sizeof kSignature, file) != sizeof kSignature
+        || !write_chunk(file, "IHDR", header.data(), header.size())
+        || !write_chunk(file, "pHYs", resolution.data(), resolution.size()))
         return false;
+    // The zlib header (deflate, a 32 KB window, a fast level), the bands, the checksum;
+    // one IDAT chunk a band.
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        std::vector<uint8_t>& data = bands[i].packed;
+        if (i == 0)
+            data.insert(data.begin(), { 0x78, 0x5E });
+        if (i + 1 == bands.size())
+            put_be32(data, uint32_t(adler));
+        if (!write_chunk(file, "IDAT", data.data(), data.size()))
+            return false;
     }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(v.width), png_uint_32(v.height), 8,
-        o.keepAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-        PNG_FILTER_TYPE_DEFAULT);
-    const auto ppm = png_uint_32(std::lround(o.dpi * kInchesPerMetre));
-    png_set_pHYs(png, info, ppm, ppm, PNG_RESOLUTION_METER);
-    // Artwork pages are mostly flat areas, which the "up" filter turns into rows of zeros
-    // that a fast zlib level packs well; trying every filter on every row at the default
-    // level was most of a 300 dpi page's export (the file comes out some 40 % larger).
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-    png_set_compression_level(png, 3);
-    png_write_info(png, info);
-    for (std::size_t y = 0; y < v.height; ++y) {
-        row_bytes(v, y, o.keepAlpha, row);
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
+    return write_chunk(file, "IEND", nullptr, 0);
 }
 
 struct MemoryReader {

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,11 @@ struct RasterWriteOptions {
     double dpi = 72;
     int jpegQuality = 90; // 1-100
     bool keepAlpha = true; // PNG and TIFF; JPEG has none and is flattened on white
+    // Runs task(0) … task(count − 1), each once and perhaps on several threads, and
+    // returns when all have finished. Given one, the PNG encoder filters and deflates
+    // bands of rows as such tasks (a large image is written several times faster); the
+    // tasks touch nothing but the view and their own buffers. Unset: one band, here.
+    std::function<void(int count, const std::function<void(int)>& task)> runTasks;
 };
 
 // noErr, paramErr for an empty or oversized view or a bad path, noCodecErr for TIFF when

@@ -2,6 +2,7 @@
 #include "export/RasterExport.h"
 #include "export/ui/DocumentPreviewWindow.h"
 #include "export/ImageFileWrappers.h"
+#include "foundation/ParallelBands.h"
 #include "foundation/QDStateSavers.h"
 #include "platform/core/PascalStrings.h"
 #include "postscript/PrintLayout.h"
@@ -59,6 +60,7 @@ struct PsdFacts {
     UInt32 rows = 0, columns = 0;
     double resolution = 0;
     SInt16 layerCount = 0;
+    bool mergedTransparency = false; // a negative count: the merged image's fourth channel is its transparency
     std::vector<Rect> bounds;
     std::vector<std::string> names;
     std::vector<UInt32> channelTotal; // bytes of each layer's channel data
@@ -89,6 +91,8 @@ PsdFacts read_psd(const std::string& b)
     const UInt32 infoLength = be32(b, at + 4);
     f.layerInfoEven = infoLength % 2 == 0 && sectionLength == infoLength + 8;
     f.layerCount = SInt16(be16(b, at + 8));
+    f.mergedTransparency = f.layerCount < 0;
+    f.layerCount = SInt16(std::abs(f.layerCount));
     std::size_t r = at + 10;
     for (int i = 0; i < f.layerCount; ++i) {
         Rect rect { SInt16(be32(b, r)), SInt16(be32(b, r + 4)), SInt16(be32(b, r + 8)), SInt16(be32(b, r + 12)) };
@@ -171,6 +175,28 @@ protected:
         b.fill = { 1, kGold, kGold, 0 };
         b.outline = { 1, kRed, kRed, 2 };
         set_name(panel({ 70, 120, 140, 220 }, b), u"Gold");
+        PageWorld page(gPageViewRect);
+        draw_all(page.world);
+    }
+    // A red panel at 50 %, and a navy panel whose soft grey shadow is at 60 %.
+    void make_see_through_document()
+    {
+        StyleSpec faint;
+        faint.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
+        faint.opacityStart[0] = faint.opacityEnd[0] = 50;
+        set_name(panel({ 20, 20, 80, 100 }, faint), u"Faint");
+        StyleSpec soft;
+        soft.fill = { 1, kNavy, {}, 0 };
+        soft.shadow = { 1, kGrey, {}, 0 };
+        soft.shadowDistance = 12;
+        soft.shadowAngle = 315;
+        soft.shadowFuzz = 3;
+        ObjectRecHandle shadowed = panel({ 20, 130, 60, 170 }, soft);
+        set_name(shadowed, u"Soft");
+        StyleRecord& style = lv::styled_prefix(shadowed)->style;
+        style.shadowFillOpacityInfo.set_startValue(60);
+        style.shadowFillOpacityInfo.set_endValue(60);
+        MarkObjectChanged(shadowed, true);
         PageWorld page(gPageViewRect);
         draw_all(page.world);
     }
@@ -279,9 +305,8 @@ TEST_F(RasterExport, PhotoshopFileOpensInImageMagickWithItsLayersAndComposite)
     ASSERT_TRUE(magick_rgba(path + "[0]", int(f.columns), int(f.rows), merged));
     write_png(out("document-merged.png"), merged.view());
     const auto at = [&](int x, int y) { return merged.at(x, y); };
-    // Outside the panels the merged colour is white (transparent in our composite; the
-    // positive layer count leaves the fourth merged channel to readers as a plain one).
-    EXPECT_EQ(at(int(f.columns) - 1, 0) & 0xFFFFFF, 0xFFFFFFu) << "outside the panels";
+    // Outside the panels the merged image is transparent white.
+    EXPECT_EQ(at(int(f.columns) - 1, 0), 0x00FFFFFFu) << "outside the panels";
     const UInt32 inRed = at(60, 60), inGold = at(int(f.columns) - 60, int(f.rows) - 40);
     EXPECT_EQ(inRed >> 24, 0xFFu);
     EXPECT_GT((inRed >> 16) & 0xFF, 0xC0u);
@@ -428,24 +453,7 @@ TEST_F(RasterExport, SeeThroughObjectsKeepTheirColourInTheFile)
 // whose soft grey shadow is at 60 %, each layer read back by ImageMagick.
 TEST_F(RasterExport, SeeThroughLayersHoldStraightColoursOnEveryPath)
 {
-    StyleSpec faint;
-    faint.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
-    faint.opacityStart[0] = faint.opacityEnd[0] = 50;
-    set_name(panel({ 20, 20, 80, 100 }, faint), u"Faint");
-    StyleSpec soft;
-    soft.fill = { 1, kNavy, {}, 0 };
-    soft.shadow = { 1, kGrey, {}, 0 };
-    soft.shadowDistance = 12;
-    soft.shadowAngle = 315;
-    soft.shadowFuzz = 3;
-    ObjectRecHandle shadowed = panel({ 20, 130, 60, 170 }, soft);
-    set_name(shadowed, u"Soft");
-    StyleRecord& style = lv::styled_prefix(shadowed)->style;
-    style.shadowFillOpacityInfo.set_startValue(60);
-    style.shadowFillOpacityInfo.set_endValue(60);
-    MarkObjectChanged(shadowed, true);
-    PageWorld page(gPageViewRect);
-    draw_all(page.world);
+    make_see_through_document();
 
     // What a layer of the name should hold: among its pixels whose alpha is near `alpha`,
     // the middle colour is `colour` (straight, 8 bits a channel).
@@ -518,6 +526,107 @@ TEST_F(RasterExport, SeeThroughLayersHoldStraightColoursOnEveryPath)
             }
         }
     }
+}
+
+// A 300 dpi page is composited and encoded in bands of rows on the worker threads; the
+// layers' edges fall anywhere in the bands. The file is what one band on one thread
+// makes, pixel for pixel, and a layered file keeps the same layers whether its channels
+// are packed or raw (raw layers keep their pixels whole until the file is written).
+TEST_F(RasterExport, APageMadeInBandsIsThePageMadeInOne)
+{
+    make_document();
+    const SInt32 dpi = 300, percent = MapResolutionToScalePercent(dpi);
+    const FSSpec banded = spec_for("banded.png"), whole = spec_for("one-band.png");
+    ASSERT_EQ(ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &banded, false, dpi, percent, 0), noErr);
+    {
+        const lv::SerialBands oneBand;
+        ASSERT_EQ(ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &whole, false, dpi, percent, 0), noErr);
+    }
+    Image a, b;
+    ASSERT_TRUE(read_png(out("banded.png"), a));
+    ASSERT_TRUE(read_png(out("one-band.png"), b));
+    EXPECT_GT(a.height, 400);
+    EXPECT_TRUE(ImagesMatch("page-in-bands", a.view(), b.view()));
+    if (std::filesystem::exists("/usr/bin/pngcheck"))
+        EXPECT_EQ(run_program({ "pngcheck", "-q", out("banded.png") }), 0);
+
+    const FSSpec packed = spec_for("packed.psd"), raw = spec_for("raw.psd");
+    ASSERT_EQ(ExportPhotoshopDocument(&packed, 100, 72, 1), noErr);
+    ASSERT_EQ(ExportPhotoshopDocument(&raw, 100, 72, 0), noErr);
+    const PsdFacts p = read_psd(file_bytes(out("packed.psd"))), r = read_psd(file_bytes(out("raw.psd")));
+    ASSERT_TRUE(p.ok && r.ok);
+    ASSERT_EQ(p.bounds.size(), 3u);
+    ASSERT_EQ(r.bounds.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const Rect& lb = p.bounds[i];
+        ASSERT_TRUE(EqualRect(&lb, &r.bounds[i]));
+        Image fromPacked, fromRaw;
+        const std::string layer = "[" + std::to_string(i + 1) + "]";
+        ASSERT_TRUE(magick_rgba(out("packed.psd") + layer, lb.right - lb.left, lb.bottom - lb.top, fromPacked));
+        ASSERT_TRUE(magick_rgba(out("raw.psd") + layer, lb.right - lb.left, lb.bottom - lb.top, fromRaw));
+        EXPECT_TRUE(ImagesMatch("raw-layer", fromRaw.view(), fromPacked.view()));
+    }
+}
+
+// The merged image of a layered file is what a reader that draws the file flat shows.
+// Its colours lie on white and the file marks its fourth channel as the merged image's
+// transparency: a reader of the colours alone sees the 50 % red and the 60 % shadow on
+// white, and ImageMagick, which takes the white out, gives the same picture as the PNG
+// export. Stored straight, both showed the shadow at full grey and the red at full red.
+TEST_F(RasterExport, TheMergedImageShowsSeeThroughObjectsAsAFlatReaderDrawsThem)
+{
+    make_see_through_document();
+    const FSSpec psd = spec_for("merged.psd"), png = spec_for("merged.png");
+    ASSERT_EQ(ExportPhotoshopDocument(&psd, 100, 72, 1), noErr);
+    ASSERT_EQ(ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &png, false, 72, 100, 0), noErr);
+    const PsdFacts f = read_psd(file_bytes(out("merged.psd")));
+    ASSERT_TRUE(f.ok);
+    EXPECT_TRUE(f.mergedTransparency) << "the layer count is negative";
+    const int w = int(f.columns), h = int(f.rows);
+    Image flat;
+    ASSERT_TRUE(read_png(out("merged.png"), flat));
+    ASSERT_EQ(flat.width, w);
+    ASSERT_EQ(flat.height, h);
+
+    // The colours alone, as stored (ImageMagick told not to take the white out).
+    std::string raw;
+    ASSERT_EQ(run_program({ "convert", "-define", "psd:alpha-unblend=false", out("merged.psd") + "[0]", "-alpha",
+                  "off", "-depth", "8", "rgb:-" },
+                  &raw),
+        0);
+    ASSERT_EQ(raw.size(), std::size_t(w) * std::size_t(h) * 3);
+    Image colours(w, h), onWhite(w, h);
+    for (int i = 0; i < w * h; ++i) {
+        const auto* c = reinterpret_cast<const UInt8*>(raw.data()) + 3 * i;
+        colours.pixels[std::size_t(i)] = 0xFF000000u | UInt32(c[0]) << 16 | UInt32(c[1]) << 8 | c[2];
+        const UInt32 p = flat.pixels[std::size_t(i)], a = p >> 24;
+        UInt32 q = 0xFF000000u;
+        for (int shift : { 16, 8, 0 })
+            q |= ((((p >> shift) & 0xFF) * a + 255 * (255 - a) + 127) / 255) << shift;
+        onWhite.pixels[std::size_t(i)] = q;
+    }
+    write_png(out("merged-colours.png"), colours.view());
+    // Inside the red panel, and where the shadow shows beside the navy panel at its full
+    // 60 % (its softened edge aside).
+    const Rect& shadowLayer = f.bounds[1];
+    int sx = -1, sy = -1;
+    for (int y = shadowLayer.top; y < shadowLayer.bottom && sx < 0; ++y)
+        for (int x = shadowLayer.left; x < shadowLayer.right && sx < 0; ++x)
+            if (std::abs(int(flat.at(x, y) >> 24) - 153) <= 2)
+                sx = x, sy = y;
+    ASSERT_GE(sx, 0) << "the shadow shows at 60 %";
+    EXPECT_NEAR(int((colours.at(40, 40) >> 8) & 0xFF), 128, 3) << "50 % red on white";
+    EXPECT_NEAR(int(colours.at(sx, sy) & 0xFF), 0.6 * 0x60 + 0.4 * 255, 4) << "60 % grey on white";
+    EXPECT_TRUE(ImagesMatch("merged-colours", colours.view(), onWhite.view(), 2));
+
+    // ImageMagick's own reading: the white taken out, the transparency kept.
+    Image merged;
+    ASSERT_TRUE(magick_rgba(out("merged.psd") + "[0]", w, h, merged));
+    EXPECT_NEAR(int(merged.at(sx, sy) >> 24), 153, 3);
+    EXPECT_NEAR(int(merged.at(sx, sy) & 0xFF), 0x60, 3);
+    EXPECT_TRUE(ImagesMatch("merged-unblended", clear_transparent_colour(merged).view(),
+        clear_transparent_colour(flat).view(), 3));
 }
 
 TEST_F(RasterExport, UnknownTypesEmptyDocumentsAndCancelsWriteNothing)

@@ -247,6 +247,39 @@ TEST(PhotoshopReader, ReadsEveryModeAndDepthOfAFileMadeByHand)
     }
 }
 
+// A negative layer count says the merged image's colours lie on white under its
+// transparency (as a layered file keeps them): they come back straight. A positive count
+// leaves the fourth channel a plain one, and a file without transparency is as stored.
+TEST(PhotoshopReader, ANegativeLayerCountTakesTheMergedColoursOffWhite)
+{
+    // Layer info of 2 bytes: the count alone.
+    const auto layers = [](int16_t count) {
+        std::string out;
+        put32(out, 2);
+        put16(out, uint16_t(count));
+        return out;
+    };
+    // At (1, 1) the samples are 27, 77, 127 and alpha 177: off white, c × 255 / 177 + 255
+    // − 65025 / 177, cut to 0 … 255.
+    const struct {
+        uint16_t channels;
+        int16_t count;
+        uint32_t expectAt11;
+    } cases[] = { { 4, -1, 0xB1000046 }, { 4, 1, 0xB11B4D7F }, { 3, -1, 0xFF1B4D7F } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.channels << " channels, layer count " << c.count);
+        PsdLayout layout;
+        layout.channels = c.channels;
+        layout.layers = layers(c.count);
+        lv::RasterImage got;
+        ASSERT_EQ(read(make_psd(layout), got), noErr);
+        EXPECT_EQ(got.pixels[1 * 5 + 1], c.expectAt11);
+        // The first row: alpha 129 over colours 9, 49 and 89, each below its share of white.
+        if (c.channels == 4 && c.count < 0)
+            EXPECT_EQ(got.pixels[0], 0x81000000u);
+    }
+}
+
 // One bit a pixel, a set bit black, rows padded to whole bytes.
 TEST(PhotoshopReader, ReadsABitmapFile)
 {

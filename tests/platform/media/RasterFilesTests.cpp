@@ -9,9 +9,11 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -123,6 +125,60 @@ TEST(RasterFiles, EachFormatDecodesToItsPixelsInOurReaderAndImageMagick)
     Image png;
     ASSERT_TRUE(read_png(out_path("picture.png"), png));
     EXPECT_TRUE(ImagesMatch("libpng", clear_transparent_colour(png).view(), clear_transparent_colour(picture).view()));
+}
+
+// A PNG made in bands of rows on several threads is one valid zlib stream over IDAT
+// chunks: libpng (which checks the stream's checksum) and pngcheck read it, and its
+// pixels are those of the view, whatever the band boundaries cut through (one row, rows
+// fewer than a band, a last band shorter than the rest).
+TEST(RasterFiles, PngWrittenInBandsOnSeveralThreadsReadsBackWhole)
+{
+    // Tasks on threads of their own, started last first so that no band may count on
+    // another having run before it.
+    const auto threads = [](int count, const std::function<void(int)>& task) {
+        std::vector<std::thread> running;
+        for (int i = count - 1; i >= 0; --i)
+            running.emplace_back(task, i);
+        for (std::thread& t : running)
+            t.join();
+    };
+    const bool pngcheck = std::filesystem::exists("/usr/bin/pngcheck");
+    const struct {
+        int width, height;
+        bool alpha;
+    } cases[] = { { 1, 1, true }, { 40, 1, true }, { 3, 17, false }, { 37, 100, true }, { 300, 513, true },
+        { 300, 513, false } };
+    std::mt19937 random(7);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.alpha ? " RGBA" : " RGB"));
+        // Flat runs (which the filter turns into zeros) between noisy stretches, and
+        // see-through pixels.
+        Image picture(c.width, c.height);
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x)
+                picture.at(x, y) = (x / 7 + y / 5) % 3 == 0 ? uint32_t(random()) | 0x10000000u
+                                                            : 0xFF000000u | uint32_t(y * 3) << 8 | uint32_t(x & 0xFF);
+        if (!c.alpha)
+            picture = on_white(picture);
+        lv::RasterWriteOptions options;
+        options.keepAlpha = c.alpha;
+        options.runTasks = threads;
+        const std::string path = out_path("banded.png");
+        const lv::RasterView view { picture.pixels.data(), std::size_t(c.width), std::size_t(c.height),
+            std::size_t(c.width) };
+        ASSERT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, view, options, path), noErr);
+        Image back;
+        ASSERT_TRUE(read_png(path, back));
+        EXPECT_TRUE(ImagesMatch("banded-png", back.view(), picture.view()));
+        if (pngcheck)
+            EXPECT_EQ(run_program({ "pngcheck", "-q", path }), 0) << "pngcheck refuses " << path;
+        const std::string bytes = file_bytes(path);
+        std::size_t chunks = 0;
+        for (std::size_t at = bytes.find("IDAT"); at != std::string::npos; at = bytes.find("IDAT", at + 4))
+            ++chunks;
+        if (c.height >= 100)
+            EXPECT_GT(chunks, 1u) << "written in bands";
+    }
 }
 
 TEST(RasterFiles, JpegQualityChangesTheSizeAndStaysClose)

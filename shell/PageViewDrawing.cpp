@@ -195,6 +195,10 @@ OSStatus PreparePageViewDrawing(CGContextRef context, WindowControlBlock* block,
     int portWidth = 0, portHeight = 0;
     UInt32* pixels = nullptr;
     Rect viewPixels {};
+    // The view paints all of its frame (the background, or the kept image over it): the
+    // window need not fill its background there first.
+    if (!skipBackground && context)
+        lv::set_view_opaque(data->wPageView, true);
     if (!skipBackground && context && port == GetWindowPort(WindowOfBlock(block))
         && (pixels = port_pixels(port, &rowBytes, &portWidth, &portHeight))) {
         const Rect portPixels { 0, 0, SInt16(portHeight), SInt16(portWidth) };
@@ -277,7 +281,7 @@ OSStatus PreparePageViewDrawing(CGContextRef context, WindowControlBlock* block,
     // after each full draw, but not while a tracking loop (the button is down) draws its
     // own feedback into that overlay.
     if (!gOverlayTrackingActive && !Button() && block == gCurDocControlBlock)
-        RefreshFrontOverlayWindow();
+        RefreshFrontOverlayAfterPage(s_kept.valid && s_kept.block == block ? s_kept.key : 0);
     exit_if_timing_start_up(block);
     return noErr;
 }

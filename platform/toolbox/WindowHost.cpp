@@ -219,6 +219,19 @@ UInt8 command_key_char(int qtKey, bool shift)
     return UInt8(qtKey);
 }
 
+// The character a Mac keyboard gives the arrow keys, which type nothing here (the program
+// nudges the selection by them); 0 for any other key.
+UInt8 navigation_key_char(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left: return 28;
+    case Qt::Key_Right: return 29;
+    case Qt::Key_Up: return 30;
+    case Qt::Key_Down: return 31;
+    default: return 0;
+    }
+}
+
 // A key from the window system, queued as the toolbox's input: Mac key code, the
 // character the toolbox expects and the Mac modifier bits.
 void push_host_key(QKeyEvent* e, bool down)
@@ -232,6 +245,8 @@ void push_host_key(QKeyEvent* e, bool down)
         ch = 3;
     else if (e->key() == Qt::Key_Escape)
         ch = 27;
+    else if (const UInt8 navigation = navigation_key_char(e->key()))
+        ch = navigation;
     else if ((e->modifiers() & Qt::ControlModifier) && ch < 0x20 && e->key() >= 0x20 && e->key() <= 0x7E)
         ch = command_key_char(e->key(), e->modifiers() & Qt::ShiftModifier);
     lv::input::push_key(down, code, ch, mac_modifiers(e->modifiers()));

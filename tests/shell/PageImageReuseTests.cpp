@@ -149,10 +149,12 @@ TEST_F(PageImageReuse, EachChangeRedrawsAsADrawingFromNothing)
         SCOPED_TRACE(change.name);
         SetAllObjectsSelected(false);
         const Shot before = whole();
-        // A redraw with nothing changed copies the kept image, and shows the same.
-        const unsigned long reused = lv::page_images_reused();
+        // A redraw with nothing changed copies the kept image, keeps the overlay as it is,
+        // and shows the same.
+        const unsigned long reused = lv::page_images_reused(), kept = lv::overlays_kept();
         EXPECT_EQ(redraw(), before);
         ASSERT_EQ(lv::page_images_reused(), reused + 1) << "the kept image was not used";
+        EXPECT_EQ(lv::overlays_kept(), kept + 1) << "the overlay was drawn again";
 
         change.apply(*this);
         const Shot redrawn = redraw();

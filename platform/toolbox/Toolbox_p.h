@@ -99,6 +99,9 @@ void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reord
 // an answer, which a window shown before it may still hold).
 void host_window_take_keyboard(WindowRef w);
 void host_window_invalidated(WindowRef w);
+// Whether a paint is bringing the window's shown image up to date now (and would use a
+// view's word that it left part of the port as it was).
+bool host_painting(WindowRef w);
 // Puts a shown window's port on the screen now, drawing first what waits to be drawn;
 // false when nothing was painted (no display, or the window is not shown).
 bool host_window_flush(WindowRef w);
@@ -383,6 +386,9 @@ struct OpaqueWindowPtr {
     // update event empties `invalid` without drawing anything; the paint that follows still
     // has to compose what was made invalid.
     Rect paintPending {};
+    // What a view drawing in the current paint found it left of the port as it was (see
+    // lv::window_port_area_unchanged); the paint does not compose it again.
+    Rect portUnchanged {};
     // Whether anything asked for the whole window to be drawn again since its last paint
     // (only rectangles given to InvalWindowRect leave it clear), and whether the port
     // holds a whole drawing of the window: both must hold for a paint of the invalid

@@ -487,6 +487,8 @@ struct ShownImage {
     bool stale = true;
 };
 std::unordered_map<WindowRef, ShownImage> g_shown;
+// The window whose shown image a paint is bringing up to date now.
+WindowRef g_shownPainting = nullptr;
 
 // Composes `area` (window-local) of the shown image again from the port and the overlay.
 bool compose_area(WindowRef w, ShownImage& shown, QRect area)
@@ -548,7 +550,7 @@ QRect take_overlay_change(WindowRef w)
 bool update_shown(WindowRef w, bool overlayOnly, QRect* changed)
 {
     ShownImage& shown = g_shown[w];
-    QRect area;
+    QRect area, unchanged;
     if (!overlayOnly) {
         const bool whole = w->wholeInvalid || !w->portDrawnWhole;
         QRect bounds;
@@ -561,22 +563,33 @@ bool update_shown(WindowRef w, bool overlayOnly, QRect* changed)
         if (whole || !bounds.isEmpty()) {
             const Rect drawn { SInt16(bounds.top()), SInt16(bounds.left()), SInt16(bounds.top() + bounds.height()),
                 SInt16(bounds.left() + bounds.width()) };
-            if (!render_content(w, shown.image, whole ? nullptr : &drawn))
+            w->portUnchanged = {};
+            const WindowRef outer = g_shownPainting;
+            g_shownPainting = shown.stale ? nullptr : w;
+            const bool drew = render_content(w, shown.image, whole ? nullptr : &drawn);
+            g_shownPainting = outer;
+            if (!drew)
                 return false;
             area |= whole ? QRect(0, 0, w->content.right - w->content.left, w->content.bottom - w->content.top) : bounds;
+            unchanged = qt_rect(w->portUnchanged);
+            w->portUnchanged = {};
         }
         w->invalid.clear();
         w->paintPending = {};
         w->wholeInvalid = false;
     }
-    // After the views drew: the page's drawing brings its overlay up to date.
-    area |= take_overlay_change(w);
-    if (shown.stale)
-        area = QRect(0, 0, w->content.right - w->content.left, w->content.bottom - w->content.top);
-    if (!compose_area(w, shown, area))
-        return false;
+    // What a view left as it was needs no composing again, unless the overlay changed
+    // there; after the views drew, since the page's drawing brings its overlay up to date.
+    QRegion compose = QRegion(area) - QRegion(unchanged);
+    compose += take_overlay_change(w);
+    const QSize size(w->content.right - w->content.left, w->content.bottom - w->content.top);
+    if (shown.stale || shown.image.size() != size)
+        compose = QRect(QPoint(0, 0), size);
+    for (const QRect& r : compose)
+        if (!compose_area(w, shown, r))
+            return false;
     if (changed)
-        *changed = area;
+        *changed = compose.boundingRect();
     return true;
 }
 
@@ -1085,6 +1098,14 @@ void lv::host_window_port_flushed(WindowRef w)
     auto* widget = widget_of(w);
     if (widget && widget->isVisible() && widget->paint_count() > 0)
         widget->flush_now();
+}
+
+bool lv::host_painting(WindowRef w) { return w && g_shownPainting == w; }
+
+void lv::window_port_area_unchanged(WindowRef w, const Rect& area)
+{
+    if (lv::host_painting(w))
+        w->portUnchanged = area;
 }
 
 void lv::host_window_invalidated(WindowRef w)

@@ -21,10 +21,12 @@
 #include "render/ObjectRendering.h"
 #include "render/PageGeometry.h"
 #include "shell/PageViewDrawing.h"
+#include "shell/Rulers.h"
 #include "shell/ScalingScroller.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -140,11 +142,20 @@ const Change kChanges[] = {
         true },
     { "zoom", [](PageImageReuse& t) { lv::test::send_window_command(t.m_doc, ZoomCommandForPercent(200)); }, true },
     { "page colour", [](PageImageReuse&) { gCurDocTemplate.backColor = { 0xFFFF, 0xE000, 0xE000 }; }, true },
+    // Guides are drawn over the kept image at every drawing: the first one must show.
+    { "a guide shown",
+        [](PageImageReuse&) {
+            gGuidesAreVisible = 1;
+            gHorGuidesZoomed[0] = 70;
+            gVertGuidesZoomed[1] = 90;
+        },
+        true },
 };
 
 TEST_F(PageImageReuse, EachChangeRedrawsAsADrawingFromNothing)
 {
     const RGBColor back = gCurDocTemplate.backColor;
+    const UInt8 guidesVisible = gGuidesAreVisible;
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.name);
         SetAllObjectsSelected(false);
@@ -164,6 +175,9 @@ TEST_F(PageImageReuse, EachChangeRedrawsAsADrawingFromNothing)
             EXPECT_FALSE(fresh == before) << "the change did not show: the case tests nothing";
         }
         gCurDocTemplate.backColor = back;
+        gGuidesAreVisible = guidesVisible;
+        std::fill(std::begin(gHorGuidesZoomed), std::end(gHorGuidesZoomed), kNoGuide);
+        std::fill(std::begin(gVertGuidesZoomed), std::end(gVertGuidesZoomed), kNoGuide);
     }
 }
 

@@ -27,7 +27,7 @@
 #include "tools/PathPointSelection.h"
 #include "tools/PathNodeMarks.h"
 #include "tools/PenPaths.h"
-#include "tools/state/ShaperHandleState.h"
+#include "tools/ShaperHandleState.h"
 #include "tools/state/ToolState.h"
 #include "tools/TrackingSupport.h"
 

@@ -10,6 +10,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
+#include "model/OverlayRefresh.h"
 #include "render/feedback/SelectionFeedback.h"
 #include "render/ToolPredicates.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -243,6 +244,8 @@ void RefreshFrontOverlayWindow()
         return;
     ClearDocumentOverlay(gCurDocControlBlock, gOverlayTrackingActive);
 }
+
+const lv::InstallUpwardCall g_install_refresh_front_overlay(lv::refresh_front_overlay_window, RefreshFrontOverlayWindow);
 
 void ClearDocumentOverlay(WindowControlBlock* block, Boolean tracking)
 {

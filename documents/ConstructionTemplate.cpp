@@ -15,6 +15,7 @@
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
 #include "render/ObjectRendering.h"
+#include "render/page/SelectionFeedbackState.h"
 #include "render/page/TemplateDrawingGlobals.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/window/WindowControlBlock.h"

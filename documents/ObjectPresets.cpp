@@ -1,8 +1,6 @@
 #include "documents/ObjectPresets.h"
 
 #include "documents/PictureObjects.h"
-#include "foundation/ui/ChoiceDialog.h"
-#include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/geometry/FixedPoint.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ToolSelection.h"
@@ -355,9 +353,9 @@ SInt16 ApplyObjectPreset(SInt16 n) { return ApplyOrStoreObjectPreset(n, false); 
 
 SInt16 StoreObjectPreset(SInt16 n) { return ApplyOrStoreObjectPreset(n, true); }
 
-namespace {
+lv::UpwardCall<SInt16(MenuRef)> lv::ask_object_preset_slot;
 
-constexpr DialogItemIndex kPresetPopupItem = 4;
+namespace {
 
 // The presets of the object-states menu, by their names there, as the popup's menu; the
 // item of each entry in `items`.
@@ -408,19 +406,9 @@ SInt16 StoreObjectPresetCommand()
         return 0;
     InsertMenu(slots, kInsertHierarchicalMenu);
     SInt16 chosen = 0;
-    {
-        ChoiceDialog dialog(kStorePresetDialogID, kNoItem);
-        if (dialog.is_open()) {
-            SetDialogPopupMenu(dialog.dialog(), kPresetPopupItem, slots, 1);
-            const bool confirmed = dialog.run([&](DialogItemIndex hit) {
-                if (hit == kPresetPopupItem)
-                    (void)SyncDialogPopupTitle(dialog.dialog(), kPresetPopupItem, slots);
-            });
-            const SInt16 value = SyncDialogPopupTitle(dialog.dialog(), kPresetPopupItem, slots);
-            if (confirmed && value >= 1 && value <= SInt16(items.size()))
-                chosen = items[size_t(value - 1)];
-        }
-    }
+    const SInt16 value = lv::ask_object_preset_slot(slots);
+    if (value >= 1 && value <= SInt16(items.size()))
+        chosen = items[size_t(value - 1)];
     DeleteMenu(kPresetSlotsMenuID);
     DisposeMenu(slots);
     if (chosen == 0)

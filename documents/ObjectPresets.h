@@ -5,6 +5,7 @@
 // their styles are carried over onto the one selected object.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "model/ObjectKinds.h"
 #include "platform/core/Memory.h"
 #include "platform/files/Resources.h"
@@ -78,5 +79,9 @@ bool is_object_preset_item(SInt16 n);
 bool is_state_preset_item(SInt16 n);
 // Record n - 1 of the table; false when the table is missing or shorter.
 bool object_preset_record(SInt16 n, ObjectPresetRecord* out);
+// The store dialog (1240): the popup offers the menu `slots`; answers the popup's item
+// after OK, 0 after Cancel. The dialog is the window layer's: while none is installed the
+// answer is Cancel's.
+extern UpwardCall<SInt16(MenuRef slots)> ask_object_preset_slot;
 void reset_object_presets();
 }

@@ -4,9 +4,8 @@
 // is kept in gPictureImportOptions and two bits of the preferences.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "platform/core/MacTypes.h"
-
-class ChoiceDialog;
 
 // One word of fields, from the most significant bit: the placement mode (4 bits), convert
 // to panel (1), transparent (1), the option field (3); the other 23 bits are not ours.
@@ -33,14 +32,15 @@ constexpr UInt16 kPrefsPicturesBecomePanels = 0x0200;
 // Asks how the picture is to be placed. False at once when neither a picture nor a path
 // panel is possible, and after Cancel (nothing changes); true after OK with `options` and
 // the preferences' transparent bit updated. The caller copies the convert-to-panel field
-// into the preferences (lv::set_pictures_become_panels).
+// into the preferences (lv::set_pictures_become_panels). The dialog is the window layer's:
+// while none is installed the answer is Cancel's.
 Boolean RunPictureImportOptionsDialog(UInt32* options, Boolean pictureAvailable, Boolean pathPanelPossible,
     Boolean transparent, Boolean fromActiveObject);
-// The dialog's buttons as the choice stands: every radio button and box off, then the
-// mode's radio button (item mode + 3), the transparent box and the option box.
-void SetPictureImportRadios(ChoiceDialog& dialog, SInt16 mode, bool transparent, bool optionOn);
 
 namespace lv {
+extern UpwardCall<Boolean(UInt32* options, Boolean pictureAvailable, Boolean pathPanelPossible,
+    Boolean transparent, Boolean fromActiveObject)>
+    run_picture_import_options_dialog;
 SInt16 placement_mode(UInt32 options);
 void set_placement_mode(UInt32* options, SInt16 mode);
 // The option field set to `value` (callers store 2 before the dialog).

@@ -2,56 +2,11 @@
 
 #include "export/WebExport.h"
 
-#include "foundation/ui/ChoiceDialog.h"
-#include "foundation/ui/DialogAndControlUtilities.h"
-#include "model/CurrentDocument.h"
-#include "model/CurrentObject.h"
-#include "platform/core/MacRoman.h"
-#include "platform/core/PascalStrings.h"
-
 UInt8 gWebExportMergeButtonSeries = 0;
 
-namespace {
+lv::UpwardCall<Boolean(std::string*)> lv::run_web_export_options_dialog;
 
-enum : DialogItemIndex {
-    kMergeBox = 3,
-    kFolderField = 5,
-};
-
-}
-
-Boolean RunWebExportOptionsDialog(std::string* imagesFolder)
-{
-    if (!imagesFolder)
-        return false;
-    ChoiceDialog dialog(kWebExportOptionsDialogID, kNoItem);
-    if (!dialog.is_open())
-        return false;
-    // The page is written from the document the dialog was asked for, also when another
-    // document's window took the focus (and became current) while the dialog ran.
-    WindowControlBlock* const document = gCurDocControlBlock;
-    bool merge = gWebExportMergeButtonSeries != 0;
-    dialog.set_value(kMergeBox, merge);
-    Str255 text {};
-    lv::set_pstring(text, lv::utf8_to_mac_roman(*imagesFolder));
-    SetDialogItemTextByNumber(dialog.dialog(), kFolderField, text);
-    const bool confirmed = dialog.run([&](DialogItemIndex hit) {
-        if (hit == kMergeBox) {
-            merge = !merge;
-            dialog.set_value(kMergeBox, merge);
-        }
-    });
-    if (document && gCurDocControlBlock != document)
-        MakeDocumentCurrent(document, false);
-    if (!confirmed)
-        return false;
-    gWebExportMergeButtonSeries = merge ? 1 : 0;
-    GetDialogItemTextByNumber(dialog.dialog(), kFolderField, text);
-    const std::string typed = lv::mac_roman_to_utf8(lv::pstring_view(text));
-    if (lv::is_web_images_folder_name(typed))
-        *imagesFolder = typed;
-    return true;
-}
+Boolean RunWebExportOptionsDialog(std::string* imagesFolder) { return lv::run_web_export_options_dialog(imagesFolder); }
 
 std::string lv::default_web_images_folder(const std::string& baseName) { return baseName + "_images"; }
 

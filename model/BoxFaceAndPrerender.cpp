@@ -9,6 +9,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
+#include "model/OverlayRefresh.h"
 #include "model/StackingOrder.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
@@ -80,5 +81,5 @@ Boolean IsEnoughMemoryForZoom(SInt32 percent)
 void RefreshDocumentOverlay()
 {
     if (gCurDocControlBlock)
-        RefreshFrontOverlayWindow();
+        lv::refresh_front_overlay_window();
 }

@@ -1,6 +1,6 @@
 #include "model/DrawObjects.h"
 #include "cocoa/CocoaServices.h"
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"

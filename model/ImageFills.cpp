@@ -5,7 +5,6 @@
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ShapeConversions.h"
-#include "palettes/PaletteServices.h"
 #include "platform/core/TextEdit.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/RenderServices.h"

@@ -4,7 +4,6 @@
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "styles/StyleServices.h"
-#include "views/ViewServices.h"
 #include "cocoa/CocoaServices.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
@@ -12,9 +11,9 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "model/Undo.h"
-#include "palettes/PaletteServices.h"
+#include "model/PaletteNotices.h"
 #include "paths/PathServices.h"
 #include "shell/ShellServices.h"
 #include "foundation/ToolSelection.h"
@@ -327,37 +326,8 @@ void ClearSelectedObjects(Boolean toMover)
     RestoreAlternateStates();
     SaveDocStateToControlBlock(gCurDocControlBlock);
     StopBusyCursor();
-    if (gObjectListView) {
+    if (lv::object_list_is_open()) {
         BumpDocumentChangeCount();
-        gObjectListView->needsRebuild = true;
+        SendControlRedrawEvent(1);
     }
-}
-
-SInt16 AdoptPanelAsDocumentBackground(ObjectRecHandle h)
-{
-    if (!h || !*h || (*h)->type() != kPanelObject)
-        return 1;
-    SetActiveObject(h);
-    // The current image is the first image that the style's parts use.
-    SInt32 image = 0;
-    for (const CurrentStylePart& part : gCurrentStyleSettings.parts) {
-        if (part.imageID != 0) {
-            image = part.imageID;
-            break;
-        }
-    }
-    if (CountImageUsesInStyle(h, image) != 1)
-        return 1;
-    if (CopyImageToPackageBackground(gCurDocControlBlock, image) != noErr)
-        return 1;
-    DeleteObject(h);
-    constexpr UInt8 kVideoDocKind = 8;
-    if (gCurDocControlBlock) {
-        DocTemplate& t = gCurDocControlBlock->wDocumentWindow.wDocTemplate;
-        t.set_useTemplateFile(1);
-        t.docSetupDocKind = kVideoDocKind;
-    }
-    gCurDocTemplate.set_useTemplateFile(1);
-    gCurDocTemplate.docSetupDocKind = kVideoDocKind;
-    return 1;
 }

@@ -21,10 +21,6 @@ void DeleteUndoAppliesObjects();
 void DeleteGroupMarkers();
 void RemovePageSizeDummyObjects();
 SInt16 DeleteTextObjectWithContainer(ObjectRecHandle text);
-// While a document opens: a panel whose style uses the current image in exactly one fill
-// part gives that image to the package as its background and is deleted; the document
-// then uses its template file as a video document. Always 1.
-SInt16 AdoptPanelAsDocumentBackground(ObjectRecHandle h);
 // Selects the text containers of selected texts and panels with their group markers.
 void ExtendSelectionToTextContainers();
 // The Clear command: the selection (with its text containers) is marked deleted and

@@ -1,6 +1,6 @@
 #include "model/ObjectOutlines.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "model/CurrentObject.h"

@@ -1,6 +1,6 @@
 #include "model/ObjectTransforms.h"
 #include "cocoa/CocoaServices.h"
-#include "views/ViewServices.h"
+#include "foundation/geometry/GeometryHelpers.h"
 #include "platform/core/SafeMath.h"
 
 #include <cmath>

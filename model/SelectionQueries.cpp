@@ -4,7 +4,6 @@
 #include "model/ObjectList.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
-#include "palettes/PaletteServices.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "styles/StyleServices.h"
 #include "cocoa/CocoaServices.h"
@@ -300,21 +299,6 @@ Boolean IsTweenedAnimationObject(ObjectRecHandle h)
 {
     return gAnimationEnabled && IsDrawableKind(kind_of(h)) && (*h)->alternateStatesH
         && (*h)->imageSeriesType() == 2 && (*h)->tweenObjectIfNeeded();
-}
-
-Boolean PanelMatchesVisibleShapePopup(ObjectRecHandle h)
-{
-    if (!IsSelectedPanel(h))
-        return false;
-    if (IsShapePopupVisible(kShapePopupPolygonal))
-        return IsPanelShapeKind1or11to13(h);
-    if (IsShapePopupVisible(kShapePopupShape3))
-        return IsPanelShapeKind3(h);
-    if (IsShapePopupVisible(kShapePopupShape5))
-        return IsPanelShapeKind5(h);
-    if (IsShapePopupVisible(kShapePopupCircle))
-        return IsCirclePanelShapeKind0or2(h);
-    return false;
 }
 
 void OffsetActiveImageFill(SInt16 dh, SInt16 dv)

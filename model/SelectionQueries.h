@@ -29,8 +29,6 @@ Boolean GetLastMeshContourSource(ObjectRecHandle* found);
 // toward the head at the object's grouping level.
 Boolean FindGroupFirstMember(ObjectRecHandle* found, ObjectRecHandle h);
 Boolean IsTweenedAnimationObject(ObjectRecHandle h);
-// A selected live panel whose shape fits the first visible shape popup of the panel tool.
-Boolean PanelMatchesVisibleShapePopup(ObjectRecHandle h);
 
 Boolean CheckStyledSelection(SInt16 styleIndex);
 Boolean CheckSingleStyledSelection(SInt16 shapeIndex);

@@ -31,10 +31,7 @@ Point bot_far(const DistortionRec* d) { return d->doubleBeziers() ? d->botPt2_B 
 bool edge_touches_square(const DistortionRec* d, bool top, Point mouse)
 {
     LockGWorldPixels(mouse);
-    UInt8 patterned = gDrawGuidesPatterned;
-    gDrawGuidesPatterned = 0;
-    DrawPatternedGuideLines(d, false, top, !top);
-    gDrawGuidesPatterned = patterned;
+    DrawSolidShapeEdges(d, false, top, !top);
     return UnlockGWorldPixels();
 }
 

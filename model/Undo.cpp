@@ -12,7 +12,7 @@
 #include "model/ObjectRegions.h"
 #include "model/ObjectScaling.h"
 #include "model/ObjectTransforms.h"
-#include "palettes/PaletteServices.h"
+#include "model/PaletteNotices.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "styles/StyleServices.h"

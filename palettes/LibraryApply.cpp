@@ -15,7 +15,7 @@
 #include "render/ObjectRendering.h"
 #include "render/cache/PictureWorlds.h"
 #include "render/SelectionServices.h"
-#include "render/feedback/WindowPort.h"
+#include "render/page/WindowPort.h"
 #include "paths/ObjectShapeServices.h"
 #include "shell/PaletteRefresh.h"
 #include "paths/ShapePresets.h"

@@ -6,7 +6,9 @@
 #include "palettes/objects/ObjectPaletteWindow.h"
 #include "platform/toolbox/CarbonEvents.h"
 
-void SendControlRedrawEvent(Boolean deferred)
+namespace {
+
+void redraw_object_list(Boolean deferred)
 {
     HIObjectList* list = gObjectListView;
     if (!list)
@@ -42,3 +44,10 @@ void SendControlRedrawEvent(Boolean deferred)
     list->document = gCurDocControlBlock;
     list->needsRebuild = false;
 }
+
+bool object_list_is_open() { return gObjectListView != nullptr; }
+
+}
+
+const lv::InstallUpwardCall g_install_redraw_object_list(lv::redraw_object_list, redraw_object_list);
+const lv::InstallUpwardCall g_install_object_list_is_open(lv::object_list_is_open, object_list_is_open);

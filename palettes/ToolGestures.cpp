@@ -6,7 +6,7 @@
 #include "palettes/shapes/CornerPalette.h"
 #include "palettes/LibraryApply.h"
 #include "palettes/shapes/PolygonPalette.h"
-#include "palettes/shapes/PolygonShape.h"
+#include "paths/PolygonShape.h"
 #include "palettes/popups/ToolOptionPopups.h"
 #include "palettes/ToolPalette.h"
 #include "paths/PathEngineState.h"

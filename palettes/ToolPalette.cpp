@@ -12,11 +12,11 @@
 #include "panels/PanelServices.h"
 #include "palettes/shapes/ArcPalette.h"
 #include "palettes/shapes/CornerPalette.h"
-#include "palettes/InterfaceSounds.h"
+#include "foundation/InterfaceSounds.h"
 #include "palettes/LibraryApply.h"
 #include "palettes/PaletteCursors.h"
 #include "palettes/shapes/PolygonPalette.h"
-#include "palettes/shapes/PolygonShape.h"
+#include "paths/PolygonShape.h"
 #include "palettes/popups/PopupWindows.h"
 #include "palettes/shapes/ShapePaletteFrame.h"
 #include "palettes/shapes/ShapePopups.h"
@@ -27,7 +27,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/HelpTags.h"
 #include "platform/toolbox/Events.h"
-#include "render/feedback/WindowPort.h"
+#include "render/page/WindowPort.h"
 #include "shell/startup/ApplicationResourceFile.h"
 #include "shell/window/Keyboard.h"
 #include "shell/menus/MenuBar.h"
@@ -464,7 +464,8 @@ OSStatus draw_palette_pane(EventHandlerCallRef, EventRef, void*)
 }
 }
 
-void DrawToolPalette()
+namespace {
+void draw_tool_palette()
 {
     WindowRef window = gToolPaletteWindow;
     if (!window)
@@ -472,7 +473,9 @@ void DrawToolPalette()
     draw_palette(window);
     InvalidateWindowContent(window);
 }
+}
 
+const lv::InstallUpwardCall g_install_draw_tool_palette(lv::draw_tool_palette, draw_tool_palette);
 
 void DrawToolPaletteInRect(const Rect* r)
 {

@@ -4,6 +4,7 @@
 // content clicks in the program's floating windows.
 #pragma once
 
+#include "model/PaletteNotices.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/HelpTags.h"
 #include "platform/toolbox/MacWindows.h"
@@ -63,8 +64,6 @@ const char* ToolPaletteHelpText(const char* key);
 OSStatus ToolPaletteHelpContent(WindowRef window, Point globalMouse, HMContentRequest request,
     HMContentProvidedType* provided, HMHelpContentRec* content);
 
-// Draws the whole palette, the current tool highlighted, into its window.
-void DrawToolPalette();
 void DrawToolPaletteInRect(const Rect* r);
 void RedrawToolPalette();
 

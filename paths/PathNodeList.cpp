@@ -1,6 +1,6 @@
 #include "paths/PathNodeList.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "paths/GlyphOutlines.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "paths/ShapeOutlines.h"
 
 #include "foundation/geometry/ArcBands.h"
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "paths/CurveSubdivision.h"
 #include "paths/GlyphOutlines.h"
 #include "paths/PathGeometry.h"

@@ -9,10 +9,10 @@
 #include "platform/files/Bundle.h"
 #include "postscript/EPSPathReader.h"
 #include "render/page/PageGeometry.h"
+#include "render/page/WindowPagePoints.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/pageview/PageZoom.h"
 #include "shell/window/WindowTable.h"
-#include "tools/TrackingSupport.h"
 
 #include <filesystem>
 #include <fstream>

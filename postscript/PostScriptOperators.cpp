@@ -14,7 +14,6 @@
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintingState.h"
-#include "render/feedback/ShapeEdgeFeedback.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/RegionPainting.h"
 

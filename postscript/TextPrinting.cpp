@@ -1,7 +1,7 @@
 #include "postscript/TextPrinting.h"
 
 #include "foundation/QDStateSavers.h"
-#include "foundation/ui/ThemeText.h"
+#include "foundation/strings/ThemeText.h"
 #include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
@@ -14,7 +14,7 @@
 #include "platform/toolbox/TextEditDrawing.h"
 #include "postscript/ui/PageSetup.h"
 #include "postscript/PrintingState.h"
-#include "render/feedback/WindowPort.h"
+#include "render/page/WindowPort.h"
 #include "shell/window/ErrorAlerts.h"
 
 #include <algorithm>

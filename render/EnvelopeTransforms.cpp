@@ -8,7 +8,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ShapeConversions.h"
 #include "paths/ShapeEnvelopes.h"
-#include "render/feedback/SelectionFeedback.h"
+#include "render/page/SelectionFeedbackState.h"
 #include "styles/CurrentStyle.h"
 #include "foundation/ToolSelection.h"
 

@@ -1,13 +1,12 @@
 #include "render/ObjectPictures.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "foundation/OutputState.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
-#include "palettes/PaletteServices.h"
 #include "paths/ShapeEnvelopes.h"
 #include "platform/toolbox/Events.h"
 #include "render/composite/BlendFills.h"
@@ -25,6 +24,7 @@
 #include "styles/RegionPainting.h"
 #include "styles/StyleWidthScaling.h"
 #include "styles/StyledOutlines.h"
+#include "styles/StyledRegionPainting.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -6,7 +6,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "paths/PathNodeList.h"
-#include "render/feedback/SelectionFeedback.h"
+#include "render/page/SelectionFeedbackState.h"
 #include "render/ToolPredicates.h"
 #include "shell/window/WindowTable.h"
 #include "tools/ToolServices.h"

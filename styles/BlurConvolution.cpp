@@ -1,6 +1,6 @@
 #include "styles/BlurConvolution.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "foundation/ParallelBands.h"
 #include "platform/core/FixMath.h"
 #include "styles/MaskReduction.h"

@@ -1,6 +1,6 @@
 #include "styles/BumpMap.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "styles/MaskReduction.h"
 #include "platform/core/Memory.h"
 

@@ -570,3 +570,23 @@ void AnimatePartPalette(PaletteHandle palette)
     for (short i = 0; i < 43; ++i)
         (*palette)->pmInfo[i] = PaletteEntry { colours[i], pmAnimated, 0 };
 }
+
+SInt16 ClassicColorToColorNumber(SInt16 qdColor)
+{
+    switch (qdColor) {
+    case 205:
+        return 5;
+    case 69:
+        return 7;
+    case 137:
+        return 2;
+    case 341:
+        return 3;
+    case 409:
+        return 6;
+    case 273:
+        return 4;
+    default:
+        return 1;
+    }
+}

@@ -87,6 +87,10 @@ SInt16 PartPaletteEntryForColor(const RGBColor* rgb);
 // The 43 part colours of the current style settings into `palette` (resized to 43).
 void AnimatePartPalette(PaletteHandle palette);
 
+// Colour number of a classic QuickDraw colour constant: 205 gives 5, 69 gives 7, 137
+// gives 2, 341 gives 3, 409 gives 6, 273 gives 4, anything else 1.
+SInt16 ClassicColorToColorNumber(SInt16 qdColor);
+
 namespace lv {
 // Colour drawing on a 32-bit screen: the switches as the program starts.
 void reset_colour_switches();

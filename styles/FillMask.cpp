@@ -1,6 +1,6 @@
 #include "styles/FillMask.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "foundation/geometry/FixedPoint.h"
 #include "foundation/QDStateSavers.h"
 #include "model/MemoryEstimates.h"

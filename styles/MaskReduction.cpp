@@ -1,6 +1,6 @@
 #include "styles/MaskReduction.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "foundation/ParallelBands.h"
 #include "platform/quartz/CGContext.h"
 #include "render/RenderServices.h"

@@ -5,7 +5,6 @@
 #include "shell/window/ProgressDialog.h"
 #include "model/CurrentObject.h"
 #include "model/FixedGeometry.h"
-#include "palettes/PaletteServices.h"
 #include "paths/CurveDrawing.h"
 #include "paths/NodeListWalk.h"
 #include "paths/PathGeometry.h"
@@ -18,6 +17,7 @@
 #include "styles/PartColors.h"
 #include "styles/StyleWidthScaling.h"
 #include "styles/StyledOutlines.h"
+#include "styles/StyledRegionPainting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -478,4 +478,16 @@ void DrawObjectWithRegions(const DistortionRec* e, SInt32 drawMain, SInt32 drawS
         }
     }
     gCurrentArcRecord = nullptr;
+}
+
+Pattern PartPattern(SInt32 n)
+{
+    Pattern p;
+    if (!gPatternList || n < 0 || Size(n + 1) * 8 > GetHandleSize(gPatternList)) {
+        GetQDGlobalsBlack(&p);
+        return p;
+    }
+    for (int i = 0; i < 8; ++i)
+        p.pat[i] = UInt8((*gPatternList)[Size(n) * 8 + i]);
+    return p;
 }

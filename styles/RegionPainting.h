@@ -38,6 +38,10 @@ extern UInt8 gPortDrawingForced;
 extern Handle gPatternList; // pattern n is the 8 bytes at n × 8
 extern SInt16 gOutputResolutionPercent;
 
+// Pattern n of the part pattern list (1-257 the part settings' patterns, 1-64 also the
+// grey levels of blends); black where the list has none.
+Pattern PartPattern(SInt32 n);
+
 void DrawObjectWithRegions(const DistortionRec* envelope, SInt32 drawMain, SInt32 drawShadow, SInt32 clipToUpdate,
     SInt32 sizeFromBounds);
 void PaintStyledRegions(SInt32 drawMain, SInt32 drawShadow, SInt32 offsetShadow, SInt32 rescaleFirst);

@@ -1,6 +1,6 @@
 #include "styles/StrokeMask.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "foundation/geometry/FixedPoint.h"
 #include "foundation/ParallelBands.h"
 #include "foundation/QDStateSavers.h"

@@ -14,6 +14,8 @@
 #include "styles/StyleWidthScaling.h"
 #include "styles/StyledOutlines.h"
 #include "styles/TextHeightRatio.h"
+#include "styles/WorkshopSelection.h"
+#include "styles/StyledRegionPainting.h"
 #include "styles/DocumentColorList.h"
 #include "styles/ResolutionAndPreferences.h"
 #include "styles/ui/FlipDialogs.h"

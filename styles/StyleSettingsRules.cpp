@@ -1,6 +1,6 @@
 #include "styles/StyleSettingsRules.h"
 
-#include "palettes/PaletteServices.h"
+#include "paths/PolygonShape.h"
 #include "platform/core/SafeMath.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -9,6 +9,7 @@
 #include "styles/ColorPalettes.h"
 #include "styles/CurrentStyle.h"
 #include "styles/StyleRecordRepair.h"
+#include "styles/WorkshopSelection.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,6 +10,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
+#include "model/OverlayRefresh.h"
 #include "render/feedback/SelectionFeedback.h"
 #include "render/ToolPredicates.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -27,7 +28,7 @@
 #include "tools/PathPointSelection.h"
 #include "tools/PathNodeMarks.h"
 #include "tools/PenPaths.h"
-#include "tools/state/ShaperHandleState.h"
+#include "tools/ShaperHandleState.h"
 #include "tools/state/ToolState.h"
 #include "tools/TrackingSupport.h"
 
@@ -260,6 +261,8 @@ void RefreshFrontOverlayWindow()
         return;
     ClearDocumentOverlay(gCurDocControlBlock, gOverlayTrackingActive);
 }
+
+const lv::InstallUpwardCall g_install_refresh_front_overlay(lv::refresh_front_overlay_window, RefreshFrontOverlayWindow);
 
 void ClearDocumentOverlay(WindowControlBlock* block, Boolean tracking)
 {

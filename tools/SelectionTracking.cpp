@@ -24,7 +24,7 @@
 #include "tools/OverlayWindow.h"
 #include "tools/SelectionDragOut.h"
 #include "tools/state/ToolState.h"
-#include "tools/state/SubpathCrossings.h"
+#include "tools/SubpathCrossings.h"
 #include "tools/TrackingSupport.h"
 
 #include <cstdlib>

@@ -11,6 +11,16 @@
 
 #include <algorithm>
 
+namespace {
+Point view_point_to_page(WindowControlBlock* block, Point local)
+{
+    ConvertViewPointToPage(block, &local);
+    return local;
+}
+}
+
+const lv::InstallUpwardCall g_install_window_to_page(lv::window_to_page_call, view_point_to_page);
+
 namespace lv {
 
 MouseTrackingResult next_tracking_step(WindowRef window, Point* mouse)
@@ -63,12 +73,6 @@ void put_feedback_rect(EventRef event, const Rect& r)
         (void)SetEventParameter(event, kZoomRectParam, typeQDRectangle, sizeof r, &r); // the caller may not read it
 }
 
-Point window_to_page(WindowControlBlock* block, Point local)
-{
-    ConvertViewPointToPage(block, &local);
-    return local;
-}
-
 Point page_to_window(WindowControlBlock* block, Point page)
 {
     Rect r { page.v, page.h, page.v, page.h };
@@ -80,13 +84,6 @@ Rect page_rect_to_window(WindowControlBlock* block, Rect page)
 {
     OffsetPageRectToWindow(WindowOfBlock(block), &page);
     return page;
-}
-
-Point global_to_window(WindowRef window, Point global)
-{
-    Rect content {};
-    GetWindowBounds(window, kWindowContentRgn, &content);
-    return { SInt16(global.v - content.top), SInt16(global.h - content.left) };
 }
 
 Rect rect_from_points(Point a, Point b)

@@ -12,6 +12,7 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"
+#include "render/page/WindowPagePoints.h"
 #include "shell/window/WindowControlBlock.h"
 
 namespace lv {
@@ -65,10 +66,8 @@ void end_overlay_drag(WindowRef window, WindowControlBlock* block, bool created)
 // handler that reads it after the click.
 void put_feedback_rect(EventRef event, const Rect& r);
 
-Point window_to_page(WindowControlBlock* block, Point local);
 Point page_to_window(WindowControlBlock* block, Point page);
 Rect page_rect_to_window(WindowControlBlock* block, Rect page);
-Point global_to_window(WindowRef window, Point global);
 
 // The rectangle spanned by two points (either corner first).
 Rect rect_from_points(Point a, Point b);

@@ -1,5 +1,13 @@
 #include "views/PackageBackground.h"
 
+#include "documents/DocumentServices.h"
+#include "documents/records/DocTemplate.h"
+#include "model/ActiveObject.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectDeletion.h"
+#include "shell/window/WindowControlBlock.h"
+#include "styles/CurrentStyleSettings.h"
 #include "views/lists/CatalogImages.h"
 
 #include <limits>
@@ -10,4 +18,33 @@ OSStatus CopyImageToPackageBackground(WindowControlBlock* block, SInt32 imageID)
     if (!block || imageID < std::numeric_limits<SInt16>::min() || imageID > std::numeric_limits<SInt16>::max())
         return -4960;
     return CopyCatalogImageToTemplateFolder(block, SInt16(imageID));
+}
+
+SInt16 AdoptPanelAsDocumentBackground(ObjectRecHandle h)
+{
+    if (!h || !*h || (*h)->type() != kPanelObject)
+        return 1;
+    SetActiveObject(h);
+    // The current image is the first image that the style's parts use.
+    SInt32 image = 0;
+    for (const CurrentStylePart& part : gCurrentStyleSettings.parts) {
+        if (part.imageID != 0) {
+            image = part.imageID;
+            break;
+        }
+    }
+    if (CountImageUsesInStyle(h, image) != 1)
+        return 1;
+    if (CopyImageToPackageBackground(gCurDocControlBlock, image) != noErr)
+        return 1;
+    DeleteObject(h);
+    constexpr UInt8 kVideoDocKind = 8;
+    if (gCurDocControlBlock) {
+        DocTemplate& t = gCurDocControlBlock->wDocumentWindow.wDocTemplate;
+        t.set_useTemplateFile(1);
+        t.docSetupDocKind = kVideoDocKind;
+    }
+    gCurDocTemplate.set_useTemplateFile(1);
+    gCurDocTemplate.docSetupDocKind = kVideoDocKind;
+    return 1;
 }

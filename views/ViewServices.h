@@ -2,7 +2,7 @@
 // includes this header (or ViewTypes.h for record types), never the inner headers.
 #pragma once
 
-#include "views/GeometryHelpers.h"
+#include "foundation/geometry/GeometryHelpers.h"
 #include "views/GridMenuViews.h"
 #include "views/GridPopups.h"
 #include "views/PackageBackground.h"

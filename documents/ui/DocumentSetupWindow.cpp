@@ -8,7 +8,7 @@
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
 #include "render/page/PageGeometry.h"
-#include "foundation/ui/ThemeText.h"
+#include "foundation/strings/ThemeText.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/core/PascalStrings.h"

@@ -2,9 +2,9 @@
 
 #include "foundation/files/FileHelpers.h"
 #include "foundation/files/TemplatesFolder.h"
+#include "foundation/InterfaceSounds.h"
 
 #include "documents/DocumentServices.h"
-#include "palettes/PaletteServices.h"
 #include "shell/ShellServices.h"
 
 #include "platform/core/ByteOrder.h"

@@ -1,7 +1,6 @@
 // Arc bands and shape outlines: the geometry that turns a shape record into something
 // drawable — the angular inset that makes a band's ends meet the ellipse, the band as a
-// region and as a Quartz path, the envelope outline as a region, and the editing
-// feedback drawn over a shape record.
+// region and as a Quartz path, and the envelope outline as a region.
 #pragma once
 
 #include "platform/quartz/CGContext.h"
@@ -32,10 +31,5 @@ void BuildShapeOutlineRgn(const DistortionRec* rec, RgnHandle region);
 // endDeg, a ring when they differ by 360, with round ends when asked.
 CGMutablePathRef CreateArcBandPath(float centerH, float centerV, float innerRadius, float outerRadius, double startDeg,
     double endDeg, const DistortionRecF* rec, Boolean roundEnds);
-// The editing feedback of a shape record in view coordinates: an envelope filled
-// translucent (fill), its edges glowing (glow) and, with gShowShapeHandles, its control
-// lines and handle squares; an arc band as a translucent band (fill) or as glowing arcs
-// with dot handles.
-void DrawShapeRecordFeedback(CGContextRef ctx, const DistortionRec* rec, Boolean fill, Boolean glow);
 SInt16 QuadrantOfAngle(SInt32 angle);
 void CornerLabelPoint(Point* result, SInt16 quadrant, const Rect* r);

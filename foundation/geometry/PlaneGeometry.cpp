@@ -270,6 +270,14 @@ void RotatePointAboutCenter(Point* pt, Point center, SInt32 degrees)
     RotatePointAboutCenterRadians(pt, center, lv::fixed_degrees_to_radians_precise(Long2Fix(degrees)));
 }
 
+void MakeRotatedPoint(Point* result, Point center, const Rect* rect, SInt32 degrees)
+{
+    if (!result || !rect)
+        return;
+    *result = { rect->top, center.h };
+    RotatePointAboutCenter(result, center, degrees);
+}
+
 void RotateFixedPointAboutCenter(MyFixedPoint* pt, Fixed centerV, Fixed centerH, Fixed degrees)
 {
     Fixed radians = lv::fixed_degrees_to_radians_precise(degrees);

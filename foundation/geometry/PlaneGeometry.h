@@ -70,6 +70,9 @@ void DoublePointAlongVector(double* x, double* y, Fixed v, Fixed h, double dista
 // angles). One half is added before the floor of Fix2Long, so 0 degrees moves nothing.
 void RotatePointAboutCenter(Point* pt, Point center, SInt32 degrees);
 void RotatePointAboutCenterRadians(Point* pt, Point center, Fixed radians);
+// The point at twelve o'clock of `rect` (its top, above the centre), turned about the
+// centre by `degrees` clockwise on screen.
+void MakeRotatedPoint(Point* result, Point center, const Rect* rect, SInt32 degrees);
 void RotateFixedPointAboutCenter(MyFixedPoint* pt, Fixed centerV, Fixed centerH, Fixed degrees);
 void RotateRectCorners(Rect r, Point center, Point* topLeft, Point* bottomLeft, Point* topRight,
     Point* bottomRight, SInt32 degrees);

@@ -1,7 +1,7 @@
 #include "foundation/ui/BusyCursor.h"
 
 #include "cocoa/CocoaServices.h"
-#include "foundation/ui/ThemeText.h"
+#include "foundation/strings/ThemeText.h"
 #include "foundation/ToolSelection.h"
 #include "model/ModelServices.h"
 #include "palettes/PaletteServices.h"
@@ -16,14 +16,6 @@
 #include <cstdlib>
 #include <initializer_list>
 
-UInt8 gBusyCursorEnabled = 1;
-UInt8 gBusyCursorActive = 0;
-UInt8 gBusyCursorStyle = 1;
-UInt32 gBusyCursorNextTick = 0;
-UInt32 gBusyCursorStartTick = 0;
-SInt16 gBusyCycleFrame = 0;
-SInt16 gBusySwingFrame = 1;
-SInt16 gBusySwingStep = 1;
 UInt8 gCursorHeld = 0;
 UInt8 gDropCursorShown = 0;
 UInt8 gWatchCursorShown = 0;
@@ -44,77 +36,6 @@ void show_cursor_resource(SInt16 id)
 
 }
 
-void ShowCyclingBusyFrame(SInt16 frame)
-{
-    show_cursor_resource(SInt16(kCyclingBusyCursorFirst + ((frame >= 1 && frame <= 7) ? frame : 8) - 1));
-}
-
-void ShowSwingingBusyFrame(SInt16 frame)
-{
-    show_cursor_resource(SInt16(kSwingingBusyCursorFirst + ((frame >= 1 && frame <= 7) ? frame : 8) - 1));
-}
-
-void AdvanceCyclingBusyFrame()
-{
-    if (++gBusyCycleFrame >= 9)
-        gBusyCycleFrame = 1;
-}
-
-void AdvanceSwingingBusyFrame()
-{
-    gBusySwingFrame = SInt16(gBusySwingFrame + gBusySwingStep);
-    if (UInt16(gBusySwingFrame) > 8) {
-        gBusySwingFrame = 8;
-        gBusySwingStep = SInt16(-gBusySwingStep);
-    } else if (gBusySwingFrame == 0) {
-        gBusySwingFrame = 1;
-        gBusySwingStep = SInt16(-gBusySwingStep);
-    }
-}
-
-void StartBusyCursor()
-{
-    if (!gBusyCursorEnabled || gBusyCursorActive)
-        return;
-    gBusyCursorActive = 1;
-    gBusyCursorStyle = 0;
-    gBusyCursorStartTick = gBusyCursorNextTick = TickCount() + 4;
-    ShowCyclingBusyFrame(8);
-}
-
-void PrepareBusyCursor() { }
-
-void SpinBusyCursor()
-{
-    UInt32 now = TickCount();
-    if (!(now > gBusyCursorNextTick))
-        return;
-    gBusyCursorNextTick = now + 4;
-    if (gBusyCursorStyle == 0) {
-        AdvanceCyclingBusyFrame();
-        ShowCyclingBusyFrame(gBusyCycleFrame);
-    } else {
-        AdvanceSwingingBusyFrame();
-        ShowSwingingBusyFrame(gBusySwingFrame);
-    }
-}
-
-void IdleBusyCursor()
-{
-    if (!gBusyCursorActive)
-        InitCursor();
-    else
-        SpinBusyCursor();
-}
-
-void StopBusyCursor()
-{
-    if (!gBusyCursorActive)
-        return;
-    gBusyCursorActive = 0;
-    AdjustCursorAtMouse();
-}
-
 void AdjustCursorAtMouse()
 {
     Point mouse;
@@ -123,6 +44,8 @@ void AdjustCursorAtMouse()
     SInt16 part = FindWindow(mouse, &window);
     AdjustCursorForWindow(mouse, window, part);
 }
+
+const lv::InstallUpwardCall g_install_adjust_cursor(lv::adjust_cursor_at_mouse, AdjustCursorAtMouse);
 
 namespace {
 

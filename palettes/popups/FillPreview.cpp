@@ -20,18 +20,6 @@
 #include "styles/ColorPalettes.h"
 #include "styles/RegionPainting.h"
 
-Pattern PartPattern(SInt32 n)
-{
-    Pattern p;
-    if (!gPatternList || n < 0 || Size(n + 1) * 8 > GetHandleSize(gPatternList)) {
-        GetQDGlobalsBlack(&p);
-        return p;
-    }
-    for (int i = 0; i < 8; ++i)
-        p.pat[i] = UInt8((*gPatternList)[Size(n) * 8 + i]);
-    return p;
-}
-
 namespace {
 void erase_with_cross(const Rect& r)
 {

@@ -11,9 +11,6 @@
 // levels); picture settings their picture. QuickDraw is left with black fore and white
 // back colours.
 void DrawPartFillSwatch(SInt16 setting, Boolean isStroke, const Rect* r, const RGBColor* fore, const RGBColor* back, SInt16 image);
-// Pattern n of the part pattern list (1-257 the part settings' patterns, 1-64 also the
-// grey levels of blends); black where the list has none.
-Pattern PartPattern(SInt32 n);
 // True when the current main fill type is 1 or at least 5 (plain and stepped fills).
 Boolean TestCurrentFillMode();
 

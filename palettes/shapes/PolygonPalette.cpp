@@ -4,7 +4,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
-#include "palettes/shapes/PolygonShape.h"
+#include "paths/PolygonShape.h"
 #include "palettes/shapes/ShapePaletteFrame.h"
 #include "palettes/workshop/WorkshopControls.h"
 #include "paths/PolygonTween.h"

@@ -64,6 +64,21 @@ Boolean IsShapePopupVisible(SInt16 popup)
     return g_visible[popup];
 }
 
+Boolean PanelMatchesVisibleShapePopup(ObjectRecHandle h)
+{
+    if (!IsSelectedPanel(h))
+        return false;
+    if (IsShapePopupVisible(kShapePopupPolygonal))
+        return IsPanelShapeKind1or11to13(h);
+    if (IsShapePopupVisible(kShapePopupShape3))
+        return IsPanelShapeKind3(h);
+    if (IsShapePopupVisible(kShapePopupShape5))
+        return IsPanelShapeKind5(h);
+    if (IsShapePopupVisible(kShapePopupCircle))
+        return IsCirclePanelShapeKind0or2(h);
+    return false;
+}
+
 void SetShapePopupVisible(SInt16 popup, Boolean visible)
 {
     if (popup < 0 || popup >= kShapePopupCount)

@@ -3,6 +3,7 @@
 // circle panels. A palette counts as visible while its window is shown.
 #pragma once
 
+#include "model/ObjectRecords.h"
 #include "platform/core/MacTypes.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
@@ -16,6 +17,8 @@ enum ShapePopup : SInt16 {
 };
 
 Boolean IsShapePopupVisible(SInt16 popup);
+// A selected live panel whose shape fits the first visible shape popup of the panel tool.
+Boolean PanelMatchesVisibleShapePopup(ObjectRecHandle h);
 // Shows or hides the palette's window; a palette whose window is not made yet only
 // remembers the state.
 void SetShapePopupVisible(SInt16 popup, Boolean visible);

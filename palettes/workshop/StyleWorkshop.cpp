@@ -14,8 +14,6 @@
 
 #include <cstring>
 
-UInt32 gWorkshopPage = 0;
-UInt32 gWorkshopElement = 0;
 UInt32 gWorkshopEffectKind = 1;
 UInt8 gColorPopupEditsFore = 1;
 UInt8 gForeColorKind = 0;
@@ -31,13 +29,9 @@ SInt16 gElementTitleMessage = 0;
 OpacityInfo gOpacityBeingEdited {};
 NoiseInfo gNoiseBeingEdited {};
 SInt16 gFuzzinessBeingEdited = 0;
-TileEditingCopy gTileEditingCopy;
-TileInfo* gEditedTileInfoPtr = nullptr;
 
 namespace {
 unsigned s_refreshes = 0;
-// The record the tile editing copy was last filled from: a store goes only there.
-const TileInfo* s_tileCopySource = nullptr;
 
 CurrentStylePart* current_part()
 {
@@ -268,52 +262,7 @@ void StoreNoiseFromEditing()
     }
 }
 
-void LoadTileInfoForEditing(TileInfo* tile, Boolean load, Boolean remember)
-{
-    if (!tile)
-        return;
-    if (remember)
-        gEditedTileInfoPtr = tile;
-    if (!load)
-        return;
-    TileEditingCopy& e = gTileEditingCopy;
-    e.tileRotationAngle = float(tile->tileRotationAngle);
-    e.tileScale = float(tile->tileScale);
-    e.numHorTiles = float(tile->numHorTiles);
-    e.numVertTiles = float(tile->numVertTiles);
-    e.horBias = tile->horBias;
-    e.vertBias = tile->vertBias;
-    e.independentNumTilesSliders = UInt8(tile->independentNumTilesSliders());
-    e.recurseTiles = UInt8(tile->recurseTiles());
-    e.mirrorTiles = UInt8(tile->mirrorTiles());
-    e.distortTiles = UInt8(tile->distortTiles());
-    e.textureRotationType = tile->textureRotationType();
-    e.tilingMethod = tile->tilingMethod();
-    s_tileCopySource = tile;
-}
 
-void StoreTileInfoFromEditing(TileInfo* tile, Boolean store)
-{
-    if (!tile || !store)
-        return;
-    // The copy holds another part's tiling (or none): storing it here would move that
-    // part's tiling into this one.
-    if (tile != s_tileCopySource)
-        return;
-    const TileEditingCopy& e = gTileEditingCopy;
-    tile->tileRotationAngle = lv::saturating_trunc<SInt32>(e.tileRotationAngle);
-    tile->tileScale = lv::saturating_trunc<SInt32>(e.tileScale);
-    tile->numHorTiles = lv::saturating_trunc<SInt32>(e.numHorTiles);
-    tile->numVertTiles = lv::saturating_trunc<SInt32>(e.numVertTiles);
-    tile->horBias = e.horBias;
-    tile->vertBias = e.vertBias;
-    tile->set_independentNumTilesSliders(e.independentNumTilesSliders ? 1 : 0);
-    tile->set_recurseTiles(e.recurseTiles ? 1 : 0);
-    tile->set_mirrorTiles(e.mirrorTiles ? 1 : 0);
-    tile->set_distortTiles(e.distortTiles ? 1 : 0);
-    tile->set_textureRotationType(e.textureRotationType);
-    tile->set_tilingMethod(e.tilingMethod);
-}
 
 void LoadTileEditCopyForPart(SInt32 part)
 {
@@ -434,27 +383,12 @@ void ResetStyleWorkshop()
     RefreshMainPageFromSettings();
 }
 
-void RefreshWorkshopFillTypeButtons() { ++s_refreshes; }
-
-SInt16 ClassicColorToColorNumber(SInt16 qdColor)
-{
-    switch (qdColor) {
-    case 205:
-        return 5;
-    case 69:
-        return 7;
-    case 137:
-        return 2;
-    case 341:
-        return 3;
-    case 409:
-        return 6;
-    case 273:
-        return 4;
-    default:
-        return 1;
-    }
+namespace {
+void count_fill_type_button_refresh() { ++s_refreshes; }
 }
+
+const lv::InstallUpwardCall g_install_fill_type_buttons(lv::refresh_workshop_fill_type_buttons, count_fill_type_button_refresh);
+
 
 Boolean EqualStyleRecords(const StyleRecord* a, const StyleRecord* b)
 {
@@ -467,8 +401,7 @@ unsigned lv::workshop_button_refresh_count() { return s_refreshes; }
 
 void lv::reset_style_workshop_globals()
 {
-    gWorkshopPage = 0;
-    gWorkshopElement = 0;
+    lv::reset_workshop_selection();
     gWorkshopEffectKind = 1;
     gColorPopupEditsFore = 1;
     gForeColorKind = gBackColorKind = 0;
@@ -481,7 +414,4 @@ void lv::reset_style_workshop_globals()
     gOpacityBeingEdited = {};
     gNoiseBeingEdited = {};
     gFuzzinessBeingEdited = 0;
-    gTileEditingCopy = {};
-    gEditedTileInfoPtr = nullptr;
-    s_tileCopySource = nullptr;
 }

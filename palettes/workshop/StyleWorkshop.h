@@ -9,11 +9,8 @@
 #include "platform/toolbox/HIView.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleRecord.h"
+#include "styles/WorkshopSelection.h"
 
-// 0 main page, 1 shadow page, 2 effects page.
-extern UInt32 gWorkshopPage;
-// Element of the main and shadow pages: 0 fill, 1 inline (the pin stripe), 2 outline.
-extern UInt32 gWorkshopElement;
 // Effect of the effects page: 1 emboss, 2 bevel, 3 texture (bump), 4 gloss.
 extern UInt32 gWorkshopEffectKind;
 // 1: the colour controls edit the part's fore colour; 0: its back colour.
@@ -39,25 +36,6 @@ extern SInt16 gElementTitleMessage;
 extern OpacityInfo gOpacityBeingEdited;
 extern NoiseInfo gNoiseBeingEdited;
 extern SInt16 gFuzzinessBeingEdited;
-
-// The tile settings being edited, one variable per TileInfo field in editable form.
-struct TileEditingCopy {
-    float tileRotationAngle = 0;
-    float tileScale = 100;
-    float numHorTiles = 1;
-    float numVertTiles = 1;
-    float horBias = 0;
-    float vertBias = 0;
-    UInt8 independentNumTilesSliders = 0;
-    UInt8 recurseTiles = 0;
-    UInt8 mirrorTiles = 0;
-    UInt8 distortTiles = 0;
-    UInt32 textureRotationType = 1;
-    UInt32 tilingMethod = 1;
-};
-extern TileEditingCopy gTileEditingCopy;
-// The tile record the tile controls edit (null until one is remembered).
-extern TileInfo* gEditedTileInfoPtr;
 
 // The part index (kPartMainFill ... kPartShadowPinStripe) the page and element choose;
 // -1 on the effects page or for an element outside 0-2.
@@ -90,12 +68,6 @@ void LoadOpacityForEditing();
 void StoreOpacityFromEditing();
 void LoadNoiseForEditing();
 void StoreNoiseFromEditing();
-// Nothing for a null record; with `remember` the record becomes the one being edited;
-// with `load` its fields fill the editing copy.
-void LoadTileInfoForEditing(TileInfo* tile, Boolean load, Boolean remember);
-// Writes the editing copy into the record. Only the record the copy was last loaded
-// from takes it: the copy never lands in another part's tiling.
-void StoreTileInfoFromEditing(TileInfo* tile, Boolean store);
 void LoadTileEditCopyForPart(SInt32 part);
 
 void SelectLightingRecForEffectKind();
@@ -114,12 +86,7 @@ void RefreshWorkshopFromStyle(StyleRecord* style);
 void LoadWorkshopFromSelection();
 // Back to the main page, fill element, emboss effect, fore colour; every page reloaded.
 void ResetStyleWorkshop();
-// Sets the four fill-type buttons from the current main fill settings.
-void RefreshWorkshopFillTypeButtons();
 
-// Colour number of a classic QuickDraw colour constant: 205 gives 5, 69 gives 7, 137
-// gives 2, 341 gives 3, 409 gives 6, 273 gives 4, anything else 1.
-SInt16 ClassicColorToColorNumber(SInt16 qdColor);
 // The two 812-byte records compared as 406 16-bit words.
 Boolean EqualStyleRecords(const StyleRecord* a, const StyleRecord* b);
 

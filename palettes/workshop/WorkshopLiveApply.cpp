@@ -16,7 +16,7 @@
 #include "platform/toolbox/Events.h"
 #include "render/cache/LockedWorlds.h"
 #include "render/ObjectRendering.h"
-#include "render/feedback/WindowPort.h"
+#include "render/page/WindowPort.h"
 #include "views/CastShadowDrawer.h"
 #include "shell/window/WindowControlBlock.h"
 #include "shell/window/WindowTable.h"

@@ -1,6 +1,6 @@
 #include "render/cache/CacheServices.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "foundation/QDStateSavers.h"
 #include "export/ExportServices.h"
 #include "model/ActiveObject.h"

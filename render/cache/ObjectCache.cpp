@@ -1,6 +1,6 @@
 #include "render/cache/ObjectCache.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "foundation/geometry/FixedPoint.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"

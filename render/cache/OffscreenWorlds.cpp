@@ -5,7 +5,7 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Sound.h"
-#include "render/feedback/WindowPort.h"
+#include "render/page/WindowPort.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/files/Resources.h"
 #include "render/composite/MaskOperations.h"
 #include "render/ObjectRendering.h"
-#include "render/feedback/SelectionFeedback.h"
+#include "render/page/SelectionFeedbackState.h"
 #include "shell/pageview/DeviceWorlds.h"
 #include "shell/window/DialogItems.h"
 #include "shell/window/ProgressDialog.h"

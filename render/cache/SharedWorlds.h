@@ -2,7 +2,7 @@
 // made for each drawing: a scratch world of any size, a spare world of the same kind and
 // the tracking pair (colour and 1-bit mask worlds of the front document's content, with
 // two regions) that the canvas tools draw into while they follow the mouse. The window
-// back buffer, the fourth slot, is in render/feedback/WindowBackWorld.h.
+// back buffer, the fourth slot, is in render/cache/WindowBackBuffer.h.
 #pragma once
 
 #include "platform/quickdraw/QDOffscreen.h"

@@ -1,6 +1,6 @@
 #include "render/composite/MaskOperations.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "foundation/QDStateSavers.h"
 #include "paths/PathGeometry.h"
 #include "paths/SampledEdges.h"

@@ -1,6 +1,6 @@
 #include "render/composite/PixelCompositing.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "foundation/QDStateSavers.h"
 #include "platform/core/Time.h"
 

@@ -7,7 +7,8 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "model/SeriesBadges.h"
-#include "render/feedback/StateBadges.h"
+#include "render/feedback/ShapeEdgeFeedback.h"
+#include "render/StateBadges.h"
 #include "paths/ShapeEnvelopes.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/ScalingScroller.h"
@@ -17,21 +18,7 @@
 #include <cmath>
 #include <initializer_list>
 
-RGBColor gSelectionColor = { 0x4F4F, 0x8080, 0xFFFF };
-RGBColor gHighlightColor = { 0xFFFF, 0xCCCC, 0x0000 };
-Rect gWorkRect;
-Point gRotationCentreInView;
-SInt16 gRulerWidthH = 15;
-SInt16 gRulerWidthV = 15;
-
-void lv::reset_selection_feedback()
-{
-    gSelectionColor = { 0x4F4F, 0x8080, 0xFFFF };
-    gHighlightColor = { 0xFFFF, 0xCCCC, 0x0000 };
-    gWorkRect = {};
-    gRotationCentreInView = {};
-    gRulerWidthH = gRulerWidthV = 15;
-}
+void lv::reset_selection_feedback() { lv::reset_selection_feedback_state(); }
 
 namespace {
 

@@ -8,19 +8,7 @@
 
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
-
-// The colour of all selection feedback.
-extern RGBColor gSelectionColor;
-// The colour of the highlighted selection frame.
-extern RGBColor gHighlightColor;
-// The work rectangle of the selection tools (the marquee, or the rectangle of the object
-// being worked on), in page-view coordinates.
-extern Rect gWorkRect;
-// The rotate tools' centre in page-view coordinates (rulers included).
-extern Point gRotationCentreInView;
-// The widths of the ruler strips that page-view coordinates include when rulers show.
-extern SInt16 gRulerWidthH;
-extern SInt16 gRulerWidthV;
+#include "render/page/SelectionFeedbackState.h"
 
 // Draws the feedback of the current tool for the current document; (dh, dv) moves the
 // objects' rectangles, the work rectangle and the rotation centre. With the shaper tool the

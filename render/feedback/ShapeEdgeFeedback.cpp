@@ -220,14 +220,6 @@ void draw_edge_backwards_qd(const Edge& e, bool two)
 
 }
 
-void MakeRotatedPoint(Point* result, Point center, const Rect* rect, SInt32 degrees)
-{
-    if (!result || !rect)
-        return;
-    *result = { rect->top, center.h };
-    RotatePointAboutCenter(result, center, degrees);
-}
-
 SInt16 ArcBandThicknessPixels(const DistortionRec* arc)
 {
     const SInt32 width = SInt32(arc->boundsR.right) - arc->boundsR.left;
@@ -520,4 +512,71 @@ void FillEnvelopeCG(const DistortionRec* envelope, CGContextRef context)
     CGContextSetLineWidth(context, 8);
     set_colour(context, kEnvelopeGrey, false);
     StrokeCGOvalArc(context, cg_rect(mid), ArcStartOf(r) - 90, ArcStartOf(r) + ArcExtentOf(r) - 90, 0);
+}
+
+namespace {
+
+void control_line(CGContextRef ctx, Point a, Point b) { StrokeCGLine(ctx, a.h, a.v, b.h, b.v); }
+
+void edge_handles(CGContextRef ctx, bool curved, bool two, Point p1, Point c1, Point p2, Point c2, Point c1b, Point p2b,
+    Point c2b)
+{
+    if (curved) {
+        control_line(ctx, p1, c1);
+        control_line(ctx, p2, c2);
+        if (two) {
+            control_line(ctx, p2, c1b);
+            control_line(ctx, p2b, c2b);
+        }
+    }
+    DrawSquareHandleCG(ctx, p1.h, p1.v);
+    if (two) {
+        if (curved)
+            DrawSquareHandleCG(ctx, p2.h, p2.v);
+        DrawSquareHandleCG(ctx, p2b.h, p2b.v);
+    } else {
+        DrawSquareHandleCG(ctx, p2.h, p2.v);
+    }
+}
+
+}
+
+void DrawShapeRecordFeedback(CGContextRef ctx, const DistortionRec* r, Boolean fill, Boolean glow)
+{
+    if (!ctx || !r)
+        return;
+    if (r->IsCircleRec) {
+        SInt32 width = r->boundsR.right - r->boundsR.left;
+        DrawArcBandCG(ctx, &r->boundsR, ArcStartOf(*r), ArcExtentOf(*r), r->buildFromTop,
+            SInt16(width * ArcThicknessOf(*r) / 20000), 1, 1, 1, fill);
+        return;
+    }
+    if (fill) {
+        BuildEnvelopePathCG(ctx, r, 1, 1);
+        CGContextSetRGBFillColor(ctx, 0.59, 0.77, 0.76, 0.5);
+        CGContextFillPath(ctx);
+    }
+    if (glow) {
+        struct Pass {
+            CGFloat width, red, green, blue;
+        };
+        static constexpr Pass passes[] = { { 6, 0.17, 0.17, 0.17 }, { 4, 0.3, 1.0, 0.7 }, { 2, 0.7, 1.0, 0.8 } };
+        for (bool top : { true, false }) {
+            for (auto& pass : passes) {
+                BuildEnvelopePathCG(ctx, r, top, !top);
+                CGContextSetLineWidth(ctx, pass.width);
+                CGContextSetRGBStrokeColor(ctx, pass.red, pass.green, pass.blue, 1.0);
+                CGContextStrokePath(ctx);
+            }
+        }
+    }
+    if (gShowShapeHandles) {
+        bool two = r->doubleBeziers();
+        CGContextSetRGBStrokeColor(ctx, 0, 0, 0, 1);
+        CGContextSetLineWidth(ctx, 1);
+        edge_handles(ctx, r->curveTop, two, r->topPt1, r->topCtlPt1, r->topPt2, r->topCtlPt2, r->topCtlPt1_B, r->topPt2_B,
+            r->topCtlPt2_B);
+        edge_handles(ctx, r->curveBottom, two, r->botPt1, r->botCtlPt1, r->botPt2, r->botCtlPt2, r->botCtlPt1_B,
+            r->botPt2_B, r->botCtlPt2_B);
+    }
 }

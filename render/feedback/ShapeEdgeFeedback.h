@@ -12,9 +12,6 @@
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
 
-// The point at twelve o'clock of `rect` (its top, above the centre), turned about the
-// centre by `degrees` clockwise on screen.
-void MakeRotatedPoint(Point* result, Point center, const Rect* rect, SInt32 degrees);
 // The band's thickness in pixels: width x thickness word / 20000, truncated.
 SInt16 ArcBandThicknessPixels(const DistortionRec* arc);
 
@@ -61,3 +58,8 @@ void FrameEnvelopeQD(const DistortionRec* envelope);
 void BuildEnvelopePathCG(CGContextRef context, const DistortionRec* envelope, Boolean includeTop, Boolean includeBottom);
 // The envelope filled (arc records: the band stroked) in the envelope grey.
 void FillEnvelopeCG(const DistortionRec* envelope, CGContextRef context);
+// The editing feedback of a shape record in view coordinates: an envelope filled
+// translucent (fill), its edges glowing (glow) and, with gShowShapeHandles, its control
+// lines and handle squares; an arc band as a translucent band (fill) or as glowing arcs
+// with dot handles.
+void DrawShapeRecordFeedback(CGContextRef ctx, const DistortionRec* rec, Boolean fill, Boolean glow);

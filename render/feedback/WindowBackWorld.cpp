@@ -3,13 +3,9 @@
 #include "foundation/QDStateSavers.h"
 #include "model/MemoryEstimates.h"
 #include "platform/toolbox/MacWindows.h"
-#include "render/feedback/WindowPort.h"
+#include "render/page/WindowPort.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/window/WindowTable.h"
-
-GWorldPtr gWindowBackWorld;
-UInt8 gWindowBackWorldValid;
-Rect gWindowBackWorldRect;
 
 namespace {
 std::vector<Rect> g_copied;
@@ -55,14 +51,6 @@ Boolean ReleaseWindowBackWorld(Boolean dispose)
     return true;
 }
 
-void DisposeWindowBackWorld()
-{
-    if (gWindowBackWorld)
-        DisposeGWorld(gWindowBackWorld);
-    gWindowBackWorld = nullptr;
-    gWindowBackWorldValid = 0;
-}
-
 void CopyBackWorldToWindow(const Rect* r, RgnHandle mask)
 {
     CGrafPtr port = front_document_port();
@@ -103,7 +91,8 @@ void ShowWindowBackWorld(const Rect* r)
         CopyBackWorldToWindow(r, nullptr);
 }
 
-void CopyObjectAreaToWindow(const Rect* area, RgnHandle clip)
+namespace {
+void copy_object_area(const Rect* area, RgnHandle clip)
 {
     if (!area)
         return;
@@ -111,6 +100,9 @@ void CopyObjectAreaToWindow(const Rect* area, RgnHandle clip)
     if (!EmptyRect(area))
         CopyBackWorldToWindow(area, clip);
 }
+}
+
+const lv::InstallUpwardCall g_install_copy_object_area(lv::copy_object_area_to_window, copy_object_area);
 
 const std::vector<Rect>& lv::copied_object_areas() { return g_copied; }
 void lv::reset_copied_object_areas() { g_copied.clear(); }

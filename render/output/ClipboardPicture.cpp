@@ -20,7 +20,7 @@
 #include "platform/toolbox/Dialogs.h"
 #include "postscript/PostScriptServices.h"
 #include "render/page/DocumentRendering.h"
-#include "render/feedback/IndexedMessageAlert.h"
+#include "foundation/MessageAlert.h"
 #include "render/page/OutputRenderState.h"
 #include "render/ObjectRendering.h"
 #include "render/page/PageGeometry.h"

@@ -7,10 +7,10 @@
 #include "model/ObjectKinds.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/MacWindows.h"
-#include "render/feedback/WindowPort.h"
+#include "render/page/WindowPort.h"
 #include "shell/pageview/PageViewLayout.h"
-#include "shell/pageview/ScalingScroller.h"
 #include "shell/window/DocumentWindowViews.h"
+#include "shell/pageview/ScalingScroller.h"
 #include "shell/window/WindowTable.h"
 
 #include <algorithm>

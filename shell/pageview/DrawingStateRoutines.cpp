@@ -7,7 +7,7 @@
 #include "foundation/geometry/PlaneGeometry.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/files/ResourceReplacing.h"
-#include "foundation/ui/ThemeText.h"
+#include "foundation/strings/ThemeText.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"

@@ -3,7 +3,7 @@
 #include "cocoa/CocoaServices.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
-#include "foundation/ui/ThemeText.h"
+#include "foundation/strings/ThemeText.h"
 #include "model/MemoryEstimates.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/core/Time.h"

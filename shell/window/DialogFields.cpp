@@ -1,6 +1,6 @@
 #include "shell/window/DialogFields.h"
 
-#include "foundation/ui/ThemeText.h"
+#include "foundation/strings/ThemeText.h"
 
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"

@@ -3,6 +3,7 @@
 #include "platform/core/FixMath.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "render/feedback/ShapeEdgeFeedback.h"
 
 #include <cmath>
 #include <cstring>

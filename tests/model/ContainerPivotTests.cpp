@@ -1,7 +1,7 @@
 #include "support/DocumentFixture.h"
 #include "cocoa/text/ContainerPivots.h"
 #include "model/ObjectTransforms.h"
-#include "views/GeometryHelpers.h"
+#include "foundation/geometry/GeometryHelpers.h"
 
 namespace {
 

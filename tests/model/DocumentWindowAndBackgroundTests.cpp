@@ -3,7 +3,7 @@
 #include "support/DocumentFixture.h"
 #include "documents/records/DocTemplate.h"
 #include "model/ObjectDeletion.h"
-#include "render/feedback/WindowPort.h"
+#include "render/page/WindowPort.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "documents/ImageCatalog.h"
 #include "platform/files/Files.h"

@@ -9,7 +9,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Bundle.h"
 #include "platform/files/Resources.h"
-#include "render/feedback/StateBadges.h"
+#include "render/StateBadges.h"
 #include "shell/menus/MenuCommands.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Menus.h"

@@ -1,7 +1,7 @@
 // The interface sounds: the program's three 'snd ' resources are there and are sampled
 // sounds the Sound Manager reads; playing them, or a name no resource has, never waits
 // for a sound server.
-#include "palettes/InterfaceSounds.h"
+#include "foundation/InterfaceSounds.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"

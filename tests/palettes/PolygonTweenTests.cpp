@@ -1,7 +1,7 @@
 // The polygon tween: side counts and morph fraction of every part of the index range,
 // the wrapping last segment, indexes outside the range, the index of each exact side
 // count and the polygon tool's presets.
-#include "palettes/shapes/PolygonShape.h"
+#include "paths/PolygonShape.h"
 
 #include "documents/records/PolygonSides.h"
 #include "model/CurrentObject.h"

@@ -2,7 +2,7 @@
 // edge curvature reach the drawn star, so presets with different key shapes differ.
 #include "render/RenderFixture.h"
 #include "model/ObjectAccess.h"
-#include "palettes/shapes/PolygonShape.h"
+#include "paths/PolygonShape.h"
 #include "paths/ShapeOutlines.h"
 #include "styles/CurrentStyleSettings.h"
 

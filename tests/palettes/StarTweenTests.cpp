@@ -1,6 +1,6 @@
 // The star tween and presets: coefficients between the key stars, the wrap from the last
 // key back to the first, the end of the strip, pointiness in c2 and c3, and the presets.
-#include "palettes/shapes/PolygonShape.h"
+#include "paths/PolygonShape.h"
 
 #include "platform/core/FixMath.h"
 #include "styles/CurrentStyleSettings.h"

@@ -1,6 +1,6 @@
 // The stepped extrusion of a region along the shadow offset (block shadows): its step
 // count, its direction and its blend from the fore to the back colour.
-#include "palettes/StyledRegionPainting.h"
+#include "styles/StyledRegionPainting.h"
 
 #include "palettes/OffscreenWorldFixture.h"
 #include "render/page/OutputRenderState.h"

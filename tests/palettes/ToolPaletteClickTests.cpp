@@ -4,7 +4,7 @@
 #include "shell/ShellTestSupport.h"
 
 #include "palettes/shapes/PolygonPalette.h"
-#include "palettes/shapes/PolygonShape.h"
+#include "paths/PolygonShape.h"
 #include "palettes/popups/ToolOptionPopups.h"
 #include "palettes/ToolPalette.h"
 #include "palettes/WindowSnapshot.h"

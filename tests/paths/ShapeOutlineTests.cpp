@@ -3,7 +3,7 @@
 #include "OutlineRaster.h"
 
 #include "foundation/ui/BusyCursor.h"
-#include "palettes/shapes/PolygonShape.h"
+#include "paths/PolygonShape.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/NeighbourServices.h"

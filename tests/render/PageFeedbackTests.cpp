@@ -6,7 +6,7 @@
 #include "render/feedback/PageGuides.h"
 #include "render/RenderFixture.h"
 #include "render/feedback/SelectionFeedback.h"
-#include "render/feedback/StateBadges.h"
+#include "render/StateBadges.h"
 #include "tools/state/ToolState.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "render/cache/GWorldTempFile.h"
-#include "render/feedback/IndexedMessageAlert.h"
+#include "foundation/MessageAlert.h"
 #include "render/page/PageBackground.h"
 #include "render/cache/PictureWorlds.h"
 #include "render/RenderFixture.h"

@@ -8,7 +8,7 @@
 #include "paths/PathEngineState.h"
 #include "paths/PathRecords.h"
 #include "platform/core/FixMath.h"
-#include "palettes/shapes/PolygonShape.h"
+#include "paths/PolygonShape.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/WindowHost.h"
 #include "shell/menus/EditCommands.h"

@@ -18,7 +18,7 @@
 #include "tools/PathCuttingTools.h"
 #include "tools/PathPointSelection.h"
 #include "tools/PenPaths.h"
-#include "tools/state/SubpathCrossings.h"
+#include "tools/SubpathCrossings.h"
 
 #include <cmath>
 #include <cstring>

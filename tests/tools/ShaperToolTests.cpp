@@ -15,7 +15,7 @@
 #include "shell/menus/MenuCommands.h"
 #include "shell/pageview/PageViewClicks.h"
 #include "tools/OverlayWindow.h"
-#include "tools/state/ShaperHandleState.h"
+#include "tools/ShaperHandleState.h"
 
 #include <cstring>
 

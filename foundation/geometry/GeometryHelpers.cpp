@@ -1,4 +1,4 @@
-#include "views/GeometryHelpers.h"
+#include "foundation/geometry/GeometryHelpers.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "foundation/ui/ThemeText.h"
+#include "foundation/strings/ThemeText.h"
 
 #include "platform/core/PascalStrings.h"
 #include "foundation/ToolSelection.h"

@@ -2,7 +2,8 @@
 // most of the window's content.
 #pragma once
 
-#include "shell/window/WindowControlBlock.h"
+#include "foundation/RecordRef.h"
+#include "platform/toolbox/MacWindows.h"
 
 void SetPortToWindow(Ref32<OpaqueWindowPtr> window);
 

@@ -1,4 +1,4 @@
-#include "tools/state/ShaperHandleState.h"
+#include "tools/ShaperHandleState.h"
 
 #include "foundation/geometry/PlaneGeometry.h"
 #include "model/ActiveObject.h"

@@ -1,4 +1,4 @@
-#include "palettes/InterfaceSounds.h"
+#include "foundation/InterfaceSounds.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"

@@ -1,4 +1,4 @@
-#include "tools/state/SubpathCrossings.h"
+#include "tools/SubpathCrossings.h"
 
 #include "model/CurrentObject.h"
 #include "paths/PathNodeList.h"

@@ -1,4 +1,4 @@
-// Small geometry helpers of the view framework that the object model uses. The turn is
+// Small geometry helpers in Quartz coordinates that the object model uses. The turn is
 // worked in double precision: a container panel's pivot is turned again at each
 // rotation, and single-precision steps would drift.
 #pragma once

@@ -1,4 +1,4 @@
-#include "render/feedback/WindowPort.h"
+#include "render/page/WindowPort.h"
 
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/MacWindows.h"

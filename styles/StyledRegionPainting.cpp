@@ -1,12 +1,10 @@
-#include "palettes/StyledRegionPainting.h"
+#include "styles/StyledRegionPainting.h"
 
-#include "palettes/popups/FillPreview.h"
-#include "render/composite/BlendFills.h"
-#include "render/page/OutputRenderState.h"
-#include "render/RectUtilities.h"
+#include "render/RenderServices.h"
 #include "styles/ui/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/PartColors.h"
+#include "styles/RegionPainting.h"
 
 #include <algorithm>
 #include <cstdlib>

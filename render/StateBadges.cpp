@@ -1,4 +1,4 @@
-#include "render/feedback/StateBadges.h"
+#include "render/StateBadges.h"
 
 #include "foundation/strings/MessageStrings.h"
 #include "model/TextObjectFonts.h"

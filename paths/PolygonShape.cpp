@@ -1,12 +1,11 @@
-#include "palettes/shapes/PolygonShape.h"
+#include "paths/PolygonShape.h"
 
 #include <algorithm>
 #include <iterator>
 
 #include "platform/core/FixMath.h"
 #include "platform/core/SafeMath.h"
-#include "styles/CurrentStyleSettings.h"
-#include "styles/StyleSettingsRules.h"
+#include "styles/StyleServices.h"
 
 SInt16 gStarSettings[kStarSettingCount] { 0, 45, 40, 0, 1, 1, 5 };
 SInt32 gStarPresetIndex[2] { 0, 0 };

@@ -1,0 +1,52 @@
+#include "export/WebExportOptions.h"
+
+#include "foundation/ui/ChoiceDialog.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "platform/core/MacRoman.h"
+#include "platform/core/PascalStrings.h"
+
+namespace {
+
+enum : DialogItemIndex {
+    kMergeBox = 3,
+    kFolderField = 5,
+};
+
+Boolean run_dialog(std::string* imagesFolder)
+{
+    if (!imagesFolder)
+        return false;
+    ChoiceDialog dialog(kWebExportOptionsDialogID, kNoItem);
+    if (!dialog.is_open())
+        return false;
+    // The page is written from the document the dialog was asked for, also when another
+    // document's window took the focus (and became current) while the dialog ran.
+    WindowControlBlock* const document = gCurDocControlBlock;
+    bool merge = gWebExportMergeButtonSeries != 0;
+    dialog.set_value(kMergeBox, merge);
+    Str255 text {};
+    lv::set_pstring(text, lv::utf8_to_mac_roman(*imagesFolder));
+    SetDialogItemTextByNumber(dialog.dialog(), kFolderField, text);
+    const bool confirmed = dialog.run([&](DialogItemIndex hit) {
+        if (hit == kMergeBox) {
+            merge = !merge;
+            dialog.set_value(kMergeBox, merge);
+        }
+    });
+    if (document && gCurDocControlBlock != document)
+        MakeDocumentCurrent(document, false);
+    if (!confirmed)
+        return false;
+    gWebExportMergeButtonSeries = merge ? 1 : 0;
+    GetDialogItemTextByNumber(dialog.dialog(), kFolderField, text);
+    const std::string typed = lv::mac_roman_to_utf8(lv::pstring_view(text));
+    if (lv::is_web_images_folder_name(typed))
+        *imagesFolder = typed;
+    return true;
+}
+
+}
+
+const lv::InstallUpwardCall g_install_web_export_options_dialog(lv::run_web_export_options_dialog, run_dialog);

@@ -1,0 +1,23 @@
+// What the object model asks of the palettes after it changed the document's objects or
+// the tool: the object palette's list brought up to date and the tool palette redrawn.
+// The palettes install the work in the slots below; while none is installed (an engine
+// without windows) nothing is shown and nothing needs to be.
+#pragma once
+
+#include "foundation/UpwardCall.h"
+#include "platform/core/MacTypes.h"
+
+// Deferred: marks the list stale, to be rebuilt before its next drawing. Otherwise the
+// list takes the document's object count now, its scroll offset is kept within the
+// rows, its scroll view is told and it is redrawn. A redraw never counts as a change of
+// the document: whoever changed it bumps its change count.
+void SendControlRedrawEvent(Boolean deferred);
+// Draws the whole tool palette, the current tool highlighted, into its window.
+void DrawToolPalette();
+
+namespace lv {
+extern UpwardCall<void(Boolean deferred)> redraw_object_list;
+extern UpwardCall<void()> draw_tool_palette;
+// Whether the object palette's list is open (false while no palette is installed).
+extern UpwardCall<bool()> object_list_is_open;
+}

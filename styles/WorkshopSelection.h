@@ -1,0 +1,51 @@
+// Which part of the current style settings the style workshop edits (its page and
+// element), the editing copy of that part's tiling, and the workshop's fill-type buttons
+// that follow a change of the fill. Style and object code reads the choice and keeps the
+// copy in step; the workshop's window installs the buttons' refresh in
+// `lv::refresh_workshop_fill_type_buttons`.
+#pragma once
+
+#include "foundation/UpwardCall.h"
+#include "platform/core/MacTypes.h"
+#include "styles/StyleRecord.h"
+
+// 0 main page, 1 shadow page, 2 effects page.
+extern UInt32 gWorkshopPage;
+// Element of the main and shadow pages: 0 fill, 1 inline (the pin stripe), 2 outline.
+extern UInt32 gWorkshopElement;
+
+// The tile settings being edited, one variable per TileInfo field in editable form.
+struct TileEditingCopy {
+    float tileRotationAngle = 0;
+    float tileScale = 100;
+    float numHorTiles = 1;
+    float numVertTiles = 1;
+    float horBias = 0;
+    float vertBias = 0;
+    UInt8 independentNumTilesSliders = 0;
+    UInt8 recurseTiles = 0;
+    UInt8 mirrorTiles = 0;
+    UInt8 distortTiles = 0;
+    UInt32 textureRotationType = 1;
+    UInt32 tilingMethod = 1;
+};
+extern TileEditingCopy gTileEditingCopy;
+// The tile record the tile controls edit (null until one is remembered).
+extern TileInfo* gEditedTileInfoPtr;
+
+// Nothing for a null record; with `remember` the record becomes the one being edited;
+// with `load` its fields fill the editing copy.
+void LoadTileInfoForEditing(TileInfo* tile, Boolean load, Boolean remember);
+// Writes the editing copy into the record. Only the record the copy was last loaded
+// from takes it: the copy never lands in another part's tiling.
+void StoreTileInfoFromEditing(TileInfo* tile, Boolean store);
+
+// Sets the four fill-type buttons from the current main fill settings; nothing while no
+// workshop is installed.
+void RefreshWorkshopFillTypeButtons();
+
+namespace lv {
+extern UpwardCall<void()> refresh_workshop_fill_type_buttons;
+// The main page's fill element, and no tiling being edited.
+void reset_workshop_selection();
+}

@@ -9,7 +9,6 @@
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 
-UInt8 gWebExportMergeButtonSeries = 0;
 
 namespace {
 

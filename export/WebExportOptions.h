@@ -4,12 +4,12 @@
 // (DLOG 1241) asks both before a web page is written.
 #pragma once
 
+#include "model/SeriesBadges.h"
 #include "platform/core/MacTypes.h"
 
 #include <string>
 
-// All button series share one number (one rollover image for the page).
-extern UInt8 gWebExportMergeButtonSeries;
+// gWebExportMergeButtonSeries (model/SeriesBadges.h): all button series share one number.
 
 constexpr SInt16 kWebExportOptionsDialogID = 1241;
 

@@ -4,7 +4,7 @@
 #include "render/composite/BlendFills.h"
 #include "render/page/OutputRenderState.h"
 #include "render/RectUtilities.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/PartColors.h"
 

@@ -70,11 +70,12 @@ Boolean ZQController::visualizerIsVisible(Boolean* visible, Boolean* controlsVis
     return shown;
 }
 
-Boolean GetVisualizerVisibility()
+static Boolean VisualizerIsShown()
 {
     const ZQController* c = ZQController::sharedZQController();
     return c && c->visualizerIsVisible(nullptr, nullptr);
 }
+const lv::InstallUpwardCall g_install_visualizer_visibility(lv::visualizer_visibility, VisualizerIsShown);
 
 void ToggleCocoaMediaBrowser(Boolean keepShown)
 {

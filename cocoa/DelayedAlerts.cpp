@@ -8,7 +8,7 @@ namespace {
 std::deque<SInt16> g_pending;
 }
 
-void ShowCocoaAlertDelayed(SInt16 alertID, SInt32)
+static void QueueDelayedAlert(SInt16 alertID, SInt32)
 {
     if (alertID == 0)
         return;
@@ -27,3 +27,5 @@ SInt16 take_pending_cocoa_alert()
     return id;
 }
 }
+
+const lv::InstallUpwardCall g_install_delayed_alert(lv::show_alert_delayed, QueueDelayedAlert);

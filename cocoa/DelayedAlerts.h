@@ -2,11 +2,10 @@
 // the event loop shows what waits at its next idle pass (lv::show_pending_delayed_alerts).
 #pragma once
 
+#include "model/StateSeriesCalls.h"
 #include "platform/core/MacTypes.h"
 
-// Has the alert shown after the current event. Every request is kept, in order, and each
-// is shown once. No result.
-void ShowCocoaAlertDelayed(SInt16 alertID, SInt32 unused);
+// ShowCocoaAlertDelayed (model/StateSeriesCalls.h) queues a request here.
 
 namespace lv {
 // The first alert waiting to be shown (0 when none); taking it removes it.

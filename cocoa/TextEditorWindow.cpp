@@ -281,7 +281,10 @@ WindowRef CreateCocoaTextEditingWindow()
     return gCocoaTextEditingWindowRef;
 }
 
-Boolean IsCocoaTextEditorVisible() { return editor().visible; }
+namespace {
+Boolean TextEditorIsVisible() { return editor().visible; }
+}
+const lv::InstallUpwardCall g_install_editor_visible(lv::cocoa_text_editor_visible, TextEditorIsVisible);
 
 Boolean ChangeTextEditorContainerRegion(ObjectRecHandle text, ObjectRecHandle panel, RgnHandle region)
 {
@@ -483,7 +486,7 @@ void keep_discarded_typing_for_undo()
 }
 }
 
-void CloseCocoaTextEditor(Boolean saveText)
+static void CloseTextEditor(Boolean saveText)
 {
     Editor& e = editor();
     if (!e.visible)
@@ -597,7 +600,7 @@ void GetDocOriginToContentCenterOffset(SInt32* x, SInt32* y)
     *y = lv::saturating_trunc<SInt32>(oy);
 }
 
-void SyncCocoaTextEditor(Boolean reload)
+static void SyncTextEditor(Boolean reload)
 {
     Editor& e = editor();
     if (!e.visible)
@@ -768,3 +771,6 @@ void reset_cocoa_text_editor()
     gEditorTextRect = {};
 }
 }
+
+const lv::InstallUpwardCall g_install_close_editor(lv::close_cocoa_text_editor, CloseTextEditor);
+const lv::InstallUpwardCall g_install_sync_editor(lv::sync_cocoa_text_editor, SyncTextEditor);

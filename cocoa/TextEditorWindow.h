@@ -8,6 +8,7 @@
 // editor's bounds and shows it again.
 #pragma once
 
+#include "cocoa/text/EditorCalls.h"
 #include "model/ObjectRecords.h"
 #include "platform/appkit/AttributedString.h"
 #include "platform/core/MacTypes.h"
@@ -48,20 +49,12 @@ SInt32 HideTextEditingWindow();
 // and the editor follows it.
 void OpenCocoaEditorForPanelObject(SInt16 shapeIndex);
 
-// True while the Cocoa text editor is visible.
-Boolean IsCocoaTextEditorVisible();
 // Opens the editor on the text object (in `panel` when it flows in one): its text is
 // copied in, all of it selected with `selectAll`, else the caret put at its end.
 OSStatus ShowCocoaTextEditorForObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean selectAll);
 // Opens the editor on the pending object or the first selected plain text, or on the
 // text of the selected container panel; eventNotHandledErr when there is nothing to edit.
 OSStatus SyncCocoaTextEditorWindow();
-// With `saveText` the edited text goes back to the editor's target object first; then
-// the editor is hidden. Without it the objects made for this editing are deleted.
-void CloseCocoaTextEditor(Boolean saveText);
-// Makes the visible editor follow the current object: a text object that is active
-// becomes the editor's target. The flag asks for the editor's text to be reloaded.
-void SyncCocoaTextEditor(Boolean reload);
 // The editor's commands ('CRW1', 'CRW2', 'COTE'); eventNotHandledErr for any other.
 OSStatus HandleCocoaTextEditorCommand(UInt32 command);
 // The same for a command-process event.

@@ -5,7 +5,7 @@ bool g_empty = true;
 unsigned g_resets;
 }
 
-void ResetTypesettingPalette()
+static void ResetPaletteState()
 {
     g_empty = true;
     ++g_resets;
@@ -20,6 +20,10 @@ SInt32 SyncTypesettingPaletteToObject(ObjectRecHandle text)
 
 namespace lv {
 bool typesetting_palette_is_empty() { return g_empty; }
-void set_typesetting_palette_object_shown() { g_empty = false; }
 unsigned typesetting_palette_reset_count() { return g_resets; }
 }
+
+static void ShowPaletteObject() { g_empty = false; }
+
+const lv::InstallUpwardCall g_install_reset_palette(lv::reset_typesetting_palette, ResetPaletteState);
+const lv::InstallUpwardCall g_install_palette_object_shown(lv::typesetting_palette_object_shown, ShowPaletteObject);

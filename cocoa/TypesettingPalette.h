@@ -3,10 +3,10 @@
 // LV_STANDIN("cocoa") FIXME: the least the object model needs; the Cocoa controller completes the palette.
 #pragma once
 
+#include "cocoa/text/EditorCalls.h"
 #include "model/ModelTypes.h"
 
-// Puts the typesetting palette into its no-active-object state.
-void ResetTypesettingPalette();
+// ResetTypesettingPalette (EditorCalls.h) puts the palette into its no-active-object state.
 // Loads the palette from a text object; nothing for nil. Answers 0.
 SInt32 SyncTypesettingPaletteToObject(ObjectRecHandle text);
 
@@ -14,6 +14,5 @@ namespace lv {
 // Whether the palette shows no active object (cleared when it is shown an object), and
 // how many times it was reset, for tests.
 bool typesetting_palette_is_empty();
-void set_typesetting_palette_object_shown();
 unsigned typesetting_palette_reset_count();
 }

@@ -1,7 +1,5 @@
 #include "documents/ConstructionTemplate.h"
 
-#include "documents/ui/DocumentSetupDialog.h"
-
 #include "documents/ImageCatalog.h"
 #include "documents/records/PageSetupRecord.h"
 #include "foundation/files/TemplatesFolder.h"

@@ -32,13 +32,6 @@ extern UInt8 gWriteThumbnailOnSave;
 // table of documents that carry none.
 extern SInt16 gDocumentColorTableID;
 
-// Results of ReadDocumentBody and ReadObjectRecords.
-enum : SInt16 {
-    kReadFormatFailure = 0,
-    kReadSucceeded = 1,
-    kReadOutOfMemory = -2,
-};
-
 constexpr UInt32 kMaxPartRead = 400000000;
 constexpr UInt32 kMaxObjectRecords = 32767;
 constexpr UInt32 kOldestReadableVersion = 556;

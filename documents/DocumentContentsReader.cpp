@@ -1,13 +1,14 @@
 #include "documents/DocumentContentsFile.h"
 
 #include "cocoa/CocoaServices.h"
-#include "documents/DocumentLinkResources.h"
+#include "documents/records/DocumentLinkResources.h"
 #include "documents/records/PageSetupRecord.h"
 #include "documents/records/RecordUpgrade.h"
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 #include "documents/RenderCacheRestore.h"
 #include "documents/records/StoredObjectFields.h"
 #include "documents/records/StoredRecordConverters.h"
+#include "documents/records/UndoSnapshots.h"
 #include "foundation/files/DocumentResourceFile.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
@@ -698,3 +699,5 @@ OSErr ReadDocumentFile(const FSSpec* fileSpec, Boolean merge)
     UseResFile(saved);
     return noErr;
 }
+
+const lv::InstallUpwardCall g_install_undo_replace_contents(lv::undo_replace_contents, lv::replace_document_contents);

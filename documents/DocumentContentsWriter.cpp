@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "documents/records/StoredRecordConverters.h"
+#include "documents/records/UndoSnapshots.h"
 #include "foundation/files/DocumentResourceFile.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
@@ -343,3 +344,5 @@ OSErr WriteDocumentFile(const FSSpec* fileSpec, Boolean storeCaches, Boolean alt
     gCurrentFileSpec = *fileSpec;
     return WriteDocumentResourceFile(altType);
 }
+
+const lv::InstallUpwardCall g_install_undo_build_contents(lv::undo_build_contents, lv::build_document_contents);

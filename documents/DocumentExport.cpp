@@ -1,7 +1,7 @@
 #include "documents/DocumentExport.h"
 
 #include "documents/DocumentContentsFile.h"
-#include "documents/ui/ExportPreviews.h"
+#include "documents/ExportPreviews.h"
 #include "documents/records/PageSetupRecord.h"
 #include "documents/WholeFiles.h"
 #include "export/ExportServices.h"
@@ -52,8 +52,10 @@
 #include <thread>
 #include <unistd.h>
 
-FileReplyRec gFileReply {};
-FileReplyRec gImportReply {};
+lv::UpwardCall<Boolean(Boolean*)> lv::eps_import_choice_dialog;
+
+Boolean RunEPSImportChoiceDialog(Boolean* convertToPaths) { return lv::eps_import_choice_dialog(convertToPaths); }
+
 UInt8 gOutputToFile = 1;
 UInt8 gIllustratorOutput = 0;
 UInt8 gExportPreviewOption = 0;

@@ -4,14 +4,15 @@
 // printer.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "foundation/files/FileHelpers.h"
+#include "foundation/files/FileReplies.h"
 #include "platform/quickdraw/Quickdraw.h"
 
 #include <string>
 
-// The file being written (an export's target) and the file being imported.
-extern FileReplyRec gFileReply;
-extern FileReplyRec gImportReply;
+// The file being written (gFileReply, an export's target) and the file being imported
+// (gImportReply) are in foundation/files/FileReplies.h.
 // 1: the output goes to the file of gFileReply; 0: to the printer.
 extern UInt8 gOutputToFile;
 // Set while the PostScript being written takes the Illustrator form.
@@ -40,8 +41,14 @@ void PrintDocumentCommand();
 // outPicture instead of being placed. False when the file cannot be read or holds nothing
 // that could be placed (the error is shown); nothing is placed then.
 Boolean ImportPlacedFile(const FSRef* file, Boolean pictureOnly, PicHandle* outPicture, Boolean ask);
+// The question asked when an Illustrator EPS is placed: convert it into editable paths,
+// or place it as a picture. Asks, starting from *convertToPaths; false after Cancel
+// (*convertToPaths unchanged), true after OK with the choice stored. Filled by the dialog
+// when it is linked into the program; until then it answers Cancel.
+Boolean RunEPSImportChoiceDialog(Boolean* convertToPaths);
 
 namespace lv {
+extern UpwardCall<Boolean(Boolean*)> eps_import_choice_dialog;
 // EPS or Illustrator clipboard text in a handle read into path objects in front of the
 // current document's list (the handle stays the caller's); the number of objects it made,
 // 0 for text the reader cannot use.

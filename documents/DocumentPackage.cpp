@@ -4,7 +4,7 @@
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentExport.h"
 #include "documents/ImageCatalog.h"
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 #include "render/output/DocumentThumbnail.h"
 #include "foundation/files/DocumentResourceFile.h"
 #include "model/CurrentDocument.h"

@@ -10,7 +10,7 @@
 // swapped in by one rename, so the user's saved copy is never lost to a failed save.
 #pragma once
 
-#include "documents/SupportFolder.h"
+#include "foundation/files/SupportFolder.h"
 #include "platform/files/Files.h"
 
 #include <string>

@@ -4,18 +4,18 @@
 #pragma once
 
 #include "documents/records/DocumentTypes.h"
-#include "documents/BackgroundPicture.h"
+#include "render/page/BackgroundPicture.h"
 #include "documents/records/DistortionLibrary.h"
 #include "documents/DocumentPackage.h"
 #include "documents/records/DocumentRenderScale.h"
 #include "documents/records/StoredRecordConverters.h"
 #include "documents/records/StyleRecordUpgrade.h"
-#include "documents/SupportFolder.h"
+#include "foundation/files/SupportFolder.h"
 #include "documents/records/UndoSnapshots.h"
 
 #include "model/ObjectRecords.h"
 #include "documents/records/DocTemplate.h"
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 #include "documents/CommandLineDocuments.h"
 #include "documents/UntitledDocuments.h"
 #include "documents/DocumentPackage.h"
@@ -24,7 +24,7 @@
 #include "documents/ui/StyleLibraryThumbnails.h"
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentExport.h"
-#include "documents/DocumentLinkResources.h"
+#include "documents/records/DocumentLinkResources.h"
 #include "documents/ImageCatalog.h"
 #include "documents/ObjectPresets.h"
 #include "documents/ui/PhotoshopPutDialog.h"
@@ -32,10 +32,6 @@
 #include "documents/ui/DocumentSetupDialog.h"
 #include "documents/ui/DocumentKindPreview.h"
 #include "documents/FrontDocumentPrinting.h"
+#include "model/ImageFills.h"
+#include "render/DrawObject.h"
 
-// Deletes the object's draw cache (first flag) and shadow cache (second flag).
-void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);
-
-// How many fill parts of the object's style use the image (0 for kinds below 7 and for
-// image 0).
-SInt32 CountImageUsesInStyle(ObjectRecHandle h, SInt32 imageID);

@@ -4,6 +4,14 @@
 
 #include "platform/core/MacTypes.h"
 
+struct PageFormatRec;
+struct PrintJobOptions;
+
+// The job of the current document: listed under its window's title, on the printer, paper
+// and scale of its page setup. `pageFormat` (when given) receives that page setup, null
+// when the current window is no document.
+PrintJobOptions CurrentDocumentPrintJob(PageFormatRec** pageFormat = nullptr);
+
 // Prints the current document's page at 100 percent on the printer and paper of its page
 // setup. `showSystemDialog` asks for the system's print dialog, which Linux does not have:
 // the job goes out as it stands. paramErr (nothing printed) when the current window is no

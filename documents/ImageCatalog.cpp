@@ -9,6 +9,7 @@
 #include "platform/core/MacErrors.h"
 #include "platform/files/Files.h"
 #include "platform/files/PackageSwap.h"
+#include "render/LibraryPictures.h"
 #include "shell/window/WindowControlBlock.h"
 
 #include <sys/stat.h>
@@ -547,3 +548,4 @@ PicHandle GetCatalogImagePicture(WindowControlBlock* block, SInt32 imageID, SInt
     }
     return GetPicture(kPlaceholderPicture);
 }
+const lv::InstallUpwardCall g_install_catalog_image_picture(lv::catalog_image_picture, GetCatalogImagePicture);

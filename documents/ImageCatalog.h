@@ -11,6 +11,7 @@
 #include "model/ObjectKinds.h"
 #include "platform/core/MacTypes.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "render/LibraryPictures.h"
 
 #include <map>
 #include <string>
@@ -19,8 +20,7 @@
 struct WindowControlBlock;
 
 constexpr const char* kImageCatalogFileName = "Lettrovane Document.xml";
-constexpr SInt32 kHighestImageID = 32765;
-constexpr SInt32 kLowestImageID = 32500;
+// The catalogue's ids, kLowestImageID to kHighestImageID, are in render/LibraryPictures.h.
 
 struct ImageCatalogEntry {
     SInt32 imageID = -1;

@@ -3,7 +3,7 @@
 #include "foundation/QDStateSavers.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 #include "shell/LibraryResourceFiles.h"
 
 #include <cstring>

@@ -349,7 +349,8 @@ SInt16 ApplyOrStoreObjectPreset(SInt16 n, Boolean store)
     return transfer_states(target, pasted[0], record);
 }
 
-SInt16 ApplyObjectPreset(SInt16 n) { return ApplyOrStoreObjectPreset(n, false); }
+static SInt16 ApplyPreset(SInt16 n) { return ApplyOrStoreObjectPreset(n, false); }
+const lv::InstallUpwardCall g_install_apply_preset(lv::apply_object_preset, ApplyPreset);
 
 SInt16 StoreObjectPreset(SInt16 n) { return ApplyOrStoreObjectPreset(n, true); }
 
@@ -394,7 +395,7 @@ MenuRef preset_slots_menu(std::vector<SInt16>* items)
 
 }
 
-SInt16 StoreObjectPresetCommand()
+static SInt16 StorePresetCommand()
 {
     if (CountLiveObjects() <= 0) {
         SysBeep(1);
@@ -476,9 +477,6 @@ void ApplyFillSeriesEntryToPanel(ObjectRecHandle text, const StyleRecord* textSt
     }
 }
 
-bool lv::is_object_preset_item(SInt16 n) { return (n >= 9 && n <= 23) || (n >= 26 && n <= 42) || (n >= 45 && n <= 49); }
-
-bool lv::is_state_preset_item(SInt16 n) { return (n >= 9 && n <= 18) || n == 26 || (n >= 28 && n <= 38); }
 
 bool lv::object_preset_record(SInt16 n, ObjectPresetRecord* out)
 {
@@ -503,3 +501,5 @@ void lv::reset_object_presets()
         DisposeHandle(gObjectPresetTable);
     gObjectPresetTable = nullptr;
 }
+
+const lv::InstallUpwardCall g_install_store_preset_command(lv::store_object_preset_command, StorePresetCommand);

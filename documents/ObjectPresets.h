@@ -7,6 +7,7 @@
 
 #include "foundation/UpwardCall.h"
 #include "model/ObjectKinds.h"
+#include "model/StateSeriesCalls.h"
 #include "platform/core/Memory.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/ToolboxTypes.h"
@@ -60,12 +61,9 @@ OSErr SaveObjectListResource(SInt16 refNum, ResType type, ResID id);
 // Applies (or, with store, saves the document as) preset item n of the presets menu. 0
 // for an item that is not a preset or when the table cannot be read.
 SInt16 ApplyOrStoreObjectPreset(SInt16 n, Boolean store);
-SInt16 ApplyObjectPreset(SInt16 n);
+// ApplyObjectPreset and StoreObjectPresetCommand, the menu's commands, are declared in
+// model/StateSeriesCalls.h.
 SInt16 StoreObjectPreset(SInt16 n);
-// The user's command: asks which preset the document's visible, unlocked objects become
-// and stores them there, replacing that preset's object list in the effects library.
-// The result of the store; 0 when cancelled, or (with a beep) for an empty document.
-SInt16 StoreObjectPresetCommand();
 // Leaves the object with its reference state alone (the state marked as the reference
 // frame, else its first); *h becomes the object in the list.
 void ReduceToReferenceState(ObjectRecHandle* h);
@@ -74,9 +72,7 @@ void ApplyFillSeriesEntryToPanel(ObjectRecHandle text, const StyleRecord* textSt
     SInt32 c);
 
 namespace lv {
-// Menu items of menu 135 that are presets, and those whose states can be carried over.
-bool is_object_preset_item(SInt16 n);
-bool is_state_preset_item(SInt16 n);
+// is_object_preset_item and is_state_preset_item are in model/StateSeriesCalls.h.
 // Record n - 1 of the table; false when the table is missing or shorter.
 bool object_preset_record(SInt16 n, ObjectPresetRecord* out);
 // The store dialog (1240): the popup offers the menu `slots`; answers the popup's item

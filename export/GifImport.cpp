@@ -1,6 +1,6 @@
 #include "export/GifImport.h"
 
-#include "documents/ui/ExportPreviews.h"
+#include "documents/ExportPreviews.h"
 #include "export/FrameTiming.h"
 #include "export/GifReader.h"
 #include "export/PictureImportOptions.h"

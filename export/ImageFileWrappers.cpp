@@ -1,6 +1,6 @@
 #include "export/ImageFileWrappers.h"
 
-#include "documents/ui/ExportPreviews.h"
+#include "documents/ExportPreviews.h"
 #include "export/JpegFiles.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/WorldPixels.h"

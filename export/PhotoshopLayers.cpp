@@ -2,7 +2,10 @@
 
 #include "export/PackBitsChunks.h"
 #include "foundation/ParallelBands.h"
+#include "foundation/QDStateSavers.h"
 #include "foundation/strings/MessageStrings.h"
+#include "foundation/ui/BusyCursor.h"
+#include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
@@ -13,7 +16,9 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/page/DocumentRendering.h"
 #include "render/ObjectRendering.h"
+#include "render/composite/PixelCompositing.h"
 #include "render/page/PageGeometry.h"
+#include "render/page/RenderScale.h"
 #include "shell/window/ProgressDialog.h"
 #include "styles/ColorUsage.h"
 #include "styles/StyleRecord.h"
@@ -775,4 +780,36 @@ std::string photoshop_layer_name(ObjectRecHandle object, bool isShadow)
     return char(name.size()) + name;
 }
 
+}
+
+OSErr RenderObjectToPhotoshopLayer(ObjectRecHandle h, Boolean whiteTransparent)
+{
+    if (!h || !*h)
+        return paramErr;
+    const bool startedCursor = !gBusyCursorActive;
+    if (startedCursor)
+        PrepareBusyCursor();
+    const SInt32 savedMode = gObjectCacheMode;
+    StSaveGWorld saved;
+    SetActiveObject(h);
+    // Rendered and made straight as every other layer is: the renderer's colours are
+    // multiplied by their alpha, a layer's are not.
+    OSErr err = noErr;
+    GWorldPtr world = RenderObjectLayerWorld(h, gRenderScalePercent, true, &err);
+    if (world) {
+        if (whiteTransparent) {
+            Rect bounds;
+            GetPortBounds(world, &bounds);
+            AlphaFromWhite32(GetGWorldPixMap(world), &bounds, false);
+        }
+        Rect piece;
+        GetPortBounds(world, &piece);
+        err = WritePhotoshopLayer(world, 0, 0, 0, 1, 0, &piece, h);
+    }
+    if (world)
+        DisposeGWorld(world);
+    gObjectCacheMode = savedMode;
+    if (startedCursor)
+        StopBusyCursor();
+    return err;
 }

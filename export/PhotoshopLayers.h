@@ -61,6 +61,11 @@ void StraightenRenderedWorld(GWorldPtr world);
 // caches), its colours straight, ready for WritePhotoshopLayer. Null when the render
 // failed, with *err memFullErr, or userCanceledErr when the user cancelled.
 GWorldPtr RenderObjectLayerWorld(ObjectRecHandle h, SInt32 percent, Boolean force, OSErr* err);
+// The object rendered alone (main part and shadow) at the output scale into a new 32-bit
+// world, written as a layer of the layered export; with `whiteTransparent`, pure white
+// pixels get alpha 255 first. The error of the render or the write; nothing is written
+// when the render fails.
+OSErr RenderObjectToPhotoshopLayer(ObjectRecHandle h, Boolean whiteTransparent = false);
 
 // Renders every layer of the current document at `percent` (lowered to the common
 // scale at which the largest object stays within the output limit; the scale used is

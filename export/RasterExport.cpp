@@ -1,6 +1,5 @@
 #include "export/RasterExport.h"
 
-#include "export/ui/DocumentPreviewWindow.h"
 #include "export/PhotoshopLayers.h"
 #include "foundation/ParallelBands.h"
 #include "foundation/WorldPixels.h"
@@ -139,6 +138,16 @@ OSErr ExportImageFileViaImageIO(OSType fileType, const FSSpec* fsSpec, Boolean m
         err = lv::write_raster_file(format, { pixels.data(), w, h, w }, options, lv::path_from_spec(*fsSpec));
     }
     return err;
+}
+
+lv::UpwardCall<void(GWorldPtr)> lv::document_preview_shower;
+
+void lv::show_document_preview(GWorldPtr image)
+{
+    if (document_preview_shower.routine())
+        document_preview_shower(image);
+    else if (image)
+        DisposeGWorld(image);
 }
 
 OSErr PreviewDocumentAsPhotoshopFile()

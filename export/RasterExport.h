@@ -6,8 +6,10 @@
 // scale are left as they were, whatever happens.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "platform/core/MacTypes.h"
 #include "platform/files/Files.h"
+#include "platform/quickdraw/QDOffscreen.h"
 
 // The render percentage for an export resolution: the dpi over 72, so that the pixels
 // written are the pixels the resolution asks for, at most kMaxExportScalePercent. Fixed
@@ -33,3 +35,11 @@ OSErr ExportImageFileViaImageIO(OSType fileType, const FSSpec* fsSpec, Boolean m
 // preview window titled "Document Window". The render's error, or paramErr when nothing
 // is exportable.
 OSErr PreviewDocumentAsPhotoshopFile();
+
+namespace lv {
+// Shows the image (which the window then owns) in the document preview window, filled
+// by the window when it is linked into the program; until then the image is disposed of
+// and nothing is shown.
+void show_document_preview(GWorldPtr image);
+extern UpwardCall<void(GWorldPtr)> document_preview_shower;
+}

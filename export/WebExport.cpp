@@ -2,7 +2,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentExport.h"
-#include "documents/BackgroundPicture.h"
+#include "render/page/BackgroundPicture.h"
 #include "export/AnimationTimeline.h"
 #include "export/ButtonLinks.h"
 #include "export/GifExport.h"

@@ -1,8 +1,7 @@
 #include "export/WebExportOptions.h"
 
 #include "export/WebExport.h"
-
-UInt8 gWebExportMergeButtonSeries = 0;
+#include "model/SeriesBadges.h"
 
 lv::UpwardCall<Boolean(std::string*)> lv::run_web_export_options_dialog;
 

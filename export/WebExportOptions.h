@@ -5,12 +5,12 @@
 #pragma once
 
 #include "foundation/UpwardCall.h"
+#include "model/SeriesBadges.h"
 #include "platform/core/MacTypes.h"
 
 #include <string>
 
-// All button series share one number (one rollover image for the page).
-extern UInt8 gWebExportMergeButtonSeries;
+// gWebExportMergeButtonSeries (model/SeriesBadges.h): all button series share one number.
 
 constexpr SInt16 kWebExportOptionsDialogID = 1241;
 

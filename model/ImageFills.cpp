@@ -11,6 +11,7 @@
 #include "styles/StyleServices.h"
 
 #include <cstring>
+#include <initializer_list>
 
 Rect gImageSrcReferenceRect;
 Rect gCropSrcReferenceRect;
@@ -245,4 +246,16 @@ void RemapImageSrcReferenceRect(ObjectRecHandle h)
     p->style.imageSrcReferenceRect = mapped;
     p->style.cropSrcReferenceRect = r;
     gCropSrcReferenceRect = r;
+}
+
+SInt32 CountImageUsesInStyle(ObjectRecHandle h, SInt32 imageID)
+{
+    if (!h || !*h || (*h)->type() < 7 || (*h)->type() > 10 || !(*h)->dataHandle || imageID == 0)
+        return 0;
+    const StyleRecord& s = reinterpret_cast<const PanelObjectData*>(*(*h)->dataHandle)->style;
+    SInt32 n = 0;
+    for (SInt32 id : { s.mainFillImage, s.mainOutlineImage, s.mainPinStripeImage, s.shadowFillImage,
+             s.shadowOutlineImage, s.shadowPinStripeImage })
+        n += id == imageID ? 1 : 0;
+    return n;
 }

@@ -21,3 +21,6 @@ void SetFillSeriesImage(ObjectRecHandle h, SInt32 imageIndex, SInt32 slot);
 void ConvertTextPathToPanel(ObjectRecHandle h);
 void UpdateImageSrcReferenceRect(ObjectRecHandle h);
 void RemapImageSrcReferenceRect(ObjectRecHandle h);
+// How many fill parts of the object's style use the image (0 for kinds below 7 and for
+// image 0).
+SInt32 CountImageUsesInStyle(ObjectRecHandle h, SInt32 imageID);

@@ -8,6 +8,7 @@
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
+#include "model/ImageFills.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"

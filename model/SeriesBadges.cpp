@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+UInt8 gWebExportMergeButtonSeries = 0;
+
 namespace {
 
 constexpr UInt16 kEntryInUse = 0x8000;

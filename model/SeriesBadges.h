@@ -6,6 +6,10 @@
 #include "foundation/strings/StringLists.h"
 #include "model/ObjectKinds.h"
 
+// The web export's option that all button series share one number (one rollover image
+// for the page); the series are numbered by it.
+extern UInt8 gWebExportMergeButtonSeries;
+
 constexpr SInt16 kStateBadgeMenuID = 1367;
 
 // The object's 0-based position in its series, its state count and its badge-menu item.

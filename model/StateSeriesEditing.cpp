@@ -7,6 +7,7 @@
 #include "model/ObjectList.h"
 #include "model/ImageSeries.h"
 #include "model/MemoryEstimates.h"
+#include "model/StateSeriesCalls.h"
 #include "documents/DocumentServices.h"
 #include "export/ExportServices.h"
 #include "model/Grouping.h"

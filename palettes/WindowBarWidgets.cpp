@@ -19,7 +19,7 @@
 #include "render/cache/LockedWorlds.h"
 #include "render/QuartzPrimitives.h"
 #include "render/RenderLevel.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/ui/LineJoinDialog.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleSettingsRules.h"

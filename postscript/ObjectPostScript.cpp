@@ -332,7 +332,7 @@ void BeginObjectDictBlock()
         lv::ps_line("zqmatrix setmatrix");
 }
 
-void WriteObjectAsPostScript(Boolean drawMain, Boolean drawShadow, Boolean endFlag, Boolean clipOnly)
+static void WriteObject(Boolean drawMain, Boolean drawShadow, Boolean endFlag, Boolean clipOnly)
 {
     if (!gPSOutputActive)
         return;
@@ -394,6 +394,7 @@ void WriteObjectAsPostScript(Boolean drawMain, Boolean drawShadow, Boolean endFl
     gPSTenthsUnits = savedTenths;
     gDrawingRect = savedDrawingRect;
 }
+const lv::InstallUpwardCall g_install_write_object(lv::write_object_as_postscript, WriteObject);
 
 void WriteOpenPathStrokes(Boolean drawMain, Boolean drawShadow)
 {

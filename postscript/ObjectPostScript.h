@@ -6,6 +6,7 @@
 #pragma once
 
 #include "foundation/OutputState.h"
+#include "foundation/PostScriptCalls.h"
 #include "platform/core/MacTypes.h"
 
 #include <string>
@@ -13,9 +14,7 @@
 // While gPSOutputActive (foundation/OutputState.h) is set, painting code of earlier
 // subsystems writes objects through WriteObjectAsPostScript instead of drawing them.
 
-// Writes the current object (its main parts, its shadow or both); endFlag is passed to
-// every path written; clipOnly writes the outline as a clip and paints nothing.
-void WriteObjectAsPostScript(Boolean drawMain, Boolean drawShadow, Boolean endFlag, Boolean clipOnly);
+// WriteObjectAsPostScript is declared in foundation/PostScriptCalls.h.
 // Objects whose outline is open: only strokes.
 void WriteOpenPathStrokes(Boolean drawMain, Boolean drawShadow);
 void WriteShadowFillPaint();

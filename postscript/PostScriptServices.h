@@ -2,7 +2,7 @@
 // includes this header (or PostScriptTypes.h for record types), never the inner headers.
 #pragma once
 
-#include "postscript/FontStyleNames.h"
+#include "text/FontStyleNames.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PostScriptNumbers.h"
 #include "postscript/PostScriptPicture.h"

@@ -1,15 +1,13 @@
 #include "postscript/PrintingState.h"
 
 #include "postscript/PDFDocuments.h"
-#include "postscript/ui/PageSetup.h"
+#include "postscript/PageFormats.h"
 #include "postscript/PictureScan.h"
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintMarks.h"
-#include "postscript/ui/PrintOptionsDialog.h"
-#include "postscript/ui/SeparationsDialog.h"
-#include "postscript/ui/TemplateAlignmentDialog.h"
+#include "postscript/SeparationSettings.h"
 #include "postscript/TextPrinting.h"
 #include "foundation/QDStateSavers.h"
 #include "platform/files/Files.h"
@@ -291,7 +289,7 @@ OSStatus PMSessionSetJob(UInt32 session, const std::string& printer, const std::
     return noErr;
 }
 
-OSStatus PMSessionPostScriptHandle(UInt32 session, Handle postScript)
+static OSStatus SessionPostScriptHandle(UInt32 session, Handle postScript)
 {
     PrintSession* p = find_session(session);
     if (!p)
@@ -300,6 +298,7 @@ OSStatus PMSessionPostScriptHandle(UInt32 session, Handle postScript)
         return paramErr;
     return append_spool(*p, *postScript, std::size_t(std::max<Size>(GetHandleSize(postScript), 0)));
 }
+const lv::InstallUpwardCall g_install_session_postscript(lv::session_postscript_handle, SessionPostScriptHandle);
 
 OSStatus PMPrinterPrintWithFile(UInt32 session, const std::string& file, const std::string& title)
 {
@@ -454,10 +453,8 @@ void lv::reset_printing_state()
     lv::reset_print_layout();
     lv::reset_print_marks();
     lv::reset_print_options();
-    lv::reset_print_options_dialog();
     lv::reset_picture_scan();
-    lv::reset_template_alignment();
-    lv::reset_separations_dialog();
-    lv::reset_page_setup();
+    lv::reset_page_formats();
+    lv::reset_separation_settings();
     lv::reset_pdf_documents();
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "foundation/OutputState.h"
+#include "foundation/PostScriptCalls.h"
 #include "platform/core/MacTypes.h"
 #include "platform/core/Memory.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -32,8 +33,8 @@ OSStatus PMSessionError(UInt32 session);
 // copies and paper. A new session prints one copy on the default printer and paper.
 OSStatus PMSessionSetJob(UInt32 session, const std::string& printer, const std::string& title, int copies,
     const std::string& media);
-// Appends a handle of PostScript text to the session's spool.
-OSStatus PMSessionPostScriptHandle(UInt32 session, Handle postScript);
+// PMSessionPostScriptHandle (foundation/PostScriptCalls.h) appends a handle of PostScript
+// text to the session's spool.
 // Sends a PostScript file to the session's printer as its own job, titled `title` when
 // given (else the session's title).
 OSStatus PMPrinterPrintWithFile(UInt32 session, const std::string& file, const std::string& title = {});
@@ -46,7 +47,7 @@ OSStatus PMSessionSetError(UInt32 session, OSStatus error);
 // Drawn pages are rendered at this many pixels a point (288 dpi).
 constexpr SInt32 kPrintedPageScale = 4;
 // Starts a document of drawn pages on the paper of `pageFormat` (a reference of
-// postscript/ui/PageSetup.h). kPMInvalidSession for an unknown session or one already in a
+// postscript/PageFormats.h). kPMInvalidSession for an unknown session or one already in a
 // document, paramErr for an unknown format.
 OSStatus PMSessionBeginDocument(UInt32 session, UInt32 pageFormat);
 // Starts a page: a blank port of the imageable area, origin at its top-left.

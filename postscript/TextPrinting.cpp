@@ -12,7 +12,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Sound.h"
 #include "platform/toolbox/TextEditDrawing.h"
-#include "postscript/ui/PageSetup.h"
+#include "postscript/PageFormats.h"
 #include "postscript/PrintingState.h"
 #include "render/page/WindowPort.h"
 #include "shell/window/ErrorAlerts.h"

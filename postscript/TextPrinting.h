@@ -29,7 +29,7 @@ struct TextPrintSettings {
 // The text window's state.
 struct TextPrintingState {
     UInt32 session = 0;                 // the printing session, between page setup or printing calls
-    ZQPrintingData printing {};         // its page format (postscript/ui/PageSetup.h)
+    ZQPrintingData printing {};         // its page format (postscript/PageFormats.h)
     TextPrintSettings settings;         // what the next print prints
     TEHandle textEdit;
     PicHandle picture = nullptr;        // 'PICT' 128, a resource

@@ -1258,3 +1258,8 @@ void DeleteObjectRenderCachesNow(ObjectRecHandle h, Boolean drawCache, Boolean s
         (*h)->shadowCache = {};
     }
 }
+
+void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache)
+{
+    DeleteObjectRenderCachesNow(h, drawCache, shadowCache);
+}

@@ -1,6 +1,6 @@
 #include "render/ImageListLookup.h"
 
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 
 #include <algorithm>
 

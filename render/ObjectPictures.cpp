@@ -18,7 +18,7 @@
 #include "shell/events/MainEventLoop.h"
 #include "shell/pageview/PageViewState.h"
 #include "shell/window/ProgressDialog.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/PartColors.h"
 #include "styles/RegionPainting.h"

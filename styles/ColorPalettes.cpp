@@ -4,7 +4,7 @@
 #include "model/ObjectKinds.h"
 #include "foundation/PictureColorInfo.h"
 #include "shell/ShellUtilities.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleSettingsRules.h"

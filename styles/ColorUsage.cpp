@@ -4,7 +4,7 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "render/RenderServices.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/StyleLibrary.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "platform/quickdraw/Quickdraw.h"
 #include "foundation/OutputState.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/ColorPalettes.h"
 

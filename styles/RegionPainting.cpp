@@ -11,7 +11,7 @@
 #include "paths/PathNodeList.h"
 #include "postscript/PostScriptServices.h"
 #include "render/RenderServices.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/ColorPalettes.h"
 #include "styles/PartColors.h"

@@ -5,7 +5,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/RenderServices.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/ColorPalettes.h"
 #include "styles/CurrentStyle.h"
 #include "styles/StyleRecordRepair.h"

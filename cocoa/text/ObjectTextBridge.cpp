@@ -1,9 +1,8 @@
 #include "cocoa/text/ObjectTextBridge.h"
 
-#include "cocoa/CocoaController.h"
-#include "cocoa/TypesettingPalette.h"
+#include "cocoa/text/EditorCalls.h"
+#include "cocoa/text/ZQController.h"
 #include "cocoa/text/ZQLayoutManager.h"
-#include "documents/FillSeriesStyles.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
@@ -18,6 +17,7 @@
 #include "platform/fonts/FontRegistry.h"
 #include "render/ObjectRendering.h"
 #include "styles/CurrentStyleSettings.h"
+#include "styles/FillSeriesStyles.h"
 
 #include <cstring>
 #include <unordered_map>

@@ -1,6 +1,6 @@
 #include "cocoa/text/PlainFunctionBridge.h"
 
-#include "cocoa/CocoaController.h"
+#include "cocoa/text/ZQController.h"
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/appkit/RTFCodec.h"
 #include "platform/cf/NSLog.h"
@@ -103,6 +103,10 @@ void FlushPendingWindowUpdates()
         EnableAllScreenUpdates();
     }
 }
+
+lv::UpwardCall<Boolean()> lv::visualizer_visibility;
+
+Boolean GetVisualizerVisibility() { return lv::visualizer_visibility(); }
 
 void SuspendCompositionRendering() { gCompositionRenderingSuspended = 1; }
 void ResumeCompositionRendering() { gCompositionRenderingSuspended = 0; }

@@ -2,6 +2,7 @@
 // Before the layer has started each does nothing and answers 0, false or nil.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "foundation/geometry/FixedTypes.h"
 #include "model/ObjectRecords.h"
 #include "platform/appkit/BezierPath.h"
@@ -14,7 +15,8 @@
 #include <string>
 #include <string_view>
 
-// Whether the 3D visualizer is shown; false while there is no visualizer.
+// Whether the 3D visualizer is shown; false while there is no visualizer (the panels'
+// layer answers through lv::visualizer_visibility).
 Boolean GetVisualizerVisibility();
 
 // The floaters' toggles from the menus and the toolbar: a visible floater is hidden
@@ -84,3 +86,7 @@ std::u16string PlainStringFromRTF(std::string_view rtf);
 // Fills the path into the Quartz context (y up), the current context restored afterwards.
 void FillPathInQuartzContext(CGContextRef context, const NSBezierPath& path);
 void LogDebugLocation(SInt32 location);
+
+namespace lv {
+extern UpwardCall<Boolean()> visualizer_visibility;
+}

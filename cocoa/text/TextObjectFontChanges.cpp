@@ -1,5 +1,5 @@
 // Font and size choices reaching the selected text object (or the editor's selection).
-#include "cocoa/CocoaController.h"
+#include "cocoa/text/ZQController.h"
 
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"

@@ -1,6 +1,6 @@
 #include "cocoa/text/TextOutlinePaths.h"
 
-#include "cocoa/CocoaController.h"
+#include "cocoa/text/ZQController.h"
 #include "cocoa/text/PlainFunctionBridge.h"
 #include "documents/records/DistortionLibrary.h"
 #include "platform/files/Resources.h"

@@ -1,6 +1,6 @@
 #include "cocoa/text/ZQLayoutManager.h"
 
-#include "cocoa/CocoaController.h"
+#include "cocoa/text/ZQController.h"
 #include "cocoa/text/ZQTextContainer.h"
 #include "foundation/geometry/BezierPathAdditions.h"
 #include "model/CurrentObject.h"

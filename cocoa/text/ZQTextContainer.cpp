@@ -1,7 +1,7 @@
 #include "cocoa/text/ZQTextContainer.h"
 
-#include "cocoa/CocoaController.h"
-#include "cocoa/TextEditorWindow.h"
+#include "cocoa/text/EditorCalls.h"
+#include "cocoa/text/ZQController.h"
 #include "model/Grouping.h"
 #include "model/ObjectList.h"
 #include "model/SelectionQueries.h"

@@ -1,6 +1,6 @@
 #include "cocoa/text/ZQTextStorage.h"
 
-#include "cocoa/CocoaController.h"
+#include "cocoa/text/ZQController.h"
 #include "cocoa/text/ZQTextContainer.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"

@@ -25,6 +25,13 @@ constexpr UInt32 kDataChunkHeaderSize = 16;
 constexpr UInt32 kDocumentFontListHeaderSize = 10;
 constexpr UInt32 kDocumentFontListEntrySize = 260;
 
+// Results of ReadDocumentBody and ReadObjectRecords.
+enum : SInt16 {
+    kReadFormatFailure = 0,
+    kReadSucceeded = 1,
+    kReadOutOfMemory = -2,
+};
+
 #pragma pack(push, 2)
 
 struct DocumentFileHeader {

@@ -1,7 +1,6 @@
 #include "documents/records/PageSetupRecord.h"
 
-#include "documents/ui/DocumentSetupDialog.h"
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/core/MacErrors.h"
@@ -131,6 +130,12 @@ SInt16 page_width(const Rect& r) { return SInt16(r.right - r.left); }
 SInt16 page_height(const Rect& r) { return SInt16(r.bottom - r.top); }
 
 }
+
+lv::UpwardCall<void()> lv::refresh_setup_dialog;
+lv::UpwardCall<Boolean()> lv::saved_setups_popup_tracked;
+
+void RefreshSetupDialog() { lv::refresh_setup_dialog(); }
+Boolean SavedSetupsPopupTracked() { return lv::saved_setups_popup_tracked(); }
 
 namespace lv {
 

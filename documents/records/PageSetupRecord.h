@@ -4,6 +4,7 @@
 #pragma once
 
 #include "documents/records/DocTemplate.h"
+#include "foundation/UpwardCall.h"
 #include "platform/toolbox/ToolboxTypes.h"
 
 constexpr ResID kDocTemplateResourceID = 257;
@@ -35,7 +36,18 @@ void BuildSavedSetupsMenu();
 // Makes saved-setups item `item` the current setup.
 void ApplySavedSetup(SInt16 item, Boolean redraw);
 
+// The open document setup dialog as the setup code reaches it, filled by the dialog when
+// it is linked into the program. Shows the current sizes and redraws the preview of the
+// open dialog (nothing without one).
+void RefreshSetupDialog();
+// True while the open dialog's saved-setups popup is shown: the setup under the pointer
+// is then previewed until the popup closes (false without a dialog).
+Boolean SavedSetupsPopupTracked();
+
 namespace lv {
+extern UpwardCall<void()> refresh_setup_dialog;
+extern UpwardCall<Boolean()> saved_setups_popup_tracked;
+
 // The built-in page setup used when the application's resources hold none: a one-page
 // US letter document.
 DocTemplate builtin_doc_template();

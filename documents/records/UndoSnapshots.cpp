@@ -1,6 +1,6 @@
 #include "documents/records/UndoSnapshots.h"
 
-#include "documents/DocumentContentsFile.h"
+#include "documents/records/DocumentFileRecords.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
@@ -9,6 +9,9 @@
 
 #include <string>
 #include <vector>
+
+lv::UpwardCall<OSErr(std::string*, Boolean, SInt16)> lv::undo_build_contents;
+lv::UpwardCall<SInt16(std::string_view)> lv::undo_replace_contents;
 
 namespace {
 
@@ -60,8 +63,10 @@ OSErr write_slot(int slot)
     const std::string path = slot_path(slot);
     if (path.empty())
         return dirNFErr;
+    if (!lv::undo_build_contents.routine())
+        return unimpErr;
     std::string bytes;
-    if (OSErr err = lv::build_document_contents(&bytes, false, 0))
+    if (OSErr err = lv::undo_build_contents(&bytes, false, 0))
         return err;
     g_selected[slot] = selected_places();
     return lv::write_file_atomically(path, bytes);
@@ -72,7 +77,7 @@ OSErr read_slot(int slot)
     std::string bytes;
     if (OSErr err = lv::read_whole_file(slot_path(slot), &bytes))
         return err;
-    SInt16 result = lv::replace_document_contents(bytes);
+    SInt16 result = lv::undo_replace_contents(bytes);
     if (result == kReadSucceeded) {
         SetObjectsUndoApplies(0);
         select_places(g_selected[slot]);

@@ -8,7 +8,11 @@
 // the read succeeded.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "platform/core/MacTypes.h"
+
+#include <string>
+#include <string_view>
 
 // Writes the next slot (PrepareSnapshotUndo); 0 or the write's status.
 OSErr SaveUndoSnapshot();
@@ -17,6 +21,13 @@ OSErr SaveUndoSnapshot();
 OSErr RestoreUndoSnapshot();
 
 namespace lv {
+// The contents-file codec the slots are written and read with, filled by the document
+// reader and writer: the document's data fork as it is stored, and a data fork read
+// into the document in place of its objects (kReadSucceeded when it read). Until they
+// are installed no snapshot is written (unimpErr) and none is read.
+extern UpwardCall<OSErr(std::string*, Boolean, SInt16)> undo_build_contents;
+extern UpwardCall<SInt16(std::string_view)> undo_replace_contents;
+
 // Forgets both slots (tests; closing the last document).
 void reset_undo_snapshots();
 }

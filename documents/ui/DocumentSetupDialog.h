@@ -7,6 +7,7 @@
 #pragma once
 
 #include "documents/records/DocTemplate.h"
+#include "documents/records/PageSetupRecord.h"
 #include "platform/quartz/CGImage.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/ToolboxTypes.h"
@@ -46,14 +47,11 @@ CGImageRef CopyDocKindIconImage(UInt8 kind);
 const char* DocKindIconName(UInt8 kind);
 // Switches the edited setup to document kind 1-8 and its default saved setup.
 void SelectDocKindInSetupDialog(UInt8 kind);
-// Shows the current sizes and redraws the preview of the open dialog.
-void RefreshSetupDialog();
 // Applies item `item` of the saved-setups menu (299) to the edited setup and redraws the
 // dialog, unless it is the item last applied; nothing for another menu.
 void ChooseSavedSetupItem(SInt16 menuID, SInt16 item);
-// True while the open dialog's saved-setups popup is shown: the setup under the pointer
-// is then previewed (DrawDocumentKindPreview) until the popup closes.
-Boolean SavedSetupsPopupTracked();
+// RefreshSetupDialog and SavedSetupsPopupTracked (the popup's setups are previewed by
+// DrawDocumentKindPreview) are declared in documents/records/PageSetupRecord.h.
 
 // A typed value in `unit` as hundredths of a point, rounded; 0 for an unknown unit.
 SInt32 SetupValueToHundredths(double value, SInt16 unit);

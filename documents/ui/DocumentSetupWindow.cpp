@@ -699,11 +699,12 @@ void SelectDocKindInSetupDialog(UInt8 kind)
     }
 }
 
-void RefreshSetupDialog()
+static void RefreshOpenSetupDialog()
 {
     if (s_dialog)
         refresh();
 }
+const lv::InstallUpwardCall g_install_refresh_setup_dialog(lv::refresh_setup_dialog, RefreshOpenSetupDialog);
 
 void ChooseSavedSetupItem(SInt16 menuID, SInt16 item)
 {
@@ -724,7 +725,8 @@ void ChooseSavedSetupItem(SInt16 menuID, SInt16 item)
     s_lastSavedSetupItem = item;
 }
 
-Boolean SavedSetupsPopupTracked() { return s_dialog && s_savedSetupsTracked; }
+static Boolean SavedSetupsPopupShown() { return s_dialog && s_savedSetupsTracked; }
+const lv::InstallUpwardCall g_install_saved_setups_tracked(lv::saved_setups_popup_tracked, SavedSetupsPopupShown);
 
 Boolean DocumentSetupDialog()
 {

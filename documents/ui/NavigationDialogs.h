@@ -1,10 +1,11 @@
 // The pieces the program's file dialogs share: the Navigation event callback and its
 // user-data record, the list of file types the program reads as pictures, the typed name
-// of a save reply, the Save As of a reply, the preview of a file's first picture and
-// rectangle fitting for previews. The save and discard questions are in SaveQuestions.h,
-// the layered Photoshop copy's dialog in PhotoshopPutDialog.h.
+// of a save reply, the Save As of a reply and the preview of a file's first picture
+// (fitted with foundation/geometry/RectFitting.h). The save and discard questions are in
+// SaveQuestions.h, the layered Photoshop copy's dialog in PhotoshopPutDialog.h.
 #pragma once
 
+#include "foundation/geometry/RectFitting.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Navigation.h"
 
@@ -68,10 +69,6 @@ Boolean ShowFilePreviewResource(const FSSpec* fileSpec, const Rect* previewRect)
 // False for any other file, which leaves the dialog to show a document's thumbnail or an
 // image file itself.
 Boolean DrawGetFileDialogPreview(NavCBRecPtr parms, void* context);
-
-// Scales `source` down (never up) to fit `bounds`, keeping its proportions, and centres
-// it there; the spare width and height are halved with an arithmetic shift.
-void FitRectProportionally(const Rect* source, const Rect* bounds, Rect* result);
 
 namespace lv {
 void reset_navigation_dialogs();

@@ -14,9 +14,9 @@ GWorldPtr s_image = nullptr;
 
 }
 
-void lv::show_document_preview(GWorldPtr image)
+static void ShowPreviewImage(GWorldPtr image)
 {
-    reset_document_preview();
+    lv::reset_document_preview();
     if (!image)
         return;
     Rect src {};
@@ -52,3 +52,5 @@ void lv::reset_document_preview()
         DisposeGWorld(s_image);
     s_image = nullptr;
 }
+
+const lv::InstallUpwardCall g_install_document_preview(lv::document_preview_shower, ShowPreviewImage);

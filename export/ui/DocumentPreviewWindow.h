@@ -2,14 +2,14 @@
 // the output resolution, titled "Document Window". A new preview replaces the old one.
 #pragma once
 
+#include "export/RasterExport.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/MacWindows.h"
 
 extern WindowRef gDocumentPreviewWindow;
 
 namespace lv {
-// Shows the image (which the window then owns) in the preview window.
-void show_document_preview(GWorldPtr image);
+// show_document_preview (export/RasterExport.h) shows an image in the window.
 // Closes the preview window.
 void reset_document_preview();
 }

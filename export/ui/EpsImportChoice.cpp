@@ -13,7 +13,7 @@ enum : DialogItemIndex {
 
 }
 
-Boolean RunEPSImportChoiceDialog(Boolean* convertToPaths)
+static Boolean AskEPSImportChoice(Boolean* convertToPaths)
 {
     if (!convertToPaths)
         return false;
@@ -38,3 +38,5 @@ Boolean RunEPSImportChoiceDialog(Boolean* convertToPaths)
     *convertToPaths = paths;
     return true;
 }
+
+const lv::InstallUpwardCall g_install_eps_import_choice(lv::eps_import_choice_dialog, AskEPSImportChoice);

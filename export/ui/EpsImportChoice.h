@@ -2,8 +2,7 @@
 // or place it as a picture (dialog 146).
 #pragma once
 
+#include "documents/DocumentExport.h"
 #include "platform/core/MacTypes.h"
 
-// Asks, starting from *convertToPaths; false after Cancel (*convertToPaths unchanged), true
-// after OK with the choice stored.
-Boolean RunEPSImportChoiceDialog(Boolean* convertToPaths);
+// RunEPSImportChoiceDialog (documents/DocumentExport.h) asks it.

@@ -920,7 +920,7 @@ void read_button_states(ButtonDialog* d)
 
 }
 
-Boolean RunButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice)
+static Boolean ButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice)
 {
     if (const auto answer = installed_answer(choice))
         return *answer;
@@ -1010,12 +1010,12 @@ Boolean RunButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice)
     return confirmed;
 }
 
-Boolean RunAnimationFramesDialog(ObjectRecHandle& h, SeriesDialogChoice* choice)
+static Boolean AnimationFramesDialog(ObjectRecHandle& h, SeriesDialogChoice* choice)
 {
     return run_strip_dialog(h, choice, 2);
 }
 
-Boolean RunTargetSeriesDialog(ObjectRecHandle& h, SeriesDialogChoice* choice)
+static Boolean TargetSeriesDialog(ObjectRecHandle& h, SeriesDialogChoice* choice)
 {
     return run_strip_dialog(h, choice, 3);
 }
@@ -1124,3 +1124,7 @@ void reset_series_dialogs()
     s_button = nullptr;
 }
 }
+
+const lv::InstallUpwardCall g_install_button_states_dialog(lv::run_button_states_dialog, ButtonStatesDialog);
+const lv::InstallUpwardCall g_install_animation_frames_dialog(lv::run_animation_frames_dialog, AnimationFramesDialog);
+const lv::InstallUpwardCall g_install_target_series_dialog(lv::run_target_series_dialog, TargetSeriesDialog);

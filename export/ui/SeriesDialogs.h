@@ -5,16 +5,11 @@
 #pragma once
 
 #include "model/ObjectRecords.h"
+#include "model/StateSeriesCalls.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/Dialogs.h"
 
 #include <string>
-
-struct SeriesDialogChoice {
-    UInt32 show = 0;
-    Boolean add[4] {};
-    Boolean remove[4] {};
-};
 
 constexpr SInt16 kButtonStatesDialogID = 310;
 constexpr SInt16 kAnimationFramesDialogID = 311;
@@ -23,18 +18,8 @@ constexpr SInt16 kThreeChoiceDialogID = 148;
 // The link menu of the button states dialog's popups.
 constexpr SInt16 kButtonLinkMenuID = 206;
 
-// The button states of an object or of a group's buttons: on OK the state to show, and
-// which of states 1-3 to add and to remove (the caller applies them; an object that was
-// not a button yet has its new states made already). The links chosen for states 1-3 go
-// into the button's link entry. False after Cancel, when the dialog cannot be made or
-// without an object.
-Boolean RunButtonStatesDialog(ObjectRecHandle h, SeriesDialogChoice* choice);
-// The frames of an animation (or of a drawable object that has none yet) and the target
-// series' states: on OK the series is rebuilt in the dialog's order, h becomes the object
-// now in the list and choice->show the selected state. False after Cancel (the document
-// shows the state it showed before) or when the dialog cannot be made.
-Boolean RunAnimationFramesDialog(ObjectRecHandle& h, SeriesDialogChoice* choice);
-Boolean RunTargetSeriesDialog(ObjectRecHandle& h, SeriesDialogChoice* choice);
+// RunButtonStatesDialog, RunAnimationFramesDialog and RunTargetSeriesDialog, with the
+// choice they answer, are declared in model/StateSeriesCalls.h.
 // One of three choices: true and *choice 1-3 after OK (the first radio button starts as
 // *flag says, the second as its opposite); false after Cancel, *choice untouched.
 Boolean RunThreeChoiceDialog(UInt8* flag, SInt32* choice);

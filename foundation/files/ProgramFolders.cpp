@@ -1,6 +1,7 @@
 #include "foundation/files/ProgramFolders.h"
 
 #include "foundation/files/FileHelpers.h"
+#include "foundation/files/SupportFolder.h"
 #include "foundation/files/TemplatesFolder.h"
 #include "foundation/InterfaceSounds.h"
 

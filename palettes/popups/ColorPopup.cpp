@@ -26,7 +26,7 @@
 #include "render/ColorTableEntry.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/prefs/PreferencesRecord.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/DocumentColorList.h"
 #include "views/framework/ControlSupport.h"
 #include "views/SliderPopups.h"

@@ -11,7 +11,7 @@
 #include "palettes/workshop/WorkshopMainPage.h"
 #include "palettes/workshop/WorkshopPages.h"
 #include "palettes/workshop/WorkshopShadowPage.h"
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 
 SInt16 gRememberedFillSetting = 0;
 

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 #include "render/composite/BlendFills.h"
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 #include "render/page/PageBackground.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/ColorPalettes.h"

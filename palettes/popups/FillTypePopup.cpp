@@ -28,7 +28,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Sound.h"
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 #include "render/cache/LockedWorlds.h"
 #include "render/RectUtilities.h"
 #include "shell/menus/MenuBar.h"

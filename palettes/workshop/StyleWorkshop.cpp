@@ -9,7 +9,7 @@
 #include "platform/core/SafeMath.h"
 #include "render/ColorTableEntry.h"
 #include "shell/window/WindowTable.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/StyleSettingsRules.h"
 
 #include <cstring>

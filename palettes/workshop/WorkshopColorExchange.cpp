@@ -3,7 +3,7 @@
 #include "palettes/workshop/StyleWorkshop.h"
 #include "render/ColorTableEntry.h"
 #include "render/cache/LockedWorlds.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 
 RGBColor gColorPopupRGB {};
 SInt16 gColorListSelectedEntry = 0;

@@ -20,7 +20,7 @@
 #include "views/CastShadowDrawer.h"
 #include "shell/window/WindowControlBlock.h"
 #include "shell/window/WindowTable.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/StyleSettingsRules.h"
 
 namespace {

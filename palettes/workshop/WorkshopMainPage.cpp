@@ -19,7 +19,7 @@
 #include "palettes/workshop/WorkshopWidthReadout.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/Appearance.h"
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 #include "tools/state/ModeDependentSettings.h"
 #include "views/CustomPopupButton.h"
 #include "views/DialView.h"

@@ -19,7 +19,7 @@
 #include "palettes/workshop/WorkshopWidthReadout.h"
 #include "platform/core/TextEdit.h"
 #include "platform/quartz/CGContext.h"
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 #include "shell/window/WindowRefresh.h"
 #include "styles/ShadowFillSettings.h"
 #include "styles/StyleSettingsRules.h"

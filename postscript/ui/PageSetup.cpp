@@ -12,6 +12,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
+#include "postscript/PageFormats.h"
 #include "postscript/ui/PrintOptionsDialog.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/window/WindowControlBlock.h"
@@ -35,55 +36,6 @@ enum : DialogItemIndex {
     kScaleField = 7,
     kPaperSizeText = 13,
 };
-
-std::map<UInt32, PageFormatRec>& formats()
-{
-    static std::map<UInt32, PageFormatRec> table;
-    return table;
-}
-
-UInt32 g_nextFormat = 1;
-
-// Papers offered when no printer answers, so a page can be set up on any machine.
-std::vector<lv::PrinterMedia> standard_papers()
-{
-    return { { "na_letter_8.5x11in", 612, 792, "US Letter" }, { "na_legal_8.5x14in", 612, 1008, "US Legal" },
-        { "iso_a4_210x297mm", 595.28, 841.89, "A4" }, { "iso_a3_297x420mm", 841.89, 1190.55, "A3" },
-        { "na_ledger_11x17in", 792, 1224, "Tabloid" } };
-}
-
-std::vector<lv::PrinterMedia> papers_of(const std::string& printer)
-{
-    std::vector<lv::PrinterMedia> papers = printer.empty() ? std::vector<lv::PrinterMedia> {}
-                                                           : lv::g_print_dialog_papers(printer);
-    return papers.empty() ? standard_papers() : papers;
-}
-
-// The printer's own default paper; its first one when it names none.
-const lv::PrinterMedia& default_paper(const std::vector<lv::PrinterMedia>& papers)
-{
-    for (const lv::PrinterMedia& p : papers)
-        if (p.isDefault)
-            return p;
-    return papers.front();
-}
-
-std::string default_printer(const std::vector<lv::PrinterDestination>& printers)
-{
-    for (const auto& p : printers)
-        if (p.isDefault)
-            return p.name;
-    return printers.empty() ? std::string() : printers.front().name;
-}
-
-bool sane(const PageFormatRec& f)
-{
-    const double w = f.paperWidth, h = f.paperHeight;
-    return w >= 18 && h >= 18 && w <= 32000 && h <= 32000 && f.marginLeft >= 0 && f.marginTop >= 0
-        && f.marginRight >= 0 && f.marginBottom >= 0 && f.marginLeft + f.marginRight < w
-        && f.marginTop + f.marginBottom < h && f.scale >= 1 && f.scale <= 10000
-        && (f.orientation == kPortraitOrientation || f.orientation == kLandscapeOrientation);
-}
 
 struct DialogState {
     DialogRef dialog = nullptr;
@@ -136,7 +88,7 @@ void choose_paper(MenuItemIndex item)
         s.format.marginLeft = std::max(0.0, info.left);
         s.format.marginBottom = std::max(0.0, info.bottom);
         s.format.marginRight = std::max(0.0, info.right);
-        if (!sane(s.format))
+        if (!lv::page_format_is_sane(s.format))
             s.format.marginTop = s.format.marginLeft = s.format.marginBottom = s.format.marginRight = 0;
     }
     show_paper_size();
@@ -153,7 +105,7 @@ MenuItemIndex paper_item()
 void choose_printer(const std::string& printer)
 {
     s.format.printer = printer;
-    s.papers = papers_of(printer);
+    s.papers = lv::papers_of_printer(printer);
     MenuRef menu = GetMenuHandle(kPaperPopupMenuID);
     if (!menu)
         return;
@@ -161,7 +113,7 @@ void choose_printer(const std::string& printer)
     MenuItemIndex item = paper_item();
     if (!item) {
         // The paper is not this printer's: its default paper instead.
-        item = MenuItemIndex(&default_paper(s.papers) - s.papers.data() + 1);
+        item = MenuItemIndex(&lv::default_paper(s.papers) - s.papers.data() + 1);
         choose_paper(item);
     }
     SetDialogPopupMenu(s.dialog, kPaperPopup, menu, SInt16(item));
@@ -196,82 +148,6 @@ bool read_scale(double* scale)
 
 } // namespace
 
-OSErr EnsurePageFormat(ZQPrintingData* data, UInt32* pageFormat)
-{
-    *pageFormat = 0;
-    UInt32 ref = GetPrintPageFormat(data);
-    if (ref) {
-        PageFormatRec* f = PageFormatOf(ref);
-        if (!f || !sane(*f)) {
-            if (f)
-                ReleasePageFormat(ref);
-            SetPrintPageFormat(data, 0);
-            return paramErr;
-        }
-        *pageFormat = ref;
-        return noErr;
-    }
-    PageFormatRec f;
-    const std::vector<lv::PrinterDestination> printers = lv::g_print_dialog_printers();
-    f.printer = default_printer(printers);
-    // A new page format has the printer's default paper, as a new document's page does.
-    const std::vector<lv::PrinterMedia> papers = papers_of(f.printer);
-    const lv::PrinterMedia& paper = default_paper(papers);
-    f.media = paper.name;
-    f.paperName = paper.displayName.empty() ? paper.name : paper.displayName;
-    f.paperWidth = paper.width;
-    f.paperHeight = paper.height;
-    if (!sane(f)) {
-        f.paperWidth = 612;
-        f.paperHeight = 792;
-    }
-    ref = g_nextFormat++;
-    formats()[ref] = f;
-    SetPrintPageFormat(data, ref);
-    *pageFormat = ref;
-    return noErr;
-}
-
-PageFormatRec* PageFormatOf(UInt32 pageFormat)
-{
-    auto it = formats().find(pageFormat);
-    return it == formats().end() ? nullptr : &it->second;
-}
-
-void ReleasePageFormat(UInt32 pageFormat) { formats().erase(pageFormat); }
-
-void GetUnadjustedPaperRect(const PageFormatRec& f, PMRect* r)
-{
-    const bool landscape = f.orientation == kLandscapeOrientation;
-    *r = { 0, 0, landscape ? f.paperWidth : f.paperHeight, landscape ? f.paperHeight : f.paperWidth };
-}
-
-void GetUnadjustedPageRect(const PageFormatRec& f, PMRect* r)
-{
-    PMRect paper {};
-    GetUnadjustedPaperRect(f, &paper);
-    // A quarter turn to the left: the paper's left margin becomes the page's bottom one.
-    if (f.orientation == kLandscapeOrientation)
-        *r = { f.marginRight, f.marginTop, paper.bottom - f.marginLeft, paper.right - f.marginBottom };
-    else
-        *r = { f.marginTop, f.marginLeft, paper.bottom - f.marginBottom, paper.right - f.marginRight };
-}
-
-void GetAdjustedPageRect(const PageFormatRec& f, PMRect* r)
-{
-    PMRect page {};
-    GetUnadjustedPageRect(f, &page);
-    *r = { 0, 0, page.bottom - page.top, page.right - page.left };
-}
-
-void GetAdjustedPaperRect(const PageFormatRec& f, PMRect* r)
-{
-    PMRect paper {}, page {};
-    GetUnadjustedPaperRect(f, &paper);
-    GetUnadjustedPageRect(f, &page);
-    *r = { -page.top, -page.left, paper.bottom - page.top, paper.right - page.left };
-}
-
 OSErr RunPageSetup(WindowControlBlock* block)
 {
     if (!block || !IsDocumentControlBlock(block))
@@ -279,7 +155,7 @@ OSErr RunPageSetup(WindowControlBlock* block)
     return RunPageSetupDialog(&block->wDocumentWindow.wPrintingData, WindowOfBlock(block));
 }
 
-OSErr RunPageSetupDialog(ZQPrintingData* data, WindowRef parent)
+static OSErr PageSetupDialog(ZQPrintingData* data, WindowRef parent)
 {
     UInt32 ref = 0;
     OSErr err = EnsurePageFormat(data, &ref);
@@ -311,7 +187,7 @@ OSErr RunPageSetupDialog(ZQPrintingData* data, WindowRef parent)
         s.format.printer.clear();
     }
     MenuItemIndex current = 0;
-    const std::string wanted = s.format.printer.empty() ? default_printer(s.printers) : s.format.printer;
+    const std::string wanted = s.format.printer.empty() ? lv::default_printer(s.printers) : s.format.printer;
     FillPrinterPopupMenu(printerMenu, s.printers, wanted, &current);
     if (!current)
         current = 1;
@@ -364,16 +240,16 @@ OSErr RunPageSetupDialog(ZQPrintingData* data, WindowRef parent)
     if (parent)
         HideSheetWindow(GetDialogWindow(s.dialog));
     DisposeDialog(s.dialog);
-    if (hit == kOK && sane(s.format))
+    if (hit == kOK && lv::page_format_is_sane(s.format))
         *PageFormatOf(ref) = s.format;
     s = DialogState {};
     savedWorld.Restore();
     return noErr;
 }
 
+const lv::InstallUpwardCall g_install_page_setup_dialog(lv::run_page_setup_dialog, PageSetupDialog);
+
 void lv::reset_page_setup()
 {
-    formats().clear();
-    g_nextFormat = 1;
     s = DialogState {};
 }

@@ -715,8 +715,6 @@ void close_dialog()
 
 } // namespace
 
-std::vector<lv::PrinterDestination> (*lv::g_print_dialog_printers)() = lv::printer_destinations;
-std::vector<lv::PrinterMedia> (*lv::g_print_dialog_papers)(const std::string&) = lv::printer_media;
 
 void lv::reset_print_options_dialog()
 {

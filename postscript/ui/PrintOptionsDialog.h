@@ -5,6 +5,7 @@
 
 #include "platform/print/PrintQueues.h"
 #include "platform/toolbox/Dialogs.h"
+#include "postscript/PageFormats.h"
 #include "postscript/PrintJob.h"
 
 constexpr SInt16 kPrintOptionsDialogID = 329;
@@ -45,8 +46,7 @@ void ChooseExpertOptionsItem(MenuItemIndex item);
 SInt16 PopUpDialogPopupMenu(DialogRef dialog, DialogItemIndex item, MenuRef menu);
 
 namespace lv {
-// Where the dialog finds the printers and their papers: CUPS, unless a test gives lists.
-extern std::vector<PrinterDestination> (*g_print_dialog_printers)();
-extern std::vector<PrinterMedia> (*g_print_dialog_papers)(const std::string& printer);
+// The dialog finds the printers and their papers through g_print_dialog_printers and
+// g_print_dialog_papers (postscript/PageFormats.h); the reset puts CUPS back in them.
 void reset_print_options_dialog();
 }

@@ -17,6 +17,7 @@
 #include "postscript/PostScriptImages.h"
 #include "postscript/PostScriptNumbers.h"
 #include "postscript/PostScriptOutputState.h"
+#include "postscript/SeparationSettings.h"
 #include "postscript/ui/PrintOptionsDialog.h"
 #include "render/page/DocumentRendering.h"
 #include "render/page/PageGeometry.h"
@@ -37,27 +38,6 @@
 #include <string>
 #include <vector>
 
-namespace {
-// Round dots; the process inks at their usual angles.
-constexpr HalftoneScreen kDefaultInkScreens[6] = { { 4500, 8500, 0 }, { 1500, 6000, 0 }, { 7500, 6000, 0 },
-    { 0, 6000, 0 }, { 4500, 6000, 0 }, { 4500, 8500, 0 } };
-}
-
-HalftoneScreen gInkScreens[6] = { kDefaultInkScreens[0], kDefaultInkScreens[1], kDefaultInkScreens[2],
-    kDefaultInkScreens[3], kDefaultInkScreens[4], kDefaultInkScreens[5] };
-HalftoneScreen gScreenEdit;
-double gBlackGeneration = 0.75;
-double gUndercolorAdjust = 0;
-double gUndercolorFactor = 0.6;
-UInt8 gShowPlatesTinted = 1;
-UInt8 gConvertSpotToProcess = 1;
-UInt8 gPrintCompositePlate;
-UInt8 gPrintCyanPlate;
-UInt8 gPrintMagentaPlate;
-UInt8 gPrintYellowPlate;
-UInt8 gPrintBlackPlate;
-UInt8 gSeparationsOption10;
-UInt8 gSeparationsOption11;
 
 namespace {
 
@@ -200,12 +180,6 @@ Rect check_cell(const Rect& r) { return Rect { SInt16(r.top + 2), SInt16(r.left 
 
 bool is_custom_row(SInt16 row) { return row >= kProcessRows; }
 
-ColorListRecord* color_entry(SInt16 index)
-{
-    if (!gColorList || !*gColorList || index < 0 || index >= ColorListCount(gColorList))
-        return nullptr;
-    return &(*gColorList)->entries[index];
-}
 
 void draw_text(SInt16 h, SInt16 v, ConstStr255Param text, SInt16 size, Style face = 0)
 {
@@ -230,18 +204,6 @@ void dot_shape_name(UInt8 shape)
     GetMessageString(shape >= 1 && shape <= 4 ? SInt16(298 + shape) : 298);
 }
 
-HalftoneScreen row_screen(SInt16 row, SInt16 colorIndex)
-{
-    if (!is_custom_row(row))
-        return gInkScreens[row];
-    HalftoneScreen screen {};
-    if (const ColorListRecord* e = color_entry(colorIndex)) {
-        screen.angle = UInt16(e->screenAngle() * 10);
-        screen.frequency = UInt16(std::min<UInt32>(e->screenFrequency() * 10u, 0xFFFF));
-        screen.dotShape = UInt8(e->screenShape());
-    }
-    return screen;
-}
 
 void draw_value_box(SInt16 left, SInt16 width, SInt16 baseline, ConstStr255Param text)
 {
@@ -304,7 +266,7 @@ void SeparationsListDef(SInt16 row, const Rect& r)
         GetMessageString(304);
         draw_value_box(SInt16(values.left + 3), SInt16(values.right - values.left - 3), baseline, gMessageString);
     } else {
-        const HalftoneScreen screen = row_screen(row, data.colorIndex);
+        const HalftoneScreen screen = lv::ink_row_screen(row, data.colorIndex);
         Str255 text;
         hundredths_text(screen.angle, text);
         draw_value_box(SInt16(values.left + 3), 36, baseline, text);
@@ -832,26 +794,7 @@ void SaveScreenSettings()
     set_pref_word(kBlackGenerationPercent, UInt16(std::clamp(gBlackGeneration, 0.0, 1.0) * 100));
 }
 
-void LoadInkScreenEdit(SInt16 row, SInt16 colorIndex)
-{
-    if (row >= 0 && row < kProcessRows)
-        gScreenEdit = gInkScreens[row];
-    else
-        gScreenEdit = row_screen(row, colorIndex);
-}
 
-void StoreInkScreenEdit(SInt16 row, SInt16 colorIndex)
-{
-    if (row >= 0 && row < kProcessRows) {
-        gInkScreens[row] = gScreenEdit;
-        return;
-    }
-    if (ColorListRecord* e = color_entry(colorIndex)) {
-        e->set_screenAngle(UInt16(std::min(gScreenEdit.angle / 10, 0xFFF)));
-        e->set_screenFrequency(UInt16(std::min(gScreenEdit.frequency / 10, 0x3FFF)));
-        e->set_screenShape(UInt16(gScreenEdit.dotShape & 7));
-    }
-}
 
 SInt16 DrawSeparationPreviews(CGrafPtr port, Boolean composite, Boolean plates)
 {
@@ -1053,15 +996,6 @@ std::vector<SeparationPlate> ChosenSeparationPlates()
 
 void lv::reset_separations_dialog()
 {
-    std::copy(std::begin(kDefaultInkScreens), std::end(kDefaultInkScreens), gInkScreens);
-    gScreenEdit = {};
-    gBlackGeneration = 0.75;
-    gUndercolorAdjust = 0;
-    gUndercolorFactor = 0.6;
-    gShowPlatesTinted = 1;
-    gConvertSpotToProcess = 1;
-    gPrintCompositePlate = gPrintCyanPlate = gPrintMagentaPlate = gPrintYellowPlate = gPrintBlackPlate = 0;
-    gSeparationsOption10 = gSeparationsOption11 = 0;
     if (s.dialog || s.composite || s.plate)
         release_dialog();
     g_screenDialog = nullptr;

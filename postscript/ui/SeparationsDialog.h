@@ -10,6 +10,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Dialogs.h"
 #include "postscript/PrintJob.h"
+#include "postscript/SeparationSettings.h"
 
 #include <vector>
 
@@ -18,40 +19,7 @@ constexpr SInt16 kScreenDialogID = 317;
 constexpr MenuID kDotShapeMenuID = 317;
 constexpr SInt16 kConvertedToProcessPictureID = 505;
 
-// Angle and frequency in hundredths (of a degree, of a line per inch); the dot shape is
-// one of the page writer's spot functions (0 round, 1 diamond, 2 elliptical, 3 square,
-// 4 line).
-struct HalftoneScreen {
-    UInt16 angle;
-    UInt16 frequency;
-    UInt8 dotShape;
-};
-
-enum : SInt16 {
-    kCompositeScreen = 0,
-    kCyanScreen = 1,
-    kMagentaScreen = 2,
-    kYellowScreen = 3,
-    kBlackScreen = 4,
-    kSixthScreen = 5,
-};
-
-// Composite, cyan, magenta, yellow, black and a sixth screen that no row shows.
-extern HalftoneScreen gInkScreens[6];
-extern HalftoneScreen gScreenEdit;
-extern double gBlackGeneration;   // 0 to 1
-extern double gUndercolorAdjust;  // -0.25 to 0.25
-extern double gUndercolorFactor;  // derived from the two above
-extern UInt8 gShowPlatesTinted;
-extern UInt8 gConvertSpotToProcess;
-extern UInt8 gPrintCompositePlate;
-extern UInt8 gPrintCyanPlate;
-extern UInt8 gPrintMagentaPlate;
-extern UInt8 gPrintYellowPlate;
-extern UInt8 gPrintBlackPlate;
-extern UInt8 gPrintBleed;
-extern UInt8 gSeparationsOption10;
-extern UInt8 gSeparationsOption11;
+// The screens and plate switches themselves are in postscript/SeparationSettings.h.
 
 // 1 for OK, 0 for Cancel or when the previews cannot be made. The process rows start
 // with their switch at `platesDefault`, the composite at `compositeDefault`.
@@ -72,10 +40,6 @@ double ComputeUndercolorFactor(double blackGeneration, double adjust);
 // settings above, as the dialog does when it opens and on OK.
 void LoadScreenSettings();
 void SaveScreenSettings();
-// One row's screen into or out of gScreenEdit (hundredths; a custom colour stores
-// tenths).
-void LoadInkScreenEdit(SInt16 row, SInt16 colorIndex);
-void StoreInkScreenEdit(SInt16 row, SInt16 colorIndex);
 
 // The plates that the last OK chose, in print order: the composite (processInk 4), the
 // process plates and the custom colours whose plate switch is on (none while custom
@@ -83,6 +47,6 @@ void StoreInkScreenEdit(SInt16 row, SInt16 colorIndex);
 std::vector<SeparationPlate> ChosenSeparationPlates();
 
 namespace lv {
-// The settings as the program starts.
+// The dialog's state as the program starts (the settings reset with the printing state).
 void reset_separations_dialog();
 }

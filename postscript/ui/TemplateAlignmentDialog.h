@@ -5,6 +5,7 @@
 // Cancel puts back the ones the dialog opened with.
 #pragma once
 
+#include "documents/FrontDocumentPrinting.h"
 #include "platform/toolbox/Dialogs.h"
 #include "postscript/PrintJob.h"
 
@@ -18,12 +19,6 @@ Boolean OffsetDialogKeyFilter(DialogRef dialog, EventRecord* event, DialogItemIn
 // Prints the template alone, moved by the offsets, on one Letter page at 100 percent, and
 // puts back every setting and every object's hidden state it touched.
 OSErr PrintTemplateOnlyPage(SInt32 offsetH, SInt32 offsetV, const PrintJobOptions& job);
-
-struct PageFormatRec;
-// The job of the current document: listed under its window's title, on the printer, paper
-// and scale of its page setup. `pageFormat` (when given) receives that page setup, null
-// when the current window is no document.
-PrintJobOptions CurrentDocumentPrintJob(PageFormatRec** pageFormat = nullptr);
 
 // The File menu's Print command: the print options dialog, then the job, the system's
 // own route, or the template alignment dialog and the options again.

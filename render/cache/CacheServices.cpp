@@ -2,7 +2,6 @@
 
 #include "foundation/BusyCursorState.h"
 #include "foundation/QDStateSavers.h"
-#include "export/ExportServices.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
@@ -118,36 +117,4 @@ void GetObjectWorkingWorlds(ObjectRecHandle h, Boolean shadow, GWorldPtr* source
     *mask = shadow ? cache->cachedMaskWorld : cache->workingMaskWorld;
     if (*source && *mask)
         UnmatteFromMask32(GetGWorldPixMap(*source), GetGWorldPixMap(*mask), &cache->worldBounds, false);
-}
-
-OSErr RenderObjectToPhotoshopLayer(ObjectRecHandle h, Boolean whiteTransparent)
-{
-    if (!h || !*h)
-        return paramErr;
-    const bool startedCursor = !gBusyCursorActive;
-    if (startedCursor)
-        PrepareBusyCursor();
-    const SInt32 savedMode = gObjectCacheMode;
-    StSaveGWorld saved;
-    SetActiveObject(h);
-    // Rendered and made straight as every other layer is: the renderer's colours are
-    // multiplied by their alpha, a layer's are not.
-    OSErr err = noErr;
-    GWorldPtr world = RenderObjectLayerWorld(h, gRenderScalePercent, true, &err);
-    if (world) {
-        if (whiteTransparent) {
-            Rect bounds;
-            GetPortBounds(world, &bounds);
-            AlphaFromWhite32(GetGWorldPixMap(world), &bounds, false);
-        }
-        Rect piece;
-        GetPortBounds(world, &piece);
-        err = WritePhotoshopLayer(world, 0, 0, 0, 1, 0, &piece, h);
-    }
-    if (world)
-        DisposeGWorld(world);
-    gObjectCacheMode = savedMode;
-    if (startedCursor)
-        StopBusyCursor();
-    return err;
 }

@@ -25,8 +25,3 @@ void GetObjectWorkingWorlds(ObjectRecHandle h, Boolean shadow, GWorldPtr* source
 // that exists; a newly chosen world is erased.
 void SelectDefaultWorkingWorlds(CDrawObject* cache);
 
-// The object rendered alone (main part and shadow) at the output scale into a new 32-bit
-// world, written as a layer of the layered export; with `whiteTransparent`, pure white
-// pixels get alpha 255 first. The error of the render or the write; nothing is written
-// when the render fails.
-OSErr RenderObjectToPhotoshopLayer(ObjectRecHandle h, Boolean whiteTransparent = false);

@@ -5,7 +5,7 @@
 #include "platform/core/Memory.h"
 #include "platform/files/Resources.h"
 #include "shell/window/ErrorAlerts.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/ColorPalettes.h"
 
 namespace {

@@ -1,6 +1,7 @@
 #include "render/cache/PictureWorlds.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/files/FileReplies.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
@@ -9,11 +10,13 @@
 #include "platform/files/Resources.h"
 #include "render/composite/MaskOperations.h"
 #include "render/ObjectRendering.h"
+#include "render/feedback/SelectionFeedback.h"
+#include "render/page/BackgroundPicture.h"
 #include "render/page/SelectionFeedbackState.h"
 #include "shell/pageview/DeviceWorlds.h"
 #include "shell/window/DialogItems.h"
 #include "shell/window/ProgressDialog.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 
 #include <algorithm>
 #include <cstring>

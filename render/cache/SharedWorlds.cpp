@@ -13,7 +13,7 @@
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/events/MainEventLoop.h"
 #include "shell/window/WindowTable.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,7 +2,7 @@
 
 #include "platform/files/Resources.h"
 #include "render/ImageListLookup.h"
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 #include "render/page/PageBackground.h"
 
 #include "foundation/geometry/PlaneGeometry.h"

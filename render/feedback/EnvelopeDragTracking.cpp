@@ -17,7 +17,7 @@
 #include "shell/window/Keyboard.h"
 #include "shell/pageview/Rulers.h"
 #include "shell/window/WindowTable.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "foundation/ToolSelection.h"
 #include "foundation/geometry/AnchorAngle.h"
 

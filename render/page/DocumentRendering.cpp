@@ -31,7 +31,7 @@
 #include "shell/window/WindowControlBlock.h"
 #include "shell/window/ProgressDialog.h"
 #include "shell/window/WindowTable.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>

@@ -4,6 +4,7 @@
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "render/page/BackgroundPicture.h"
 #include "render/page/RenderScale.h"
 #include "shell/pageview/PageViewState.h"
 

@@ -1,6 +1,7 @@
 #include "render/page/TemplateDrawingGlobals.h"
 
 #include "documents/DocumentServices.h"
+#include "render/page/BackgroundPicture.h"
 
 UInt8 gOutputZoomActive = 0;
 

@@ -18,7 +18,7 @@
 // background library its pictures and image list of --background-pictures (compiled from
 // resources/image-library and resources/background-library).
 #include "resources/compiler/PresetHue.h"
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 #include "platform/core/PascalStrings.h"
 #include "render/RectUtilities.h"
 #include "styles/DocumentColorList.h"

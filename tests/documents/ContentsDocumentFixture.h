@@ -5,7 +5,7 @@
 #pragma once
 
 #include "documents/DocumentContentsFile.h"
-#include "documents/DocumentLinkResources.h"
+#include "documents/records/DocumentLinkResources.h"
 #include "documents/records/DocumentRecordLayouts.h"
 #include "documents/records/StoredRecordConverters.h"
 #include "support/DocumentFixture.h"

@@ -1,5 +1,5 @@
 #include "documents/DocumentExport.h"
-#include "documents/ui/ExportPreviews.h"
+#include "documents/ExportPreviews.h"
 #include "export/GifExportSettings.h"
 #include "postscript/PostScriptExport.h"
 

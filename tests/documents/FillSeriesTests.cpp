@@ -1,6 +1,6 @@
 #include "cocoa/text/DistortionSettings.h"
 #include "documents/records/DistortionLibrary.h"
-#include "documents/FillSeriesStyles.h"
+#include "styles/FillSeriesStyles.h"
 
 #include "model/ObjectRecords.h"
 #include "shell/LibraryResourceFiles.h"

@@ -5,7 +5,7 @@
 #include "foundation/QDStateSavers.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 
 #include "support/InstalledLibrary.h"
 #include "support/ProgramState.h"

@@ -1,6 +1,6 @@
 #include "documents/LibraryImages.h"
 
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 #include "platform/files/Resources.h"
 #include "shell/LibraryResourceFiles.h"
 #include "platform/quickdraw/QDOffscreen.h"

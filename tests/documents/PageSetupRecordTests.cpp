@@ -1,6 +1,6 @@
 #include "documents/records/PageSetupRecord.h"
 
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "shell/pageview/PageViewState.h"

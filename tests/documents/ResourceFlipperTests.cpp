@@ -1,6 +1,6 @@
 #include "documents/records/DocTemplate.h"
 #include "documents/records/DocumentRecordLayouts.h"
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 #include "paths/PathRecordLayouts.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/MacErrors.h"

@@ -14,7 +14,7 @@
 #include "postscript/PostScriptStream.h"
 #include "cocoa/DelayedAlerts.h"
 #include "cocoa/text/ObjectTextBridge.h"
-#include "documents/BackgroundPicture.h"
+#include "render/page/BackgroundPicture.h"
 #include "documents/DocumentExport.h"
 #include "platform/toolbox/InputScript.h"
 #include "shell/window/ErrorAlerts.h"

@@ -1,7 +1,7 @@
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/files/TemplatesFolder.h"
 
-#include "documents/SupportFolder.h"
+#include "foundation/files/SupportFolder.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/PascalStrings.h"

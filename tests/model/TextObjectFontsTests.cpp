@@ -6,8 +6,8 @@
 #include "platform/files/Resources.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/QDOffscreen.h"
-#include "postscript/FontStyleNames.h"
 #include "shell/startup/ApplicationResourceFile.h"
+#include "text/FontStyleNames.h"
 
 #include "support/DocumentFixture.h"
 #include "support/ProgramState.h"

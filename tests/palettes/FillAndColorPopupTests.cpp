@@ -26,7 +26,7 @@
 #include "support/InstalledLibrary.h"
 #include "support/PortPixels.h"
 #include "foundation/QDStateSavers.h"
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 
 #include "palettes/WindowSnapshot.h"
 #include "documents/LibraryImages.h"
@@ -34,7 +34,7 @@
 #include "platform/toolbox/MenuEvents.h"
 #include "shell/events/ApplicationEvents.h"
 #include "shell/menus/MenuBar.h"
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"
 #include "palettes/workshop/WorkshopListServices.h"

@@ -3,7 +3,7 @@
 // resources, blocks and both menus, and rebuilding a menu from the library.
 #include "palettes/StyleLibraryResources.h"
 
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 #include "model/CurrentObject.h"
 #include "platform/cf/CFString.h"
 #include "platform/files/Files.h"

@@ -6,7 +6,7 @@
 #include "palettes/workshop/WorkshopColorExchange.h"
 #include "palettes/workshop/WorkshopMainPage.h"
 #include "palettes/workshop/WorkshopShadowPage.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The small texts of the PostScript writer: numbers in every form (the same on every
 // desktop locale), the escaping of names in string literals, font style names, and the
 // bounded reading of a placed EPS file's bounding box.
-#include "postscript/FontStyleNames.h"
+#include "text/FontStyleNames.h"
 #include "postscript/PostScriptColors.h"
 #include "postscript/PostScriptDocument.h"
 #include "postscript/PostScriptNumbers.h"

@@ -16,7 +16,7 @@
 #include "postscript/PrintingState.h"
 #include "render/page/PageGeometry.h"
 #include "shell/window/WindowTable.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "support/OutsideTools.h"
 
 #include <chrono>

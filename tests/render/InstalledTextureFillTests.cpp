@@ -1,6 +1,6 @@
 // A panel filled with a texture of the installed image library shows that texture's
 // pixels, repeated over it, and a background library picture stretched over it.
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 #include "render/RenderFixture.h"
 
 #include "model/ObjectAccess.h"

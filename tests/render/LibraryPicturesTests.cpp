@@ -1,10 +1,10 @@
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 #include "render/RenderFixture.h"
 #include "render/DrawObject.h"
 #include "render/ImageListLookup.h"
 #include "render/composite/StyledLayers.h"
 
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 #include "model/ObjectAccess.h"
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"

@@ -1,5 +1,5 @@
 #include "cocoa/DelayedAlerts.h"
-#include "documents/BackgroundPicture.h"
+#include "render/page/BackgroundPicture.h"
 #include "documents/DocumentExport.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/ActiveObject.h"

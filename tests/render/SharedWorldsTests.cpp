@@ -7,7 +7,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/ShellTestSupport.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/ColorPalettes.h"
 
 #include <gtest/gtest.h>

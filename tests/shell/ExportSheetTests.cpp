@@ -2,7 +2,7 @@
 // and the file each type writes, checked with the outside tools that read that format.
 #include "ShellTestSupport.h"
 #include "documents/DocumentServices.h"
-#include "documents/SupportFolder.h"
+#include "foundation/files/SupportFolder.h"
 #include "export/ExportServices.h"
 #include "styles/StyleServices.h"
 #include "model/ActiveObject.h"

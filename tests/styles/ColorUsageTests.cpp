@@ -2,7 +2,7 @@
 // positions change or colours move between the list and the screen colour table.
 #include "styles/ColorTestDocument.h"
 
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/ColorUsage.h"
 
 using namespace lv::test;

@@ -2,7 +2,7 @@
 #include "palettes/workshop/StyleWorkshop.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/DocumentColorList.h"
 #include "styles/ColorPalettes.h"

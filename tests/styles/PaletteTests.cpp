@@ -5,7 +5,7 @@
 #include "model/ObjectKinds.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/ColorPalettes.h"
 
 using namespace lv::test;

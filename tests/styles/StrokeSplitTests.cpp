@@ -4,7 +4,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "postscript/PrintingState.h"
 #include "render/page/RenderScale.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/PartColors.h"
 #include "styles/StyleWidthScaling.h"

@@ -2,7 +2,7 @@
 // opens them: read only, their stored records read through the program's flippers.
 #pragma once
 
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"
 #include "shell/LibraryResourceFiles.h"

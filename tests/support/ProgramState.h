@@ -5,7 +5,7 @@
 #pragma once
 
 #include "cocoa/text/DistortionSettings.h"
-#include "documents/FillSeriesStyles.h"
+#include "styles/FillSeriesStyles.h"
 #include "documents/ImageCatalog.h"
 #include "documents/ui/NavigationDialogs.h"
 #include "documents/ObjectPresets.h"
@@ -31,6 +31,10 @@
 #include "postscript/CustomPathLibrary.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PrintingState.h"
+#include "postscript/ui/PageSetup.h"
+#include "postscript/ui/PrintOptionsDialog.h"
+#include "postscript/ui/SeparationsDialog.h"
+#include "postscript/ui/TemplateAlignmentDialog.h"
 #include "render/cache/CacheRegions.h"
 #include "render/output/ClipboardPicture.h"
 #include "render/EnvelopeTransforms.h"
@@ -51,7 +55,7 @@
 #include "shell/window/ProgressDialog.h"
 #include "shell/startup/SessionEnd.h"
 #include "shell/startup/ShellReset.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/ui/DistortionOptionsSheet.h"
 #include "styles/FillSeriesSettings.h"
@@ -91,6 +95,11 @@ inline void reset_program_state()
     lv::reset_object_postscript();
     lv::reset_custom_path_library();
     lv::reset_printing_state();
+    // The print dialogs' own state, beside the printing state they edit.
+    lv::reset_print_options_dialog();
+    lv::reset_template_alignment();
+    lv::reset_separations_dialog();
+    lv::reset_page_setup();
     lv::reset_render_scale();
     lv::reset_output_render_state();
     lv::reset_page_geometry();

@@ -1,4 +1,4 @@
-#include "postscript/FontStyleNames.h"
+#include "text/FontStyleNames.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/FontRegistry.h"

@@ -1,12 +1,13 @@
-#include "render/output/LibraryPictures.h"
+#include "render/LibraryPictures.h"
 
-#include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentObject.h"
 #include "platform/files/Resources.h"
 #include "shell/LibraryResourceFiles.h"
 
 #include <cstring>
+
+lv::UpwardCall<PicHandle(WindowControlBlock*, SInt32, SInt32)> lv::catalog_image_picture;
 
 namespace {
 
@@ -172,7 +173,7 @@ PicHandle GetLibraryPicture(SInt32 n, Boolean useDefault, Boolean secondary, SIn
         if (kind)
             *kind = 2;
         // The image browser's pictures (2000 to 32499) are not held here.
-        PicHandle picture = number >= kLowestImageID ? GetCatalogImagePicture(gCurDocControlBlock, number, 0) : nullptr;
+        PicHandle picture = number >= kLowestImageID ? lv::catalog_image_picture(gCurDocControlBlock, number, 0) : nullptr;
         return picture ? picture : GetPicture(kFallbackPictureID);
     }
     ImageList list(secondary);

@@ -4,10 +4,17 @@
 // length allows: a damaged one yields no picture, never a read beyond it.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "platform/files/Resources.h"
 #include "platform/quickdraw/Quickdraw.h"
 
 #include <cstddef>
+
+struct WindowControlBlock;
+
+// The ids of the images of a document's catalogue, from the highest down.
+constexpr SInt32 kHighestImageID = 32765;
+constexpr SInt32 kLowestImageID = 32500;
 
 // The picture of list entry n of the primary (secondary false) or secondary library file,
 // its kind in *kind, its resource name and id when asked; with useDefault the file's
@@ -26,6 +33,11 @@ SInt16 GetImageListEntryKind(SInt32 index, Boolean secondary);
 PicHandle GetPictureFromFile(SInt16 pictureID, ResFileRefNum file);
 
 namespace lv {
+// The picture of an image of the document's catalogue (GetCatalogImagePicture), filled
+// by the catalogue when it is linked into the program; null (the fallback picture) until
+// then.
+extern UpwardCall<PicHandle(WindowControlBlock*, SInt32, SInt32)> catalog_image_picture;
+
 // One entry of an 'imgL' list as the library pictures read it.
 struct ImageListEntry {
     UInt8 kind = 0;

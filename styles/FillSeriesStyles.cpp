@@ -1,4 +1,4 @@
-#include "documents/FillSeriesStyles.h"
+#include "styles/FillSeriesStyles.h"
 
 #include "model/ObjectRecords.h"
 #include "platform/files/Resources.h"

@@ -1,4 +1,4 @@
-#include "documents/BackgroundPicture.h"
+#include "render/page/BackgroundPicture.h"
 
 PicHandle gBackgroundPicture = nullptr;
 

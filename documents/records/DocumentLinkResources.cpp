@@ -1,4 +1,4 @@
-#include "documents/DocumentLinkResources.h"
+#include "documents/records/DocumentLinkResources.h"
 
 #include "model/AlternateStateRec.h"
 #include "model/CurrentObject.h"

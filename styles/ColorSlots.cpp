@@ -1,4 +1,4 @@
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 
 #include "render/RenderServices.h"
 #include "styles/DocumentColorList.h"

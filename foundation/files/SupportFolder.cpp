@@ -1,4 +1,4 @@
-#include "documents/SupportFolder.h"
+#include "foundation/files/SupportFolder.h"
 
 #include "platform/core/PascalStrings.h"
 

@@ -1,7 +1,7 @@
-#include "documents/ui/ExportPreviews.h"
+#include "documents/ExportPreviews.h"
 
 #include "documents/DocumentContentsFile.h"
-#include "documents/ui/NavigationDialogs.h"
+#include "foundation/geometry/RectFitting.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/files/ResourceReplacing.h"
 #include "foundation/WorldPixels.h"

@@ -1,4 +1,4 @@
-#include "documents/ResourceFlippers.h"
+#include "documents/records/ResourceFlippers.h"
 
 #include "documents/records/DocTemplate.h"
 #include "documents/records/DocumentRecordLayouts.h"

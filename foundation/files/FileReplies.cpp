@@ -1,0 +1,4 @@
+#include "foundation/files/FileReplies.h"
+
+FileReplyRec gFileReply {};
+FileReplyRec gImportReply {};

@@ -18,7 +18,6 @@
 #include "documents/records/ResourceFlippers.h"
 #include "documents/CommandLineDocuments.h"
 #include "documents/UntitledDocuments.h"
-#include "documents/DocumentPackage.h"
 #include "documents/records/PageSetupRecord.h"
 #include "documents/ui/SaveQuestions.h"
 #include "documents/ui/StyleLibraryThumbnails.h"

@@ -5,7 +5,7 @@
 #include "render/RenderServices.h"
 #include "render/composite/BlendFills.h"
 #include "render/page/OutputRenderState.h"
-#include "styles/ui/ColorSlots.h"
+#include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/PartColors.h"
 #include "styles/RegionPainting.h"

@@ -16,8 +16,8 @@
 #include "platform/toolbox/Sound.h"
 #include "render/ObjectRendering.h"
 #include "render/page/TemplateDrawingGlobals.h"
-#include "shell/pageview/ScalingScroller.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/PageViewRecord.h"
+#include "model/WindowControlBlock.h"
 #include "visualizer/VisualizerServices.h"
 
 #include <sys/stat.h>

@@ -3,7 +3,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectListUtilities.h"
 #include "postscript/PostScriptServices.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 OSErr PrintFrontDocument(Boolean)
 {

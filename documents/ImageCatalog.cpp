@@ -9,7 +9,7 @@
 #include "platform/core/MacErrors.h"
 #include "platform/files/Files.h"
 #include "platform/files/PackageSwap.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -13,7 +13,7 @@
 #include "render/page/DocumentRendering.h"
 #include "render/ObjectRendering.h"
 #include "render/page/PageGeometry.h"
-#include "shell/window/ProgressDialog.h"
+#include "foundation/ProgressState.h"
 #include "styles/ColorUsage.h"
 #include "styles/StyleRecord.h"
 

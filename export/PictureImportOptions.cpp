@@ -2,7 +2,7 @@
 
 #include "foundation/ui/ChoiceDialog.h"
 #include "model/CurrentObject.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 
 #include <cstring>
 

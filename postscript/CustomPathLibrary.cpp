@@ -9,9 +9,9 @@
 #include "platform/files/Bundle.h"
 #include "postscript/EPSPathReader.h"
 #include "render/page/PageGeometry.h"
-#include "shell/window/ErrorAlerts.h"
-#include "shell/pageview/PageZoom.h"
-#include "shell/window/WindowTable.h"
+#include "foundation/AlertRequests.h"
+#include "render/page/ZoomedPage.h"
+#include "model/WindowTable.h"
 #include "tools/TrackingSupport.h"
 
 #include <filesystem>

@@ -15,7 +15,7 @@
 #include "postscript/ui/PageSetup.h"
 #include "postscript/PrintingState.h"
 #include "render/feedback/WindowPort.h"
-#include "shell/window/ErrorAlerts.h"
+#include "foundation/AlertRequests.h"
 
 #include <algorithm>
 #include <cstring>

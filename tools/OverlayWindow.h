@@ -15,7 +15,7 @@
 
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 // Start and current mouse of the running loop (window-local).
 extern Point gTrackingAnchor;

@@ -5,7 +5,7 @@
 
 #include "documents/DocumentServices.h"
 #include "palettes/PaletteServices.h"
-#include "shell/ShellServices.h"
+#include "foundation/Keyboard.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/PascalStrings.h"

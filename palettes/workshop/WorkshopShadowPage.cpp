@@ -20,7 +20,7 @@
 #include "platform/core/TextEdit.h"
 #include "platform/quartz/CGContext.h"
 #include "render/output/LibraryPictures.h"
-#include "shell/window/WindowRefresh.h"
+#include "model/WindowRefresh.h"
 #include "styles/ShadowFillSettings.h"
 #include "styles/StyleSettingsRules.h"
 #include "tools/state/ModeDependentSettings.h"

@@ -4,7 +4,7 @@
 
 #include "platform/core/Memory.h"
 #include "platform/files/Resources.h"
-#include "shell/window/ErrorAlerts.h"
+#include "foundation/AlertRequests.h"
 #include "styles/ui/ColorSlots.h"
 #include "styles/ColorPalettes.h"
 

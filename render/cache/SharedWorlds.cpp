@@ -10,9 +10,9 @@
 #include "render/feedback/SelectionFeedback.h"
 #include "render/feedback/WindowBackWorld.h"
 #include "render/feedback/WindowPort.h"
-#include "shell/window/DocumentWindowViews.h"
+#include "model/PageViewRecord.h"
 #include "shell/events/MainEventLoop.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "styles/ui/ColorSlots.h"
 
 #include <algorithm>

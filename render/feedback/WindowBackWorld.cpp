@@ -5,7 +5,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "render/feedback/WindowPort.h"
 #include "shell/window/DocumentWindowViews.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 GWorldPtr gWindowBackWorld;
 UInt8 gWindowBackWorldValid;

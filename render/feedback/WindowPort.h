@@ -2,7 +2,7 @@
 // most of the window's content.
 #pragma once
 
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 void SetPortToWindow(Ref32<OpaqueWindowPtr> window);
 

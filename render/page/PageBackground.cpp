@@ -5,7 +5,7 @@
 #include "model/CurrentDocument.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/page/RenderScale.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 
 #include <optional>
 

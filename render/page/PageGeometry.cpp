@@ -8,9 +8,8 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/MacWindows.h"
 #include "render/feedback/WindowPort.h"
-#include "shell/window/DocumentWindowViews.h"
-#include "shell/pageview/ScalingScroller.h"
-#include "shell/window/WindowTable.h"
+#include "model/PageViewRecord.h"
+#include "model/WindowTable.h"
 
 #include <algorithm>
 

@@ -19,8 +19,8 @@
 #include "model/TextObjectFonts.h"
 #include "platform/files/PackageSwap.h"
 #include "render/ObjectRendering.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
 #include "styles/DefaultStyleSet.h"
 #include "styles/StyleLibrary.h"
 

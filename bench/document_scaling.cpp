@@ -37,13 +37,13 @@
 #include "render/ObjectRendering.h"
 #include "render/page/PageGeometry.h"
 #include "shell/pageview/PageViewDrawing.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "model/DrawObjects.h"
 #include "platform/toolbox/HIView.h"
 #include "shell/startup/StartupSequence.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,7 +15,7 @@
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/startup/ShellReset.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/SelectionTracking.h"
 
 #include <benchmark/benchmark.h>

@@ -23,8 +23,8 @@
 #include "model/ObjectList.h"
 #include "render/ObjectRendering.h"
 #include "render/page/PageGeometry.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
 #include "styles/StyleRecord.h"
 
 #include <benchmark/benchmark.h>

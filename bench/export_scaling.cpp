@@ -19,8 +19,8 @@
 #include "postscript/PrintJob.h"
 #include "render/ObjectRendering.h"
 #include "render/page/PageGeometry.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
 
 #include <benchmark/benchmark.h>
 

@@ -13,8 +13,8 @@
 #include "platform/files/Resources.h"
 #include "postscript/PostScriptExport.h"
 #include "render/page/PageGeometry.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
 
 #include <benchmark/benchmark.h>
 

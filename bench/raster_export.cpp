@@ -14,8 +14,8 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "render/ObjectRendering.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
 #include "styles/StyleRecord.h"
 
 #include "BenchDocument.h"

@@ -13,8 +13,8 @@
 #include "render/DrawObject.h"
 #include "render/ObjectRendering.h"
 #include "render/page/RenderScale.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
 
 #include "BenchStyles.h"
 

@@ -18,7 +18,7 @@
 #include "shell/startup/ShellReset.h"
 #include "shell/startup/StartupSequence.h"
 #include "model/CurrentObject.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 #include <benchmark/benchmark.h>
 

@@ -20,9 +20,9 @@
 #include "platform/core/FixMath.h"
 #include "render/ObjectRendering.h"
 #include "panels/PanelServices.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "shell/startup/SystemSurvey.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 #include <algorithm>
 #include <cmath>

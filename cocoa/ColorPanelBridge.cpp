@@ -8,7 +8,7 @@
 #include "palettes/workshop/StyleWorkshop.h"
 #include "palettes/workshop/WorkshopLiveApply.h"
 #include "platform/toolbox/ColorPanel.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>

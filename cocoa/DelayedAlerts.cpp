@@ -1,6 +1,7 @@
 #include "cocoa/DelayedAlerts.h"
 
-#include "shell/window/WindowTable.h"
+#include "foundation/AlertRequests.h"
+#include "model/WindowTable.h"
 
 #include <deque>
 

@@ -15,10 +15,10 @@
 #include "platform/core/MacErrors.h"
 #include "platform/toolbox/Events.h"
 #include "render/page/PageGeometry.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "model/ObjectKinds.h"
 #include "platform/media/RasterFiles.h"
 #include "shell/events/DragAndDrop.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 #include "platform/toolbox/MacWindows.h"
 #include "views/lists/PhotoAlbumList.h"
 

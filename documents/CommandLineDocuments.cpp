@@ -8,8 +8,8 @@
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
 #include "render/ObjectRendering.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
 
 #include <climits>
 #include <cstdlib>

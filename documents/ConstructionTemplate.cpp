@@ -15,8 +15,8 @@
 #include "render/ObjectRendering.h"
 #include "render/page/SelectionFeedbackState.h"
 #include "render/page/TemplateDrawingGlobals.h"
-#include "shell/pageview/ScalingScroller.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/PageViewRecord.h"
+#include "model/WindowControlBlock.h"
 #include "visualizer/VisualizerServices.h"
 
 #include <sys/stat.h>

@@ -12,9 +12,9 @@
 #include "platform/core/MacErrors.h"
 #include "platform/core/TextEdit.h"
 #include "render/ObjectRendering.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowRefresh.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowRefresh.h"
 
 #include <cstddef>
 #include <cstring>

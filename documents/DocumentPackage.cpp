@@ -17,8 +17,8 @@
 #include "platform/files/Resources.h"
 #include "platform/files/PackageSwap.h"
 #include "platform/files/FlushPolicy.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

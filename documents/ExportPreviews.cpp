@@ -14,7 +14,7 @@
 #include "platform/files/Resources.h"
 #include "render/page/DocumentRendering.h"
 #include "render/page/PageGeometry.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 
 #include <cstring>
 #include <string>

@@ -6,8 +6,8 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/MacWindows.h"
 #include "postscript/PostScriptServices.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 PrintJobOptions CurrentDocumentPrintJob(PageFormatRec** pageFormat)
 {

@@ -9,8 +9,8 @@
 #include "platform/core/MacErrors.h"
 #include "platform/files/Files.h"
 #include "platform/files/PackageSwap.h"
+#include "model/WindowControlBlock.h"
 #include "render/LibraryPictures.h"
-#include "shell/window/WindowControlBlock.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

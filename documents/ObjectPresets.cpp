@@ -24,11 +24,11 @@
 #include "render/ObjectRendering.h"
 #include "render/page/PageGeometry.h"
 #include "render/SelectionServices.h"
-#include "shell/window/ErrorAlerts.h"
+#include "foundation/AlertRequests.h"
 #include "shell/LibraryResourceFiles.h"
 #include "shell/menus/Paste.h"
-#include "shell/window/WindowRefresh.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowRefresh.h"
+#include "model/WindowTable.h"
 #include "styles/StyleRecord.h"
 
 #include <algorithm>

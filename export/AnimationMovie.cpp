@@ -8,8 +8,8 @@
 #include "model/ObjectAccess.h"
 #include "render/page/DocumentRendering.h"
 #include "render/page/PageGeometry.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/ProgressDialog.h"
+#include "model/PageViewState.h"
+#include "foundation/ProgressState.h"
 
 #include <utility>
 #include <vector>

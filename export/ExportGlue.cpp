@@ -11,7 +11,7 @@
 #include "platform/toolbox/Sound.h"
 #include "postscript/PostScriptServices.h"
 #include "render/page/PageGeometry.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,10 +8,9 @@
 #include "platform/core/SafeMath.h"
 #include "platform/media/RasterFiles.h"
 #include "platform/toolbox/HIView.h"
-#include "shell/window/DocumentWindowViews.h"
-#include "shell/pageview/ScalingScroller.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/PageViewRecord.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <algorithm>
 #include <climits>

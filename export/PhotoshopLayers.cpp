@@ -18,6 +18,7 @@
 #include "render/ObjectRendering.h"
 #include "render/composite/PixelCompositing.h"
 #include "render/page/PageGeometry.h"
+#include "foundation/ProgressState.h"
 #include "render/page/RenderScale.h"
 #include "shell/window/ProgressDialog.h"
 #include "styles/ColorUsage.h"

@@ -1,7 +1,7 @@
 #include "export/PictureImportOptions.h"
 
 #include "model/CurrentObject.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 
 #include <cstring>
 

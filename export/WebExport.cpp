@@ -31,8 +31,8 @@
 #include "render/cache/PictureWorlds.h"
 #include "render/page/PageGeometry.h"
 #include "render/page/RenderScale.h"
-#include "shell/window/ErrorAlerts.h"
-#include "shell/window/ProgressDialog.h"
+#include "foundation/AlertRequests.h"
+#include "foundation/ProgressState.h"
 
 #include <algorithm>
 #include <cctype>

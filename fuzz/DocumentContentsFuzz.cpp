@@ -4,8 +4,8 @@
 #include "model/CurrentDocument.h"
 #include "model/ObjectDeletion.h"
 #include "render/ObjectRendering.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
 
 #include <memory>
 #include <string_view>

@@ -5,8 +5,8 @@
 #include "model/CurrentDocument.h"
 #include "model/ObjectDeletion.h"
 #include "render/page/PageGeometry.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -1,4 +1,5 @@
 #include "model/SelectionQueries.h"
+#include "foundation/AlertRequests.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"

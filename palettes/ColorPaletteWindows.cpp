@@ -2,7 +2,7 @@
 
 #include "palettes/popups/OpacityPopup.h"
 #include "palettes/popups/PopupWindows.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 ControlRef gToolbarPopupButton = nullptr;
 

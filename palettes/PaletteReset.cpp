@@ -16,7 +16,6 @@
 #include "palettes/ToolGestures.h"
 #include "palettes/popups/ToolOptionPopups.h"
 #include "palettes/ToolPalette.h"
-#include "palettes/objects/ObjectPaletteWindow.h"
 #include "palettes/workshop/WorkshopColorExchange.h"
 #include "palettes/workshop/WorkshopLiveApply.h"
 

@@ -2,8 +2,8 @@
 
 #include "palettes/popups/StyleLibraryPopup.h"
 #include "palettes/ToolPalette.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 void HandleWindowContentClick(WindowRef window, const EventRecord* event)
 {

@@ -9,7 +9,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"
 #include "foundation/OutputState.h"
-#include "shell/pageview/DeviceWorlds.h"
+#include "foundation/DeviceWorlds.h"
 
 #include <cmath>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
 #include "render/RenderServices.h"
-#include "shell/window/WindowRefresh.h"
+#include "model/WindowRefresh.h"
 #include "tools/ToolServices.h"
 
 #include <cstring>

@@ -9,10 +9,13 @@
 #include "platform/files/Bundle.h"
 #include "postscript/EPSPathReader.h"
 #include "render/page/PageGeometry.h"
+#include "foundation/AlertRequests.h"
+#include "model/WindowTable.h"
 #include "render/page/WindowPagePoints.h"
-#include "shell/window/ErrorAlerts.h"
+#include "render/page/ZoomedPage.h"
 #include "shell/pageview/PageZoom.h"
-#include "shell/window/WindowTable.h"
+#include "shell/window/ErrorAlerts.h"
+#include "tools/TrackingSupport.h"
 
 #include <filesystem>
 #include <fstream>

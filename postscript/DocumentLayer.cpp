@@ -14,7 +14,7 @@
 #include "render/page/PageGeometry.h"
 #include "render/QuartzPrimitives.h"
 #include "render/page/RenderScale.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 
 #include <cstdio>
 #include <string>

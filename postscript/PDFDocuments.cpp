@@ -1,7 +1,7 @@
 #include "postscript/PDFDocuments.h"
 
 #include "platform/print/PostScriptConversion.h"
-#include "shell/window/ErrorAlerts.h"
+#include "foundation/AlertRequests.h"
 #include "shell/UniqueTempFile.h"
 
 #include <array>

@@ -5,7 +5,7 @@
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintLayout.h"
 #include "postscript/PrintingState.h"
-#include "shell/window/ProgressDialog.h"
+#include "foundation/ProgressState.h"
 
 #include <algorithm>
 #include <cmath>

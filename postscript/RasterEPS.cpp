@@ -15,7 +15,7 @@
 #include "postscript/PrintingState.h"
 #include "render/page/PageGeometry.h"
 #include "render/page/RenderScale.h"
-#include "shell/window/ProgressDialog.h"
+#include "foundation/ProgressState.h"
 #include "shell/UniqueTempFile.h"
 
 #include <algorithm>

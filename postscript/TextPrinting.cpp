@@ -14,6 +14,7 @@
 #include "platform/toolbox/TextEditDrawing.h"
 #include "postscript/PageFormats.h"
 #include "postscript/PrintingState.h"
+#include "foundation/AlertRequests.h"
 #include "render/page/WindowPort.h"
 #include "shell/window/ErrorAlerts.h"
 

@@ -11,7 +11,7 @@
 #include "platform/core/TextEdit.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/ToolboxTypes.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 constexpr UInt32 kPMPrintAllPages = 0xFFFFFFFF;
 constexpr OSStatus kPMInvalidPageFormat = -30870;

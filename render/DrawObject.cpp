@@ -21,7 +21,7 @@
 #include "render/page/RenderScale.h"
 #include "render/composite/ShaderLayers.h"
 #include "render/composite/StyledLayers.h"
-#include "shell/pageview/DeviceWorlds.h"
+#include "foundation/DeviceWorlds.h"
 #include "styles/BlurConvolution.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/FillMask.h"

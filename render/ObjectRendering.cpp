@@ -10,7 +10,7 @@
 #include "model/ObjectKinds.h"
 #include "render/cache/ObjectCache.h"
 #include "model/ObjectRegions.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"

@@ -6,7 +6,7 @@
 #include "model/ObjectList.h"
 #include "model/SelectionQueries.h"
 #include "model/StateSeriesEditing.h"
-#include "shell/window/WindowRefresh.h"
+#include "model/WindowRefresh.h"
 
 #include <vector>
 

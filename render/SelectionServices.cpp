@@ -1,5 +1,6 @@
 #include "render/SelectionServices.h"
 
+#include "foundation/AlertRequests.h"
 #include "foundation/geometry/PlaneGeometry.h"
 #include "model/CurrentObject.h"
 #include "model/Grouping.h"
@@ -8,7 +9,7 @@
 #include "paths/PathNodeList.h"
 #include "render/page/SelectionFeedbackState.h"
 #include "render/ToolPredicates.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/ToolServices.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/window/SaveAsSheet.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowRefresh.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowRefresh.h"
+#include "model/WindowTable.h"
 
 #include <filesystem>
 #include <sys/stat.h>

@@ -12,7 +12,7 @@
 #include "platform/toolbox/Sound.h"
 #include "shell/startup/ApplicationResourceFile.h"
 #include "shell/menus/MenuBar.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "styles/StyleServices.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "model/Undo.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "styles/StyleServices.h"
 #include "tools/ToolServices.h"
 

@@ -3,7 +3,7 @@
 
 #include "platform/core/MacRoman.h"
 #include "platform/files/Resources.h"
-#include "shell/window/ErrorAlerts.h"
+#include "foundation/AlertRequests.h"
 #include "shell/LibraryResourceFiles.h"
 #include "styles/ColorUsage.h"
 

@@ -1,11 +1,11 @@
 #include "styles/PatternTables.h"
 
+#include "foundation/PreferencesRecord.h"
 #include "platform/files/Resources.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "render/RenderServices.h"
 #include "shell/startup/ApplicationResourceFile.h"
 #include "shell/LibraryResourceFiles.h"
-#include "shell/prefs/PreferencesFile.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 
 #include "foundation/geometry/ArcBands.h"
 #include "foundation/geometry/PlaneGeometry.h"
-#include "shell/window/ProgressDialog.h"
+#include "foundation/ProgressState.h"
 #include "model/CurrentObject.h"
 #include "model/FixedGeometry.h"
 #include "paths/CurveDrawing.h"

@@ -2,8 +2,8 @@
 
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/window/ErrorAlerts.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/AlertRequests.h"
+#include "foundation/PreferencesRecord.h"
 #include "styles/ResourceReplacement.h"
 
 #include <cstdio>

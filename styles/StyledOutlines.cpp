@@ -19,7 +19,7 @@
 #include "model/CurrentDocument.h"
 #include "foundation/SmallStateRoutines.h"
 #include "render/RenderServices.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "paths/StoredPaths.h"
 #include "paths/SampledEdges.h"
 #include "foundation/OutputState.h"

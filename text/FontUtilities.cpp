@@ -10,8 +10,8 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "shell/window/ErrorAlerts.h"
-#include "shell/window/SplashWindow.h"
+#include "foundation/AlertRequests.h"
+#include "foundation/SplashWindow.h"
 #include "shell/startup/StartupSequence.h"
 
 #include <algorithm>

@@ -12,8 +12,8 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
 #include "render/ObjectRendering.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowTable.h"
+#include "model/PageViewState.h"
+#include "model/WindowTable.h"
 #include "tools/state/AlignObjects.h"
 
 WindowRef gAlignPaletteWindow = nullptr;

@@ -12,7 +12,7 @@
 #include "shell/startup/ApplicationResourceFile.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/prefs/PreferencesFile.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 
 #include <algorithm>
 #include <cstring>

@@ -21,7 +21,7 @@
 #include "shell/pageview/Rulers.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/OptionsDialog.h"
 #include "tools/RotateAngleDialog.h"
 #include "tools/RotateTracking.h"

@@ -15,7 +15,7 @@
 
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 #include <cstdint>
 

@@ -20,7 +20,7 @@
 #include "platform/toolbox/Events.h"
 #include "render/ObjectRendering.h"
 #include "shell/menus/EditCommands.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "platform/core/TextEdit.h"
 
 namespace {

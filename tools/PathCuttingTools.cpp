@@ -9,7 +9,7 @@
 #include "paths/PathEditing.h"
 #include "paths/PathNodeList.h"
 #include "paths/StoredPaths.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/PathPointSelection.h"
 #include "tools/state/ToolState.h"
 #include "tools/TrackingSupport.h"

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/toolbox/CarbonEvents.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 // Clicks within this many pixels of the centre drag the centre instead of turning.
 constexpr SInt16 kRotateCenterGrabDistance = 10;

@@ -7,9 +7,9 @@
 #include "platform/toolbox/MacWindows.h"
 #include "render/output/ClipboardPicture.h"
 #include "shell/events/ClipboardPromises.h"
-#include "shell/window/Keyboard.h"
-#include "shell/prefs/PreferencesRecord.h"
-#include "shell/window/WindowTable.h"
+#include "foundation/Keyboard.h"
+#include "foundation/PreferencesRecord.h"
+#include "model/WindowTable.h"
 
 #include <cstring>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include "foundation/ToolSelection.h"
 #include "platform/toolbox/CarbonEvents.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 // The page view's click with the shaper: the handle or edge under the click (page
 // coordinates of the window-local `click`) is dragged; a click that hits none changes

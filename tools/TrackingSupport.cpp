@@ -6,7 +6,7 @@
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/OverlayWindow.h"
 
 #include <algorithm>

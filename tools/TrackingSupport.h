@@ -12,8 +12,8 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"
+#include "model/WindowControlBlock.h"
 #include "render/page/WindowPagePoints.h"
-#include "shell/window/WindowControlBlock.h"
 
 namespace lv {
 

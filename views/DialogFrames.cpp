@@ -1,6 +1,6 @@
 #include "views/DialogFrames.h"
 
-#include "shell/window/Keyboard.h"
+#include "foundation/Keyboard.h"
 
 namespace {
 

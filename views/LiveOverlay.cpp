@@ -8,7 +8,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "shell/pageview/PageViewDrawing.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/OverlayWindow.h"
 
 namespace {

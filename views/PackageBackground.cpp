@@ -6,7 +6,7 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectDeletion.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 #include "styles/CurrentStyleSettings.h"
 #include "views/lists/CatalogImages.h"
 

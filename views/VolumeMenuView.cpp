@@ -9,7 +9,7 @@
 #include "platform/toolbox/HITheme.h"
 #include "platform/toolbox/LaunchServices.h"
 #include "render/ObjectRendering.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 #include <cstdlib>
 #include <string_view>

@@ -13,7 +13,7 @@
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/core/FixMath.h"
 #include "render/ObjectRendering.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 #include "platform/core/FixMath.h"
 #include "platform/toolbox/MacWindows.h"
 #include "model/CurrentObject.h"
-#include "shell/window/DocumentWindowViews.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/PageViewRecord.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <cmath>
 #include <cstring>

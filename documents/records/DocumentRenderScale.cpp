@@ -6,7 +6,7 @@
 #include "render/ObjectRendering.h"
 #include "render/page/OutputRenderState.h"
 #include "shell/menus/DocumentCommands.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 
 Boolean SetDocumentRenderScale(SInt32 percent, SInt16 progressStart, SInt16 progressEnd, Boolean selectedOnly,
     Boolean rerender, Boolean mainPart, Boolean shadowPart)

@@ -25,10 +25,10 @@
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Sound.h"
 #include "shell/startup/ApplicationResourceFile.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <array>
 #include <cstring>

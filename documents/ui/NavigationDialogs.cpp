@@ -11,8 +11,8 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/AppleEvents.h"
 #include "shell/window/SaveAsSheet.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include "styles/ResolutionAndPreferences.h"
 

@@ -4,8 +4,8 @@
 #include "documents/ui/NavigationDialogs.h"
 #include "documents/ui/SaveQuestions.h"
 #include "platform/cf/CFString.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #include "documents/ui/SaveQuestions.h"
 
 #include "documents/ui/NavigationDialogs.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <memory>
 #include <string>

@@ -6,6 +6,8 @@
 #include "foundation/InterfaceSounds.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/Keyboard.h"
+#include "palettes/PaletteServices.h"
 #include "shell/ShellServices.h"
 
 #include "platform/core/ByteOrder.h"

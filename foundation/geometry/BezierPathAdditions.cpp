@@ -4,7 +4,7 @@
 #include "platform/quartz/CGShading.h"
 #include "platform/fonts/FontRegistry.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "foundation/Keyboard.h"
 #include "styles/StyleServices.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuCommands.h"
 #include "shell/prefs/PreferencesWindow.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/RotateAngleDialog.h"
 #include "visualizer/VisualizerServices.h"
 

@@ -18,7 +18,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Sound.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "views/IconView.h"
 #include "shell/menus/MenuBar.h"
 #include "views/lists/ObjectListView.h"

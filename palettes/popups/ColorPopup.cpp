@@ -25,7 +25,7 @@
 #include "platform/toolbox/Sound.h"
 #include "render/ColorTableEntry.h"
 #include "shell/menus/MenuBar.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "styles/ColorSlots.h"
 #include "styles/DocumentColorList.h"
 #include "views/framework/ControlSupport.h"

@@ -18,8 +18,8 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Sound.h"
 #include "render/ObjectRendering.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "model/CurrentObject.h"
 #include "shell/menus/MenuEnabling.h"
 #include "shell/startup/SystemSurvey.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "model/CurrentObject.h"
 #include "palettes/workshop/WorkshopPopupState.h"
 #include "shell/prefs/PreferencesWindow.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 #include "views/CastShadowDrawer.h"
 #include "views/GridPopups.h"
 #include "views/SliderPopups.h"

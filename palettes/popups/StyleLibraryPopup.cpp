@@ -23,7 +23,7 @@
 #include "platform/toolbox/Menus.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "styles/ColorUsage.h"
 #include "styles/StyleLibrary.h"
 #include "views/IconView.h"

@@ -14,7 +14,7 @@
 #include "platform/toolbox/HIView.h"
 #include "render/page/WindowPort.h"
 #include "shell/startup/ApplicationResourceFile.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 UInt32 gCurrentCustomShapeIndex = 0;
 UInt32 gArcToolChoice = 0, gArcPopupResult = 0;

@@ -20,8 +20,8 @@
 #include "render/ObjectRendering.h"
 #include "render/OutlinePathsCG.h"
 #include "paths/ObjectShapeServices.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <algorithm>
 #include <cmath>

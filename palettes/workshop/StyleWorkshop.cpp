@@ -8,7 +8,7 @@
 #include "palettes/workshop/WorkshopPages.h"
 #include "platform/core/SafeMath.h"
 #include "render/ColorTableEntry.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "styles/ColorSlots.h"
 #include "styles/StyleSettingsRules.h"
 

@@ -18,8 +18,8 @@
 #include "render/ObjectRendering.h"
 #include "render/page/WindowPort.h"
 #include "views/CastShadowDrawer.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 #include "styles/ColorSlots.h"
 #include "styles/StyleSettingsRules.h"
 

@@ -15,8 +15,8 @@
 #include "postscript/PageFormats.h"
 #include "postscript/ui/PrintOptionsDialog.h"
 #include "shell/window/ErrorAlerts.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -22,7 +22,7 @@
 #include "postscript/PrintLayout.h"
 #include "render/page/DocumentRendering.h"
 #include "render/page/PageGeometry.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "styles/ui/FlipDialogs.h"
 
 #include <algorithm>

@@ -25,7 +25,7 @@
 #include "render/RectUtilities.h"
 #include "shell/window/DialogFields.h"
 #include "shell/prefs/PreferencesFile.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "shell/window/DialogPlacement.h"
 #include "styles/ColorListRecord.h"
 #include "styles/ColorUsage.h"
@@ -72,7 +72,7 @@ enum : DialogItemIndex {
 
 constexpr SInt16 kRowHeight = 18;
 constexpr SInt16 kHeaderBand = 18;
-constexpr SInt16 kScrollBarWidth = 15;
+constexpr SInt16 kInkListScrollBarWidth = 15;
 constexpr SInt16 kProcessRows = 5;
 
 // Preferences record offsets of the screens (big-endian words in the stored record,
@@ -159,7 +159,7 @@ Rect list_view()
 {
     Rect r = item_rect(kPlateList);
     r.top = SInt16(r.top + kHeaderBand);
-    r.right = SInt16(r.right - kScrollBarWidth);
+    r.right = SInt16(r.right - kInkListScrollBarWidth);
     return r;
 }
 
@@ -901,7 +901,7 @@ SInt16 RunSeparationsDialog(Boolean compositeDefault, Boolean platesDefault)
 
     fill_rows(compositeDefault, platesDefault);
     const Rect item = item_rect(kPlateList);
-    const Rect bar { SInt16(item.top + kHeaderBand), SInt16(item.right - kScrollBarWidth), SInt16(item.bottom - 1),
+    const Rect bar { SInt16(item.top + kHeaderBand), SInt16(item.right - kInkListScrollBarWidth), SInt16(item.bottom - 1),
         SInt16(item.right - 1) };
     const SInt32 most = std::max<SInt32>(0, SInt32(s.rows.size()) - visible_rows());
     if (CreateScrollBarControl(GetDialogWindow(s.dialog), &bar, 0, 0, most, visible_rows(), false, nullptr,

@@ -22,8 +22,8 @@
 #include "postscript/ui/SeparationsDialog.h"
 #include "render/page/PageGeometry.h"
 #include "shell/window/ErrorAlerts.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <algorithm>
 #include <cstdlib>

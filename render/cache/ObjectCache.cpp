@@ -20,7 +20,7 @@
 #include "render/OutlineLists.h"
 #include "render/ObjectRendering.h"
 #include "render/RectUtilities.h"
-#include "shell/pageview/DeviceWorlds.h"
+#include "foundation/DeviceWorlds.h"
 
 #include <bit>
 #include <cstring>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/quickdraw/QDOffscreen.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 // Sets *hasColour and returns 0: every display of this system draws in colour.
 OSErr HasColorQuickDraw(Boolean* hasColour);

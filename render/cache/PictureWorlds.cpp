@@ -11,9 +11,10 @@
 #include "render/composite/MaskOperations.h"
 #include "render/ObjectRendering.h"
 #include "render/feedback/SelectionFeedback.h"
+#include "foundation/DeviceWorlds.h"
+#include "foundation/ProgressState.h"
 #include "render/page/BackgroundPicture.h"
 #include "render/page/SelectionFeedbackState.h"
-#include "shell/pageview/DeviceWorlds.h"
 #include "shell/window/DialogItems.h"
 #include "shell/window/ProgressDialog.h"
 #include "styles/ColorSlots.h"
@@ -220,6 +221,15 @@ void StepControlValue(SInt16 part, ControlRef control)
         return;
     const SInt32 maximum = std::max<SInt32>(GetControlMaximum(control), 1);
     SetControlValue(control, SInt16(std::clamp<SInt32>(GetControlValue(control) + step, 1, maximum)));
+}
+
+void PaintGrayRect(Rect r)
+{
+    Pattern gray;
+    PenPat(GetQDGlobalsGray(&gray));
+    PenMode(patBic);
+    PaintRect(&r);
+    PenNormal();
 }
 
 void PaintThreeGrayBoxes()

@@ -38,6 +38,8 @@ void StepControlValue(SInt16 part, ControlRef control);
 // Three grey boxes 24 high and 29 wide under the top-left corner of gWorkRect, at 120,
 // 144 and 168 pixels below it.
 void PaintThreeGrayBoxes();
+// Paints the rectangle with the grey pattern in patBic, so that the area looks dimmed.
+void PaintGrayRect(Rect r);
 // For the active round-ended arc band (a circle panel of shape kind 2), the arc extent
 // (topPt1.h) is raised to at least the band thickness (topPt2.v) / 125, so that the band
 // is never shorter than it is thick.

@@ -7,12 +7,15 @@
 #include "platform/core/Memory.h"
 #include "platform/core/Time.h"
 #include "platform/toolbox/MacWindows.h"
+#include "model/PageViewRecord.h"
+#include "model/WindowTable.h"
 #include "render/cache/WindowBackBuffer.h"
+#include "render/feedback/SelectionFeedback.h"
+#include "render/feedback/WindowBackWorld.h"
 #include "render/page/SelectionFeedbackState.h"
 #include "render/page/WindowPort.h"
-#include "shell/window/DocumentWindowViews.h"
 #include "shell/events/MainEventLoop.h"
-#include "shell/window/WindowTable.h"
+#include "shell/window/DocumentWindowViews.h"
 #include "styles/ColorSlots.h"
 
 #include <algorithm>

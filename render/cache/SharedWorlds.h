@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/quickdraw/QDOffscreen.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 extern GWorldPtr gScratchWorld;
 extern UInt8 gScratchWorldValid;

@@ -6,7 +6,7 @@
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/toolbox/Events.h"
 #include "render/PortCGContext.h"
-#include "shell/window/Keyboard.h"
+#include "foundation/Keyboard.h"
 
 #include <algorithm>
 #include <cmath>

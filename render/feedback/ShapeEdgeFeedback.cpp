@@ -7,8 +7,8 @@
 #include "render/QuartzPrimitives.h"
 #include "render/feedback/HandleFeedback.h"
 #include "shell/startup/ApplicationResourceFile.h"
-#include "shell/pageview/HandleHitTests.h"
-#include "shell/pageview/PixelHitTest.h"
+#include "model/HandleHitTests.h"
+#include "foundation/PixelHitTest.h"
 
 namespace {
 

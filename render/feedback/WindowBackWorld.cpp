@@ -5,7 +5,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "render/page/WindowPort.h"
 #include "shell/window/DocumentWindowViews.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 namespace {
 std::vector<Rect> g_copied;

@@ -25,7 +25,7 @@
 #include "render/ObjectRendering.h"
 #include "render/page/PageGeometry.h"
 #include "render/page/RenderScale.h"
-#include "shell/window/ProgressDialog.h"
+#include "foundation/ProgressState.h"
 
 #include <algorithm>
 

@@ -13,7 +13,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/DrawObject.h"
 #include "render/page/RenderScale.h"
-#include "shell/pageview/DeviceWorlds.h"
+#include "foundation/DeviceWorlds.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,7 +3,7 @@
 // A side longer than kThumbnailMaxSide is scaled down to it, keeping the proportions.
 #pragma once
 
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 #include <string>
 

@@ -7,7 +7,7 @@
 #include "render/composite/MaskOperations.h"
 #include "platform/core/ByteOrder.h"
 #include "render/composite/PixelCompositing.h"
-#include "shell/pageview/DeviceWorlds.h"
+#include "foundation/DeviceWorlds.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleWidthScaling.h"
 

@@ -6,7 +6,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/page/BackgroundPicture.h"
 #include "render/page/RenderScale.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 
 #include <optional>
 

@@ -7,11 +7,12 @@
 #include "model/ObjectKinds.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/MacWindows.h"
+#include "model/PageViewRecord.h"
+#include "model/WindowTable.h"
 #include "render/page/WindowPort.h"
 #include "shell/pageview/PageViewLayout.h"
-#include "shell/window/DocumentWindowViews.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/window/WindowTable.h"
+#include "shell/window/DocumentWindowViews.h"
 
 #include <algorithm>
 

@@ -10,9 +10,9 @@
 #include "model/ObjectRecords.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "shell/window/DocumentWindowViews.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/pageview/PageZoom.h"
+#include "model/PageViewRecord.h"
+#include "model/PageViewState.h"
+#include "render/page/ZoomedPage.h"
 
 // Sizes are (v = height, h = width). The page size, its size at the zoom (gZoomedPageSize),
 // the page setup rectangle and the content rectangle belong to the page view.

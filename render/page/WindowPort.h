@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/RecordRef.h"
+#include "model/WindowControlBlock.h"
 #include "platform/toolbox/MacWindows.h"
 
 void SetPortToWindow(Ref32<OpaqueWindowPtr> window);

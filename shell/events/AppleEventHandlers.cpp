@@ -10,8 +10,8 @@
 #include "shell/menus/MenuCommands.h"
 #include "shell/startup/QuitApplication.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <climits>
 #include <cstdio>

@@ -19,7 +19,7 @@
 #include "shell/prefs/PreferencesWindow.h"
 #include "shell/events/TextInputKeyHandler.h"
 #include "shell/startup/UpdateChecker.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 #include <algorithm>
 #include <iterator>

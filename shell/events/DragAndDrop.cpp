@@ -17,7 +17,7 @@
 #include "shell/menus/Paste.h"
 #include "shell/pageview/Rulers.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 #include <algorithm>
 #include <cctype>

@@ -2,7 +2,7 @@
 
 #include "foundation/AppleEventLaunching.h"
 #include "platform/files/Resources.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 
 #include <algorithm>
 #include <cctype>

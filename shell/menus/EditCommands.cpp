@@ -22,9 +22,9 @@
 #include "platform/core/TextEdit.h"
 #include "render/RenderServices.h"
 #include "shell/events/ClipboardPromises.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "shell/menus/Paste.h"
-#include "shell/window/WindowRefresh.h"
+#include "model/WindowRefresh.h"
 #include "shell/window/WindowUpdates.h"
 #include "tools/ToolServices.h"
 

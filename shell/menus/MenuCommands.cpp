@@ -39,7 +39,7 @@
 #include "shell/window/ExportSheet.h"
 #include "shell/window/FontPanel.h"
 #include "shell/events/InternetConfig.h"
-#include "shell/window/Keyboard.h"
+#include "foundation/Keyboard.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuEnabling.h"
 #include "shell/menus/ObjectMenu.h"
@@ -52,8 +52,8 @@
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/menus/WindowCommands.h"
 #include "styles/StyleServices.h"
-#include "shell/window/WindowRefresh.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowRefresh.h"
+#include "model/WindowTable.h"
 #include "tools/ToolServices.h"
 
 #include <algorithm>

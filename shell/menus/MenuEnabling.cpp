@@ -13,8 +13,8 @@
 #include "render/RenderServices.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuCommands.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowTable.h"
+#include "model/PageViewState.h"
+#include "model/WindowTable.h"
 #include "tools/ToolServices.h"
 
 #include <iterator>

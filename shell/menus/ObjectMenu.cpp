@@ -24,7 +24,7 @@
 #include "render/RenderServices.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/menus/MenuCommands.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "styles/StyleServices.h"
 #include "tools/ToolServices.h"
 

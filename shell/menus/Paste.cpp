@@ -3,6 +3,7 @@
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "export/ExportServices.h"
+#include "foundation/AlertRequests.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -21,7 +22,7 @@
 #include "postscript/PostScriptServices.h"
 #include "render/RenderServices.h"
 #include "shell/events/ClipboardPromises.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/ToolServices.h"
 #include "foundation/ImagePictures.h"
 

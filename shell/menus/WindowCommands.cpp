@@ -12,10 +12,10 @@
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/pageview/PageViewClicks.h"
 #include "shell/pageview/PageViewLayout.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "shell/pageview/PageZoom.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/ToolServices.h"
 
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 constexpr UInt32 kZoomInCommand = FOUR_CHAR_CODE("Sinc");
 constexpr UInt32 kZoomOutCommand = FOUR_CHAR_CODE("Sdec");

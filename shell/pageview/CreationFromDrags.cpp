@@ -22,9 +22,9 @@
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuCommands.h"
 #include "paths/ObjectShapeServices.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "paths/ShapePresets.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "styles/StyleServices.h"
 #include "tools/ToolServices.h"
 

@@ -26,7 +26,7 @@
 #include "shell/menus/MenuEnabling.h"
 #include "paths/ObjectShapeServices.h"
 #include "shell/PaletteRefresh.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "paths/ShapePresets.h"
 #include "shell/TextScriptConversion.h"
 #include "styles/StyleServices.h"

@@ -8,7 +8,7 @@
 
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 // The click in page coordinates (window point less the page offset).
 extern Point gClickPointInPage;

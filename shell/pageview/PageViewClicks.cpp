@@ -10,13 +10,13 @@
 #include "render/RenderServices.h"
 #include "shell/pageview/CreationFromDrags.h"
 #include "shell/window/DocumentWindowViews.h"
-#include "shell/window/Keyboard.h"
+#include "foundation/Keyboard.h"
 #include "shell/events/MainEventLoop.h"
 #include "shell/pageview/MoverClicks.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/PaletteRefresh.h"
 #include "shell/pageview/Rulers.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/ToolServices.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // the line tool draws a line. A click that changed the document marks it changed.
 #pragma once
 
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/CarbonEvents.h"
 

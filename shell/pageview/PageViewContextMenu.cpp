@@ -3,12 +3,14 @@
 #include "model/ObjectAccess.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/window/Keyboard.h"
+#include "foundation/Keyboard.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/Rulers.h"
 
-Boolean ShowObjectPopupAtClick(WindowRef window, EventRef event, Point local, WindowControlBlock* block,
+namespace {
+
+Boolean show_object_popup_at_click(WindowRef window, EventRef event, Point local, WindowControlBlock* block,
     SInt32* chosen)
 {
     if (chosen)
@@ -37,3 +39,7 @@ Boolean ShowObjectPopupAtClick(WindowRef window, EventRef event, Point local, Wi
         HandleObjectPaletteMenu(SInt16(choice >> 16), item, window);
     return false;
 }
+
+}
+
+const lv::InstallUpwardCall g_install_object_popup(lv::show_object_popup_at_click, show_object_popup_at_click);

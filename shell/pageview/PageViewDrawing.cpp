@@ -13,11 +13,11 @@
 #include "shell/pageview/ScalingScroller.h"
 #include "tools/ToolServices.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "platform/toolbox/WindowHost.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "shell/pageview/PageZoom.h"
 
 #include <cstdint>

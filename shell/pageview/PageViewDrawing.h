@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/quartz/CGContext.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 // Draws the document of the record into the current port (and the context, which has the
 // page view's own coordinates), with the page's scroll position applied. The draw event

@@ -6,7 +6,7 @@
 #include "shell/menus/DocumentCommands.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 #include <cmath>
 

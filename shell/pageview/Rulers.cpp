@@ -1,6 +1,7 @@
 #include "shell/pageview/Rulers.h"
 
 #include "cocoa/CocoaServices.h"
+#include "foundation/AlertRequests.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
@@ -12,12 +13,12 @@
 #include "render/RenderServices.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/pageview/PageViewLayout.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "shell/pageview/PageZoom.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "shell/prefs/PreferencesWindow.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/ToolServices.h"
 
 #include <cmath>

@@ -9,23 +9,16 @@
 #include "shell/pageview/PageViewDrawing.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/PageZoom.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/ToolServices.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
 
 namespace {
 
-std::unordered_map<UInt32, ScalingScrollerData*>& registry()
-{
-    static std::unordered_map<UInt32, ScalingScrollerData*> r;
-    return r;
-}
-UInt32 g_next_ref = 1;
 HIObjectClassRef g_class = nullptr;
 
 void report(const char* text)
@@ -228,12 +221,7 @@ const EventTypeSpec kInstanceEvents[] = {
 // The record is freed with the view; the window record forgets it first.
 void destruct(ScalingScrollerData* data)
 {
-    for (auto it = registry().begin(); it != registry().end(); ++it) {
-        if (it->second == data) {
-            registry().erase(it);
-            break;
-        }
-    }
+    lv::forget_scaling_scroller(data);
     std::free(data);
 }
 
@@ -291,31 +279,6 @@ ControlRef adopt_bar(HIViewRef scrollView, const WindowControlBlock* block, bool
     return nullptr;
 }
 
-}
-
-ScalingScrollerData* ResolveScalingScrollerData(Ref32<ScalingScrollerData> ref)
-{
-    auto it = registry().find(ref.ref);
-    return it == registry().end() ? nullptr : it->second;
-}
-
-namespace lv {
-
-Ref32<ScalingScrollerData> register_scaling_scroller(ScalingScrollerData* data)
-{
-    UInt32 ref = g_next_ref++;
-    registry()[ref] = data;
-    return { ref };
-}
-
-void unregister_scaling_scroller(Ref32<ScalingScrollerData> ref) { registry().erase(ref.ref); }
-
-}
-
-void ReadScrollerControlValues(const ScalingScrollerData* data, SInt32* horizontal, SInt32* vertical)
-{
-    *horizontal = data ? kPasteboardMargin - data->wCurHVal : 0;
-    *vertical = data ? kPasteboardMargin - data->wCurVVal : 0;
 }
 
 CFStringRef RegisterScalingScrollerClass()
@@ -407,7 +370,9 @@ void ScrollPageViewTo(ScalingScrollerData* data, CGPoint origin)
     mark_views(data);
 }
 
-void SetPageViewZoom(WindowControlBlock* block, SInt32 percent)
+namespace {
+
+void set_page_view_zoom(WindowControlBlock* block, SInt32 percent)
 {
     ScalingScrollerData* data = block ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData) : nullptr;
     if (!data || percent == data->wZoomPercent || percent <= 0)
@@ -429,3 +394,7 @@ void SetPageViewZoom(WindowControlBlock* block, SInt32 percent)
     origin.x = std::max<CGFloat>(origin.x, 0);
     ScrollPageViewTo(data, origin);
 }
+
+}
+
+const lv::InstallUpwardCall g_install_set_page_view_zoom(lv::set_page_view_zoom, set_page_view_zoom);

@@ -9,53 +9,12 @@
 
 #include "platform/quartz/CGGeometry.h"
 #include "platform/toolbox/HIView.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/PageViewRecord.h"
+#include "model/WindowControlBlock.h"
 
-constexpr SInt32 kPasteboardMargin = 3000;
-constexpr SInt16 kRulerThickness = 15;
-constexpr SInt16 kScrollBarWidth = 15;
 constexpr OSType kPageViewSignature = FOUR_CHAR_CODE("CASD");
 constexpr SInt32 kPageViewID = FOUR_CHAR_CODE("HSLV");
 constexpr ResType kZoomDataTag = FOUR_CHAR_CODE("SVSC");
-
-struct ScalingScrollerData {
-    HIViewRef wScrollView;
-    HIViewRef wPageView;
-    ControlRef wHorizScrollBar;
-    ControlRef wVertScrollBar;
-    HIViewRef wHorizRuler;
-    HIViewRef wVertRuler;
-    HIViewRef wRulerCorner;
-    HIViewRef wSpareView;
-    CGPoint wScrollOrigin;
-    CGSize wLineSize;
-    SInt32 wZoomPercent;
-    double wPageZoomFactor;
-    UInt8 wRulersShown;
-    SInt32 wCurHVal, wCurHMin, wCurHMax;
-    SInt32 wCurVVal, wCurVMin, wCurVMax;
-    CGRect wPageBounds;
-    CGRect wPasteBoardBounds;
-    CGRect wScaledPageBounds;
-    CGRect wScaledPasteBoardBounds;
-    // The page view's frame in window coordinates, kept by the layout.
-    Rect pageViewBounds;
-    // The video template picture drawn over the page, loaded once (owned; null when none).
-    struct CGImage* templateImage;
-};
-
-// The record a window block refers to, or null when it has none.
-ScalingScrollerData* ResolveScalingScrollerData(Ref32<ScalingScrollerData> ref);
-
-namespace lv {
-// Registers a record and returns the reference a window block keeps.
-Ref32<ScalingScrollerData> register_scaling_scroller(ScalingScrollerData* data);
-void unregister_scaling_scroller(Ref32<ScalingScrollerData> ref);
-}
-
-// The page offset: where the page's top-left lies in window coordinates (3000 minus the
-// scroll values); (0, 0) without a record.
-void ReadScrollerControlValues(const ScalingScrollerData* data, SInt32* horizontal, SInt32* vertical);
 
 // Registers the page view class once and returns its class id.
 CFStringRef RegisterScalingScrollerClass();
@@ -71,5 +30,3 @@ void UpdateScrollerBounds(ScalingScrollerData* data);
 // Scrolls the page view to the image point (clamped to the image), moves the bars and
 // marks the views for display.
 void ScrollPageViewTo(ScalingScrollerData* data, CGPoint origin);
-// Hands the page view a new zoom percentage, as the 'SVSC' set-data does.
-void SetPageViewZoom(WindowControlBlock* block, SInt32 percent);

@@ -8,7 +8,7 @@
 #include "shell/startup/ApplicationResourceFile.h"
 #include "shell/LibraryResourceFiles.h"
 #include "styles/PatternTables.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "styles/StyleServices.h"
 #include "tools/ToolServices.h"
 
@@ -16,7 +16,6 @@
 #include <cstring>
 #include <string>
 
-SInt16 gPreferencesRefNum;
 UInt8 gPreferencesFileCreated;
 
 namespace {

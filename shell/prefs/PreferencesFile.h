@@ -8,6 +8,7 @@
 // and a new one is made from the defaults.
 #pragma once
 
+#include "foundation/PreferencesRecord.h"
 #include "platform/files/Files.h"
 
 constexpr ResID kHalftoneDefaultsID = 1999;
@@ -18,8 +19,6 @@ constexpr OSType kPreferencesFileType = FOUR_CHAR_CODE("pref");
 constexpr OSType kPreferencesTag = FOUR_CHAR_CODE("ZQX2");
 constexpr SInt16 kPreferencesFileNameMessage = 109;
 
-// The open file during a call (0 outside calls).
-extern SInt16 gPreferencesRefNum;
 // Set by the call that made the file, for that call only.
 extern UInt8 gPreferencesFileCreated;
 

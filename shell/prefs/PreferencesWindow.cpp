@@ -10,10 +10,10 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "shell/startup/UpdateChecker.h"
 #include "shell/window/DialogPlacement.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 #include <cstring>
 

@@ -7,7 +7,7 @@
 #include "platform/core/MacErrors.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
-#include "shell/pageview/DeviceWorlds.h"
+#include "foundation/DeviceWorlds.h"
 #include "shell/events/MainEventLoop.h"
 #include "foundation/files/ProgramFolders.h"
 #include "shell/LibraryResourceFiles.h"

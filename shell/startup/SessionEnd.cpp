@@ -12,8 +12,8 @@
 #include "shell/DocumentSaving.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 #include "shell/window/WindowUpdates.h"
 
 #include <algorithm>

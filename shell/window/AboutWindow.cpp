@@ -19,7 +19,7 @@
 #include "shell/window/DialogFields.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/events/InternetConfig.h"
-#include "shell/window/SplashWindow.h"
+#include "foundation/SplashWindow.h"
 #include "shell/startup/UpdateChecker.h"
 #include "shell/window/DialogPlacement.h"
 

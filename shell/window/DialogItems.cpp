@@ -7,10 +7,10 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/HIView.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "shell/window/ProgressDialog.h"
 #include "shell/window/DialogPlacement.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "styles/StyleServices.h"
 
 namespace {
@@ -52,15 +52,6 @@ Boolean unit_filter(DialogRef, EventRecord*, DialogItemIndex*)
     return false;
 }
 
-}
-
-void PaintGrayRect(Rect r)
-{
-    Pattern gray;
-    PenPat(GetQDGlobalsGray(&gray));
-    PenMode(patBic);
-    PaintRect(&r);
-    PenNormal();
 }
 
 void ClearRadioGroup(DialogRef dialog, DialogItemIndex first, DialogItemIndex last)

@@ -7,8 +7,6 @@
 
 constexpr SInt16 kMeasurementUnitDialogID = 274;
 
-// Paints the rectangle with the grey pattern in patBic, so that the area looks dimmed.
-void PaintGrayRect(Rect r);
 // Every item from first to last (inclusive) gets control value 0; nothing when first is
 // greater than last.
 void ClearRadioGroup(DialogRef dialog, DialogItemIndex first, DialogItemIndex last);

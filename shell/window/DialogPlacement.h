@@ -2,15 +2,9 @@
 // the window (or dialog) and moves its window without bringing it to the front.
 #pragma once
 
+#include "foundation/WindowCentering.h"
 #include "platform/toolbox/Dialogs.h"
 
-// Centred across the main screen (starting on an even pixel), one third of the free
-// height down below the menu bar.
-void CenterWindowOnScreen(CGrafPtr port);
-// Centred both ways, 10 pixels higher.
-void CenterWindowOnScreenMiddle(CGrafPtr port);
-// 12 pixels in from the top right of the screen, below the menu bar.
-void PlaceWindowAtScreenTopRight(CGrafPtr port);
 // The port's window centred on the parent port's window, or placed as an alert on it;
 // errInvalidWindowPtr (the window stays) when either is not a window.
 OSStatus ShowCocoaAlertForWindow(CGrafPtr port, CGrafPtr parentPort);

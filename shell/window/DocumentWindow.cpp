@@ -13,12 +13,12 @@
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/events/DragAndDrop.h"
 #include "shell/pageview/PageViewLayout.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "shell/pageview/PageZoom.h"
 #include "shell/pageview/Rulers.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "views/ViewServices.h"
 
 #include <algorithm>

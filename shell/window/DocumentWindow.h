@@ -5,7 +5,7 @@
 
 #include "documents/records/DocumentTypes.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 // Creates a window of the kind into the first free slot. Kind 44 makes a document window
 // (shown with `show`) that becomes the current document; kinds whose windows other parts

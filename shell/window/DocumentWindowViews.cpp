@@ -6,13 +6,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "render/RenderServices.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/window/WindowTable.h"
-
-Rect gDocumentContentRect;
-Rect gHorizRulerRect;
-Rect gVertRulerRect;
-Rect gRulerCornerRect;
-SInt16 gRulerThicknessInEffect = kRulerThickness;
+#include "model/WindowTable.h"
 
 namespace {
 unsigned s_layouts;
@@ -66,7 +60,9 @@ void lay_out(WindowControlBlock* block, ScalingScrollerData* data, HIViewRef con
 }
 }
 
-void LayoutDocumentWindowViews(WindowControlBlock* block, Boolean)
+namespace {
+
+void layout_document_window_views(WindowControlBlock* block, Boolean)
 {
     if (s_laying_out || !block || block->wWindowKind != kDocumentWindowKind)
         return;
@@ -82,25 +78,9 @@ void LayoutDocumentWindowViews(WindowControlBlock* block, Boolean)
     s_laying_out = false;
 }
 
-void GetDocumentContentRect(Ref32<OpaqueWindowPtr> windowRef, Rect* r)
-{
-    WindowRef window = lv::window_from_reference(windowRef.ref);
-    WindowControlBlock* block = GetWindowControlBlock(window);
-    if (!window && block)
-        window = WindowOfBlock(block);
-    Rect pb {};
-    if (window)
-        GetWindowPortBounds(window, &pb);
-    const ScalingScrollerData* data = block && block->wWindowKind == kDocumentWindowKind
-        ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)
-        : nullptr;
-    const SInt16 ruler = !data || data->wRulersShown ? kRulerThickness : 0;
-    *r = { SInt16(pb.top + ruler), SInt16(pb.left + ruler), SInt16(pb.bottom - kScrollBarWidth),
-        SInt16(pb.right - kScrollBarWidth) };
-    gRulerCornerRect = { pb.top, pb.left, SInt16(pb.top + kRulerThickness), SInt16(pb.left + kRulerThickness) };
-    gHorizRulerRect = { pb.top, r->left, SInt16(pb.top + kRulerThickness), r->right };
-    gVertRulerRect = { r->top, pb.left, r->bottom, SInt16(pb.left + kRulerThickness) };
 }
+
+const lv::InstallUpwardCall g_install_layout(lv::layout_document_window_views, layout_document_window_views);
 
 namespace lv {
 unsigned document_layout_count() { return s_layouts; }

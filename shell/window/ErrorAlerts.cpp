@@ -5,7 +5,7 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -19,7 +19,6 @@ unsigned s_count = 0;
 std::string s_errorText;
 std::string s_localizedText;
 
-constexpr SInt16 kGenericErrorDialog = 261;
 constexpr DialogItemIndex kGenericErrorTextItem = 2;
 constexpr SInt16 kStopMessageAlert = 1228; // shows ^0 alone
 
@@ -113,51 +112,9 @@ void show_alert(SInt16 id)
 
 }
 
-SInt16 lv::alert_for_os_error(OSErr err)
-{
-    switch (err) {
-    case noErr:
-        return 0;
-    case dskFulErr:
-        return 356;
-    case fnfErr:
-        return 357;
-    case wPrErr: // the volume is locked
-        return 358;
-    case memFullErr:
-        return 365;
-    case -4101:
-        return 364;
-    default:
-        return kGenericErrorDialog;
-    }
-}
+namespace {
 
-lv::FileErrorAlert lv::alert_for_file_error(OSErr err, short operation)
-{
-    auto by_operation = [&](SInt16 op0, SInt16 op1, SInt16 op2, SInt16 other) {
-        switch (operation) {
-        case 0: return FileErrorAlert { op0, true };
-        case 1: return FileErrorAlert { op1, true };
-        case 2: return FileErrorAlert { op2, true };
-        default: return FileErrorAlert { other, false };
-        }
-    };
-    switch (err) {
-    case noErr:
-        return { 0, false };
-    case dskFulErr:
-        return by_operation(484, 483, 485, 356);
-    case memFullErr:
-        return by_operation(481, 480, 482, 365);
-    case fLckdErr:
-        return { 489, true };
-    default:
-        return { alert_for_os_error(err), false };
-    }
-}
-
-void ShowOSErrorAlert(OSErr err)
+void show_os_error_alert(OSErr err)
 {
     InitCursor();
     SInt16 alert = lv::alert_for_os_error(err);
@@ -171,7 +128,7 @@ void ShowOSErrorAlert(OSErr err)
         show_alert(alert);
 }
 
-void ShowFileErrorAlert(OSErr err, short operation, Boolean deactivate)
+void show_file_error_alert(OSErr err, short operation, Boolean deactivate)
 {
     InitCursor();
     lv::FileErrorAlert alert = lv::alert_for_file_error(err, operation);
@@ -182,11 +139,11 @@ void ShowFileErrorAlert(OSErr err, short operation, Boolean deactivate)
         ++s_count;
         ShowDelayedAlert(alert.id, deactivate);
     } else {
-        ShowOSErrorAlert(err);
+        show_os_error_alert(err);
     }
 }
 
-void ShowLocalizedAlert(OSStatus code, const char* key)
+void show_localized_alert(OSStatus code, const char* key)
 {
     constexpr OSStatus kPrintJobCancelled = 128;
     if (code == 0 || code == kPrintJobCancelled || !key)
@@ -224,6 +181,8 @@ void ShowLocalizedAlert(OSStatus code, const char* key)
     (void)RunModalAlertDialog(kStopMessageAlert);
 }
 
+}
+
 void ShowDelayedAlert(short dialogID, Boolean deactivate) { ShowCocoaAlertDelayed(dialogID, deactivate); }
 
 Boolean RunConfirmDialog(short dialogID)
@@ -236,7 +195,9 @@ short RunThreeButtonDialog(short dialogID)
     return run_modal(dialogID, 2, [](DialogRef) { return modal_until(3, 2); });
 }
 
-SInt16 RunModalAlertDialog(SInt16 alertID)
+namespace {
+
+SInt16 run_modal_alert_dialog(SInt16 alertID)
 {
     lv::note_alert_shown(alertID);
     if (s_alertAnswer != 0)
@@ -251,6 +212,16 @@ SInt16 RunModalAlertDialog(SInt16 alertID)
     // Nothing chosen (a missing alert, or input that ran out) never counts as OK.
     return item >= 1 ? item : 2;
 }
+
+void show_alert_delayed(SInt16 alertID) { ShowCocoaAlertDelayed(alertID, 0); }
+
+}
+
+const lv::InstallUpwardCall g_install_os_error_alert(lv::show_os_error_alert, show_os_error_alert);
+const lv::InstallUpwardCall g_install_file_error_alert(lv::show_file_error_alert, show_file_error_alert);
+const lv::InstallUpwardCall g_install_localized_alert(lv::show_localized_alert, show_localized_alert);
+const lv::InstallUpwardCall g_install_modal_alert(lv::run_modal_alert_dialog, run_modal_alert_dialog);
+const lv::InstallUpwardCall g_install_alert_delayed(lv::show_alert_delayed, show_alert_delayed);
 
 void lv::set_alert_answer(SInt16 item) { s_alertAnswer = item; }
 

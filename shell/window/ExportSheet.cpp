@@ -6,10 +6,10 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Sound.h"
 #include "shell/window/ErrorAlerts.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "shell/window/SaveAsSheet.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 #include "styles/StyleServices.h"
 
 #include <filesystem>

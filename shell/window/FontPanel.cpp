@@ -16,7 +16,7 @@
 #include "shell/menus/DocumentCommands.h"
 #include "shell/PaletteRefresh.h"
 #include "shell/TextScriptConversion.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "styles/StyleServices.h"
 
 #include <algorithm>

@@ -2,7 +2,6 @@
 
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
-#include "platform/core/SafeMath.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -16,10 +15,6 @@
 #include <chrono>
 
 DialogRef gProgressDialog;
-UInt8 gProgressShown;
-ProgressRange gProgressRange { 0, 10, 10 };
-UInt8 gCancelCheckEnabled = 1;
-UInt8 gCancelLatched;
 
 namespace {
 SInt16 g_barValue;
@@ -92,7 +87,9 @@ void CloseProgressDialog()
     gProgressShown = 0;
 }
 
-void DrawProgressBar(SInt32 value, SInt32)
+namespace {
+
+void draw_progress_bar(SInt32 value)
 {
     if (!gProgressShown)
         return;
@@ -104,7 +101,7 @@ void DrawProgressBar(SInt32 value, SInt32)
         redraw();
 }
 
-void SetProgressMessage(SInt16 messageIndex)
+void set_progress_message(SInt16 messageIndex)
 {
     if (!gProgressShown || !gProgressDialog)
         return;
@@ -118,14 +115,10 @@ void SetProgressMessage(SInt16 messageIndex)
     redraw();
 }
 
-SInt16 UpdateProgressBarInSubrange(SInt32 step, SInt32 total, SInt32 from, SInt32 to, SInt32 scale)
-{
-    const SInt32 span = gProgressRange.span;
-    const SInt32 partStart = lv::safe_div(span * from, scale);
-    const SInt32 partSpan = lv::safe_div(span * (to - from), scale);
-    DrawProgressBar(gProgressRange.start + partStart + lv::safe_div(partSpan * (step + 1), total), 0);
-    return CheckForUserCancel(true) ? 0 : 1;
 }
+
+const lv::InstallUpwardCall g_install_draw_progress_bar(lv::draw_progress_bar, draw_progress_bar);
+const lv::InstallUpwardCall g_install_set_progress_message(lv::set_progress_message, set_progress_message);
 
 void NoOpProgressHook(SInt32, SInt32) { }
 
@@ -135,40 +128,6 @@ void WaitSeconds(double seconds)
     while (std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() < seconds) {
     }
 }
-
-void SetProgressRange(SInt32 start, SInt32 end)
-{
-    if (end > 100) {
-        start = SInt16(start - end + 100);
-        end = 100;
-    }
-    gProgressRange = { start, end, end - start };
-}
-
-SInt16 UpdateProgressBar(SInt32 step, SInt32 total)
-{
-    // 32-bit products as the bar always had them, without the trap of a zero total.
-    const SInt32 advanced = SInt32(UInt32(step + 1) * UInt32(gProgressRange.span));
-    DrawProgressBar(SInt16(gProgressRange.start + lv::safe_div(advanced, total)), 0);
-    return CheckForUserCancel(true) ? 0 : 1;
-}
-
-SInt16 CheckForUserCancel(Boolean latch)
-{
-    if (!gCancelCheckEnabled)
-        return 0;
-    if (gCancelLatched)
-        return 1;
-    if (!CheckEventQueueForUserCancel())
-        return 0;
-    if (latch) {
-        gCancelLatched = 1;
-        SetProgressMessage(kCancelledMessage);
-    }
-    return 1;
-}
-
-void SetUserCancelCheckEnabled(Boolean on) { gCancelCheckEnabled = on ? 1 : 0; }
 
 SInt16 lv::progress_bar_value() { return g_barValue; }
 

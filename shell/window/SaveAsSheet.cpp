@@ -4,8 +4,8 @@
 #include "model/CurrentDocument.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include <cstdio>
 #include <string>

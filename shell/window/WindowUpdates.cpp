@@ -11,7 +11,7 @@
 #include "shell/menus/DocumentCommands.h"
 #include "shell/events/MainEventLoop.h"
 #include "shell/pageview/Rulers.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/ToolServices.h"
 
 void HandleUpdateEvent(WindowRef window)

@@ -11,7 +11,7 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/window/ErrorAlerts.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "styles/ui/FlipDialogs.h"
 
 #include <array>

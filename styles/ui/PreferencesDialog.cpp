@@ -10,7 +10,7 @@
 #include "platform/toolbox/Menus.h"
 #include "shell/pageview/DrawingStateRoutines.h"
 #include "shell/prefs/PreferencesFile.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "styles/ui/DialogItemDrawing.h"
 #include "styles/ui/FlipDialogs.h"
 #include "styles/ui/FontSizeEntryDialog.h"

@@ -5,7 +5,7 @@
 #include "support/DocumentFixture.h"
 #include "model/ObjectList.h"
 #include "platform/core/MacErrors.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "platform/core/MacErrors.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "support/DocumentFixture.h"
 #include "support/ImagePredicate.h"
 #include "tools/state/ToolState.h"

@@ -6,7 +6,7 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectRecordLayouts.h"
 #include "paths/PathRecordLayouts.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 #include "support/RecordTestHelpers.h"
 #include "visualizer/records/VisualizerSettingsDefaults.h"
 #include "visualizer/records/VisualizerSettingsLayout.h"

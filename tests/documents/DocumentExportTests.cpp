@@ -12,7 +12,7 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/InputScript.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "styles/RegionPainting.h"
 
 #include "ContentsDocumentFixture.h"

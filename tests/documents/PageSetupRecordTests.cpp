@@ -3,9 +3,9 @@
 #include "documents/records/ResourceFlippers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 #include "support/ProgramState.h"
 #include "visualizer/VisualizerServices.h"
 #include "platform/core/PascalStrings.h"
@@ -13,7 +13,7 @@
 #include "platform/files/TempFolder.h"
 #include "platform/toolbox/Menus.h"
 #include "shell/startup/ApplicationResourceFile.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 
 #include <gtest/gtest.h>
 

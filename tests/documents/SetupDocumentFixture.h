@@ -6,8 +6,8 @@
 #include "model/CurrentDocument.h"
 #include "platform/files/Resources.h"
 #include "shell/startup/ApplicationResourceFile.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "ContentsDocumentFixture.h"
 
 #include "documents/records/UndoSnapshots.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 #include <fstream>
 

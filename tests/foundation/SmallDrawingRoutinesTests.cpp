@@ -5,7 +5,7 @@
 #include "model/CurrentObject.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 #include "platform/quickdraw/LowMem.h"
 #include "platform/quickdraw/QDOffscreen.h"
 

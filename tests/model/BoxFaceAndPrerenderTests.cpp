@@ -2,7 +2,7 @@
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/MemoryEstimates.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "render/page/DocumentRendering.h"
 #include "tools/OverlayWindow.h"
 

@@ -1,7 +1,7 @@
 #include "model/ObjectInterpolation.h"
 #include "model/ObjectListUtilities.h"
 #include "paths/SampledEdges.h"
-#include "shell/window/WindowRefresh.h"
+#include "model/WindowRefresh.h"
 
 #include "support/DocumentFixture.h"
 

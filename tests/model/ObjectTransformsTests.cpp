@@ -1,4 +1,6 @@
 #include "support/DocumentFixture.h"
+#include "foundation/AlertRequests.h"
+#include "shell/window/ErrorAlerts.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectScaling.h"

@@ -1,4 +1,5 @@
 #include "support/DocumentFixture.h"
+#include "foundation/AlertRequests.h"
 #include "model/AlternateStates.h"
 #include "model/ImageSeries.h"
 #include "model/MemoryEstimates.h"

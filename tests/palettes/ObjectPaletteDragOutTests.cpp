@@ -14,8 +14,8 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Drag.h"
 #include "shell/menus/DocumentCommands.h"
-#include "shell/prefs/PreferencesRecord.h"
-#include "shell/window/Keyboard.h"
+#include "foundation/PreferencesRecord.h"
+#include "foundation/Keyboard.h"
 #include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
 

@@ -13,7 +13,7 @@
 #include "render/RenderLevel.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/prefs/PreferencesWindow.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 #include <gtest/gtest.h>
 

@@ -20,7 +20,7 @@
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuCommands.h"
 #include "shell/ShellUtilities.h"
-#include "shell/window/WindowRefresh.h"
+#include "model/WindowRefresh.h"
 #include "support/ImagePredicate.h"
 #include "support/SliderThumb.h"
 #include "views/GridPopups.h"

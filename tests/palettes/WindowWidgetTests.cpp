@@ -22,10 +22,10 @@
 #include "platform/toolbox/Sound.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/RenderLevel.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/ui/LineJoinDialog.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "support/ImagePredicate.h"
 #include "views/lists/ObjectListRecord.h"
 

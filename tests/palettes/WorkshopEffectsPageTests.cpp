@@ -10,7 +10,7 @@
 #include "palettes/workshop/WorkshopLighting.h"
 #include "palettes/workshop/WorkshopPages.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,8 @@
 #include "platform/print/PrintQueues.h"
 #include "postscript/PrintJob.h"
 #include "render/page/PageGeometry.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
+#include "shell/window/ErrorAlerts.h"
 #include "support/OutsideTools.h"
 
 #include <chrono>

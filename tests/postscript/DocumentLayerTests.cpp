@@ -9,7 +9,7 @@
 #include "platform/quartz/CGContext.h"
 #include "postscript/DocumentLayer.h"
 #include "postscript/PrintLayout.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "support/ImagePredicate.h"
 
 #include <gtest/gtest.h>

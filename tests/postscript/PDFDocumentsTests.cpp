@@ -4,7 +4,7 @@
 #include "postscript/PDFDocuments.h"
 
 #include "platform/files/TempFolder.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "shell/window/ErrorAlerts.h"
 #include "support/OutsideTools.h"
 #include "support/ProgramState.h"

@@ -5,7 +5,7 @@
 
 #include "platform/toolbox/Menus.h"
 #include "postscript/ui/PageSetup.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 namespace {
 

@@ -15,7 +15,8 @@
 #include "postscript/PrintMarks.h"
 #include "postscript/PrintingState.h"
 #include "render/page/PageGeometry.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
+#include "shell/window/ErrorAlerts.h"
 #include "styles/ColorSlots.h"
 #include "support/OutsideTools.h"
 

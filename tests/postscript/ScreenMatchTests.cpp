@@ -3,6 +3,7 @@
 // is rasterised by an outside tool (poppler, Ghostscript) at the screen's scale and
 // compared with the program's own render of the page. The actual, expected and
 // difference images are kept in the test output folder.
+#include "shell/window/ErrorAlerts.h"
 #include "support/EffectsDocument.h"
 
 #include "platform/files/TempFolder.h"
@@ -11,7 +12,7 @@
 #include "postscript/PostScriptExport.h"
 #include "postscript/PrintJob.h"
 #include "postscript/PrintLayout.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "support/ImageDifference.h"
 #include "support/OutsideTools.h"
 

@@ -16,7 +16,7 @@
 #include "postscript/ui/TemplateAlignmentDialog.h"
 #include "postscript/ui/SeparationsDialog.h"
 #include "shell/prefs/PreferencesFile.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "support/OutsideTools.h"
 
 #include <algorithm>

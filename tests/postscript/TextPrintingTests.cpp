@@ -17,7 +17,7 @@
 #include "postscript/PrintingState.h"
 #include "postscript/TextPrinting.h"
 #include "shell/window/ErrorAlerts.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 #include "support/OutsideTools.h"
 
 #include <filesystem>

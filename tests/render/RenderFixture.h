@@ -11,7 +11,7 @@
 #include "render/page/PageGeometry.h"
 #include "render/RectUtilities.h"
 #include "render/page/RenderScale.h"
-#include "shell/pageview/DeviceWorlds.h"
+#include "foundation/DeviceWorlds.h"
 #include "styles/CurrentStyleSettings.h"
 #include "support/ImagePredicate.h"
 

@@ -1,10 +1,12 @@
 // Selecting and deselecting every object of the document.
+#include "foundation/AlertRequests.h"
+#include "shell/window/ErrorAlerts.h"
 #include "support/DocumentFixture.h"
 #include "render/SelectionServices.h"
 #include "render/feedback/DragRectangles.h"
 #include "render/SelectionDuplication.h"
 #include "render/ToolPredicates.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "platform/toolbox/InputScript.h"
 #include "support/ProgramState.h"
 #include "tools/state/ToolState.h"

@@ -7,7 +7,7 @@
 #include "render/RenderFixture.h"
 #include "render/feedback/ShapeEdgeFeedback.h"
 #include "render/feedback/HandleFeedback.h"
-#include "shell/pageview/PixelHitTest.h"
+#include "foundation/PixelHitTest.h"
 #include "support/ShapeRecords.h"
 
 #include <gtest/gtest.h>

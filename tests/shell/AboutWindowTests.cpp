@@ -9,7 +9,7 @@
 #include "platform/toolbox/WindowHost.h"
 #include "shell/window/AboutWindow.h"
 #include "shell/events/InternetConfig.h"
-#include "shell/window/SplashWindow.h"
+#include "foundation/SplashWindow.h"
 #include "shell/startup/StartupSequence.h"
 #include "support/ImagePredicate.h"
 #include "support/PortPixels.h"

@@ -17,7 +17,7 @@
 #include "render/SelectionServices.h"
 #include "shell/menus/EditCommands.h"
 #include "shell/menus/Paste.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 #include "support/CatalogueImages.h"
 #include "support/ImagePredicate.h"
 

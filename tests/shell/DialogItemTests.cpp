@@ -10,10 +10,10 @@
 #include "shell/window/DialogItems.h"
 #include "shell/window/DialogPlacement.h"
 #include "platform/core/PascalStrings.h"
-#include "shell/pageview/HandleHitTests.h"
+#include "model/HandleHitTests.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuCommands.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "tools/ToolServices.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/events/MainEventLoop.h"
 #include "shell/pageview/PageViewLayout.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "shell/pageview/PageZoom.h"
 #include "shell/pageview/Rulers.h"
 #include "shell/startup/ShellReset.h"

@@ -7,6 +7,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "export/PictureImportOptions.h"
+#include "foundation/AlertRequests.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "model/Undo.h"
@@ -20,6 +21,7 @@
 #include "foundation/QDStateSavers.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/HostEvents.h"
+#include "shell/window/ErrorAlerts.h"
 #include "support/ImagePredicate.h"
 #include "support/XvfbDisplay.h"
 

@@ -6,7 +6,7 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/window/ErrorAlerts.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tests/support/ProgramState.h"
 
 #include <gtest/gtest.h>

@@ -21,7 +21,7 @@
 #include "shell/LibraryResourceFiles.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuCommands.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "shell/startup/StartupSequence.h"
 #include "platform/core/PascalStrings.h"
 #include "support/ImagePredicate.h"

@@ -1,5 +1,6 @@
 // File Open, Save, Save As, Revert and Close as the menus run them, with the dialogs
 // answered as a user would.
+#include "foundation/AlertRequests.h"
 #include "support/OutsideTools.h"
 #include "ShellTestSupport.h"
 #include "support/PreviewPictureFiles.h"

@@ -8,7 +8,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "shell/LibraryResourceFiles.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "shell/startup/StartupSequence.h"
 #include "styles/DefaultStyleSet.h"
 #include "styles/StyleLibrary.h"

@@ -5,6 +5,7 @@
 #include "PageClickFixture.h"
 
 #include "export/PictureImportOptions.h"
+#include "foundation/AlertRequests.h"
 #include "model/ActiveObject.h"
 #include "model/ImageFills.h"
 #include "model/ObjectAccess.h"
@@ -22,7 +23,7 @@
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuCommands.h"
 #include "shell/menus/ObjectMenu.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "styles/ui/FlipDialogs.h"
 #include "support/ImagePredicate.h"
 #include "platform/toolbox/WindowHost.h"

@@ -5,7 +5,7 @@
 
 #include "foundation/AppleEventLaunching.h"
 #include "shell/events/InternetConfig.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 
 #include <cstdlib>
 #include <cstring>

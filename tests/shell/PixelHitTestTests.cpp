@@ -1,5 +1,5 @@
 #include "render/feedback/GuideLines.h"
-#include "shell/pageview/PixelHitTest.h"
+#include "foundation/PixelHitTest.h"
 
 #include "platform/quickdraw/QDOffscreen.h"
 #include "support/ShapeRecords.h"

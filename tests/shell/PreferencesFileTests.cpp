@@ -6,7 +6,7 @@
 #include "documents/DocumentServices.h"
 #include "platform/files/Resources.h"
 #include "shell/prefs/PreferencesFile.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "shell/pageview/Rulers.h"
 #include "shell/startup/StartupSequence.h"
 #include "styles/PatternTables.h"

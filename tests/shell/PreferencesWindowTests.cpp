@@ -7,7 +7,7 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "shell/prefs/PreferencesWindow.h"
 #include "shell/startup/UpdateChecker.h"
 #include "support/ImagePredicate.h"

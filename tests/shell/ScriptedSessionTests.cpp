@@ -3,6 +3,7 @@
 // Commands go to the window and the application as the menus send them.
 #include "ShellTestSupport.h"
 
+#include "foundation/AlertRequests.h"
 #include "platform/core/Time.h"
 
 #include "shell/events/ApplicationEvents.h"
@@ -15,6 +16,7 @@
 #include "shell/pageview/Rulers.h"
 #include "shell/startup/StartupSequence.h"
 #include "shell/menus/WindowCommands.h"
+#include "shell/window/ErrorAlerts.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/toolbox/InputScript.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "support/DialogClicks.h"
 #include "support/ProgramState.h"
 

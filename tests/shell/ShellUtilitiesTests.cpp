@@ -9,7 +9,7 @@
 #include "platform/core/FixMath.h"
 
 #include <cmath>
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "shell/ShellUtilities.h"
 #include "shell/startup/SystemSurvey.h"
 #include "shell/UniqueTempFile.h"

@@ -13,7 +13,7 @@
 #include "styles/StyleServices.h"
 #include "shell/window/SystemControls.h"
 #include "shell/startup/SystemSurvey.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 #include "views/toolbar/ToolbarWindow.h"
 #include "styles/ColorListRecord.h"
 #include "styles/DocumentColorList.h"

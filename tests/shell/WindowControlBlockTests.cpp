@@ -1,4 +1,4 @@
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 #include <gtest/gtest.h>
 

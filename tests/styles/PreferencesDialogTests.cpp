@@ -7,7 +7,7 @@
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/WindowHost.h"
 #include "shell/prefs/PreferencesFile.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "styles/ui/PreferencesDialog.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"

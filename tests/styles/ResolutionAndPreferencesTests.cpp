@@ -1,7 +1,7 @@
 // The resolution popup's items and the preferences record written as 'PRFS' 257.
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "styles/ResolutionAndPreferences.h"
 
 #include <gtest/gtest.h>

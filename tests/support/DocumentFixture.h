@@ -3,7 +3,7 @@
 #pragma once
 
 #include "render/RectUtilities.h"
-#include "shell/pageview/DeviceWorlds.h"
+#include "foundation/DeviceWorlds.h"
 
 #include "cocoa/CocoaController.h"
 #include "cocoa/text/ObjectTextBridge.h"
@@ -20,9 +20,9 @@
 #include "model/TextObjectFonts.h"
 #include "paths/PathNodeList.h"
 #include "render/ObjectRendering.h"
-#include "shell/pageview/PageViewState.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 
 #include "model/KernPairs.h"
 #include "model/ObjectAccess.h"

@@ -5,7 +5,7 @@
 
 #include "model/CurrentDocument.h"
 #include "model/Undo.h"
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 #include "shell/pageview/Rulers.h"
 #include "tools/GuideTracking.h"
 #include "tools/OverlayWindow.h"

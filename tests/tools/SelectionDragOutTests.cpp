@@ -16,7 +16,7 @@
 #include "platform/toolbox/Drag.h"
 #include "render/SelectionServices.h"
 #include "platform/toolbox/Scrap.h"
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 #include "styles/CurrentStyleSettings.h"
 #include "tools/SelectionDragOut.h"
 #include "tools/SelectionTracking.h"

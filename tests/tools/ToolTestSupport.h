@@ -12,7 +12,7 @@
 #include "paths/PathNodeList.h"
 #include "platform/toolbox/Events.h"
 #include "shell/window/DocumentWindowViews.h"
-#include "shell/window/Keyboard.h"
+#include "foundation/Keyboard.h"
 #include "shell/events/MainEventLoop.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/menus/WindowCommands.h"

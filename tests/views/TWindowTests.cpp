@@ -2,7 +2,7 @@
 
 #include "platform/toolbox/InputScript.h"
 #include "model/CurrentObject.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 #include "support/ProgramState.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "model/ObjectRegions.h"
 #include "model/Undo.h"
 #include "render/ObjectRendering.h"
-#include "shell/window/WindowRefresh.h"
+#include "model/WindowRefresh.h"
 
 #include <algorithm>
 #include <vector>

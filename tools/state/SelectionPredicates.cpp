@@ -1,9 +1,10 @@
 #include "tools/state/SelectionPredicates.h"
 
+#include "foundation/AlertRequests.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
 #include "model/SelectionQueries.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 namespace {
 

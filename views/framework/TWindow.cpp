@@ -2,7 +2,7 @@
 
 #include "model/CurrentObject.h"
 #include "shell/events/TextInputKeyHandler.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 namespace {
 

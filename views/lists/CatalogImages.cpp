@@ -3,7 +3,7 @@
 #include "documents/ImageCatalog.h"
 #include "platform/core/Memory.h"
 #include "platform/files/Files.h"
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 #include <algorithm>
 #include <cstring>

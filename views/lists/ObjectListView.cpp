@@ -17,7 +17,7 @@
 #include "shell/PaletteRefresh.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/menus/WindowCommands.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "tools/OverlayWindow.h"
 #include "views/framework/ControlSupport.h"
 #include "views/lists/ListViewShape.h"

@@ -8,7 +8,7 @@
 #include "platform/files/Bundle.h"
 #include "platform/toolbox/Sound.h"
 #include "shell/window/ToolPopupWindow.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 #include "views/framework/ControlSupport.h"
 #include "views/SegmentView.h"
 

@@ -5,8 +5,8 @@
 #include "platform/toolbox/HIToolbar.h"
 #include "shell/window/FontPanel.h"
 #include "shell/events/TextInputKeyHandler.h"
-#include "shell/window/WindowControlBlock.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 #include "views/framework/ControlSupport.h"
 #include "views/toolbar/Toolbars.h"
 

@@ -1,7 +1,7 @@
 #include "visualizer/records/FoldUpTemplateGeometry.h"
 
 #include "model/CurrentDocument.h"
-#include "shell/window/Keyboard.h"
+#include "foundation/Keyboard.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "visualizer/records/VisualizerSettingsDefaults.h"
 
-#include "shell/window/WindowControlBlock.h"
+#include "model/WindowControlBlock.h"
 
 #include <cstring>
 

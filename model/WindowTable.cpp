@@ -1,9 +1,7 @@
-#include "shell/window/WindowTable.h"
-#include "cocoa/CocoaServices.h"
+#include "model/WindowTable.h"
 #include "model/CurrentObject.h"
 #include "foundation/geometry/FixedPoint.h"
 #include "platform/core/MacRoman.h"
-#include "platform/toolbox/HIView.h"
 
 #include <cstring>
 
@@ -19,12 +17,9 @@ void BumpDocumentChangeCount()
 
 void DiscardCachedSelectionRegions() { }
 
-void InvalidateWindowContent(WindowRef window)
-{
-    HIViewRef content = nullptr;
-    if (window && HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content) == noErr && content)
-        HIViewSetNeedsDisplay(content, true);
-}
+lv::UpwardCall<void(WindowRef)> lv::invalidate_window_content;
+
+void InvalidateWindowContent(WindowRef window) { lv::invalidate_window_content(window); }
 
 void InvalidateWindowContent(Ref32<OpaqueWindowPtr> window)
 {
@@ -32,17 +27,6 @@ void InvalidateWindowContent(Ref32<OpaqueWindowPtr> window)
 }
 
 void FixedScaleRect(const Rect* shapeBounds, MyFixedRect* bounds) { RectToFixedRect(shapeBounds, bounds); }
-
-namespace {
-SInt16 g_lastAlert;
-}
-
-void ShowAlertDelayed(SInt16 alertID, SInt32) { ShowCocoaAlertDelayed(alertID, 0); }
-
-namespace lv {
-SInt16 last_alert_shown() { return g_lastAlert; }
-void note_alert_shown(SInt16 alertID) { g_lastAlert = alertID; }
-}
 
 WindowControlBlock gWindowTable[kWindowTableSize];
 

@@ -1,4 +1,4 @@
-#include "shell/window/Keyboard.h"
+#include "foundation/Keyboard.h"
 
 #include "platform/toolbox/Events.h"
 

@@ -1,4 +1,4 @@
-#include "shell/pageview/DeviceWorlds.h"
+#include "foundation/DeviceWorlds.h"
 
 #include "foundation/QDStateSavers.h"
 

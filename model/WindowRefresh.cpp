@@ -1,9 +1,9 @@
-#include "shell/window/WindowRefresh.h"
+#include "model/WindowRefresh.h"
 
-#include "shell/ShellUtilities.h"
-#include "shell/window/WindowTable.h"
+#include "model/WindowTable.h"
 
 SInt16 gScreenDepthCache = 32;
+lv::UpwardCall<SInt16()> lv::main_screen_depth;
 
 namespace {
 unsigned s_invalidations = 0;
@@ -18,7 +18,8 @@ void InvalidateFrontDocumentWindow(SInt32)
 
 SInt16 RefreshScreenDepthCache(Boolean, SInt32)
 {
-    gScreenDepthCache = GetMainScreenDepth();
+    if (lv::main_screen_depth.routine())
+        gScreenDepthCache = lv::main_screen_depth();
     return gScreenDepthCache;
 }
 

@@ -1,4 +1,4 @@
-#include "shell/prefs/PreferencesRecord.h"
+#include "foundation/PreferencesRecord.h"
 
 UInt8 gPreferencesRecord[kPreferencesRecordBytes];
 SInt32 gSavePanelFormatChoice = 0;
@@ -7,3 +7,4 @@ UInt8 gStartupFlagHigh = 0;
 UInt8 gStartupFlagLow = 0;
 UInt8 gDocumentFileOption = 0;
 MenuRef gSecondSizeMenu = nullptr;
+SInt16 gPreferencesRefNum;

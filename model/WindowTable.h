@@ -3,7 +3,8 @@
 // count of the current document.
 #pragma once
 
-#include "shell/window/WindowControlBlock.h"
+#include "foundation/UpwardCall.h"
+#include "model/WindowControlBlock.h"
 #include "platform/toolbox/MacWindows.h"
 
 extern WindowControlBlock* gCurrentWindow;
@@ -14,27 +15,16 @@ void BumpDocumentChangeCount();
 // Empties the cached selection regions (called when a document becomes current).
 void DiscardCachedSelectionRegions();
 // Marks the window's content view for redisplay: the program's common redraw request.
+// The window layer does it; without one nothing is redrawn.
 void InvalidateWindowContent(Ref32<OpaqueWindowPtr> window);
 void InvalidateWindowContent(WindowRef window);
+namespace lv {
+extern UpwardCall<void(WindowRef window)> invalidate_window_content;
+}
 
 struct MyFixedRect;
 // Fits a circle text's Fixed bounds to the shape record's bounds.
 void FixedScaleRect(const Rect* shapeBounds, MyFixedRect* bounds);
-
-// Runs an alert as a modal dialog and returns the item hit (1 = OK). An alert that
-// cannot be shown (its resource is missing) is reported and answers 2, the cancel item.
-SInt16 RunModalAlertDialog(SInt16 alertID);
-// Has the Cocoa layer show the alert after the current event.
-void ShowAlertDelayed(SInt16 alertID, SInt32 unused);
-
-namespace lv {
-// Modal alerts answer this item without being shown (tests stand in for the user); 0,
-// the program's setting, shows every alert and waits for the user.
-void set_alert_answer(SInt16 item);
-SInt16 last_alert_shown();
-// Records an alert shown (or queued to be shown) by any route.
-void note_alert_shown(SInt16 alertID);
-}
 
 // The window table: one record per managed window; a record whose wWindow is 0 is free.
 extern WindowControlBlock gWindowTable[kWindowTableSize];

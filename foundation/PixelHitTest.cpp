@@ -1,4 +1,4 @@
-#include "shell/pageview/PixelHitTest.h"
+#include "foundation/PixelHitTest.h"
 
 #include "platform/quickdraw/QDOffscreen.h"
 

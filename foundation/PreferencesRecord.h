@@ -15,3 +15,6 @@ extern UInt8 gStartupFlagHigh;        // the two flags the start-up sequence set
 extern UInt8 gStartupFlagLow;
 extern UInt8 gDocumentFileOption;     // the option of the document reader and writer
 extern MenuRef gSecondSizeMenu;
+// The preferences file while a call of the preferences file code has it open (0 outside
+// calls); what the pattern and colour tables read from it.
+extern SInt16 gPreferencesRefNum;

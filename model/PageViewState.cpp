@@ -1,4 +1,4 @@
-#include "shell/pageview/PageViewState.h"
+#include "model/PageViewState.h"
 
 Point gPageSize = { 792, 612 };
 SInt32 gZoomPercent = 100;

@@ -1,6 +1,6 @@
-#include "shell/pageview/HandleHitTests.h"
+#include "model/HandleHitTests.h"
 
-#include "tools/ToolServices.h"
+#include "foundation/ToolSelection.h"
 
 #include <algorithm>
 #include <cstdlib>

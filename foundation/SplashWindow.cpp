@@ -1,0 +1,3 @@
+#include "foundation/SplashWindow.h"
+
+WindowRef gSplashWindow = nullptr;

@@ -1,3 +1,0 @@
-#include "shell/window/SplashWindow.h"
-
-WindowRef gSplashWindow = nullptr;

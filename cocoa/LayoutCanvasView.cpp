@@ -17,7 +17,7 @@
 #include "render/page/PageGeometry.h"
 #include "shell/pageview/PageViewState.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/menus/WindowCommands.h"
+#include "render/page/PageBackground.h"
 #include "shell/window/WindowControlBlock.h"
 
 #include <algorithm>

@@ -26,7 +26,7 @@
 #include "render/page/PageGeometry.h"
 #include "render/SelectionServices.h"
 #include "shell/window/ErrorAlerts.h"
-#include "shell/events/MainEventLoop.h"
+#include "foundation/EventDispatch.h"
 #include "shell/pageview/PageViewState.h"
 #include "shell/menus/Paste.h"
 #include "shell/window/ProgressDialog.h"

@@ -4,7 +4,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "render/output/LibraryPictures.h"
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 
 #include <cstring>
 #include <string>

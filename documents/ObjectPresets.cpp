@@ -27,7 +27,7 @@
 #include "render/page/PageGeometry.h"
 #include "render/SelectionServices.h"
 #include "shell/window/ErrorAlerts.h"
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 #include "shell/menus/Paste.h"
 #include "shell/window/WindowRefresh.h"
 #include "shell/window/WindowTable.h"

@@ -28,7 +28,7 @@
 #include "platform/toolbox/HelpTags.h"
 #include "platform/toolbox/Events.h"
 #include "render/feedback/WindowPort.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/window/Keyboard.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuCommands.h"

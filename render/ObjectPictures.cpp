@@ -16,7 +16,7 @@
 #include "render/Point3D.h"
 #include "render/RectInterpolation.h"
 #include "render/RectUtilities.h"
-#include "shell/events/MainEventLoop.h"
+#include "foundation/MemoryReserve.h"
 #include "shell/pageview/PageViewState.h"
 #include "shell/window/ProgressDialog.h"
 #include "styles/ui/ColorSlots.h"

@@ -4,7 +4,7 @@
 #include "platform/core/MacRoman.h"
 #include "platform/files/Resources.h"
 #include "shell/window/ErrorAlerts.h"
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 #include "styles/ColorUsage.h"
 
 #include <algorithm>

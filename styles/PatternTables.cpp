@@ -3,8 +3,8 @@
 #include "platform/files/Resources.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "render/RenderServices.h"
-#include "shell/startup/ApplicationResourceFile.h"
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/ApplicationResourceFile.h"
+#include "foundation/files/LibraryFiles.h"
 #include "shell/prefs/PreferencesFile.h"
 
 #include <cstring>

@@ -27,7 +27,7 @@
 #include "shell/pageview/Rulers.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "paths/ShapePresets.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "shell/window/WindowTable.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleSettingsRules.h"

@@ -7,7 +7,7 @@
 #include "render/page/PageGeometry.h"
 #include "shell/pageview/PageViewState.h"
 #include "shell/pageview/Rulers.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "shell/window/WindowTable.h"
 #include "tools/OverlayWindow.h"
 #include "tools/SelectionTracking.h"

@@ -10,7 +10,7 @@
 #include "shell/pageview/HandleHitTests.h"
 #include "shell/window/Keyboard.h"
 #include "shell/pageview/Rulers.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "shell/window/WindowTable.h"
 #include "tools/OverlayWindow.h"
 #include "tools/PathPointSelection.h"

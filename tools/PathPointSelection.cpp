@@ -20,7 +20,7 @@
 #include "shell/pageview/PageViewContextMenu.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/Rulers.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "shell/window/WindowTable.h"
 #include "tools/OverlayWindow.h"
 #include "tools/PathCuttingTools.h"

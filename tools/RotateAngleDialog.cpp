@@ -13,7 +13,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/window/Keyboard.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "shell/window/WindowTable.h"
 #include "styles/ui/FontSizeEntryDialog.h"
 #include "tools/RotateTracking.h"

@@ -5,7 +5,8 @@
 #include "platform/toolbox/Cursors.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/menus/WindowCommands.h"
+#include "foundation/AutoScrollStep.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "shell/window/WindowTable.h"
 #include "tools/OverlayWindow.h"
 

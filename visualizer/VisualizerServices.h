@@ -1,9 +1,9 @@
 // What earlier folders may call in visualizer/. A folder earlier in the subsystem order
 // includes this header, never the inner headers. The settings record itself sits with the
-// window record that embeds it (shell/VisualizerSettings.h).
+// window record that embeds it (model/VisualizerSettings.h).
 #pragma once
 
-#include "shell/VisualizerSettings.h"
+#include "model/VisualizerSettings.h"
 #include "visualizer/VisualizerBridge.h"
 #include "visualizer/records/VisualizerSettingsLayout.h"
 #include "visualizer/records/FoldUpTemplateGeometry.h"

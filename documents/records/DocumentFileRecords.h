@@ -8,7 +8,7 @@
 #include "model/ObjectRecords.h"
 #include "platform/core/MacTypes.h"
 #include "render/RenderTypes.h"
-#include "shell/VisualizerSettings.h"
+#include "model/VisualizerSettings.h"
 
 #include <cstddef>
 

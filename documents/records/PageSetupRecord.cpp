@@ -8,7 +8,7 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Menus.h"
 #include "render/ObjectRendering.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/pageview/PageViewState.h"
 #include "shell/prefs/PreferencesRecord.h"

@@ -24,7 +24,7 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Sound.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/prefs/PreferencesRecord.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/window/WindowControlBlock.h"

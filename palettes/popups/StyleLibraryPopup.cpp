@@ -22,7 +22,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Menus.h"
 #include "shell/menus/MenuBar.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "shell/window/WindowTable.h"
 #include "styles/ColorUsage.h"
 #include "styles/StyleLibrary.h"

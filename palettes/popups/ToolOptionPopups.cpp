@@ -13,7 +13,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "render/feedback/WindowPort.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/window/WindowTable.h"
 
 UInt32 gCurrentCustomShapeIndex = 0;

@@ -11,7 +11,7 @@
 #include "render/feedback/WindowBackWorld.h"
 #include "render/feedback/WindowPort.h"
 #include "shell/window/DocumentWindowViews.h"
-#include "shell/events/MainEventLoop.h"
+#include "foundation/MemoryReserve.h"
 #include "shell/window/WindowTable.h"
 #include "styles/ui/ColorSlots.h"
 

@@ -6,7 +6,7 @@
 #include "platform/files/Resources.h"
 #include "render/QuartzPrimitives.h"
 #include "render/feedback/HandleFeedback.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/pageview/HandleHitTests.h"
 #include "shell/pageview/PixelHitTest.h"
 

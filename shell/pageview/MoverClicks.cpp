@@ -22,7 +22,7 @@
 #include "palettes/PaletteServices.h"
 #include "documents/DocumentServices.h"
 #include "render/RenderServices.h"
-#include "shell/events/DragAndDrop.h"
+#include "shell/window/DragState.h"
 #include "shell/pageview/HandleHitTests.h"
 #include "shell/window/Keyboard.h"
 #include "shell/menus/MenuBar.h"

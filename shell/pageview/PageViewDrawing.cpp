@@ -12,7 +12,7 @@
 #include "shell/pageview/Rulers.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "tools/ToolServices.h"
-#include "shell/menus/WindowCommands.h"
+#include "render/page/PageBackground.h"
 #include "shell/window/WindowTable.h"
 #include "platform/toolbox/WindowHost.h"
 #include "platform/quickdraw/QDOffscreen.h"

@@ -5,7 +5,7 @@
 #include "render/RenderServices.h"
 #include "shell/menus/DocumentCommands.h"
 #include "shell/window/DocumentWindowViews.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "shell/window/WindowTable.h"
 
 #include <cmath>

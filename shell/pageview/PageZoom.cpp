@@ -13,7 +13,7 @@
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/pageview/PageViewState.h"
 #include "shell/pageview/Rulers.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "shell/window/WindowTable.h"
 
 #include <algorithm>

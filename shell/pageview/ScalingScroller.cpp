@@ -10,7 +10,7 @@
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/PageZoom.h"
 #include "shell/pageview/PageViewState.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "shell/window/WindowTable.h"
 #include "tools/ToolServices.h"
 

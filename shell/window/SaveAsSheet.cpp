@@ -3,7 +3,7 @@
 #include "documents/DocumentServices.h"
 #include "model/CurrentDocument.h"
 #include "shell/window/ErrorAlerts.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "shell/window/WindowControlBlock.h"
 #include "shell/window/WindowTable.h"
 

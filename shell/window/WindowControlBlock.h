@@ -10,7 +10,7 @@
 #include "model/UndoRecord.h"
 #include "platform/core/MacTypes.h"
 #include "platform/core/Memory.h"
-#include "shell/VisualizerSettings.h"
+#include "model/VisualizerSettings.h"
 
 #include <cstddef>
 

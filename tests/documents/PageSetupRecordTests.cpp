@@ -12,7 +12,7 @@
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/prefs/PreferencesRecord.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "postscript/FontStyleNames.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 
 #include "support/DocumentFixture.h"
 #include "support/ProgramState.h"

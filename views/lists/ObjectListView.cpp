@@ -16,7 +16,7 @@
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/PaletteRefresh.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "shell/window/WindowTable.h"
 #include "tools/OverlayWindow.h"
 #include "views/framework/ControlSupport.h"

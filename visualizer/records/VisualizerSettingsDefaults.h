@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
-#include "shell/VisualizerSettings.h"
+#include "model/VisualizerSettings.h"
 
 struct WindowControlBlock;
 

@@ -1,7 +1,7 @@
 #include "visualizer/records/VisualizerSettingsLayout.h"
 
 #include "foundation/CommonRecordLayouts.h"
-#include "shell/VisualizerSettings.h"
+#include "model/VisualizerSettings.h"
 
 namespace lv {
 

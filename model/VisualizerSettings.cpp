@@ -1,6 +1,6 @@
-#include "shell/VisualizerSettings.h"
+#include "model/VisualizerSettings.h"
 
-#include "shell/window/WindowControlBlock.h"
+#include "shell/ShellServices.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
-#include "shell/DocumentFileName.h"
+#include "model/DocumentFileName.h"
 
 #include "platform/core/MacErrors.h"
-#include "shell/window/WindowControlBlock.h"
+#include "shell/ShellServices.h"
 
 #include <algorithm>
 #include <cstring>

@@ -17,8 +17,9 @@
 #include "render/page/PageGeometry.h"
 #include "model/PageViewState.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/menus/WindowCommands.h"
 #include "model/WindowControlBlock.h"
+#include "render/page/PageBackground.h"
+#include "shell/menus/WindowCommands.h"
 
 #include <algorithm>
 #include <cmath>

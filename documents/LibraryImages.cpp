@@ -3,6 +3,7 @@
 #include "foundation/QDStateSavers.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
+#include "foundation/files/LibraryFiles.h"
 #include "render/LibraryPictures.h"
 #include "shell/LibraryResourceFiles.h"
 

@@ -1,6 +1,7 @@
 #include "model/VisualizerSettings.h"
 
 #include "model/WindowControlBlock.h"
+#include "shell/ShellServices.h"
 
 #include <cstring>
 

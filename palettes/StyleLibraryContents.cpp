@@ -2,7 +2,7 @@
 
 #include "documents/ui/StyleLibraryThumbnails.h"
 #include "platform/files/Resources.h"
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 #include "styles/DefaultStyleSet.h"
 #include "styles/StyleLibrary.h"
 

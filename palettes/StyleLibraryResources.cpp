@@ -6,7 +6,7 @@
 #include "platform/cf/CFString.h"
 #include "platform/files/Resources.h"
 #include "render/RectUtilities.h"
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/prefs/PreferencesFile.h"
 #include "styles/StyleLibrary.h"

@@ -9,7 +9,7 @@
 // The style menu shows entry i as item i + 4, the style popup menu as item i + 3.
 #pragma once
 
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 
 #include "platform/core/Memory.h"
 #include "platform/toolbox/Menus.h"

@@ -1,7 +1,6 @@
 #include "paths/PathEngineState.h"
 
 #include "paths/BooleanEngine.h"
-#include "paths/commands/PathCombine.h"
 #include "paths/PathNodeList.h"
 #include "paths/SampledEdges.h"
 
@@ -10,6 +9,7 @@ constinit WorkingPathPen gWorkingPathPen;
 constinit CurveSettings gCurveSettings;
 constinit GlyphOutlineSettings gGlyphOutlineSettings;
 constinit ShapeOutlineSettings gShapeOutlineSettings;
+lv::UpwardCall<void()> lv::reset_path_commands;
 
 void lv::reset_path_engine_globals()
 {
@@ -21,6 +21,6 @@ void lv::reset_path_engine_globals()
     gGlyphOutlineSettings = GlyphOutlineSettings {};
     gShapeOutlineSettings = ShapeOutlineSettings {};
     lv::reset_boolean_engine();
-    lv::reset_path_combine();
+    lv::reset_path_commands();
     lv::reset_sampled_edges();
 }

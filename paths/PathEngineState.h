@@ -4,6 +4,7 @@
 // fields; lv::reset_path_engine_globals() puts every record back to its start-up values.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "foundation/geometry/FixedPoint.h"
 #include "paths/PathNodeTypes.h"
 #include "platform/core/MacTypes.h"
@@ -150,4 +151,7 @@ namespace lv {
 // Puts the five records back to their start-up values. Keeps the node arrays allocated
 // (or not) as they are; an allocated list is emptied.
 void reset_path_engine_globals();
+// The reset of the path commands' own state (their last message), which the Object menu's
+// path commands install; nothing to reset while none is installed.
+extern UpwardCall<void()> reset_path_commands;
 }

@@ -4,7 +4,7 @@
 #include "paths/PathServices.h"
 #include "platform/files/CoreEndian.h"
 #include "platform/files/Resources.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentObject.h"
 #include "platform/files/Resources.h"
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 
 #include <cstring>
 

@@ -10,7 +10,7 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Processes.h"
 #include "platform/toolbox/Sound.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/menus/MenuBar.h"
 #include "foundation/PreferencesRecord.h"
 #include "styles/StyleServices.h"
@@ -20,16 +20,8 @@
 #include <new>
 #include <vector>
 
-SInt16 gStyleLibraryRefNum = -1;
 FSSpec gStyleLibraryCopySpec {};
-SInt16 gLibraryRefNum5 = -1;
-SInt16 gLibraryRefNum6 = -1;
-SInt16 gImageLibraryRefNum2 = -1;
-SInt16 gLibraryRefNum8 = -1;
-SInt16 gImageLibraryRefNum = -1;
 FSSpec gStyleLibrarySpec {};
-SInt16 gStyleSetID = kFirstStyleSetID;
-Handle& gParallelStyleLibrary = gStyleThumbnailLibrary;
 Handle gDefaultStyleSet = nullptr;
 
 namespace {
@@ -294,16 +286,6 @@ SInt16 OpenLibraryResourceFiles()
     return result;
 }
 
-void FlushOpenResourceFiles()
-{
-    for (const LibraryRow& row : kLibraries)
-        if (*row.refNum != -1) {
-            UpdateResFile(*row.refNum);
-            (void)FlushFileByRefNum(*row.refNum); // a failed flush leaves the written data to the system
-        }
-    FlushVol(nullptr, 0);
-}
-
 void CloseLibraryResourceFiles()
 {
     for (const LibraryRow& row : kLibraries)
@@ -338,7 +320,9 @@ void RebuildStyleLibraryMenus()
     BuildStyleLibraryMenu(gColorTableMenus[1], kStylePopupMenuFirstEntryItem);
 }
 
-SInt16 LoadPreferenceStyles(SInt16 setID)
+namespace {
+
+SInt16 load_preference_styles(SInt16 setID)
 {
     keep_default_set();
     if (gStyleLibraryRefNum == -1) {
@@ -380,7 +364,7 @@ SInt16 LoadPreferenceStyles(SInt16 setID)
     return 1;
 }
 
-namespace {
+const lv::InstallUpwardCall g_install_load_preference_styles(lv::load_preference_styles, load_preference_styles);
 
 constexpr SInt32 kLibraryCopyBufferSize = 2 * 1024 * 1024;
 constexpr SInt32 kOldestStyleLibraryVersion = 5;

@@ -3,34 +3,22 @@
 // sets of the style library loaded into memory.
 #pragma once
 
+#include "documents/ui/StyleLibraryThumbnails.h"
+#include "foundation/files/LibraryFiles.h"
 #include "platform/core/Memory.h"
 #include "platform/files/Files.h"
 
-// -1 while the file is not open.
-extern SInt16 gStyleLibraryRefNum;
-extern SInt16 gLibraryRefNum5;
-extern SInt16 gLibraryRefNum6;
-extern SInt16 gImageLibraryRefNum2;
-extern SInt16 gLibraryRefNum8;
-extern SInt16 gImageLibraryRefNum;
 // The style library file as found in the library folder.
 extern FSSpec gStyleLibrarySpec;
 // The style library's working copy ("<library name>_T" beside it), which the run opens
 // in the library's place and edits.
 extern FSSpec gStyleLibraryCopySpec;
-// The working style set's resource id; the parallel set is this id plus 1000.
-extern SInt16 gStyleSetID;
-// The parallel style library: entry i holds the thumbnail ids of entry i of gStyleLibrary
-// as the library file keeps them (the same block the thumbnail code reads).
-extern Handle& gParallelStyleLibrary;
 // The program's default style set, detached, kept for the style workshop.
 extern Handle gDefaultStyleSet;
 
 constexpr ResType kStyleSetType = FOUR_CHAR_CODE("STYL");
 constexpr ResType kLibraryVersionType = FOUR_CHAR_CODE("LVer");
 constexpr ResID kLibraryVersionID = 128;
-constexpr SInt16 kFirstStyleSetID = 27000;
-constexpr SInt16 kParallelStyleSetOffset = 1000;
 // The style format stamp in the preferences record once the sets were tested or rebuilt.
 constexpr SInt32 kStyleFormatStamp = 9803;
 constexpr std::size_t kStyleFormatStampOffset = 20;
@@ -43,8 +31,6 @@ constexpr SInt16 kNewestLibraryStyleVersion = 2203;
 // STR# 271 item is missing, unreadable or too old; opWrErr or permErr the picture
 // library (item 5) is in use or locked. The first problem ends the walk.
 SInt16 OpenLibraryResourceFiles();
-// Flushes each open library file, then the application's volume.
-void FlushOpenResourceFiles();
 // Closes the open libraries (items 4, 5, 6, 7, 8, 3) and marks them closed.
 void CloseLibraryResourceFiles();
 // Copies the style library to its working copy and opens the copy in its place
@@ -60,10 +46,6 @@ OSErr OpenStyleLibraryWorkingCopy();
 OSErr ExchangeStyleLibraryWorkingCopy();
 // True when the style library is open and its 'LVer' 128 is at least 5.
 Boolean IsStyleLibraryCopyValid(const FSSpec* copySpec);
-// Loads both style sets of the style library (set `setID` and setID + 1000), making them
-// from the program's defaults where missing or outdated. 1; a library whose styles
-// cannot be read by this program shows alert 424 and ends the program.
-SInt16 LoadPreferenceStyles(SInt16 setID);
 // The Style Library menu and the style popup list the entries of gStyleLibrary (menus not
 // built yet are left alone).
 void RebuildStyleLibraryMenus();

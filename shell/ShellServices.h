@@ -2,8 +2,8 @@
 // includes this header (or ShellTypes.h for record types), never the inner headers.
 #pragma once
 
-#include "shell/startup/ApplicationResourceFile.h"
-#include "shell/DocumentFileName.h"
+#include "foundation/files/ApplicationResourceFile.h"
+#include "model/DocumentFileName.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "text/FontLookup.h"
 #include "model/HandleHitTests.h"
@@ -16,8 +16,8 @@
 #include "shell/window/ProgressDialog.h"
 #include "shell/pageview/Rulers.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/startup/SystemVersion.h"
-#include "shell/UndoServices.h"
+#include "foundation/SystemVersion.h"
+#include "model/ObjectUndoHandles.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowRefresh.h"
 #include "model/WindowTable.h"

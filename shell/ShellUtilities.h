@@ -3,15 +3,12 @@
 // switches and always-passing tests.
 #pragma once
 
+#include "foundation/ScreenDepth.h"
 #include "platform/core/MacTypes.h"
 
 // Set when PurgeObjectPictures removed at least one picture.
 extern UInt8 gPicturesPurged;
 
-// The main screen's pixel depth; 1 without colour drawing.
-SInt16 GetMainScreenDepth();
-// The current device's pixel depth; 1 without colour drawing.
-SInt16 GetCurrentDeviceDepth();
 // Shows the alert after the current event, deactivating the front window meanwhile.
 void ShowDelayedAlertWithDeactivate(SInt16 alertID);
 // Gives the memory reserve back; 1.

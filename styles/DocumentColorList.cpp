@@ -4,7 +4,9 @@
 #include "platform/core/MacRoman.h"
 #include "platform/files/Resources.h"
 #include "foundation/AlertRequests.h"
+#include "foundation/files/LibraryFiles.h"
 #include "shell/LibraryResourceFiles.h"
+#include "shell/window/ErrorAlerts.h"
 #include "styles/ColorUsage.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "model/ObjectRecords.h"
 #include "platform/files/Resources.h"
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/DocumentColorList.h"
 #include "styles/FillSeriesSettings.h"

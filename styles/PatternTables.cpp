@@ -4,8 +4,10 @@
 #include "platform/files/Resources.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "render/RenderServices.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
+#include "foundation/files/LibraryFiles.h"
 #include "shell/LibraryResourceFiles.h"
+#include "shell/prefs/PreferencesFile.h"
 
 #include <cstring>
 

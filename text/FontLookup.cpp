@@ -3,7 +3,7 @@
 #include "model/CurrentObject.h"
 #include "model/TextObjectFonts.h"
 #include "platform/files/Resources.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "platform/core/MacRoman.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/Menus.h"

@@ -9,7 +9,7 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Sound.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/prefs/PreferencesFile.h"
 #include "foundation/PreferencesRecord.h"

@@ -5,8 +5,10 @@
 #include "platform/toolbox/Cursors.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/menus/WindowCommands.h"
+#include "foundation/AutoScrollStep.h"
 #include "model/WindowTable.h"
+#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "tools/OverlayWindow.h"
 
 #include <algorithm>

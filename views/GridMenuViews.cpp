@@ -17,7 +17,7 @@
 #include "platform/toolbox/HIView.h"
 #include "render/RectInterpolation.h"
 #include "render/feedback/ShapePreview.h"
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 #include "paths/ShapePresets.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "documents/ui/StyleLibraryThumbnails.h"
 
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 #include "shell/menus/MenuBar.h"
 #include "styles/StyleLibrary.h"
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 Handle gStyleThumbnailLibrary = nullptr;
+Handle& gParallelStyleLibrary = gStyleThumbnailLibrary;
 
 namespace {
 

@@ -11,6 +11,9 @@
 // The library as it was when each entry's thumbnails were made (the 'STYL' resource of
 // the library id plus 1000); its thumbnail ids decide which pictures are in use.
 extern Handle gStyleThumbnailLibrary;
+// The same block under the name the style library's loading gives it: entry i holds the
+// thumbnail ids of entry i of gStyleLibrary as the library file keeps them.
+extern Handle& gParallelStyleLibrary;
 
 // The 'PICT' id of entry `index` (taken modulo the entry count, a negative index as 0):
 // the text thumbnail when asked for and present, else the panel thumbnail; 0 for none or

@@ -5,7 +5,7 @@
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Events.h"
 #include "render/feedback/HandleFeedback.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/ShellUtilities.h"
 
 #include <memory>

@@ -12,9 +12,9 @@
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
-#include "render/page/WindowPort.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "model/WindowTable.h"
+#include "render/page/WindowPort.h"
 
 UInt32 gCurrentCustomShapeIndex = 0;
 UInt32 gArcToolChoice = 0, gArcPopupResult = 0;

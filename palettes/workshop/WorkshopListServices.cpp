@@ -15,7 +15,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "shell/menus/MenuBar.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "styles/ColorUsage.h"
 #include "views/lists/ImageListView.h"
 #include "views/lists/PhotoAlbumList.h"

@@ -8,6 +8,7 @@
 #include "model/PathShapes.h"
 #include "model/SelectionQueries.h"
 #include "model/ShapeConversions.h"
+#include "paths/PathEngineState.h"
 #include "model/Undo.h"
 #include "paths/BooleanEngine.h"
 #include "paths/CurveDrawing.h"
@@ -381,4 +382,10 @@ const char* lv::last_combine_message()
 void lv::reset_path_combine()
 {
     s_message.clear();
+}
+
+namespace {
+
+const lv::InstallUpwardCall g_install_reset_path_commands(lv::reset_path_commands, lv::reset_path_combine);
+
 }

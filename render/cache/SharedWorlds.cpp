@@ -12,6 +12,7 @@
 #include "render/cache/WindowBackBuffer.h"
 #include "render/feedback/SelectionFeedback.h"
 #include "render/feedback/WindowBackWorld.h"
+#include "foundation/MemoryReserve.h"
 #include "render/page/SelectionFeedbackState.h"
 #include "render/page/WindowPort.h"
 #include "shell/events/MainEventLoop.h"

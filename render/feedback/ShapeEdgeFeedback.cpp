@@ -6,9 +6,9 @@
 #include "platform/files/Resources.h"
 #include "render/QuartzPrimitives.h"
 #include "render/feedback/HandleFeedback.h"
-#include "shell/startup/ApplicationResourceFile.h"
-#include "model/HandleHitTests.h"
 #include "foundation/PixelHitTest.h"
+#include "foundation/files/ApplicationResourceFile.h"
+#include "model/HandleHitTests.h"
 
 namespace {
 

@@ -165,3 +165,16 @@ void DrawDocumentBackground(Rect background, Rect page, Boolean frameBackground,
         ForeColor(blackColor);
     }
 }
+
+RGBColor gPageFrameColor = { 32000, 32000, 32000 };
+
+void DrawPageBackgroundCG(CGContextRef context, CGRect rect)
+{
+    const RGBColor& back = gCurDocTemplate.backColor;
+    CGContextSetRGBFillColor(context, back.red / 65536.0, back.green / 65536.0, back.blue / 65536.0, 1);
+    CGContextFillRect(context, rect);
+    CGContextSetRGBStrokeColor(context, gPageFrameColor.red / 65536.0, gPageFrameColor.green / 65536.0,
+        gPageFrameColor.blue / 65536.0, 1);
+    CGContextSetLineWidth(context, 1);
+    CGContextStrokeRect(context, rect);
+}

@@ -29,26 +29,16 @@
 #include "palettes/PaletteServices.h"
 #include "tools/ToolServices.h"
 
-EventRecord gCurrentEvent;
 WindowRef gEventWindow;
 UInt8 gQuitRequested;
 UInt8 gMenuSelectActive;
-UInt32 gMouseUpTime;
 UInt16 gKeyMessage;
 UInt8 gLetterKeyCodes[8] = { 34, 38, 40, 37, 46, 16, 4, 49 };
-SInt32 gRendererCount;
-SInt32 gMaxTextureSize;
-Handle gMemoryReserve;
-SInt32 gMemoryReserveSize = 100;
-SInt32 gMemoryWarning;
 UInt32 gLastMemoryWarningTime;
 UInt8 gForceMemoryWarning = 1;
 SInt16 gGrowZoneCalls;
-UInt8 gDocumentSetupPending;
 UInt8 gFontListChanged;
 UInt8 gFontMenuSecondPass;
-UInt8 gTextEditorCommandPending;
-UInt8 gEditTextEditorCommandPending;
 UInt8 gFontChangePending;
 
 namespace {
@@ -186,7 +176,9 @@ Boolean RunEventLoopPass(UInt32 sleep)
     return true;
 }
 
-void DispatchClassicEvent(const EventRecord* event)
+namespace {
+
+void dispatch_classic_event(const EventRecord* event)
 {
     gCurrentEvent = *event;
     switch (event->what) {
@@ -215,6 +207,10 @@ void DispatchClassicEvent(const EventRecord* event)
     default:
         break;
     }
+}
+
+const lv::InstallUpwardCall g_install_dispatch_classic_event(lv::dispatch_classic_event, dispatch_classic_event);
+
 }
 
 void HandleMouseDown()

@@ -2,32 +2,26 @@
 // to the handler of its kind. Carbon handlers and timers run inside the wait.
 #pragma once
 
+#include "foundation/EventDispatch.h"
+#include "foundation/MemoryReserve.h"
+#include "foundation/SystemCapabilities.h"
 #include "platform/toolbox/Events.h"
+#include "shell/window/EventLoopState.h"
 #include "platform/toolbox/MacWindows.h"
 
 struct WindowControlBlock;
 
-extern EventRecord gCurrentEvent;
 extern WindowRef gEventWindow;
 extern UInt8 gQuitRequested;
 extern UInt8 gMenuSelectActive;
-extern UInt32 gMouseUpTime;
 extern UInt16 gKeyMessage;
 // Key codes of 'i', 'j', 'k', 'l', 'm', 'y', 'h' and space on the keyboard.
 extern UInt8 gLetterKeyCodes[8];
-extern SInt32 gRendererCount;
-extern SInt32 gMaxTextureSize;
-extern Handle gMemoryReserve;
-extern SInt32 gMemoryReserveSize;
-extern SInt32 gMemoryWarning;
 extern UInt32 gLastMemoryWarningTime;
 extern UInt8 gForceMemoryWarning;
 extern SInt16 gGrowZoneCalls;
-extern UInt8 gDocumentSetupPending;
 extern UInt8 gFontListChanged;
 extern UInt8 gFontMenuSecondPass;
-extern UInt8 gTextEditorCommandPending;
-extern UInt8 gEditTextEditorCommandPending;
 extern UInt8 gFontChangePending;
 
 // The loop of main: passes until gQuitRequested is set.
@@ -35,7 +29,6 @@ void RunMainEventLoop();
 // One pass: idle tasks, one wait of at most `sleep` ticks, and the dispatch of its event.
 // False when the wait gave a null event.
 Boolean RunEventLoopPass(UInt32 sleep);
-void DispatchClassicEvent(const EventRecord* event);
 void RunIdleTasks();
 void HandleMouseDown();
 void HandleKeyDown(const EventRecord* event);

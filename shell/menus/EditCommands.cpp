@@ -210,7 +210,9 @@ bool edit_in_text_editor(SInt16 item)
 
 SInt16 DuplicateOffsetForZoom(SInt32 zoomPercent) { return SInt16(12 * zoomPercent / 100); }
 
-void HandleEditCommand(SInt16 item)
+namespace {
+
+void handle_edit_command(SInt16 item)
 {
     if (edit_in_text_editor(item))
         return;
@@ -247,6 +249,10 @@ void HandleEditCommand(SInt16 item)
     default:
         break;
     }
+}
+
+const lv::InstallUpwardCall g_install_handle_edit_command(lv::handle_edit_command, handle_edit_command);
+
 }
 
 void lv::reset_edit_commands() { gStyleClipboard = {}; }

@@ -3,6 +3,7 @@
 // application's command handler reach the same items by number.
 #pragma once
 
+#include "foundation/MenuCommandCalls.h"
 #include "model/ObjectRecords.h"
 
 // Edit menu item numbers.
@@ -44,9 +45,6 @@ struct StyleClipboardRec {
 
 extern StyleClipboardRec gStyleClipboard;
 
-// Carries out Edit menu item `item` on the current document (or, for Clear and the
-// selection items, on the text editor's text while it is open).
-void HandleEditCommand(SInt16 item);
 // Offset of Duplicate's copies at a zoom percentage: 12 pixels at 100 percent.
 SInt16 DuplicateOffsetForZoom(SInt32 zoomPercent);
 

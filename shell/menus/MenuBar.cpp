@@ -13,24 +13,8 @@
 #include <algorithm>
 #include <cstdio>
 
-MenuRef gMenuHandles[kMenuHandleSlots];
-MenuRef gPopupMenus[kPopupMenuSlots];
-MenuRef gColorTableMenus[5];
-MenuRef gIconMenus[3];
-MenuRef gExportSizeMenus[2];
-MenuRef gLetterShapeMenu;
-MenuRef gPaletteOptionMenus[3];
-MenuRef gStrokeMenus[7];
-MenuRef gFillSeriesMenu;
-MenuRef gWebExportMenus[3];
-MenuRef gMovieFormatMenu;
-MenuRef gPasteOptionsMenu;
 MenuRef gShapeGridMenu;
 MenuRef gContainerGridMenu;
-MenuRef gGlyphGridMenu;
-SInt16 gFontMenuID;
-MenuItemIndex gHelpItemWebPage;
-MenuItemIndex gHelpItemUpdates;
 
 namespace {
 

@@ -585,7 +585,9 @@ void zoom_menu(SInt16 item)
 
 }
 
-void HandleMenuCommand(SInt32 menuResult)
+namespace {
+
+void handle_menu_command(SInt32 menuResult)
 {
     s_last = menuResult;
     const SInt16 menu = SInt16(menuResult >> 16);
@@ -617,6 +619,10 @@ void HandleMenuCommand(SInt32 menuResult)
     }
     HiliteMenu(0);
     AdjustMenus();
+}
+
+const lv::InstallUpwardCall g_install_handle_menu_command(lv::handle_menu_command, handle_menu_command);
+
 }
 
 SInt32 lv::last_menu_command() { return s_last; }

@@ -2,6 +2,7 @@
 // becomes an action here, then the menu bar is unhighlighted and the menus adjusted.
 #pragma once
 
+#include "foundation/MenuCommandCalls.h"
 #include "platform/core/MacTypes.h"
 
 constexpr SInt16 kApplicationMenuID = 1;
@@ -44,8 +45,6 @@ extern UInt8 gOpenAsTemplateFlag;
 extern UInt8 gImportFlag;
 extern UInt8 gImportObjectsFlag;
 
-// The menu in the high 16 bits, the item in the low 16 bits.
-void HandleMenuCommand(SInt32 menuResult);
 
 namespace lv {
 // The last command dispatched (0 before any), for tests.

@@ -20,7 +20,6 @@
 #include <iterator>
 
 UInt8 gShaperEditing;
-WindowRef gToolPaletteWindow;
 
 namespace {
 
@@ -120,7 +119,9 @@ MenuSelectionState lv::menu_selection_state(bool testGroup)
     return s;
 }
 
-void AdjustMenus()
+namespace {
+
+void adjust_menus()
 {
     WindowControlBlock* front = GetWindowControlBlock(FrontNonFloatingWindow());
     MenuRef apple = menu(kAppleMenuSlot), file = menu(kFileMenuSlot), edit = menu(kEditMenuSlot),
@@ -172,6 +173,10 @@ void AdjustMenus()
     AdjustViewMenu(s.selectedCount, s.liveCount, s.selectionMode);
     AdjustTextEffectsMenu(s.selectedCount, s.liveCount, s.selectionMode);
     AdjustFontMenu(s.selectedCount);
+}
+
+const lv::InstallUpwardCall g_install_adjust_menus(lv::adjust_menus, adjust_menus);
+
 }
 
 void AdjustFileMenu(SInt32, SInt32, SInt16)
@@ -356,12 +361,6 @@ void AdjustTextEffectsMenu(SInt32, SInt32, SInt16)
         SInt16 effect = SInt16((**h).zqExtraInfo.staticWackyResID);
         CheckMenuItem(effects, MenuItemIndex(effect == 0 ? 20 : effect - 980), true);
     }
-}
-
-void UncheckAllMenuItems(MenuRef m)
-{
-    for (MenuItemIndex i = 1, n = CountMenuItems(m); i <= n; ++i)
-        CheckMenuItem(m, i, false);
 }
 
 void AdjustFontMenu(SInt32)

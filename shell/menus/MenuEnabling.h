@@ -2,12 +2,12 @@
 // line with the front window, the current document, the selection and the tool.
 #pragma once
 
+#include "foundation/MenuCommandCalls.h"
 #include "platform/toolbox/Menus.h"
+#include "shell/window/ToolPaletteWindow.h"
 
 // Set while the Shaper tool edits an envelope.
 extern UInt8 gShaperEditing;
-// The window of the tool palette (null until the palettes exist).
-extern WindowRef gToolPaletteWindow;
 
 // The three values the per-menu adjusters take.
 struct MenuSelectionState {
@@ -16,7 +16,6 @@ struct MenuSelectionState {
     SInt16 selectionMode; // 0 nothing suitable, 1 one straight text or panel, 2 one circle, 3 several
 };
 
-void AdjustMenus();
 void AdjustFileMenu(SInt32 selectedCount, SInt32 liveCount, SInt16 selectionMode);
 void AdjustEditMenu(SInt32 selectedCount, SInt32 liveCount, SInt16 selectionMode);
 void AdjustObjectMenu(SInt32 selectedCount, SInt32 liveCount, SInt16 selectionMode);
@@ -25,7 +24,6 @@ void AdjustViewMenu(SInt32 selectedCount, SInt32 liveCount, SInt16 selectionMode
 void AdjustTextEffectsMenu(SInt32 selectedCount, SInt32 liveCount, SInt16 selectionMode);
 void UpdateUndoMenuItem(Boolean available);
 void UpdateGuideMenuItems();
-void UncheckAllMenuItems(MenuRef menu);
 void AdjustFontMenu(SInt32 selectedCount);
 void CheckPopupMenuItem4();
 void SetUndoMenuItemText(Boolean flag);

@@ -70,7 +70,9 @@ std::vector<ObjectRecHandle> current_objects()
 
 }
 
-bool lv::merge_clipboard_objects(const std::string& bytes, const Point* topLeft)
+namespace {
+
+bool merge_clipboard_objects(const std::string& bytes, const Point* topLeft)
 {
     const std::vector<ObjectRecHandle> before = current_objects();
     SelectAllObjects(false);
@@ -106,6 +108,10 @@ bool lv::merge_clipboard_objects(const std::string& bytes, const Point* topLeft)
     return true;
 }
 
+const lv::InstallUpwardCall g_install_merge_clipboard_objects(lv::merge_clipboard_objects_call, merge_clipboard_objects);
+
+}
+
 PicHandle lv::picture_from_png(const std::string& png, Point topLeft)
 {
     static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
@@ -114,7 +120,9 @@ PicHandle lv::picture_from_png(const std::string& png, Point topLeft)
     return picture_from_image_bytes(png, topLeft, false);
 }
 
-bool lv::place_picture_object(PicHandle picture)
+namespace {
+
+bool place_picture_object(PicHandle picture)
 {
     Rect frame {};
     // A picture that draws nothing (comments alone) is not worth an object.
@@ -135,6 +143,10 @@ bool lv::place_picture_object(PicHandle picture)
     RecalcObjectBounds(gTopObjectHandle);
     gSelectionRect = (*gTopObjectHandle)->totalImageRect;
     return true;
+}
+
+const lv::InstallUpwardCall g_install_place_picture_object(lv::place_picture_object_call, place_picture_object);
+
 }
 
 bool lv::place_text_object(const std::string& utf8, Point topLeft)
@@ -182,13 +194,19 @@ void mark_pasted_objects(const std::vector<ObjectRecHandle>& before)
 
 }
 
-void lv::bring_snapshot_images(SInt32 slot, const std::vector<ObjectRecHandle>& before, SInt16 lostMessage)
+namespace {
+
+void bring_snapshot_images(SInt32 slot, const std::vector<ObjectRecHandle>& before, SInt16 lostMessage)
 {
     mark_pasted_objects(before);
     SInt32 lost = 0;
     (void)MergeSnapshotPackageImages(slot, &lost); // what matters is what was lost
     if (lost > 0)
         ShowIndexedMessageAlert(lostMessage);
+}
+
+const lv::InstallUpwardCall g_install_bring_snapshot_images(lv::bring_snapshot_images_call, bring_snapshot_images);
+
 }
 
 namespace {
@@ -255,9 +273,9 @@ void PasteFromScrap(Boolean selectResult)
     ValidateImageSeriesStates();
 }
 
-std::vector<ObjectRecHandle> lv::list_objects() { return current_objects(); }
+namespace {
 
-void lv::finish_placing(const std::vector<ObjectRecHandle>& before, Boolean select)
+void finish_placing(const std::vector<ObjectRecHandle>& before, Boolean select)
 {
     // Undo takes the placed objects away again; Redo brings them back.
     PrepareUndo(kUndoPaste, 0, 0, 0);
@@ -272,4 +290,8 @@ void lv::finish_placing(const std::vector<ObjectRecHandle>& before, Boolean sele
             DrawToolPalette();
         gFileIsDirty = 1;
     }
+}
+
+const lv::InstallUpwardCall g_install_finish_placing(lv::finish_placing_call, finish_placing);
+
 }

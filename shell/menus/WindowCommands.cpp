@@ -22,15 +22,11 @@
 #include <cstdlib>
 #include <string>
 
-SInt16 gAutoScrollDeltaH;
-SInt16 gAutoScrollDeltaV;
-RGBColor gPageFrameColor = { 32000, 32000, 32000 };
 
 namespace {
 
 constexpr MenuID kViewMenuID = 131;
 constexpr MenuItemIndex kRulersMenuItem = 12;
-EventLoopTimerRef g_trackingTimer = nullptr;
 
 ScalingScrollerData* scroller_of(WindowControlBlock* block)
 {
@@ -128,25 +124,6 @@ Rect available_area()
 
 }
 
-UInt32 ZoomCommandForPercent(SInt32 percent)
-{
-    for (SInt32 step : kZoomSteps) {
-        if (step == percent) {
-            const std::string digits = std::to_string(1000 + percent).substr(1);
-            return UInt32('S') << 24 | UInt32(digits[0]) << 16 | UInt32(digits[1]) << 8 | UInt32(digits[2]);
-        }
-    }
-    return 0;
-}
-
-SInt32 PercentForZoomCommand(UInt32 command)
-{
-    for (SInt32 step : kZoomSteps)
-        if (ZoomCommandForPercent(step) == command)
-            return step;
-    return 0;
-}
-
 OSStatus HandleDocumentWindowCommand(EventHandlerCallRef, EventRef event, void* userData)
 {
     auto* block = static_cast<WindowControlBlock*>(userData);
@@ -193,96 +170,6 @@ OSStatus HandleContentSubviewClick(EventHandlerCallRef, EventRef event, void* us
     local.h = SInt16(local.h - content.left);
     local.v = SInt16(local.v - content.top);
     return HandlePageViewContentClick(local, event, block);
-}
-
-void SendZoomCommandEvent(WindowControlBlock* block, UInt32 command, const Point* pt)
-{
-    if (!block || block->wWindowKind != kDocumentWindowKind)
-        return;
-    EventRef e = nullptr;
-    CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, GetCurrentEventTime(), 0, &e);
-    HICommand cmd {};
-    cmd.commandID = command;
-    SetEventParameter(e, kEventParamDirectObject, typeHICommand, sizeof cmd, &cmd);
-    const Rect at = { pt->v, pt->h, pt->v, pt->h };
-    SetEventParameter(e, kZoomRectParam, typeQDRectangle, sizeof at, &at);
-    SendEventToEventTarget(e, GetWindowEventTarget(WindowOfBlock(block)));
-    ReleaseEvent(e);
-}
-
-void SetPageZoomCentered(WindowControlBlock* block, double factor, const Rect* r)
-{
-    if (!block || block->wWindowKind != kDocumentWindowKind)
-        return;
-    const SInt32 p = SInt32((factor + 0.2) * 100);
-    EventRef e = nullptr;
-    CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, GetCurrentEventTime(), 0, &e);
-    HICommand cmd {};
-    cmd.commandID = ZoomCommandForPercent(ZoomStepAtOrBelow(p));
-    SetEventParameter(e, kEventParamDirectObject, typeHICommand, sizeof cmd, &cmd);
-    SetEventParameter(e, kZoomRectParam, typeQDRectangle, sizeof *r, r);
-    SendEventToEventTarget(e, GetWindowEventTarget(WindowOfBlock(block)));
-    ReleaseEvent(e);
-}
-
-void SetWindowTitleWithZoom(WindowControlBlock* block)
-{
-    const ScalingScrollerData* data = scroller_of(block);
-    if (!data)
-        return;
-    const UInt8* name = block->wDocumentWindow.wDocumentName;
-    const std::string title = std::string(reinterpret_cast<const char*>(name + 1), name[0]) + " @ "
-        + std::to_string(data->wZoomPercent) + "%";
-    Str255 text;
-    lv::set_pstring(text, title);
-    SetWTitle(WindowOfBlock(block), text);
-}
-
-void SetTrackingTimer(WindowRef window, Boolean on)
-{
-    if (!on) {
-        if (g_trackingTimer)
-            RemoveEventLoopTimer(g_trackingTimer);
-        g_trackingTimer = nullptr;
-        return;
-    }
-    if (g_trackingTimer)
-        SetEventLoopTimerNextFireTime(g_trackingTimer, 0);
-    else
-        InstallEventLoopTimer(GetMainEventLoop(), 0, 0.001, TrackingTimerProc, window, &g_trackingTimer);
-}
-
-void TrackingTimerProc(EventLoopTimerRef, void* window)
-{
-    WindowControlBlock* block = FindWindowControlBlock(static_cast<WindowRef>(window));
-    ScalingScrollerData* data = scroller_of(block);
-    if (!data)
-        return;
-    UpdateScrollerBounds(data);
-    const CGPoint origin { CGFloat(data->wCurHVal + gAutoScrollDeltaH), CGFloat(data->wCurVVal + gAutoScrollDeltaV) };
-    SendScrollEventToView(&origin, data->wPageView);
-}
-
-void SendScrollEventToView(const CGPoint* origin, HIViewRef view)
-{
-    if (!view)
-        return;
-    EventRef e = nullptr;
-    CreateEvent(nullptr, kEventClassScrollable, kEventScrollableScrollTo, GetCurrentEventTime(), kEventAttributeUserEvent, &e);
-    const HIPoint p { float(origin->x), float(origin->y) };
-    SetEventParameter(e, kEventParamOrigin, typeHIPoint, sizeof p, &p);
-    SendEventToEventTarget(e, GetControlEventTarget(view));
-    ReleaseEvent(e);
-}
-
-void SendScrollerRefreshEvent(HIViewRef view)
-{
-    if (!view)
-        return;
-    EventRef e = nullptr;
-    CreateEvent(nullptr, kEventClassScrollable, kEventScrollableInfoChanged, GetCurrentEventTime(), 0, &e);
-    SendEventToEventTarget(e, GetControlEventTarget(view));
-    ReleaseEvent(e);
 }
 
 void PlaceWindowInFrontOf(WindowRef window, WindowRef other) { SendBehind(window, GetPreviousWindow(other)); }
@@ -348,13 +235,3 @@ void StackDocumentWindows()
         MoveWindowStructure(WindowOfBlock(gCurDocControlBlock), at.h, at.v);
 }
 
-void DrawPageBackgroundCG(CGContextRef context, CGRect rect)
-{
-    const RGBColor& back = gCurDocTemplate.backColor;
-    CGContextSetRGBFillColor(context, back.red / 65536.0, back.green / 65536.0, back.blue / 65536.0, 1);
-    CGContextFillRect(context, rect);
-    CGContextSetRGBStrokeColor(context, gPageFrameColor.red / 65536.0, gPageFrameColor.green / 65536.0,
-        gPageFrameColor.blue / 65536.0, 1);
-    CGContextSetLineWidth(context, 1);
-    CGContextStrokeRect(context, rect);
-}

@@ -18,7 +18,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
-#include "shell/events/MainEventLoop.h"
+#include "shell/window/EventLoopState.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuCommands.h"
 #include "paths/ObjectShapeServices.h"

@@ -659,7 +659,6 @@ void lv::reset_drawing_state_routines()
     gOtherFontSize = 36;
     gDefaultFontSize = 24;
     gLastLibraryPicture = 0;
-    lv::reset_text_script_conversion();
     gStyleBrowserWorld = nullptr;
     gStyleBrowserSampleObject = nullptr;
     gStylePreviewsAsPanels = 0;

@@ -12,6 +12,7 @@
 #include "shell/window/DocumentWindowViews.h"
 #include "foundation/Keyboard.h"
 #include "shell/events/MainEventLoop.h"
+#include "shell/window/EventLoopState.h"
 #include "shell/pageview/MoverClicks.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/PaletteRefresh.h"

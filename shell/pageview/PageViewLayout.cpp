@@ -5,8 +5,9 @@
 #include "render/RenderServices.h"
 #include "shell/menus/DocumentCommands.h"
 #include "shell/window/DocumentWindowViews.h"
-#include "shell/menus/WindowCommands.h"
 #include "model/WindowTable.h"
+#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 
 #include <cmath>
 

@@ -13,8 +13,9 @@
 #include "shell/window/DocumentWindowViews.h"
 #include "model/PageViewState.h"
 #include "shell/pageview/Rulers.h"
-#include "shell/menus/WindowCommands.h"
 #include "model/WindowTable.h"
+#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 
 #include <algorithm>
 

@@ -10,8 +10,9 @@
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/PageZoom.h"
 #include "model/PageViewState.h"
-#include "shell/menus/WindowCommands.h"
 #include "model/WindowTable.h"
+#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 #include "tools/ToolServices.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "platform/files/Resources.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/LibraryResourceFiles.h"
 #include "styles/PatternTables.h"
 #include "foundation/PreferencesRecord.h"

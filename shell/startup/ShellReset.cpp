@@ -31,6 +31,7 @@
 #include "paths/ShapePresets.h"
 #include "shell/ShellUtilities.h"
 #include "foundation/SplashWindow.h"
+#include "shell/TextScriptConversion.h"
 #include "shell/startup/StartupSequence.h"
 #include "shell/startup/UpdateChecker.h"
 #include "shell/menus/WindowCommands.h"
@@ -80,6 +81,7 @@ void lv::reset_shell_globals()
     reset_shell_utilities();
     reset_dialog_fields();
     reset_drawing_state_routines();
+    reset_text_script_conversion();
     std::memset(gPreferencesRecord, 0, sizeof gPreferencesRecord);
     reset_page_zoom();
     forget_kept_page_image();

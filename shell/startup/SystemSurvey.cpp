@@ -6,30 +6,12 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/events/MainEventLoop.h"
 #include "shell/window/SystemControls.h"
-#include "shell/startup/SystemVersion.h"
+#include "foundation/SystemVersion.h"
 
 #include <map>
-
-UInt8 gColorQuickDraw;
-UInt8 gQuickTimePresent;
-SInt32 gSystemVersionMajor;
-SInt32 gSystemVersionMinor;
-SInt32 gSystemVersionBugFix;
-UInt8 gDragImageSupport;
-UInt8 gTSMPresent;
-UInt8 gTSMTEPresent;
-UInt8 gMultipleScripts;
-UInt8 gAppearanceControls;
-UInt8 gKind11WindowEnabled;
-UInt8 gBoundsFlag;
-UInt8 gVisualizerDisabledByKeys;
-UInt8 gToolbarShown;
-SInt16 gToolbarHeight;
-Rect gScreenWorkRect;
-Rect gScreenDragRect;
 
 namespace {
 
@@ -70,12 +52,6 @@ void SurveySystemCapabilities()
     gUseSystemControls = true;
     // Asking for a display here makes the screens known before any window is placed.
     lv::host_available();
-}
-
-Boolean IsGPUCapable()
-{
-    // Without a display the survey found no renderer, and there is nothing to read.
-    return std::endian::native == std::endian::little && gRendererCount > 0 && !gVisualizerDisabledByKeys;
 }
 
 void LoadCursors()

@@ -15,7 +15,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/InputScript.h"
 #include "render/RenderServices.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/window/DialogFields.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/events/InternetConfig.h"

@@ -9,7 +9,7 @@
 #include "platform/files/FlushPolicy.h"
 #include "platform/toolbox/Debugging.h"
 #include "render/RenderServices.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/events/DragAndDrop.h"
 #include "shell/pageview/PageViewLayout.h"

@@ -13,7 +13,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MenuEvents.h"
 #include "shell/events/ApplicationEvents.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/pageview/DrawingStateRoutines.h"
 #include "text/FontLookup.h"
 #include "shell/LibraryResourceFiles.h"

@@ -3,9 +3,10 @@
 #include "documents/DocumentServices.h"
 #include "model/CurrentDocument.h"
 #include "shell/window/ErrorAlerts.h"
-#include "shell/menus/WindowCommands.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
+#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewEvents.h"
 
 #include <cstdio>
 #include <string>

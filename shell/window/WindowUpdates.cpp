@@ -9,7 +9,7 @@
 #include "platform/toolbox/Cursors.h"
 #include "render/RenderServices.h"
 #include "shell/menus/DocumentCommands.h"
-#include "shell/events/MainEventLoop.h"
+#include "shell/window/EventLoopState.h"
 #include "shell/pageview/Rulers.h"
 #include "model/WindowTable.h"
 #include "tools/ToolServices.h"

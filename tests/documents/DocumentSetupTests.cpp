@@ -3,7 +3,7 @@
 #include "SetupDocumentFixture.h"
 #include "documents/records/PageSetupRecord.h"
 #include "model/CurrentDocument.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
 #include "support/ProgramState.h"

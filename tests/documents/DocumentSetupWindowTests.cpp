@@ -14,7 +14,7 @@
 #include "shell/pageview/ScalingScroller.h"
 #include "documents/ConstructionTemplate.h"
 #include "shell/events/ApplicationEvents.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "shell/window/MenuItemPreview.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"

@@ -12,8 +12,8 @@
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/startup/ApplicationResourceFile.h"
 #include "foundation/PreferencesRecord.h"
+#include "foundation/files/ApplicationResourceFile.h"
 
 #include <gtest/gtest.h>
 

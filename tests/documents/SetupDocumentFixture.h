@@ -5,7 +5,7 @@
 #include "documents/records/PageSetupRecord.h"
 #include "model/CurrentDocument.h"
 #include "platform/files/Resources.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
 #include "support/ProgramState.h"

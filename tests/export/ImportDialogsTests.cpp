@@ -4,7 +4,7 @@
 #include "export/ui/EpsImportChoice.h"
 #include "export/PictureImportOptions.h"
 #include "export/WebExportOptions.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "support/ProgramState.h"
 #include "platform/toolbox/InputScript.h"
 

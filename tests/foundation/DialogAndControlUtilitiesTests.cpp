@@ -8,7 +8,7 @@
 #include "platform/toolbox/Sound.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>

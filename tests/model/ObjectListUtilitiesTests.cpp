@@ -6,7 +6,7 @@
 #include "paths/PathNodeList.h"
 #include "tools/state/ToolState.h"
 #include "postscript/PrintingState.h"
-#include "shell/startup/SystemVersion.h"
+#include "foundation/SystemVersion.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/core/TextEdit.h"

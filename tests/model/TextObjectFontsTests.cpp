@@ -6,7 +6,7 @@
 #include "platform/files/Resources.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/QDOffscreen.h"
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "text/FontStyleNames.h"
 
 #include "support/DocumentFixture.h"

@@ -4,7 +4,7 @@
 #include "model/ObjectScaling.h"
 #include "model/Undo.h"
 #include "platform/files/Files.h"
-#include "shell/UndoServices.h"
+#include "model/ObjectUndoHandles.h"
 
 #include <cstring>
 #include <vector>

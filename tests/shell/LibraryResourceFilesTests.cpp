@@ -13,7 +13,7 @@
 #include "styles/DefaultStyleSet.h"
 #include "styles/StyleLibrary.h"
 #include "shell/startup/SystemSurvey.h"
-#include "shell/startup/SystemVersion.h"
+#include "foundation/SystemVersion.h"
 
 #include <fstream>
 

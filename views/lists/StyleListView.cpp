@@ -6,7 +6,7 @@
 #include "platform/fonts/QuartzText.h"
 #include "platform/quartz/CGImage.h"
 #include "platform/quartz/QDPicture.h"
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 #include "shell/window/MenuItemPreview.h"
 #include "styles/ColorUsage.h"
 #include "styles/StyleLibrary.h"

@@ -1,4 +1,4 @@
-#include "shell/UndoServices.h"
+#include "model/ObjectUndoHandles.h"
 #include "model/FixedGeometry.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"

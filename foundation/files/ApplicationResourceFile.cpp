@@ -1,4 +1,4 @@
-#include "shell/startup/ApplicationResourceFile.h"
+#include "foundation/files/ApplicationResourceFile.h"
 
 SInt16 gAppResFile = kResFileNotOpened;
 SInt32 gSystemVersion = 0x1000;

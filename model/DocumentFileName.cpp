@@ -1,7 +1,8 @@
-#include "shell/DocumentFileName.h"
+#include "model/DocumentFileName.h"
 
 #include "platform/core/MacErrors.h"
 #include "model/WindowControlBlock.h"
+#include "shell/ShellServices.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-// Per-object undo copies and group bounds that the shell keeps for the object model.
+// Per-object undo copies of the styled objects, and the bounds of the selected groups.
 #pragma once
 
 #include "model/ObjectRecords.h"

@@ -1,0 +1,4 @@
+#include "foundation/AutoScrollStep.h"
+
+SInt16 gAutoScrollDeltaH;
+SInt16 gAutoScrollDeltaV;

@@ -1,0 +1,29 @@
+#include "foundation/SystemCapabilities.h"
+
+#include <bit>
+
+UInt8 gColorQuickDraw;
+UInt8 gQuickTimePresent;
+SInt32 gSystemVersionMajor;
+SInt32 gSystemVersionMinor;
+SInt32 gSystemVersionBugFix;
+UInt8 gDragImageSupport;
+UInt8 gTSMPresent;
+UInt8 gTSMTEPresent;
+UInt8 gMultipleScripts;
+UInt8 gAppearanceControls;
+UInt8 gKind11WindowEnabled;
+UInt8 gBoundsFlag;
+UInt8 gVisualizerDisabledByKeys;
+UInt8 gToolbarShown;
+SInt16 gToolbarHeight;
+Rect gScreenWorkRect;
+Rect gScreenDragRect;
+SInt32 gRendererCount;
+SInt32 gMaxTextureSize;
+
+Boolean IsGPUCapable()
+{
+    // Without a display the survey found no renderer, and there is nothing to read.
+    return std::endian::native == std::endian::little && gRendererCount > 0 && !gVisualizerDisabledByKeys;
+}

@@ -1,3 +1,0 @@
-#include "shell/startup/SystemVersion.h"
-
-UInt16 gSystemVersionBCD = 0x1060;

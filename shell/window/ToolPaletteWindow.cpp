@@ -1,0 +1,3 @@
+#include "shell/window/ToolPaletteWindow.h"
+
+WindowRef gToolPaletteWindow;

@@ -29,4 +29,4 @@ SInt16 take_pending_cocoa_alert()
 }
 }
 
-const lv::InstallUpwardCall g_install_delayed_alert(lv::show_alert_delayed, QueueDelayedAlert);
+const lv::InstallUpwardCall g_install_delayed_alert(lv::show_cocoa_alert_delayed, QueueDelayedAlert);

@@ -3,7 +3,7 @@
 lv::UpwardCall<Boolean(ObjectRecHandle, SeriesDialogChoice*)> lv::run_button_states_dialog;
 lv::UpwardCall<Boolean(ObjectRecHandle&, SeriesDialogChoice*)> lv::run_animation_frames_dialog;
 lv::UpwardCall<Boolean(ObjectRecHandle&, SeriesDialogChoice*)> lv::run_target_series_dialog;
-lv::UpwardCall<void(SInt16, SInt32)> lv::show_alert_delayed;
+lv::UpwardCall<void(SInt16, SInt32)> lv::show_cocoa_alert_delayed;
 lv::UpwardCall<SInt16(SInt16)> lv::apply_object_preset;
 lv::UpwardCall<SInt16()> lv::store_object_preset_command;
 
@@ -19,7 +19,7 @@ Boolean RunTargetSeriesDialog(ObjectRecHandle& h, SeriesDialogChoice* choice)
 {
     return lv::run_target_series_dialog(h, choice);
 }
-void ShowCocoaAlertDelayed(SInt16 alertID, SInt32 unused) { lv::show_alert_delayed(alertID, unused); }
+void ShowCocoaAlertDelayed(SInt16 alertID, SInt32 unused) { lv::show_cocoa_alert_delayed(alertID, unused); }
 SInt16 ApplyObjectPreset(SInt16 n) { return lv::apply_object_preset(n); }
 SInt16 StoreObjectPresetCommand() { return lv::store_object_preset_command(); }
 

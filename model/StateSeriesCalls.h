@@ -50,7 +50,7 @@ bool is_state_preset_item(SInt16 n);
 extern UpwardCall<Boolean(ObjectRecHandle, SeriesDialogChoice*)> run_button_states_dialog;
 extern UpwardCall<Boolean(ObjectRecHandle&, SeriesDialogChoice*)> run_animation_frames_dialog;
 extern UpwardCall<Boolean(ObjectRecHandle&, SeriesDialogChoice*)> run_target_series_dialog;
-extern UpwardCall<void(SInt16, SInt32)> show_alert_delayed;
+extern UpwardCall<void(SInt16, SInt32)> show_cocoa_alert_delayed;
 extern UpwardCall<SInt16(SInt16)> apply_object_preset;
 extern UpwardCall<SInt16()> store_object_preset_command;
 }

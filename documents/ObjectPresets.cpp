@@ -1,6 +1,7 @@
 #include "documents/ObjectPresets.h"
 
 #include "documents/PictureObjects.h"
+#include "foundation/ResetRegistry.h"
 #include "foundation/ui/ChoiceDialog.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/geometry/FixedPoint.h"
@@ -515,3 +516,4 @@ void lv::reset_object_presets()
         DisposeHandle(gObjectPresetTable);
     gObjectPresetTable = nullptr;
 }
+const lv::RegisterReset g_reset_object_presets("object presets", 440, lv::reset_object_presets);

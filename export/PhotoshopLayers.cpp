@@ -1,6 +1,7 @@
 #include "export/PhotoshopLayers.h"
 
 #include "export/PackBitsChunks.h"
+#include "foundation/ResetRegistry.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
@@ -666,6 +667,7 @@ void reset_photoshop_layers()
     gPhotoshopDocBounds = {};
     gPhotoshopCompressLayers = 1;
 }
+const lv::RegisterReset g_reset_photoshop_layers("photoshop layers", 40, reset_photoshop_layers);
 
 std::string photoshop_layer_name(ObjectRecHandle object, bool isShadow)
 {

@@ -1,5 +1,6 @@
 #include "export/PictureImportOptions.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/ui/ChoiceDialog.h"
 #include "model/CurrentObject.h"
 #include "shell/prefs/PreferencesRecord.h"
@@ -132,3 +133,4 @@ void lv::reset_picture_import_options()
 {
     gPictureImportOptions = 0;
 }
+const lv::RegisterReset g_reset_picture_import_options("picture import options", 450, lv::reset_picture_import_options);

@@ -2,6 +2,7 @@
 
 #include "export/WebExport.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/ui/ChoiceDialog.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "model/CurrentDocument.h"
@@ -67,3 +68,4 @@ void lv::reset_web_export_options()
     gWebPreviewFolderStale = 1;
     gWebPreviewFolderLimit = 4;
 }
+const lv::RegisterReset g_reset_web_export_options("web export options", 460, lv::reset_web_export_options);

@@ -1,5 +1,6 @@
 #include "postscript/PrintingState.h"
 
+#include "foundation/ResetRegistry.h"
 #include "postscript/PDFDocuments.h"
 #include "postscript/ui/PageSetup.h"
 #include "postscript/PictureScan.h"
@@ -461,3 +462,4 @@ void lv::reset_printing_state()
     lv::reset_page_setup();
     lv::reset_pdf_documents();
 }
+const lv::RegisterReset g_reset_printing_state("printing state", 170, lv::reset_printing_state);

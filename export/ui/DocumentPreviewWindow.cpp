@@ -1,6 +1,7 @@
 #include "export/ui/DocumentPreviewWindow.h"
 
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/quickdraw/Quickdraw.h"
 
@@ -52,3 +53,4 @@ void lv::reset_document_preview()
         DisposeGWorld(s_image);
     s_image = nullptr;
 }
+const lv::RegisterReset g_reset_document_preview("document preview", 490, lv::reset_document_preview);

@@ -1,5 +1,6 @@
 #include "render/feedback/SelectionFeedback.h"
 
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentObject.h"
 #include "model/FixedGeometry.h"
 #include "model/ImageSeries.h"
@@ -32,6 +33,7 @@ void lv::reset_selection_feedback()
     gRotationCentreInView = {};
     gRulerWidthH = gRulerWidthV = 15;
 }
+const lv::RegisterReset g_reset_selection_feedback("selection feedback", 210, lv::reset_selection_feedback);
 
 namespace {
 

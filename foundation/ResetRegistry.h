@@ -1,14 +1,14 @@
 // The one list of resets of program-wide state. Each owner of state that outlives a call
 // (a window table, a settings record, a cache) registers its reset beside the reset's
 // definition with one object at namespace scope:
-//   const lv::RegisterReset g_reset_x("x", lv::reset_rank::…, ResetX);
+//   const lv::RegisterReset g_reset_x("x", 120, ResetX);
 // and lv::reset_registered_state() runs every registered reset, lowest rank first (equal
 // ranks in the order they registered). A reset only an upper library defines is in the
 // list exactly when that library is linked, so the walk never names what it cannot reach.
 //
-// The ranks keep the order the resets depend on: windows and overlay contexts that draw
-// into windows go first, before the shell closes its windows; the seeded random number
-// generator goes last.
+// The ranks keep the order the resets depend on: overlay contexts and floating windows
+// that draw into windows go first (10, 20), before the shell closes its windows (50); the
+// seeded random numbers go last (1000). A new owner takes a free rank in that order.
 #pragma once
 
 #include <string_view>

@@ -84,9 +84,11 @@ TEST(ResetRegistryTests, OrderKeepsWindowsFirstAndTheRandomSeedLast)
     EXPECT_LT(position(list, "canvas tools"), position(list, "shell"));
     EXPECT_LT(position(list, "demo font features window"), position(list, "shell"));
     // Nothing of the program's own runs after the random seed (the tests' own sit at 2000).
-    for (const lv::RegisteredReset& reset : resets)
-        if (reset.name.substr(0, 5) != "test ")
+    for (const lv::RegisteredReset& reset : resets) {
+        if (reset.name.substr(0, 5) != "test ") {
             EXPECT_LE(reset.rank, 1000) << reset.name;
+        }
+    }
 }
 
 }

@@ -3,6 +3,8 @@
 #include "cocoa/CocoaController.h"
 #include "cocoa/EditorViewSupport.h"
 #include "cocoa/TextEditorWindow.h"
+#include "foundation/ScopedChange.h"
+#include "model/ActivationScope.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -750,19 +752,15 @@ bool ZQTextView::draw_panel_background()
     if (!panel || !*panel || !IsPanelKind(lv::kind_of(panel)) || (*panel)->hidden() || (*panel)->deleted()
         || !IsCocoaTextEditorVisible())
         return false;
-    const ObjectRecHandle active = gCurObjectHandle;
-    const ObjectRecHandle containerText = gContainerTextObject;
+    // Drawing makes the panel the active object; the editor's state comes back.
+    lv::ScopedChange keepContainer(gContainerTextObject);
+    lv::ActivationScope keepActive(panel);
     DrawAtEditorPageOffset(Frame(), [&](CGrafPtr port) {
         gObjectCreationInProgress = 1;
         (void)DrawStyledObject(panel, port, nullptr, 0, 0, 1, 1, 1, (*panel)->needsCacheReMade(),
             (*panel)->needsShadowCacheReMade(), 0, 0, 0, 0, 0, nullptr); // a panel that cannot be drawn leaves white
         gObjectCreationInProgress = 0;
     });
-    // Drawing makes the panel the active object; the editor's state comes back.
-    gCurObjectHandle = active;
-    if (active && active != panel)
-        SetActiveObject(active);
-    gContainerTextObject = containerText;
     return true;
 }
 

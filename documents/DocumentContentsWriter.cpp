@@ -3,6 +3,7 @@
 #include "cocoa/CocoaServices.h"
 #include "documents/records/StoredRecordConverters.h"
 #include "documents/records/UndoSnapshots.h"
+#include "foundation/ScopedChange.h"
 #include "foundation/files/DocumentResourceFile.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
@@ -291,12 +292,10 @@ OSErr WriteDocumentDataFork(SInt16 refNum, Boolean storeCaches, Boolean resource
         return err;
     if (OSErr err = SetEOF(refNum, mark))
         return err;
-    UInt8 savedThumbnail = gWriteThumbnailOnSave;
+    lv::ScopedChange thumbnail(gWriteThumbnailOnSave);
     if (selectionMode == 1 || selectionMode == 2)
         gWriteThumbnailOnSave = 0;
-    OSErr err = WriteDocumentResourceFile(resourceOptions);
-    gWriteThumbnailOnSave = savedThumbnail;
-    return err;
+    return WriteDocumentResourceFile(resourceOptions);
 }
 
 OSErr lv::write_contents_file(const FSSpec* fileSpec, SInt16 selectionMode)
@@ -315,12 +314,10 @@ OSErr lv::write_contents_file(const FSSpec* fileSpec, SInt16 selectionMode)
     if (OSErr err = FSpSetFInfo(fileSpec, &info))
         return err;
     gCurrentFileSpec = *fileSpec;
-    UInt8 savedThumbnail = gWriteThumbnailOnSave;
+    lv::ScopedChange thumbnail(gWriteThumbnailOnSave);
     if (selectionMode == 1 || selectionMode == 2)
         gWriteThumbnailOnSave = 0;
-    OSErr err = WriteDocumentResourceFile(0);
-    gWriteThumbnailOnSave = savedThumbnail;
-    return err;
+    return WriteDocumentResourceFile(0);
 }
 
 OSErr WriteDocumentFile(const FSSpec* fileSpec, Boolean storeCaches, Boolean altType)

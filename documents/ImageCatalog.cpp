@@ -2,6 +2,7 @@
 
 #include "documents/DocumentPackage.h"
 #include "foundation/ImagePictures.h"
+#include "foundation/ResetRegistry.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -234,6 +235,7 @@ void NewImageCatalog(WindowControlBlock* block)
 void DisposeImageCatalog(WindowControlBlock* block) { catalogues().erase(block); }
 
 void lv::reset_image_catalogues() { catalogues().clear(); }
+const lv::RegisterReset g_reset_image_catalogues("image catalogues", 230, lv::reset_image_catalogues);
 
 OSErr WriteImageCatalog(const std::string& contentsFolder)
 {

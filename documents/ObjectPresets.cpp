@@ -1,6 +1,9 @@
 #include "documents/ObjectPresets.h"
 
 #include "documents/PictureObjects.h"
+#include "foundation/ResetRegistry.h"
+#include "foundation/ui/ChoiceDialog.h"
+#include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/geometry/FixedPoint.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ToolSelection.h"
@@ -505,3 +508,4 @@ void lv::reset_object_presets()
 }
 
 const lv::InstallUpwardCall g_install_store_preset_command(lv::store_object_preset_command, StorePresetCommand);
+const lv::RegisterReset g_reset_object_presets("object presets", 440, lv::reset_object_presets);

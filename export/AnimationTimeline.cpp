@@ -1,6 +1,7 @@
 #include "export/AnimationTimeline.h"
 
 #include "export/FrameTiming.h"
+#include "foundation/ResetRegistry.h"
 #include "foundation/ZQArray.h"
 #include "model/AlternateStateRec.h"
 #include "model/AlternateStates.h"
@@ -125,6 +126,7 @@ void DisposeAnimationTimeline()
     delete gAnimationTimes;
     gAnimationTimes = nullptr;
 }
+const lv::RegisterReset g_reset_animation_timeline("animation timeline", 30, DisposeAnimationTimeline);
 
 bool BuildAnimationTimeline(bool includeTweens)
 {

@@ -3,6 +3,7 @@
 #include "export/PackBitsChunks.h"
 #include "foundation/ParallelBands.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/ui/BusyCursor.h"
 #include "model/ActiveObject.h"
@@ -759,6 +760,7 @@ void reset_photoshop_layers()
     gPhotoshopDocBounds = {};
     gPhotoshopCompressLayers = 1;
 }
+const lv::RegisterReset g_reset_photoshop_layers("photoshop layers", 40, reset_photoshop_layers);
 
 std::string photoshop_layer_name(ObjectRecHandle object, bool isShadow)
 {

@@ -1,5 +1,7 @@
 #include "export/PictureImportOptions.h"
 
+#include "foundation/ResetRegistry.h"
+#include "foundation/ui/ChoiceDialog.h"
 #include "model/CurrentObject.h"
 #include "foundation/PreferencesRecord.h"
 
@@ -58,3 +60,4 @@ void lv::reset_picture_import_options()
 {
     gPictureImportOptions = 0;
 }
+const lv::RegisterReset g_reset_picture_import_options("picture import options", 450, lv::reset_picture_import_options);

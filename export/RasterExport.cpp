@@ -2,6 +2,7 @@
 
 #include "export/PhotoshopLayers.h"
 #include "foundation/ParallelBands.h"
+#include "foundation/ScopedChange.h"
 #include "foundation/WorldPixels.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -65,11 +66,10 @@ void mark_for_output(Boolean visibleOnly)
 // its shadow included, as the screen draws it.
 OSErr composite_document(SInt32* percent, Boolean visibleOnly, Boolean markedOnly, std::vector<UInt32>& pixels)
 {
-    const SInt16 savedScale = gRenderScalePercent;
-    const UInt8 savedCompress = gPhotoshopCompressLayers;
+    lv::ScopedChange scale(gRenderScalePercent);
     // The layers are composited at once and never written: packing each channel only to
     // unpack it again cost a pass over every layer's pixels both ways.
-    gPhotoshopCompressLayers = 0;
+    lv::ScopedChange compress(gPhotoshopCompressLayers, UInt8(0));
     OSErr err;
     {
         OutputMarksGuard marks;
@@ -79,8 +79,6 @@ OSErr composite_document(SInt32* percent, Boolean visibleOnly, Boolean markedOnl
             err = CompositePhotoshopLayers(pixels);
         EndPhotoshopLayers();
     }
-    gPhotoshopCompressLayers = savedCompress;
-    gRenderScalePercent = savedScale;
     return err;
 }
 
@@ -97,17 +95,14 @@ OSErr ExportPhotoshopDocument(const FSSpec* fsSpec, SInt32 percent, SInt32 resol
 {
     if (!fsSpec)
         return paramErr;
-    const UInt8 savedCompress = gPhotoshopCompressLayers;
-    const SInt16 savedScale = gRenderScalePercent;
-    gPhotoshopCompressLayers = compress;
+    lv::ScopedChange keepCompress(gPhotoshopCompressLayers, compress);
+    lv::ScopedChange scale(gRenderScalePercent);
     OSErr err;
     {
         OutputMarksGuard marks;
         mark_for_output(false);
         err = WritePhotoshopFile(fsSpec, resolution, percent, true);
     }
-    gRenderScalePercent = savedScale;
-    gPhotoshopCompressLayers = savedCompress;
     return err;
 }
 

@@ -8,6 +8,7 @@
 #include "export/GifExport.h"
 #include "export/WebExportOptions.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ScopedChange.h"
 #include "foundation/ZQArray.h"
 #include "foundation/ZQImageArray.h"
 #include "model/AlternateStates.h"
@@ -1256,7 +1257,7 @@ OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::st
     std::filesystem::create_directories(images, ec);
     if (ec || !std::filesystem::is_directory(images))
         return dirNFErr;
-    const SInt16 savedScale = gRenderScalePercent;
+    lv::ScopedChange scale(gRenderScalePercent);
     SliceGrid* grid = nullptr;
     BuildSliceGrid(&grid);
     OSErr err = WriteSliceImagesGif(grid, images.string(), base);
@@ -1273,7 +1274,6 @@ OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::st
     if (err == noErr)
         err = WriteBackgroundGif(images.string());
     DisposeSliceGrid(grid);
-    gRenderScalePercent = savedScale;
     if (err == noErr)
         err = lv::spec_from_path((folder / WebPageFileName(chosen.filename().string())).string(), htmlSpec);
     return err;
@@ -1286,8 +1286,8 @@ OSErr ExportAnimatedGifDocument(const FSSpec* fsSpec)
     std::vector<SInt32> times;
     if (OSErr err = lv::animation_export_times(times))
         return err;
-    const SInt16 savedScale = gRenderScalePercent;
     lv::SeriesStatesGuard states(true);
+    lv::ScopedChange scale(gRenderScalePercent);
     ZQImageArray frames;
     // Every frame is the whole page: one picture whatever the number of animated objects.
     const Rect page { 0, 0, gPageSize.v, gPageSize.h };
@@ -1299,7 +1299,6 @@ OSErr ExportAnimatedGifDocument(const FSSpec* fsSpec)
             settings = h;
     if (err == noErr)
         err = write_animation(&frames, times, fsSpec, settings);
-    gRenderScalePercent = savedScale;
     return err;
 }
 OSErr ExportWebPageFromSave(Boolean ask)

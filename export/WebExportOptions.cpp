@@ -1,6 +1,7 @@
 #include "export/WebExportOptions.h"
 
 #include "export/WebExport.h"
+#include "foundation/ResetRegistry.h"
 #include "model/SeriesBadges.h"
 
 lv::UpwardCall<Boolean(std::string*)> lv::run_web_export_options_dialog;
@@ -21,3 +22,4 @@ void lv::reset_web_export_options()
     gWebPreviewFolderStale = 1;
     gWebPreviewFolderLimit = 4;
 }
+const lv::RegisterReset g_reset_web_export_options("web export options", 460, lv::reset_web_export_options);

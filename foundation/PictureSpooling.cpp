@@ -1,5 +1,6 @@
 #include "foundation/PictureSpooling.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/files/FileHelpers.h"
 
 ParamBlockRec gDocFileParamBlock {};
@@ -85,3 +86,4 @@ void lv::reset_picture_spooling()
     gSavedStdBitsProc = nullptr;
     gSavedStdCommentProc = nullptr;
 }
+const lv::RegisterReset g_reset_picture_spooling("picture spooling", 400, lv::reset_picture_spooling);

@@ -1,6 +1,7 @@
 #include "model/CurrentObject.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/ResetRegistry.h"
 
 CurrentListState gCurrentList;
 ActivationSettings gActivationSettings;
@@ -20,5 +21,6 @@ void reset_object_model_globals()
     // The link lists of the last document opened go as well.
     DisposeDocumentLinkLists();
 }
+const lv::RegisterReset g_reset_object_model("object model", 80, reset_object_model_globals);
 
 }

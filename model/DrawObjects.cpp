@@ -2,6 +2,7 @@
 #include "cocoa/CocoaServices.h"
 #include "foundation/BusyCursorState.h"
 #include "foundation/QDStateSavers.h"
+#include "model/ActivationScope.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/FixedGeometry.h"
@@ -171,7 +172,9 @@ SInt16 DrawAllObjects(SInt32, SInt32, CGrafPtr port, GWorldPtr maskWorld, SInt32
             DrawPictureObject(h, maskWorld, context);
             continue;
         }
-        ObjectRecHandle remembered = gCurObjectHandle;
+        // Rendering makes the drawn object active; the caller's active object comes back,
+        // also when the rendering failed.
+        lv::ActivationScope keepActive(h);
         OSErr err = noErr;
         if (!r->hidden() && !r->deleted()) {
             gObjectCreationInProgress = IsPanelKind(kind) ? 1 : 0;
@@ -182,11 +185,6 @@ SInt16 DrawAllObjects(SInt32, SInt32, CGrafPtr port, GWorldPtr maskWorld, SInt32
             if (err == noErr && gCopyEachObjectToWindow)
                 copy_object_to_window(h);
         }
-        // Rendering makes the drawn object active; the caller's active object comes back,
-        // also when the rendering failed.
-        gCurObjectHandle = remembered;
-        if (remembered && remembered != h)
-            SetActiveObject(remembered);
         if (err != noErr) {
             visitedAll = false;
             break;

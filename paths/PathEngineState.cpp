@@ -1,5 +1,6 @@
 #include "paths/PathEngineState.h"
 
+#include "foundation/ResetRegistry.h"
 #include "paths/BooleanEngine.h"
 #include "paths/PathNodeList.h"
 #include "paths/SampledEdges.h"
@@ -24,3 +25,4 @@ void lv::reset_path_engine_globals()
     lv::reset_path_commands();
     lv::reset_sampled_edges();
 }
+const lv::RegisterReset g_reset_path_engine("path engine", 100, lv::reset_path_engine_globals);

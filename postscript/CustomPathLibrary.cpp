@@ -1,5 +1,6 @@
 #include "postscript/CustomPathLibrary.h"
 
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectScaling.h"
@@ -47,6 +48,7 @@ void lv::reset_custom_path_library()
     gCustomPathIndex = 0;
     gPlacementRect = {};
 }
+const lv::RegisterReset g_reset_custom_path_library("custom path library", 160, lv::reset_custom_path_library);
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "postscript/ObjectPostScript.h"
 
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
@@ -525,3 +526,4 @@ void WriteGlowMiterLimit(SInt32 width)
 std::string lv::object_postscript() { return lv::ps_output_text(); }
 
 void lv::reset_object_postscript() { lv::reset_postscript_stream(); }
+const lv::RegisterReset g_reset_object_postscript("object postscript", 150, lv::reset_object_postscript);

@@ -1,5 +1,6 @@
 #include "postscript/PrintingState.h"
 
+#include "foundation/ResetRegistry.h"
 #include "postscript/PDFDocuments.h"
 #include "postscript/PageFormats.h"
 #include "postscript/PictureScan.h"
@@ -458,3 +459,4 @@ void lv::reset_printing_state()
     lv::reset_separation_settings();
     lv::reset_pdf_documents();
 }
+const lv::RegisterReset g_reset_printing_state("printing state", 170, lv::reset_printing_state);

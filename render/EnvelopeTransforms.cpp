@@ -1,5 +1,6 @@
 #include "render/EnvelopeTransforms.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/geometry/PlaneGeometry.h"
 #include "model/ActiveObject.h"
 #include "render/ActiveShape.h"
@@ -273,3 +274,4 @@ void lv::reset_envelope_transforms()
     gSavedDistortion = {};
     gDragHandleIndex = 0;
 }
+const lv::RegisterReset g_reset_envelope_transforms("envelope transforms", 540, lv::reset_envelope_transforms);

@@ -1,5 +1,6 @@
 #include "styles/ColorPalettes.h"
 
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
 #include "foundation/PictureColorInfo.h"
@@ -127,6 +128,7 @@ void lv::reset_colour_switches()
     gColorOutputEnabled = 1;
     gScreenDepth = 32;
 }
+const lv::RegisterReset g_reset_colour_switches("colour switches", 120, lv::reset_colour_switches);
 
 void SetWindowPaletteFromTable(CTabHandle table, WindowRef window)
 {

@@ -1,5 +1,7 @@
 #include "styles/FillSeriesSettings.h"
 
+#include "foundation/ResetRegistry.h"
+
 CTabHandle gPaletteColorTable;
 SInt16 gFillSeriesMenuItem = 1;
 SInt16 gFillSeriesSwatchCount = 0;
@@ -16,3 +18,4 @@ void lv::reset_fill_series_settings()
     gFillSeriesSwatchPosition = 0;
     gCurrentSwatchColor = {};
 }
+const lv::RegisterReset g_reset_fill_series_settings("fill series settings", 500, lv::reset_fill_series_settings);

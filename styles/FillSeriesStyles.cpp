@@ -1,5 +1,6 @@
 #include "styles/FillSeriesStyles.h"
 
+#include "foundation/ResetRegistry.h"
 #include "model/ObjectRecords.h"
 #include "platform/files/Resources.h"
 #include "foundation/files/LibraryFiles.h"
@@ -189,3 +190,4 @@ void lv::reset_fill_series()
 {
     replace_current_series(nullptr);
 }
+const lv::RegisterReset g_reset_fill_series_styles("fill series styles", 420, lv::reset_fill_series);

@@ -1,5 +1,6 @@
 #include "text/FontUtilities.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/files/FileHelpers.h"
 #include "foundation/MemoryRoutines.h"
 #include "foundation/QDStateSavers.h"
@@ -377,4 +378,5 @@ void reset_font_utility_globals()
     gType1FontKind = -1;
     gFamilyLoads = 0;
 }
+const lv::RegisterReset g_reset_font_utilities("font utilities", 60, reset_font_utility_globals);
 }

@@ -1,5 +1,6 @@
 #include "text/LayoutOverrides.h"
 
+#include "foundation/ResetRegistry.h"
 #include "platform/core/MacErrors.h"
 
 #include <algorithm>
@@ -223,4 +224,5 @@ void reset_layout_override_globals()
     (void)DisposeDirectAccessState(); // a reset has no one to tell of a failure
     gDirectAccessSpacing = 12;
 }
+const lv::RegisterReset g_reset_layout_overrides("layout overrides", 70, reset_layout_override_globals);
 }

@@ -2,6 +2,7 @@
 
 #include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ScopedChange.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -176,14 +177,12 @@ void DrawAlignPreview()
     }
     // The sample is aligned, drawn and put back inside its own list: the document's list,
     // undo and active object are not touched, and the sample never keeps a move.
-    const SInt32 savedZoom = gZoomPercent;
-    gZoomPercent = 100;
+    lv::ScopedChange zoom(gZoomPercent, 100);
     SetSingleObjectContext(gAlignSampleObject, true, false);
     AlignSampleObjects(AlignPaletteHorizontalCode(), AlignPaletteVerticalCode());
     DrawSampleObjects(window, &frame, true, false);
     RevertLastAlignment(true, false);
     SetSingleObjectContext(gAlignSampleObject, false, false);
-    gZoomPercent = savedZoom;
 }
 
 void DrawSampleObjects(WindowRef window, const Rect* rect, Boolean erase, Boolean oval)

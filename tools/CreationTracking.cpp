@@ -1,6 +1,7 @@
 #include "tools/CreationTracking.h"
 
 #include "cocoa/CocoaServices.h"
+#include "foundation/ScopedChange.h"
 #include "foundation/geometry/FixedPoint.h"
 #include "foundation/geometry/PlaneGeometry.h"
 #include "model/CurrentDocument.h"
@@ -209,12 +210,10 @@ void build_arc_outline(Rect r)
     DistortionRecF circle {};
     circle.IsCircleRec = 1;
     InitDistortionRecF(&circle, &box);
-    const SInt32 savedKind = gCurShapeKind;
-    gCurShapeKind = gCurPanelShapeKind;
+    lv::ScopedChange kind(gCurShapeKind, gCurPanelShapeKind);
     gArcOutlineRequest = 1;
     BuildShapeOutline(&circle, 1, 1);
     gArcOutlineRequest = 0;
-    gCurShapeKind = savedKind;
 }
 
 // The outline of the current panel shape in the rectangle, into the working path.
@@ -232,13 +231,9 @@ void build_creation_outline(Rect r, bool arc)
         RectToFixedRect(&r, &box);
         DistortionRecF envelope {};
         InitDistortionRecF(&envelope, &box);
-        const SInt32 savedKind = gCurShapeKind;
-        const UInt8 savedRadius = gCurCornerRadius;
-        gCurShapeKind = gCurPanelShapeKind;
-        gCurCornerRadius = gRoundRectCornerPercent;
+        lv::ScopedChange kind(gCurShapeKind, gCurPanelShapeKind);
+        lv::ScopedChange radius(gCurCornerRadius, gRoundRectCornerPercent);
         BuildShapeOutline(&envelope, 1, 1);
-        gCurShapeKind = savedKind;
-        gCurCornerRadius = savedRadius;
     }
 }
 

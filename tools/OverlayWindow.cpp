@@ -1,4 +1,5 @@
 #include "tools/OverlayWindow.h"
+#include "foundation/ResetRegistry.h"
 #include "tools/PoofAnimation.h"
 #include "tools/AlignPalette.h"
 
@@ -542,3 +543,4 @@ void lv::reset_canvas_tools()
     lv::reset_rubber_band();
     gPenTrackingActive = 0;
 }
+const lv::RegisterReset g_reset_canvas_tools("canvas tools", 10, lv::reset_canvas_tools);

@@ -1,5 +1,6 @@
 #include "views/DialView.h"
 
+#include "foundation/ScopedChange.h"
 #include "foundation/ui/BusyCursor.h"
 #include "foundation/geometry/PlaneGeometry.h"
 #include "model/TextObjectFonts.h"
@@ -80,10 +81,11 @@ SInt16 DialAngleForPoint(HIViewRef view, HIPoint where)
     GetRectCenter(&centre, truncated_rect(view_bounds(view)));
     const Point p { SInt16(std::trunc(where.y)), SInt16(std::trunc(where.x)) };
     // The anchor belongs to the canvas tracking; the dial borrows it for its own angle.
-    const Point saved = gRotationCenter;
-    gRotationCenter = centre;
-    SInt32 a = -AngleFromAnchorPoint(p);
-    gRotationCenter = saved;
+    SInt32 a;
+    {
+        lv::ScopedChange anchor(gRotationCenter, centre);
+        a = -AngleFromAnchorPoint(p);
+    }
     if (a < 0)
         a += 360;
     short angle = short(a);

@@ -1,5 +1,6 @@
 #include "views/DirectionDial.h"
 
+#include "foundation/ScopedChange.h"
 #include "foundation/geometry/PlaneGeometry.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/Events.h"
@@ -54,10 +55,11 @@ Rect bounds_rect(HIViewRef view)
 short dial_angle(Point centre)
 {
     // The anchor is the canvas tracking's; the dial borrows it for its own angle only.
-    const Point saved = gRotationCenter;
-    gRotationCenter = centre;
-    SInt32 a = -AngleFromAnchorPoint(gDirectionDialLastPoint);
-    gRotationCenter = saved;
+    SInt32 a;
+    {
+        lv::ScopedChange anchor(gRotationCenter, centre);
+        a = -AngleFromAnchorPoint(gDirectionDialLastPoint);
+    }
     if (a < 0)
         a += 360;
     short angle = short(a);

@@ -1,6 +1,8 @@
 #include "documents/records/PageSetupRecord.h"
 
 #include "documents/records/ResourceFlippers.h"
+#include "documents/ui/DocumentSetupDialog.h"
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/core/MacErrors.h"
@@ -159,6 +161,7 @@ void reset_page_setup_globals()
 {
     std::fill(std::begin(gDocKindDefaultMenuItems), std::end(gDocKindDefaultMenuItems), SInt16(1));
 }
+const lv::RegisterReset g_reset_page_setup("page setup", 300, reset_page_setup_globals);
 
 }
 

@@ -1,6 +1,7 @@
 #include "documents/ui/DocumentSetupDialog.h"
 
 #include "documents/records/PageSetupRecord.h"
+#include "foundation/ResetRegistry.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/CurrentDocument.h"
 #include "visualizer/VisualizerServices.h"
@@ -240,5 +241,6 @@ void setup_preview_rects(const Rect& frame, const DocTemplate& setup, Rect* page
 }
 
 void reset_setup_dialog_globals() { gSetupDialogUnit = kSetupUnitInches; }
+const lv::RegisterReset g_reset_document_setup_dialog("document setup dialog", 310, reset_setup_dialog_globals);
 
 }

@@ -3,6 +3,7 @@
 #include "documents/DocumentExport.h"
 #include "documents/DocumentPackage.h"
 #include "documents/ui/SaveQuestions.h"
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/MacRoman.h"
@@ -289,6 +290,7 @@ void lv::reset_navigation_dialogs()
     gLastNavAnswer = kAskAnswerCancel;
     gResolutionMenuItem = 1;
 }
+const lv::RegisterReset g_reset_navigation_dialogs("navigation dialogs", 430, lv::reset_navigation_dialogs);
 
 void lv::show_document_folder(NavDialogRef dialog, const WindowControlBlock* block)
 {

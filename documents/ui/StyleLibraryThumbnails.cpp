@@ -1,6 +1,8 @@
 #include "documents/ui/StyleLibraryThumbnails.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/files/LibraryFiles.h"
+#include "shell/LibraryResourceFiles.h"
 #include "shell/menus/MenuBar.h"
 #include "styles/StyleLibrary.h"
 
@@ -163,6 +165,7 @@ void reset_style_thumbnail_library()
         DisposeHandle(gStyleThumbnailLibrary);
     gStyleThumbnailLibrary = nullptr;
 }
+const lv::RegisterReset g_reset_style_thumbnail_library("style thumbnail library", 320, reset_style_thumbnail_library);
 }
 
 MenuRef GetStyleLibraryMenu()

@@ -6,6 +6,7 @@
 #include "export/GifReader.h"
 #include "export/GifExportSettings.h"
 #include "export/WebExport.h"
+#include "foundation/ResetRegistry.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
@@ -606,6 +607,7 @@ void lv::reset_time_format()
         DisposeHandle(gTimeFormatIntl);
     gTimeFormatIntl = nullptr;
 }
+const lv::RegisterReset g_reset_time_format("time format", 480, lv::reset_time_format);
 
 std::string lv::animation_time_readout(SInt32 hundredths)
 {

@@ -1,6 +1,7 @@
 #include "export/ui/DocumentPreviewWindow.h"
 
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/quickdraw/Quickdraw.h"
 
@@ -54,3 +55,4 @@ void lv::reset_document_preview()
 }
 
 const lv::InstallUpwardCall g_install_document_preview(lv::document_preview_shower, ShowPreviewImage);
+const lv::RegisterReset g_reset_document_preview("document preview", 490, lv::reset_document_preview);

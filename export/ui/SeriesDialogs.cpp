@@ -4,6 +4,7 @@
 #include "export/ui/ExportDialogItems.h"
 #include "export/FrameTiming.h"
 #include "export/SeriesWorkingList.h"
+#include "foundation/ResetRegistry.h"
 #include "foundation/ui/ChoiceDialog.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/MeasurementUnits.h"
@@ -1123,6 +1124,7 @@ void reset_series_dialogs()
     s_strip = nullptr;
     s_button = nullptr;
 }
+const lv::RegisterReset g_reset_series_dialogs("series dialogs", 470, reset_series_dialogs);
 }
 
 const lv::InstallUpwardCall g_install_button_states_dialog(lv::run_button_states_dialog, ButtonStatesDialog);

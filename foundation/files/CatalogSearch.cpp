@@ -1,5 +1,6 @@
 #include "foundation/files/CatalogSearch.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/files/FileCopying.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/Memory.h"
@@ -384,6 +385,7 @@ void lv::reset_catalog_search()
     creatorTypeSearch = {};
     searchRoot.clear();
 }
+const lv::RegisterReset g_reset_catalog_search("catalog search", 390, lv::reset_catalog_search);
 
 void lv::set_catalog_search_root(const std::string& folderPath)
 {

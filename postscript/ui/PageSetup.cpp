@@ -1,5 +1,6 @@
 #include "postscript/ui/PageSetup.h"
 
+#include "foundation/ResetRegistry.h"
 #include "cocoa/CocoaServices.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/QDStateSavers.h"
@@ -253,3 +254,4 @@ void lv::reset_page_setup()
 {
     s = DialogState {};
 }
+const lv::RegisterReset g_reset_page_setup("page setup dialog", 174, lv::reset_page_setup);

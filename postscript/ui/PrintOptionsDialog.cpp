@@ -1,5 +1,6 @@
 #include "postscript/ui/PrintOptionsDialog.h"
 
+#include "foundation/ResetRegistry.h"
 #include "cocoa/CocoaServices.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/MeasurementUnits.h"
@@ -721,6 +722,7 @@ void lv::reset_print_options_dialog()
     g_print_dialog_printers = printer_destinations;
     g_print_dialog_papers = printer_media;
 }
+const lv::RegisterReset g_reset_print_options_dialog("print options dialog", 171, lv::reset_print_options_dialog);
 
 SInt16 PopUpDialogPopupMenu(DialogRef dialog, DialogItemIndex item, MenuRef menu)
 {

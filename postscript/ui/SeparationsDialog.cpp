@@ -1,5 +1,6 @@
 #include "postscript/ui/SeparationsDialog.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
@@ -1000,3 +1001,4 @@ void lv::reset_separations_dialog()
         release_dialog();
     g_screenDialog = nullptr;
 }
+const lv::RegisterReset g_reset_separations_dialog("separations dialog", 173, lv::reset_separations_dialog);

@@ -1,5 +1,6 @@
 #include "postscript/ui/TemplateAlignmentDialog.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/OutputState.h"
 #include "foundation/QDStateSavers.h"
@@ -133,6 +134,7 @@ void lv::reset_template_alignment()
     g_digitsTyped = false;
     g_offsetsLoaded = false;
 }
+const lv::RegisterReset g_reset_template_alignment("template alignment", 172, lv::reset_template_alignment);
 
 void lv::load_template_offsets()
 {

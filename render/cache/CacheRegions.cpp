@@ -1,6 +1,7 @@
 #include "render/cache/CacheRegions.h"
 
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
 #include "model/MemoryEstimates.h"
 #include "render/DrawObject.h"
 #include "render/OutlineLists.h"
@@ -214,4 +215,5 @@ void reset_cache_regions()
     gSearchReplaceColor = { 0, 0, 0 };
     gLastRegionError = 0;
 }
+const lv::RegisterReset g_reset_cache_regions("cache regions", 570, reset_cache_regions);
 }

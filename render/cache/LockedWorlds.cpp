@@ -1,5 +1,6 @@
 #include "render/cache/LockedWorlds.h"
 
+#include "foundation/ResetRegistry.h"
 #include "render/ColorTableEntry.h"
 
 #include "platform/core/Memory.h"
@@ -218,4 +219,5 @@ void reset_locked_worlds()
     s_lockedSavedDevice = nullptr;
     gQuickDrawError = 0;
 }
+const lv::RegisterReset g_reset_locked_worlds("locked worlds", 560, reset_locked_worlds);
 }

@@ -1,6 +1,7 @@
 #include "render/cache/SharedWorlds.h"
 
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentObject.h"
 #include "model/MemoryEstimates.h"
 #include "paths/PathEngineState.h"
@@ -350,4 +351,5 @@ void reset_shared_worlds()
     DisposeWindowBackWorld();
     gScratchWorldRect = gSpareWorldRect = gTrackingWorldsRect = gWindowBackWorldRect = Rect {};
 }
+const lv::RegisterReset g_reset_shared_worlds("shared worlds", 550, reset_shared_worlds);
 }

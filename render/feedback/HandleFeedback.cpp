@@ -1,5 +1,6 @@
 #include "render/feedback/HandleFeedback.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/geometry/PlaneGeometry.h"
 #include "paths/PathEngineState.h"
 #include "paths/PathGeometry.h"
@@ -175,3 +176,4 @@ void lv::reset_shape_handles()
     gShowEnvelopeHandles = 1;
     gSavedPenMode = patCopy;
 }
+const lv::RegisterReset g_reset_shape_handles("shape handles", 530, lv::reset_shape_handles);

@@ -1,5 +1,6 @@
 #include "render/feedback/SelectionFeedback.h"
 
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentObject.h"
 #include "model/FixedGeometry.h"
 #include "model/ImageSeries.h"
@@ -19,6 +20,7 @@
 #include <initializer_list>
 
 void lv::reset_selection_feedback() { lv::reset_selection_feedback_state(); }
+const lv::RegisterReset g_reset_selection_feedback("selection feedback", 210, lv::reset_selection_feedback);
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "render/feedback/WindowBackWorld.h"
 
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
 #include "model/MemoryEstimates.h"
 #include "platform/toolbox/MacWindows.h"
 #include "render/page/WindowPort.h"
@@ -106,3 +107,4 @@ const lv::InstallUpwardCall g_install_copy_object_area(lv::copy_object_area_to_w
 
 const std::vector<Rect>& lv::copied_object_areas() { return g_copied; }
 void lv::reset_copied_object_areas() { g_copied.clear(); }
+const lv::RegisterReset g_reset_copied_object_areas("copied object areas", 140, lv::reset_copied_object_areas);

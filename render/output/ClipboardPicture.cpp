@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
+#include "foundation/ResetRegistry.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/strings/StringLists.h"
@@ -42,6 +43,7 @@ void lv::reset_clipboard_picture()
     gPictureOutputOption = 0;
     DeleteSnapshotPackage(kClipboardSnapshotSlot);
 }
+const lv::RegisterReset g_reset_clipboard_picture("clipboard picture", 220, lv::reset_clipboard_picture);
 
 namespace {
 

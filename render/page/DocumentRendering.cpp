@@ -3,6 +3,7 @@
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/DrawObjects.h"
@@ -63,6 +64,7 @@ void lv::reset_output_render_state()
     gObjectsBounds = {};
     gSteppedShadowPattern = { { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } };
 }
+const lv::RegisterReset g_reset_output_render_state("output render state", 190, lv::reset_output_render_state);
 
 void lv::GeometrySnapshot::take()
 {

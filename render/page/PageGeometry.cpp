@@ -1,5 +1,6 @@
 #include "render/page/PageGeometry.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/geometry/FixedPoint.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
@@ -192,3 +193,4 @@ void lv::reset_page_geometry()
     gPageAreaSize = gPageAreaOffset = gPageAreaViewSize = {};
     gBackgroundRect = gBackgroundViewRect = {};
 }
+const lv::RegisterReset g_reset_page_geometry("page geometry", 200, lv::reset_page_geometry);

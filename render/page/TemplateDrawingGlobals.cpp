@@ -1,6 +1,7 @@
 #include "render/page/TemplateDrawingGlobals.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/ResetRegistry.h"
 #include "render/page/BackgroundPicture.h"
 
 UInt8 gOutputZoomActive = 0;
@@ -11,3 +12,4 @@ void lv::reset_template_drawing_globals()
     // The template's background picture goes with the rest of the template's drawing state.
     lv::reset_background_picture();
 }
+const lv::RegisterReset g_reset_template_drawing("template drawing", 380, lv::reset_template_drawing_globals);

@@ -1,6 +1,7 @@
 #include "shell/events/AppleEventHandlers.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/toolbox/InstanceSocket.h"
@@ -259,3 +260,4 @@ void lv::reset_apple_event_handlers()
     gCreatedByAppleEventClient = 0;
     gQuitRequested = 0;
 }
+const lv::RegisterReset g_reset_apple_event_handlers("apple event handlers", 360, lv::reset_apple_event_handlers);

@@ -3,6 +3,7 @@
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "platform/core/MacRoman.h"
@@ -169,3 +170,4 @@ void lv::reset_clipboard_promises()
     gScrapPromisePending = 0;
     lv::reset_scrap();
 }
+const lv::RegisterReset g_reset_clipboard_promises("clipboard promises", 240, lv::reset_clipboard_promises);

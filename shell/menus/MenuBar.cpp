@@ -1,5 +1,6 @@
 #include "shell/menus/MenuBar.h"
 
+#include "foundation/ResetRegistry.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
@@ -286,3 +287,4 @@ void lv::reset_menu_bar()
     gHelpItemWebPage = gHelpItemUpdates = 0;
     g_missing.clear();
 }
+const lv::RegisterReset g_reset_menu_bar("menu bar", 330, lv::reset_menu_bar);

@@ -1,6 +1,7 @@
 #include "shell/menus/MenuEnabling.h"
 
 #include "cocoa/CocoaServices.h"
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -397,3 +398,4 @@ void lv::reset_menu_enabling()
     gShaperEditing = 0;
     gToolPaletteWindow = nullptr;
 }
+const lv::RegisterReset g_reset_menu_enabling("menu enabling", 340, lv::reset_menu_enabling);

@@ -1,6 +1,7 @@
 #include "shell/startup/SessionEnd.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/core/PascalStrings.h"
@@ -181,6 +182,7 @@ void lv::reset_session_end()
     g_awaitingInteraction = false;
     disconnect_session_manager();
 }
+const lv::RegisterReset g_reset_session_end("session end", 370, lv::reset_session_end);
 
 bool lv::start_session_management(const std::string& program) { return connect_session_manager(program); }
 

@@ -1,3 +1,4 @@
+#include "foundation/ResetRegistry.h"
 #include "shell/window/AboutWindow.h"
 #include "shell/startup/ShellReset.h"
 
@@ -106,3 +107,4 @@ void lv::reset_shell_globals()
     lv::reset_palette_globals();
     reset_palette_refresh();
 }
+const lv::RegisterReset g_reset_shell("shell", 50, lv::reset_shell_globals);

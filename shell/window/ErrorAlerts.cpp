@@ -1,6 +1,7 @@
 #include "shell/window/ErrorAlerts.h"
 
 #include "cocoa/CocoaServices.h"
+#include "foundation/ResetRegistry.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -288,3 +289,4 @@ void lv::reset_error_alerts()
     s_alertAnswer = 1;
     while (lv::take_pending_cocoa_alert()) { }
 }
+const lv::RegisterReset g_reset_error_alerts("error alerts", 350, lv::reset_error_alerts);

@@ -1,5 +1,6 @@
 #include "shell/window/ProgressDialog.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
 #include "platform/quickdraw/QDOffscreen.h"
@@ -140,3 +141,4 @@ void lv::reset_progress()
     gCancelLatched = 0;
     g_barValue = 0;
 }
+const lv::RegisterReset g_reset_progress("progress", 130, lv::reset_progress);

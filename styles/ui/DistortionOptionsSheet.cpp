@@ -1,5 +1,6 @@
 #include "styles/ui/DistortionOptionsSheet.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentObject.h"
@@ -240,6 +241,7 @@ void reset_distortion_sheet_globals()
     sheetParallelCharacters = sheetSquareShapeSides = sheetBuildFromTop = 0;
     sheetCurveStraightLines = sheetPrecisionMapping = sheetDistortTiles = sheetIsPanel = 0;
 }
+const lv::RegisterReset g_reset_distortion_sheet("distortion sheet", 290, reset_distortion_sheet_globals);
 
 } // namespace lv
 

@@ -1,5 +1,6 @@
 #include "styles/ui/FlipDialogs.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/strings/KeyboardAndStringUtilities.h"
 #include "foundation/QDStateSavers.h"
@@ -277,6 +278,7 @@ void reset_option_dialog_globals()
     gCircleFlipKeepBounds = 0;
     gDialogItemRects = {};
 }
+const lv::RegisterReset g_reset_option_dialogs("option dialogs", 250, reset_option_dialog_globals);
 
 } // namespace lv
 

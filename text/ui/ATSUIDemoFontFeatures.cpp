@@ -1,6 +1,7 @@
 #include "text/ui/ATSUIDemoFontFeatures.h"
 
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"
@@ -305,3 +306,4 @@ void CloseDemoFontFeaturesWindow()
 }
 
 void lv::reset_demo_font_features_window() { CloseDemoFontFeaturesWindow(); }
+const lv::RegisterReset g_reset_demo_font_features_window("demo font features window", 20, lv::reset_demo_font_features_window);

@@ -1,5 +1,6 @@
 #include "views/framework/ViewGlobals.h"
 
+#include "foundation/ResetRegistry.h"
 #include "palettes/PaletteServices.h"
 #include "shell/window/SystemControls.h"
 #include "platform/toolbox/ColorPicker.h"
@@ -67,3 +68,4 @@ void lv::reset_view_globals()
     reset_workshop_popup_state();
     reset_workshop_lighting();
 }
+const lv::RegisterReset g_reset_views("views", 90, lv::reset_view_globals);

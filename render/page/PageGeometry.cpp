@@ -11,7 +11,6 @@
 #include "model/PageViewRecord.h"
 #include "model/WindowTable.h"
 #include "render/page/WindowPort.h"
-#include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/window/DocumentWindowViews.h"
 
@@ -77,20 +76,12 @@ void InvalidateDocumentRectRegion(RgnHandle region)
     RgnHandle content = NewRgn();
     if (!content)
         return;
-    WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref);
-    // The region is in page view coordinates (the caller's stays so); the window's invalid
-    // area is window-local, where the scroll and the rulers put the page.
-    Rect offset {};
-    if (window)
-        OffsetPageRectToWindow(window, &offset);
     RectRgn(content, &gDocumentContentRect);
-    OffsetRgn(content, SInt16(-offset.left), SInt16(-offset.top));
-    SectRgn(content, region, content);
-    OffsetRgn(content, offset.left, offset.top);
-    SetPortToWindow(gFrontDocumentWindow);
-    if (window && !EmptyRgn(content))
-        InvalWindowRgn(window, content);
+    SectRgn(region, content, region);
     DisposeRgn(content);
+    SetPortToWindow(gFrontDocumentWindow);
+    if (WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref); window && !EmptyRgn(region))
+        InvalWindowRgn(window, region);
 }
 
 void InvalidateDocumentRect(Rect* r)
@@ -100,13 +91,9 @@ void InvalidateDocumentRect(Rect* r)
     StSaveGWorld saved;
     GetDocumentContentRect(gFrontDocumentWindow, &gDocumentContentRect);
     InsetRect(r, -7, -7);
-    WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref);
-    // From page view coordinates to the window's, as for a region above.
-    if (window)
-        OffsetPageRectToWindow(window, r);
     SectRect(r, &gDocumentContentRect, r);
     SetPortToWindow(gFrontDocumentWindow);
-    if (window && !EmptyRect(r))
+    if (WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref); window && !EmptyRect(r))
         InvalWindowRect(window, r);
 }
 

@@ -54,7 +54,14 @@ struct Layer {
     // composites its layers, and splitting a page-sized layer into channels and joining
     // them again cost two passes over it.
     std::vector<UInt32> words;
+    // A layer made by the writer itself (the bottom layers merged) names itself; every
+    // other layer is named after its object.
+    std::string name;
 };
+
+// The layer count is a signed 16-bit field of the file: a file holds at most this many
+// layers, and a document that gives more has its bottom layers merged into one.
+constexpr std::size_t kMaxFileLayers = 32767;
 
 // Rows of a pass over a page-sized image go to the worker threads in bands of at least
 // this many.
@@ -232,7 +239,7 @@ OSErr keep_layer(const Rect& bounds, ObjectRecHandle object, bool isShadow, SInt
     layer.words = std::move(words);
     g_export.records.push_back(layer.record);
     g_export.layers.push_back(std::move(layer));
-    gPhotoshopLayerCount = SInt16(g_export.layers.size());
+    gPhotoshopLayerCount = SInt16(std::min(g_export.layers.size(), kMaxFileLayers));
     return noErr;
 }
 
@@ -371,7 +378,8 @@ void write_layer_record(std::string& out, const Layer& layer)
     out.push_back(0); // clipping
     out.push_back(0); // flags
     out.push_back(0); // filler
-    const std::string name = lv::photoshop_layer_name(layer.record.object, layer.record.isShadow != 0);
+    const std::string name = layer.name.empty() ? lv::photoshop_layer_name(layer.record.object, layer.record.isShadow != 0)
+                                                : layer.name;
     put32(out, UInt32(48 + name.size()));
     put32(out, 0); // no layer mask
     put32(out, 40);
@@ -595,15 +603,49 @@ void blend_layer_rows(const UInt32* words, const Rect& b, const Rect& d, SInt32 
     }
 }
 
+// Layers [first, end) blended bottom to top into `pixels`, rows of the rectangle d, which
+// holds them: straight colours over what lies below, as over transparent white.
+OSErr blend_layers(std::size_t first, std::size_t end, const Rect& d, std::vector<UInt32>& pixels)
+{
+    std::vector<UInt8> planes[kChannels];
+    std::vector<UInt32> unpacked;
+    for (std::size_t i = first; i < end; ++i) {
+        const Layer& layer = g_export.layers[i];
+        const Rect& b = layer.record.bounds;
+        const SInt32 lw = width_of(b), lh = height_of(b);
+        const UInt32* words = layer.words.data();
+        if (layer.words.empty()) {
+            for (int c = 0; c < kChannels; ++c)
+                if (!read_channel(layer.data[c], lw, lh, planes[c]))
+                    return codecBadDataErr;
+            unpacked.resize(std::size_t(lw) * std::size_t(lh));
+            for (std::size_t p = 0; p < unpacked.size(); ++p)
+                unpacked[p] = UInt32(planes[0][p]) << 24 | UInt32(planes[1][p]) << 16 | UInt32(planes[2][p]) << 8
+                    | planes[3][p];
+            words = unpacked.data();
+        }
+        lv::for_each_band(lh, kMinBandRows, 1,
+            [&](int top, int bottom) { blend_layer_rows(words, b, d, top, bottom, pixels.data()); });
+    }
+    return noErr;
+}
+
+// The union of the bounds of layers [first, end).
+Rect bounds_of_layers(std::size_t first, std::size_t end)
+{
+    Rect u = g_export.layers[first].record.bounds;
+    for (std::size_t i = first + 1; i < end; ++i)
+        UnionRect(&u, &g_export.layers[i].record.bounds, &u);
+    return u;
+}
+
 // The layers blended bottom to top over transparent white, over gPhotoshopDocBounds
 // (made their union): colours multiplied into a white matte, alpha the coverage.
 OSErr composite_over_white(std::vector<UInt32>& pixels)
 {
     if (g_export.layers.empty())
         return paramErr;
-    gPhotoshopDocBounds = g_export.layers.front().record.bounds;
-    for (const Layer& layer : g_export.layers)
-        UnionRect(&gPhotoshopDocBounds, &layer.record.bounds, &gPhotoshopDocBounds);
+    gPhotoshopDocBounds = bounds_of_layers(0, g_export.layers.size());
     const Rect& d = gPhotoshopDocBounds;
     const SInt32 w = width_of(d), h = height_of(d);
     if (w <= 0 || h <= 0 || w > kMaxPhotoshopSide || h > kMaxPhotoshopSide)
@@ -611,41 +653,17 @@ OSErr composite_over_white(std::vector<UInt32>& pixels)
     try {
         // Transparent white, as the blend expects below the first layer.
         pixels.assign(std::size_t(w) * std::size_t(h), 0x00FFFFFFu);
-        std::vector<UInt8> planes[kChannels];
-        std::vector<UInt32> unpacked;
-        for (const Layer& layer : g_export.layers) {
-            const Rect& b = layer.record.bounds;
-            const SInt32 lw = width_of(b), lh = height_of(b);
-            const UInt32* words = layer.words.data();
-            if (layer.words.empty()) {
-                for (int c = 0; c < kChannels; ++c)
-                    if (!read_channel(layer.data[c], lw, lh, planes[c]))
-                        return codecBadDataErr;
-                unpacked.resize(std::size_t(lw) * std::size_t(lh));
-                for (std::size_t i = 0; i < unpacked.size(); ++i)
-                    unpacked[i] = UInt32(planes[0][i]) << 24 | UInt32(planes[1][i]) << 16 | UInt32(planes[2][i]) << 8
-                        | planes[3][i];
-                words = unpacked.data();
-            }
-            lv::for_each_band(lh, kMinBandRows, 1,
-                [&](int first, int end) { blend_layer_rows(words, b, d, first, end, pixels.data()); });
-        }
+        return blend_layers(0, g_export.layers.size(), d, pixels);
     } catch (const std::bad_alloc&) {
         return memFullErr;
     }
-    return noErr;
 }
 
-}
-
-OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels)
+// Pixels blended over white made straight again: the white taken out of the colours.
+void take_out_white(std::vector<UInt32>& pixels, SInt32 width, SInt32 height)
 {
-    const OSErr err = composite_over_white(pixels);
-    if (err != noErr)
-        return err;
-    // The blend leaves the colours premultiplied over white; take the white out again.
-    lv::for_each_band(height_of(gPhotoshopDocBounds), kMinBandRows, 1, [&](int first, int end) {
-        const std::size_t w = std::size_t(width_of(gPhotoshopDocBounds));
+    lv::for_each_band(height, kMinBandRows, 1, [&](int first, int end) {
+        const std::size_t w = std::size_t(width);
         for (std::size_t i = std::size_t(first) * w; i < std::size_t(end) * w; ++i) {
             const UInt32 p = pixels[i], a = p >> 24;
             if (a == 0 || a == 255)
@@ -659,6 +677,50 @@ OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels)
             pixels[i] = out;
         }
     });
+}
+
+// Layer names as stored: the text, then spaces until the length byte and the text fill
+// a multiple of 4 bytes.
+std::string padded_layer_name(std::string name)
+{
+    name.resize(std::min<std::size_t>(name.size(), 251));
+    while ((name.size() + 1) % 4)
+        name.push_back(' ');
+    return char(name.size()) + name;
+}
+
+// The bottom `count` layers as one layer, as they look together: the layer a file gets in
+// their place when the document gives more layers than a file can hold. Every layer above
+// keeps its own, so the page looks as it did and the upper objects stay apart.
+OSErr merge_bottom_layers(std::size_t count, Layer& merged)
+{
+    const Rect b = bounds_of_layers(0, count);
+    const SInt32 w = width_of(b), h = height_of(b);
+    try {
+        merged.words.assign(std::size_t(w) * std::size_t(h), 0x00FFFFFFu);
+        if (OSErr err = blend_layers(0, count, b, merged.words))
+            return err;
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
+    take_out_white(merged.words, w, h);
+    merged.record.bounds = b;
+    const UInt32 rawLength = UInt32(2 + std::size_t(w) * std::size_t(h));
+    for (UInt32& length : merged.record.channelLength)
+        length = rawLength;
+    merged.name = padded_layer_name("Merged layers ");
+    return noErr;
+}
+
+}
+
+OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels)
+{
+    const OSErr err = composite_over_white(pixels);
+    if (err != noErr)
+        return err;
+    // The blend leaves the colours premultiplied over white; take the white out again.
+    take_out_white(pixels, width_of(gPhotoshopDocBounds), height_of(gPhotoshopDocBounds));
     return noErr;
 }
 
@@ -677,7 +739,20 @@ OSErr WritePhotoshopContents(double resolution, std::string& bytes)
         return err;
     const Rect& d = gPhotoshopDocBounds;
     const SInt32 w = width_of(d), h = height_of(d);
-    const UInt32 layerCount = UInt32(g_export.layers.size());
+    // A file holds at most kMaxFileLayers layers: beyond that the bottom layers go into
+    // one, so that the count field stays true and every reader opens the file whole.
+    std::vector<const Layer*> written;
+    Layer bottom;
+    std::size_t first = 0;
+    if (g_export.layers.size() > kMaxFileLayers) {
+        first = g_export.layers.size() - kMaxFileLayers + 1;
+        if ((err = merge_bottom_layers(first, bottom)) != noErr)
+            return err;
+        written.push_back(&bottom);
+    }
+    for (std::size_t i = first; i < g_export.layers.size(); ++i)
+        written.push_back(&g_export.layers[i]);
+    const UInt32 layerCount = UInt32(written.size());
     try {
         bytes.append(lv::kPhotoshopSignature, 4);
         put16(bytes, lv::kPhotoshopVersion);
@@ -693,11 +768,11 @@ OSErr WritePhotoshopContents(double resolution, std::string& bytes)
         // Layer and mask section; the layer info is padded to an even length.
         std::string info;
         put16(info, UInt32(-SInt32(layerCount)) & 0xFFFF);
-        for (const Layer& layer : g_export.layers)
-            write_layer_record(info, layer);
-        for (const Layer& layer : g_export.layers)
+        for (const Layer* layer : written)
+            write_layer_record(info, *layer);
+        for (const Layer* layer : written)
             for (int c = 0; c < kChannels; ++c) {
-                const std::vector<UInt8> channel = stored_channel(layer, c);
+                const std::vector<UInt8> channel = stored_channel(*layer, c);
                 info.append(channel.begin(), channel.end());
             }
         if (info.size() % 2)
@@ -777,10 +852,7 @@ std::string photoshop_layer_name(ObjectRecHandle object, bool isShadow)
         name.append(reinterpret_cast<const char*>(gMessageString + 1), gMessageString[0]);
         name.push_back(' ');
     }
-    name.resize(std::min<std::size_t>(name.size(), 251));
-    while ((name.size() + 1) % 4)
-        name.push_back(' ');
-    return char(name.size()) + name;
+    return padded_layer_name(std::move(name));
 }
 
 }

@@ -1,6 +1,9 @@
 // The layered Photoshop file: RGB, 8 bits a channel, four channels (transparency, red,
 // green, blue). Every exported object becomes one layer named after it, and an object
-// whose style casts a shadow gives a second layer for the shadow, below its own.
+// whose style casts a shadow gives a second layer for the shadow, below its own. A file
+// holds at most 32,767 layers (its count is a signed 16-bit field): a document that gives
+// more has its bottom layers merged into one, "Merged layers", so the page looks the same
+// and every layer above stays apart.
 //
 // A layered export is opened, the objects are rendered one by one and each rendered
 // world is handed to WritePhotoshopLayer, which packs its channels into the export;

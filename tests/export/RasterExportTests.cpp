@@ -838,3 +838,87 @@ TEST_F(RasterExport, WrappersWriteEachTypeAndReencodeKeepsTheResolution)
     EXPECT_FALSE(OpenImageFileImporter(&missing, &err));
     EXPECT_NE(err, noErr);
 }
+
+namespace {
+
+// More layers than a file's count field holds: the bottom layers share one, so the count
+// stays true and a reader opens the whole file. Layers of one pixel each, in rows of 256,
+// each its own colour; the first three overlap partly so the merge's order shows.
+TEST_F(RasterExport, LayersBeyondWhatAFileHoldsAreMergedAtTheBottom)
+{
+    struct Case {
+        std::size_t given, stored;
+        bool merged;
+    };
+    const Case cases[] = { { 32767, 32767, false }, { 32769, 32767, true } };
+    auto colour = [](std::size_t i) { return 0xFF000000u | (UInt32(i * 2654435761u) & 0xFFFFFFu); };
+    auto spot = [](std::size_t i) {
+        // Layers 0..2: a 2 x 2 square, a pixel on its top-left, a pixel right of it.
+        if (i == 0)
+            return Rect { 0, 0, 2, 2 };
+        if (i == 1)
+            return Rect { 0, 0, 1, 1 };
+        if (i == 2)
+            return Rect { 0, 2, 1, 3 };
+        const std::size_t at = i + 1;
+        return Rect { SInt16(2 + at / 256), SInt16(at % 256), SInt16(3 + at / 256), SInt16(at % 256 + 1) };
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.given);
+        BeginPhotoshopLayers();
+        for (std::size_t i = 0; i < c.given; ++i) {
+            GWorldPtr w = flat_world(spot(i), i == 0 ? 0x800000FFu : colour(i));
+            ASSERT_EQ(WritePhotoshopLayer(w, 0, 0, 0, 1, 0, nullptr, nullptr), noErr);
+            DisposeGWorld(w);
+        }
+        EXPECT_EQ(gPhotoshopLayerCount, 32767);
+        std::vector<UInt32> composite;
+        ASSERT_EQ(CompositePhotoshopLayers(composite), noErr);
+        std::string bytes;
+        ASSERT_EQ(WritePhotoshopContents(72, bytes), noErr);
+        const std::string name = "many-" + std::to_string(c.given) + ".psd";
+        ASSERT_EQ(lv::write_file_atomically(out(name), bytes), noErr);
+        EndPhotoshopLayers();
+
+        const PsdFacts f = read_psd(bytes);
+        ASSERT_TRUE(f.ok);
+        EXPECT_EQ(std::size_t(f.layerCount), c.stored);
+        EXPECT_TRUE(f.mergedTransparency);
+        EXPECT_TRUE(f.layerInfoEven);
+        const Rect expectedBottom = c.merged ? Rect { 0, 0, 2, 3 } : spot(0);
+        EXPECT_TRUE(EqualRect(&f.bounds.front(), &expectedBottom));
+        EXPECT_EQ(f.names.front().rfind("Merged layers", 0) == 0, c.merged) << f.names.front();
+        const Rect top = spot(c.given - 1);
+        EXPECT_TRUE(EqualRect(&f.bounds.back(), &top)) << "the top layer keeps its own place";
+        if (!c.merged)
+            continue;
+        // ImageMagick reads the merged image, the bottom layer and the top one (one run,
+        // stacked top to bottom): the bottom layer is the first three as they look
+        // together, the top layer the last pixel, and the merged image the page as before.
+        const int W = int(f.columns), H = int(f.rows);
+        std::string raw;
+        ASSERT_EQ(run_program({ "convert", out(name) + "[0,1," + std::to_string(c.stored) + "]", "-background", "none",
+                      "-append", "-depth", "8", "rgba:-" },
+                      &raw),
+            0);
+        ASSERT_EQ(raw.size(), std::size_t(W) * std::size_t(H + 3) * 4)
+            << "the merged image, a 3 x 2 bottom layer and a 1 x 1 top layer";
+        Image seen(W, H + 3);
+        for (std::size_t i = 0; i < seen.pixels.size(); ++i) {
+            const auto* p = reinterpret_cast<const UInt8*>(raw.data()) + i * 4;
+            seen.pixels[i] = UInt32(p[3]) << 24 | UInt32(p[0]) << 16 | UInt32(p[1]) << 8 | p[2];
+        }
+        EXPECT_EQ(seen.at(0, H), colour(1)) << "the upper of two layers covers the lower";
+        EXPECT_EQ(seen.at(2, H), colour(2));
+        EXPECT_EQ(seen.at(1, H + 1) >> 24, 0x80u) << "the half-covered square keeps its transparency";
+        EXPECT_NEAR(double(seen.at(1, H + 1) & 0xFF), 255, 2) << "and its straight blue";
+        EXPECT_EQ(seen.at(2, H + 1) >> 24, 0u);
+        EXPECT_EQ(seen.at(0, H + 2), colour(c.given - 1));
+        for (const std::size_t i : { std::size_t(3), c.given / 2, c.given - 1 }) {
+            const Rect r = spot(i);
+            EXPECT_EQ(seen.at(r.left, r.top), colour(i)) << i;
+        }
+    }
+}
+
+}

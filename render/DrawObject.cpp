@@ -756,18 +756,34 @@ OSStatus cover_alpha_in(UInt16 message, RgnHandle, const Rect* r, void* refCon)
                  bottom = std::min<SInt32>({ r->bottom, pb.bottom, ib.bottom - dy });
     const SInt32 left = std::max<SInt32>({ r->left, pb.left, ib.left - dx }),
                  right = std::min<SInt32>({ r->right, pb.right, ib.right - dx });
+    // The pixel maps' addresses once for the whole rectangle, not again for every row.
+    Ptr const portBase = GetPixBaseAddr(c->port), imageBase = GetPixBaseAddr(c->image);
+    const SInt32 portRow = GetPixRowBytes(c->port), imageRow = GetPixRowBytes(c->image);
     for (SInt32 y = top; y < bottom; ++y) {
-        auto* out = reinterpret_cast<UInt32*>(GetPixBaseAddr(c->port) + (y - pb.top) * GetPixRowBytes(c->port));
-        const auto* in = reinterpret_cast<const UInt32*>(
-            GetPixBaseAddr(c->image) + (y + dy - ib.top) * GetPixRowBytes(c->image));
-        for (SInt32 x = left; x < right; ++x) {
-            const UInt32 a = in[x + dx - ib.left] >> 24;
+        auto* out = reinterpret_cast<UInt32*>(portBase + (y - pb.top) * portRow);
+        const auto* in = reinterpret_cast<const UInt32*>(imageBase + (y + dy - ib.top) * imageRow);
+        const SInt32 shift = dx - ib.left;
+        auto cover = [&](SInt32 x) {
+            const UInt32 a = in[x + shift] >> 24;
             if (a == 0 || a == 255)
-                continue;
+                return;
             UInt32& p = out[x - pb.left];
             const UInt32 alpha = std::min<UInt32>(255, (p >> 24) + ((255 - a) * a + 127) / 255);
             p = (p & 0x00FFFFFFu) | alpha << 24;
+        };
+        // Most of an image is empty or solid, which leaves the port's alpha as it is: eight
+        // such pixels are passed over at once (((a + 1) & 0xFE) is 0 for 0 and 255 alone).
+        SInt32 x = left;
+        for (; x + 8 <= right; x += 8) {
+            UInt32 partial = 0;
+            for (int k = 0; k < 8; ++k)
+                partial |= ((in[x + k + shift] >> 24) + 1) & 0xFE;
+            if (partial != 0)
+                for (int k = 0; k < 8; ++k)
+                    cover(x + k);
         }
+        for (; x < right; ++x)
+            cover(x);
     }
     return noErr;
 }

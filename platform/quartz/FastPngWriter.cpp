@@ -30,21 +30,40 @@ void opaque_rgb_row(const uint32_t* src, size_t width, png_byte* out)
     }
 }
 
+// Premultiplied colour c under alpha a (1..255) made straight, rounded: kStraight[a][c].
+// The division is the writer's costliest step per pixel, so it is looked up.
+struct StraightTable {
+    png_byte v[256][256];
+    StraightTable()
+    {
+        for (uint32_t c = 0; c < 256; ++c)
+            v[0][c] = 0;
+        for (uint32_t a = 1; a < 256; ++a)
+            for (uint32_t c = 0; c < 256; ++c)
+                v[a][c] = png_byte(std::min<uint32_t>(255, (c * 255 + a / 2) / a));
+    }
+};
+
 // RGBA of one row, the colour divided back out of the premultiplied alpha.
 void straight_rgba_row(const uint32_t* src, size_t width, png_byte* out)
 {
+    static const StraightTable table;
     for (size_t x = 0; x < width; ++x) {
         const uint32_t p = src[x];
         const uint32_t a = p >> 24;
         png_byte* o = out + 4 * x;
         o[3] = png_byte(a);
-        if (a == 0) {
-            o[0] = o[1] = o[2] = 0;
+        if (a == 255) {
+            // Opaque: the colour is already straight.
+            o[0] = png_byte(p >> 16);
+            o[1] = png_byte(p >> 8);
+            o[2] = png_byte(p);
             continue;
         }
-        const uint32_t c[3] = { (p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF };
-        for (int i = 0; i < 3; ++i)
-            o[i] = png_byte(std::min<uint32_t>(255, (c[i] * 255 + a / 2) / a));
+        const png_byte* row = table.v[a];
+        o[0] = row[(p >> 16) & 0xFF];
+        o[1] = row[(p >> 8) & 0xFF];
+        o[2] = row[p & 0xFF];
     }
 }
 

@@ -6,10 +6,21 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 namespace {
 
 using namespace lv::test;
+
+std::string read_bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
 
 class Thumbnail : public RenderTest {
 protected:
@@ -90,6 +101,37 @@ TEST_F(Thumbnail, ADocumentNoWindowDrewShowsItsOutlinesAndShadowsWhole)
     ASSERT_LT(x, png.width);
     ASSERT_LT(y, png.height);
     EXPECT_EQ(png.at(x, y) >> 24, 0xFFu);
+}
+
+// A save writes the same thumbnail whether or not a window drew the document first:
+// byte for byte, over objects with blends, outlines, see-through fills and soft shadows.
+TEST_F(Thumbnail, AnUndrawnDocumentGivesTheDrawnOnesFileByteForByte)
+{
+    StyleSpec blend;
+    blend.fill = { 1, { 0xF000, 0xC000, 0x3000 }, { 0x1000, 0x2000, 0x7000 }, 0 };
+    blend.fillType = 2;
+    blend.outline = { 1, { 0x1000, 0x2000, 0x7000 }, {}, 3 };
+    blend.shadow = { 1, { 0x4000, 0x4000, 0x4000 }, {}, 0 };
+    blend.shadowDistance = 8;
+    blend.shadowFuzz = 3;
+    StyleSpec faint;
+    faint.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
+    faint.opacityStart[0] = faint.opacityEnd[0] = 40;
+    faint.outline = { 1, { 0, 0x8000, 0 }, {}, 2 };
+    for (int i = 0; i < 6; ++i) {
+        const SInt16 top = SInt16(10 + 35 * (i / 3)), left = SInt16(10 + 50 * (i % 3));
+        panel({ top, left, SInt16(top + 30), SInt16(left + 40) }, i % 2 ? faint : blend);
+    }
+    ASSERT_EQ(lv::write_document_thumbnail(m_package), noErr);
+    const std::string undrawn = read_bytes(thumbnail());
+    draw_all(PageWorld({ 0, 0, 300, 300 }).world);
+    ASSERT_EQ(lv::write_document_thumbnail(m_package), noErr);
+    const std::string drawn = read_bytes(thumbnail());
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(undrawn == drawn) << undrawn.size() << " bytes undrawn, " << drawn.size() << " drawn";
+    Image png;
+    ASSERT_TRUE(read_png(thumbnail(), png));
+    write_png(test_output_dir() + "/undrawn-equals-drawn.png", png.view());
 }
 
 TEST_F(Thumbnail, AVeryWideDocumentIsCappedKeepingItsProportions)

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 namespace lv {
@@ -109,9 +111,105 @@ bool width_fits_kind(const FieldSpec& f)
 
 }
 
+namespace {
+
+// One step of a whole record's conversion: `count` elements of `width` bytes swapped at
+// `offset`, or a UTF-16 text field when `text` is set.
+struct SwapStep {
+    UInt32 offset;
+    UInt16 width, count;
+    const FieldSpec* text;
+};
+
+// The steps convert_range takes over a whole record, in its order, with the nested
+// records laid out flat: walking the field tables again for every record was most of
+// the cost of converting a document's objects.
+void collect_steps(const RecordLayout& layout, UInt32 base, UInt32 begin, UInt32 end, std::vector<SwapStep>& steps)
+{
+    for (const FieldSpec& f : layout.fields) {
+        const UInt32 fieldEnd = f.offset + f.size();
+        if (fieldEnd <= begin || f.offset >= end)
+            continue;
+        if (f.kind == FieldKind::Record) {
+            for (UInt16 i = 0; i < f.count; ++i) {
+                const UInt32 subStart = f.offset + UInt32(i) * f.width, subEnd = subStart + f.width;
+                if (subEnd <= begin || subStart >= end)
+                    continue;
+                const UInt32 subBegin = begin > subStart ? begin - subStart : 0;
+                const UInt32 subLimit = end < subEnd ? end - subStart : f.width;
+                collect_steps(*f.sub, base + subStart, subBegin, subLimit, steps);
+            }
+            continue;
+        }
+        if (f.offset < begin || fieldEnd > end)
+            continue;
+        const UInt32 at = base + f.offset;
+        switch (f.kind) {
+        case FieldKind::Integer:
+        case FieldKind::Float:
+        case FieldKind::Fixed:
+        case FieldKind::BitWord:
+        case FieldKind::Reference:
+        case FieldKind::RefFlag:
+            if ((f.kind == FieldKind::Reference || f.kind == FieldKind::RefFlag) && !f.swapReference)
+                break;
+            if (f.width != 2 && f.width != 4 && f.width != 8)
+                break;
+            // Runs of elements of one width that follow each other become one step.
+            if (!steps.empty() && !steps.back().text && steps.back().width == f.width
+                && steps.back().offset + UInt32(steps.back().width) * steps.back().count == at
+                && UInt32(steps.back().count) + f.count <= 0xFFFF)
+                steps.back().count = UInt16(steps.back().count + f.count);
+            else
+                steps.push_back({ at, f.width, f.count, nullptr });
+            break;
+        case FieldKind::UniText:
+            steps.push_back({ at, 0, 0, &f });
+            break;
+        case FieldKind::Bytes:
+        case FieldKind::Padding:
+        case FieldKind::Record:
+            break;
+        }
+    }
+}
+
+// The steps of a layout, worked out once. The layouts are the program's own tables; one
+// made for a moment at an address another used before is told apart by its contents.
+const std::vector<SwapStep>& steps_of(const RecordLayout& layout)
+{
+    struct Known {
+        UInt32 size = 0;
+        const FieldSpec* fields = nullptr;
+        std::size_t fieldCount = 0;
+        std::vector<SwapStep> steps;
+    };
+    static std::mutex lock;
+    static std::unordered_map<const RecordLayout*, Known> known;
+    const std::lock_guard<std::mutex> hold(lock);
+    Known& k = known[&layout];
+    if (k.fields != layout.fields.data() || k.fieldCount != layout.fields.size() || k.size != layout.size
+        || (k.steps.empty() && !layout.fields.empty())) {
+        k.size = layout.size;
+        k.fields = layout.fields.data();
+        k.fieldCount = layout.fields.size();
+        k.steps.clear();
+        collect_steps(layout, 0, 0, layout.size, k.steps);
+    }
+    return k.steps;
+}
+
+}
+
 void ConvertRecord(const RecordLayout& layout, void* data, ByteOrderTarget target)
 {
-    convert_range(layout, static_cast<UInt8*>(data), 0, layout.size, target);
+    UInt8* const base = static_cast<UInt8*>(data);
+    for (const SwapStep& step : steps_of(layout)) {
+        if (step.text)
+            convert_unitext(base + step.offset, *step.text, target);
+        else
+            swap_in_place(base + step.offset, step.width, step.count);
+    }
 }
 
 void ConvertRecordRange(const RecordLayout& layout, void* dst, UInt32 begin, UInt32 end, ByteOrderTarget target)

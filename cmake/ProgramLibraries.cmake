@@ -9,6 +9,15 @@
 #
 # lv_linkcheck_<library> links a library whole with only the libraries below it: a call
 # from the library into one above it is an undefined symbol there, so the link names it.
+# The "enforce" line of scripts/layout-libraries says which libraries are held to the order:
+#
+#   enforce no                 none: the link checks build only when asked for by name
+#   enforce yes                every library but the top one (nothing lies above it)
+#   enforce engine io          the libraries named
+#
+# The link check of a held library is part of the normal build and the program and every
+# test program wait for it, so a call up from it fails `cmake --build` whatever the target.
+# scripts/check-layout reads the same line for the includes of the held libraries.
 
 file(STRINGS ${CMAKE_SOURCE_DIR}/scripts/layout-libraries lv_layout_lines)
 set(LV_LIBRARY_ORDER)
@@ -22,11 +31,39 @@ foreach(line IN LISTS lv_layout_lines)
   list(GET words 0 first)
   if(first STREQUAL "order")
     list(SUBLIST words 1 -1 LV_LIBRARY_ORDER)
-  elseif(NOT first STREQUAL "enforce")
+  elseif(first STREQUAL "enforce")
+    list(SUBLIST words 1 -1 lv_enforce_words)
+  else()
     list(GET words 1 library)
     set(lv_library_of_${first} ${library})
   endif()
 endforeach()
+
+# The libraries whose order the link holds (LV_ENFORCED_LIBRARIES).
+set(LV_ENFORCED_LIBRARIES)
+if(lv_enforce_words STREQUAL "yes")
+  set(LV_ENFORCED_LIBRARIES ${LV_LIBRARY_ORDER})
+  list(POP_BACK LV_ENFORCED_LIBRARIES)
+elseif(NOT lv_enforce_words STREQUAL "no")
+  foreach(library IN LISTS lv_enforce_words)
+    if(NOT library IN_LIST LV_LIBRARY_ORDER)
+      message(FATAL_ERROR "scripts/layout-libraries: enforce names ${library}, which the order line does not")
+    endif()
+    list(APPEND LV_ENFORCED_LIBRARIES ${library})
+  endforeach()
+endif()
+
+# lv_add_link_check(<name> <library target> [<libraries below>...]): an executable that links
+# <library target> whole with only the libraries given after it and the platform, so every
+# symbol the library uses from anywhere else is undefined and named by the link. Built only
+# when asked for by name.
+function(lv_add_link_check name library)
+  add_executable(${name} EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/linkcheck.cpp)
+  target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${library}>" ${ARGN})
+  if(LV_HAVE_LLD)
+    target_link_options(${name} PRIVATE -Wl,--error-limit=0)
+  endif()
+endfunction()
 
 foreach(library IN LISTS LV_LIBRARY_ORDER)
   set(lv_sources_${library})
@@ -60,10 +97,9 @@ foreach(library IN LISTS LV_LIBRARY_ORDER)
     target_link_libraries(${target} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lv_below}>")
   endif()
   target_link_libraries(${target} PUBLIC ${lv_platform_libs})
-  add_executable(lv_linkcheck_${library} EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/cmake/linkcheck.cpp)
-  target_link_libraries(lv_linkcheck_${library} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${target}>")
-  if(LV_HAVE_LLD)
-    target_link_options(lv_linkcheck_${library} PRIVATE -Wl,--error-limit=0)
+  lv_add_link_check(lv_linkcheck_${library} ${target})
+  if(library IN_LIST LV_ENFORCED_LIBRARIES)
+    set_target_properties(lv_linkcheck_${library} PROPERTIES EXCLUDE_FROM_ALL OFF)
   endif()
   set(lv_below ${target})
 endforeach()
@@ -71,3 +107,8 @@ endforeach()
 # Everything the program is, for the executable, the tests and the tools.
 add_library(lettrovane_program INTERFACE)
 target_link_libraries(lettrovane_program INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lv_below}>")
+# What links the whole program waits for the held libraries' link checks: the build stops
+# at the upward call, not at a test that happens to pass.
+foreach(library IN LISTS LV_ENFORCED_LIBRARIES)
+  add_dependencies(lettrovane_program lv_linkcheck_${library})
+endforeach()

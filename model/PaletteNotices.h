@@ -1,5 +1,6 @@
 // What the object model asks of the palettes after it changed the document's objects or
-// the tool: the object palette's list brought up to date and the tool palette redrawn.
+// the tool: the object palette's list brought up to date, the tool palette redrawn and
+// every palette reloaded from the active object.
 // The palettes install the work in the slots below; while none is installed (an engine
 // without windows) nothing is shown and nothing needs to be.
 #pragma once
@@ -14,10 +15,14 @@
 void SendControlRedrawEvent(Boolean deferred);
 // Draws the whole tool palette, the current tool highlighted, into its window.
 void DrawToolPalette();
+// Reloads every palette from the active object, or from the library style chosen for
+// new objects when there is none.
+void RefreshAllPalettes();
 
 namespace lv {
 extern UpwardCall<void(Boolean deferred)> redraw_object_list;
 extern UpwardCall<void()> draw_tool_palette;
 // Whether the object palette's list is open (false while no palette is installed).
 extern UpwardCall<bool()> object_list_is_open;
+extern UpwardCall<void()> refresh_all_palettes;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/print/PostScriptConversion.h"
 #include "foundation/AlertRequests.h"
-#include "shell/UniqueTempFile.h"
+#include "foundation/files/UniqueTempFile.h"
 
 #include <array>
 #include <cstdio>

@@ -4,7 +4,7 @@
 #include "platform/core/Memory.h"
 #include "platform/files/Resources.h"
 #include "postscript/PrintingState.h"
-#include "shell/UniqueTempFile.h"
+#include "foundation/files/UniqueTempFile.h"
 
 #include <algorithm>
 #include <cstring>

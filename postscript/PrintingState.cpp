@@ -14,7 +14,7 @@
 #include "platform/files/Files.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "postscript/PostScriptNumbers.h"
-#include "shell/UniqueTempFile.h"
+#include "foundation/files/UniqueTempFile.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "render/page/PageGeometry.h"
 #include "render/page/RenderScale.h"
 #include "foundation/ProgressState.h"
-#include "shell/UniqueTempFile.h"
+#include "foundation/files/UniqueTempFile.h"
 
 #include <algorithm>
 #include <cmath>

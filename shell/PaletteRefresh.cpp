@@ -74,9 +74,8 @@ void refresh_from_library_entry()
     RefreshWorkshopFromStyle(&style);
 }
 
-}
-
-void RefreshAllPalettes()
+// RefreshAllPalettes: every palette reloaded from the active object.
+void refresh_all_palettes()
 {
     ++g_refreshes;
     ObjectRecHandle active = gCurObjectHandle;
@@ -108,6 +107,10 @@ void RefreshAllPalettes()
     if (!GetFirstSelectedPlainText(&text))
         text = nullptr;
     SyncTypesettingPaletteToObject(text);
+}
+
+const lv::InstallUpwardCall g_install_refresh_all_palettes(lv::refresh_all_palettes, refresh_all_palettes);
+
 }
 
 Boolean HideFloatingPaletteWindow(WindowRef clicked, WindowRef keep, WindowRef* outHidden)

@@ -5,15 +5,13 @@
 #pragma once
 
 #include "model/ModelTypes.h"
+#include "model/PaletteNotices.h"
 #include "platform/toolbox/MacWindows.h"
 
 // The panel kind value of the active panel (its panelShapeKind), which the colour
 // palettes show and ApplyColorToTextObjects sets.
 extern SInt16 gCurrentPanelKind;
 
-// Reloads every palette from the active object, or from the library style chosen for
-// new objects when there is none.
-void RefreshAllPalettes();
 // Hides the first visible popup window (in the fixed order: opacity toolbar popup,
 // spectrum, colour blend, colour slider, opacity palette, styles popup) that is not
 // keep, and stores it in *outHidden. True when that window is clicked, so that a click

@@ -13,7 +13,6 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "foundation/AlertRequests.h"
 #include "foundation/SplashWindow.h"
-#include "shell/startup/StartupSequence.h"
 
 #include <algorithm>
 #include <cstring>
@@ -350,11 +349,6 @@ void DrawStatusTextInPort(ConstStr255Param text, Boolean leftColumn, Boolean)
     DrawString(text);
     StRegion flushed(status);
     QDFlushPortBuffer(port, flushed.Get());
-}
-
-namespace {
-const lv::InstallUpwardCall g_install_status_line(lv::draw_status_text_in_port, DrawStatusTextInPort);
-const lv::InstallUpwardCall g_install_splash_status_line(lv::draw_splash_status_text, DrawSplashStatusText);
 }
 
 void DrawSplashStatusText(ConstStr255Param text, Boolean leftColumn, Boolean fontScript)

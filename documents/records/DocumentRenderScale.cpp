@@ -5,7 +5,7 @@
 #include "model/ObjectList.h"
 #include "render/ObjectRendering.h"
 #include "render/page/OutputRenderState.h"
-#include "shell/menus/DocumentCommands.h"
+#include "render/page/ZoomedPage.h"
 #include "model/PageViewState.h"
 
 Boolean SetDocumentRenderScale(SInt32 percent, SInt16 progressStart, SInt16 progressEnd, Boolean selectedOnly,

@@ -1,6 +1,6 @@
 #include "render/cache/GWorldTempFile.h"
 
-#include "shell/UniqueTempFile.h"
+#include "foundation/files/UniqueTempFile.h"
 
 #include <algorithm>
 #include <vector>

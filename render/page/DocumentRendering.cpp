@@ -26,7 +26,6 @@
 #include "render/RenderedBounds.h"
 #include "render/page/TemplateDrawingGlobals.h"
 #include "foundation/DeviceWorlds.h"
-#include "shell/menus/DocumentCommands.h"
 #include "render/page/ZoomedPage.h"
 #include "model/PageViewRecord.h"
 #include "model/WindowControlBlock.h"

@@ -107,3 +107,7 @@ void lv::reset_page_zoom()
     gPageMarginRect = {};
     ResetDragLimitRect();
 }
+
+lv::UpwardCall<void(SInt32, Boolean)> lv::scroll_to_show_rect;
+
+void ScrollToShowRect(SInt32 percent, Boolean selectedOnly) { lv::scroll_to_show_rect(percent, selectedOnly); }

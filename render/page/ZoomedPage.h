@@ -5,6 +5,7 @@
 // large page could not take is lowered to the largest step that fits.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "model/PageViewState.h"
 #include "platform/core/MacTypes.h"
 
@@ -28,6 +29,14 @@ SInt32 MaxZoomPercentForPage();
 SInt32 FitZoomToPage(SInt32 percent);
 // Replaces gZoomPercent by the largest step not above it.
 void SnapZoomPercentToStep();
+// Zooms the current document to the percentage (the output and export code draw at a
+// fixed zoom); with selectedOnly only the selected objects are regenerated. The page view
+// installs the zoom; while none is installed (an engine without windows) nothing changes.
+void ScrollToShowRect(SInt32 percent, Boolean selectedOnly);
+
+namespace lv {
+extern UpwardCall<void(SInt32 percent, Boolean selectedOnly)> scroll_to_show_rect;
+}
 
 // The page size, the view rectangles, the drag limit and the page margin for the zoom.
 void RecomputeZoomedPageRects();

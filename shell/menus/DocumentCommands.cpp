@@ -22,6 +22,7 @@
 #include "shell/pageview/PageZoom.h"
 #include "shell/pageview/Rulers.h"
 #include "shell/pageview/ScalingScroller.h"
+#include "render/page/ZoomedPage.h"
 #include "shell/menus/WindowCommands.h"
 #include "model/WindowTable.h"
 #include "tools/ToolServices.h"
@@ -223,13 +224,20 @@ void FitViewToDocumentSetup(WindowControlBlock* block)
     }
 }
 
-void ScrollToShowRect(SInt32 percent, Boolean selectedOnly)
+namespace {
+
+// ScrollToShowRect: the current document's page view zoomed to the percentage.
+void scroll_to_show_rect(SInt32 percent, Boolean selectedOnly)
 {
     if (gCurDocControlBlock) {
         SetPortToWindow(gCurDocControlBlock->wWindow);
         GetDocumentContentRect(gCurDocControlBlock->wWindow, &gDocumentContentRect);
     }
     ApplyZoomToDocument(percent, false, Point {}, Point {}, selectedOnly, false);
+}
+
+const lv::InstallUpwardCall g_install_scroll_to_show_rect(lv::scroll_to_show_rect, scroll_to_show_rect);
+
 }
 
 SInt32 FitZoomStep(SInt32 percent)

@@ -21,9 +21,6 @@ void FitViewToDocumentSetup(WindowControlBlock* block);
 // rectangle, fits the window; true when the zoom changed. The document's change state is
 // left as it was.
 Boolean ZoomToFitWindow(Boolean centreOnly, SInt32 maxPercent, const Rect* r, SInt32 unused);
-// Zooms the current document to the percentage (the output and export code draw at a
-// fixed zoom); with selectedOnly only the selected objects are regenerated.
-void ScrollToShowRect(SInt32 percent, Boolean selectedOnly);
 // The step of ZoomToFitWindow for a fitting percentage.
 SInt32 FitZoomStep(SInt32 percent);
 // Replaces the percentage by its step of ZoomToFitWindow and returns it.

@@ -33,6 +33,7 @@
 #include "shell/startup/SystemSurvey.h"
 #include "foundation/SystemVersion.h"
 #include "shell/startup/UpdateChecker.h"
+#include "text/FontUtilities.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
 #include "foundation/QDStateSavers.h"
@@ -91,13 +92,10 @@ void lv::show_startup_status(const char* text, StatusDrawing how)
     const RGBColor ground = splash_ground(GetWindowPort(gSplashWindow));
     RGBBackColor(&ground);
     if (how == StatusDrawing::splashVisible)
-        draw_splash_status_text(line, true, false);
+        DrawSplashStatusText(line, true, false);
     else
-        draw_status_text_in_port(line, true, false);
+        DrawStatusTextInPort(line, true, false);
 }
-
-lv::UpwardCall<lv::StatusLineDrawing> lv::draw_status_text_in_port;
-lv::UpwardCall<lv::StatusLineDrawing> lv::draw_splash_status_text;
 
 SInt16 lv::startup_requirement_alert(UInt16 systemVersionBCD, bool mediaPresent, SInt16 screenDepth)
 {

@@ -3,7 +3,6 @@
 // document window, shown with its page.
 #pragma once
 
-#include "foundation/UpwardCall.h"
 #include "platform/core/MacTypes.h"
 
 // The alerts of the requirement checks and of the style library's working copy; each
@@ -30,9 +29,4 @@ enum class StatusDrawing { splashPort, splashVisible };
 // column and the default font; without a splash nothing is drawn, and the current port
 // is kept.
 void show_startup_status(const char* text, StatusDrawing how);
-// The text code's status line drawing (text, left-column flag, font-script flag): into the
-// current port, and into the splash only while it is visible.
-using StatusLineDrawing = void(ConstStr255Param text, Boolean leftColumn, Boolean fontScript);
-extern UpwardCall<StatusLineDrawing> draw_status_text_in_port;
-extern UpwardCall<StatusLineDrawing> draw_splash_status_text;
 }

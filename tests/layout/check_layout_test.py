@@ -147,6 +147,25 @@ class CheckLayoutTest(unittest.TestCase):
         code, out = run(base, '--libraries')
         self.assertNotIn('beta/Canvas.cpp', out)
 
+    def test_enforce_holds_the_libraries_it_names(self):
+        # An engine file including a ui header: held when the engine is named (or all are),
+        # not when only the ui is; a name the order line lacks is refused.
+        upward = {'alpha/Geometry.cpp': '#include "alpha/Geometry.h"\n#include "alpha/ColorDialog.h"\n',
+                  'alpha/ColorDialog.h': '#pragma once\n'}
+        for enforce, expected in (('engine', 1), ('engine ui', 1), ('yes', 1), ('ui', 0), ('no', 0)):
+            with self.subTest(enforce):
+                base = self.tree()
+                make_tree(base, dict(upward, **{'scripts/layout-libraries': LIBRARIES.format(enforce=enforce)}))
+                code, out = run(base)
+                self.assertEqual(code, expected, out)
+                if expected:
+                    self.assertIn('alpha/Geometry.cpp:2: #include "alpha/ColorDialog.h": engine includes ui', out)
+        base = self.tree()
+        make_tree(base, {'scripts/layout-libraries': LIBRARIES.format(enforce='engine gui')})
+        code, out = run(base)
+        self.assertNotEqual(code, 0, out)
+        self.assertIn('scripts/layout-libraries:2: expected "enforce yes"', out)
+
     def test_a_file_no_library_holds_is_listed(self):
         base = self.tree()
         make_tree(base, {'scripts/layout-libraries': 'order engine ui\nenforce no\nalpha engine\n'})

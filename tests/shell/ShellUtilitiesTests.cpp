@@ -12,7 +12,7 @@
 #include "foundation/PreferencesRecord.h"
 #include "shell/ShellUtilities.h"
 #include "shell/startup/SystemSurvey.h"
-#include "shell/UniqueTempFile.h"
+#include "foundation/files/UniqueTempFile.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"

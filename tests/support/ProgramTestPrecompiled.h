@@ -1,6 +1,7 @@
 // Precompiled into the test programs of the program's folders: the framework and standard
 // headers, and the fixtures' headers that bring in most of the program's own, which
-// nearly every such test source includes.
+// nearly every such test source includes. (The engine folders' own test programs take
+// support/EngineTestPrecompiled.h.)
 #pragma once
 
 #include "support/TestPrecompiled.h"

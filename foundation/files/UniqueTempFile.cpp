@@ -1,4 +1,4 @@
-#include "shell/UniqueTempFile.h"
+#include "foundation/files/UniqueTempFile.h"
 
 #include "foundation/strings/MessageStrings.h"
 #include "platform/core/PascalStrings.h"

@@ -17,10 +17,9 @@ struct StyleRecord;
 constexpr ResType kObjectListType = FOUR_CHAR_CODE("alol");
 constexpr ResType kObjectPresetTableType = FOUR_CHAR_CODE("preV");
 constexpr ResID kObjectPresetTableID = 5000;
-// The object-states menu, whose items 9-49 name the presets, and its item that stores
-// the document as one of them.
+// The object-states menu, whose items 9-49 name the presets (its item that stores the
+// document as one of them is in model/StateSeriesCalls.h).
 constexpr MenuID kObjectStatesMenu = 135;
-constexpr SInt16 kStorePresetItem = 51;
 // The question which preset to store into: dialog 1240, whose popup (item 4) shows the
 // presets by name from menu 1240, made from the object-states menu while it is open.
 constexpr SInt16 kStorePresetDialogID = 1240;

@@ -9,7 +9,7 @@
 #include "platform/core/SafeMath.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Sound.h"
-#include "postscript/PostScriptServices.h"
+#include "postscript/PostScriptExport.h"
 #include "render/page/PageGeometry.h"
 #include "model/WindowControlBlock.h"
 

@@ -1,6 +1,5 @@
 #include "model/BoxFaceAndPrerender.h"
 
-#include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"

@@ -1,6 +1,6 @@
 #include "model/CurrentObject.h"
 
-#include "documents/DocumentServices.h"
+#include "documents/records/RecordServices.h"
 #include "foundation/ResetRegistry.h"
 
 CurrentListState gCurrentList;

@@ -15,7 +15,7 @@
 #include "platform/quartz/QDPicture.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"
-#include "postscript/PostScriptServices.h"
+#include "foundation/OutputState.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "styles/StyleServices.h"

@@ -4,7 +4,7 @@
 
 #include "foundation/strings/MessageStrings.h"
 #include "platform/fonts/Fonts.h"
-#include "postscript/PostScriptServices.h"
+#include "foundation/strings/FontStyleWords.h"
 
 void AppendFontNameWithStyle(SInt16 fontNumber, Str255 name, SInt16 face)
 {

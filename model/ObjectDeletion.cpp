@@ -1,6 +1,5 @@
 #include "model/ObjectDeletion.h"
 
-#include "documents/DocumentServices.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "styles/StyleServices.h"

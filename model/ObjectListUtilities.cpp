@@ -21,7 +21,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Sound.h"
-#include "postscript/PostScriptServices.h"
+#include "foundation/OutputState.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "platform/toolbox/MacWindows.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/BusyCursorState.h"
 #include "cocoa/CocoaServices.h"
-#include "documents/DocumentServices.h"
+#include "documents/records/RecordServices.h"
 #include "model/CurrentObject.h"
 #include "model/EnvelopeMapping.h"
 #include "model/FixedGeometry.h"
@@ -12,7 +12,8 @@
 #include "paths/PathTypes.h"
 #include "platform/core/FixMath.h"
 #include "platform/files/Resources.h"
-#include "postscript/PostScriptServices.h"
+#include "foundation/OutputState.h"
+#include "foundation/PostScriptCalls.h"
 
 #include <algorithm>
 #include <cstring>

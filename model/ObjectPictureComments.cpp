@@ -1,7 +1,7 @@
 #include "model/ObjectPictureComments.h"
 
 #include "cocoa/CocoaServices.h"
-#include "documents/DocumentServices.h"
+#include "documents/records/RecordServices.h"
 #include "foundation/StoredRecordFields.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectAccess.h"
@@ -9,7 +9,8 @@
 #include "model/ObjectRecordLayouts.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "postscript/PostScriptServices.h"
+#include "foundation/OutputState.h"
+#include "foundation/PostScriptCalls.h"
 #include "shell/ShellServices.h"
 
 #include <cstring>

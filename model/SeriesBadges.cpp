@@ -1,6 +1,5 @@
 #include "model/SeriesBadges.h"
 
-#include "export/ExportServices.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/AlternateStates.h"
 #include "model/ImageSeries.h"

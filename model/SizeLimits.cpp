@@ -1,6 +1,5 @@
 #include "model/SizeLimits.h"
 
-#include "documents/DocumentServices.h"
 #include "foundation/AlertRequests.h"
 #include "foundation/geometry/FixedPoint.h"
 #include "model/CurrentDocument.h"

@@ -33,6 +33,9 @@ Boolean RunTargetSeriesDialog(ObjectRecHandle& h, SeriesDialogChoice* choice);
 // is shown once. No result.
 void ShowCocoaAlertDelayed(SInt16 alertID, SInt32 unused);
 
+// The item of the object-states menu that stores the document as one of the presets.
+constexpr SInt16 kStorePresetItem = 51;
+
 // Applies preset item n of the presets menu. 0 for an item that is not a preset or when
 // the table cannot be read.
 SInt16 ApplyObjectPreset(SInt16 n);

@@ -8,8 +8,6 @@
 #include "model/ImageSeries.h"
 #include "model/MemoryEstimates.h"
 #include "model/StateSeriesCalls.h"
-#include "documents/DocumentServices.h"
-#include "export/ExportServices.h"
 #include "model/Grouping.h"
 #include "shell/ShellServices.h"
 #include "cocoa/CocoaServices.h"

@@ -1,6 +1,6 @@
 #include "model/Undo.h"
 #include "tools/ToolServices.h"
-#include "documents/DocumentServices.h"
+#include "documents/records/RecordServices.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"

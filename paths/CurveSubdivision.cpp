@@ -2,7 +2,7 @@
 
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
-#include "paths/NeighbourServices.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "platform/core/SafeMath.h"
 #include "styles/StyleServices.h"
 

@@ -1,12 +1,11 @@
 #include "paths/GlyphOutlines.h"
 
 #include "foundation/geometry/PlaneGeometry.h"
-#include "text/TextServices.h"
+#include "text/ATSUIAttributes.h"
 #include "paths/CurveDrawing.h"
 #include "paths/CurveSubdivision.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
-#include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/MacRoman.h"
 #include "styles/StyleServices.h"

@@ -1,6 +1,7 @@
 #include "paths/PathGeometry.h"
 
-#include "paths/NeighbourServices.h"
+#include "foundation/geometry/PlaneGeometry.h"
+#include "model/FixedGeometry.h"
 #include "paths/NodeListWalk.h"
 #include "paths/SampledEdges.h"
 #include "platform/core/SafeMath.h"

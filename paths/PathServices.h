@@ -1,5 +1,9 @@
-// What earlier folders may call in paths/. A folder earlier in the subsystem order
-// includes this header (or PathTypes.h for record types), never the inner headers.
+// What earlier folders may call in paths/: the node lists of paths and outlines and their
+// walks, path geometry and curve subdivision, curves drawn in fixed point, the sampled
+// edges of envelopes, shape outlines, stored paths and the field layouts of the path
+// records. A folder earlier in the subsystem order and in the engine includes this header
+// (or PathTypes.h for record types), never the inner headers; the libraries above include
+// the inner headers they use (path editing, the combine commands, glyph outlines).
 #pragma once
 
 #include "paths/PathTypes.h"
@@ -12,7 +16,3 @@
 #include "paths/SampledEdges.h"
 #include "paths/ShapeOutlines.h"
 #include "paths/StoredPaths.h"
-#include "paths/PathEditing.h"
-#include "paths/commands/PathCombine.h"
-#include "paths/commands/GlyphOutlineDemo.h"
-#include "paths/GlyphOutlines.h"

@@ -1,6 +1,6 @@
 #include "paths/ShapePresets.h"
 
-#include "documents/DocumentServices.h"
+#include "documents/records/RecordServices.h"
 #include "paths/PathServices.h"
 #include "platform/files/CoreEndian.h"
 #include "platform/files/Resources.h"

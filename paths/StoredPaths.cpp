@@ -4,7 +4,9 @@
 #include "paths/CurveSubdivision.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
-#include "paths/NeighbourServices.h"
+#include "model/EnvelopeMapping.h"
+#include "model/FixedGeometry.h"
+#include "model/ObjectList.h"
 #include "platform/core/FixMath.h"
 #include "styles/StyleServices.h"
 

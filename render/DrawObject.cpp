@@ -1,5 +1,6 @@
 #include "render/DrawObject.h"
 #include "render/page/DocumentRendering.h"
+#include "render/RenderServices.h"
 
 #include "foundation/QDStateSavers.h"
 #include "model/ActiveObject.h"

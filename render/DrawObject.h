@@ -185,5 +185,4 @@ CDrawObject* GetObjectDrawObject(ObjectRecHandle h);
 CShadowObject* GetObjectShadowObject(ObjectRecHandle h);
 // Deletes the object's render caches and clears its references.
 void DeleteObjectRenderCachesNow(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);
-// The same: the object's draw cache (first flag) and shadow cache (second flag).
-void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);
+// (DeleteObjectRenderCaches, the same for earlier folders, is in render/RenderServices.h.)

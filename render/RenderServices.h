@@ -41,5 +41,8 @@
 #include "render/OutlineLists.h"
 #include "render/OutlinePointList.h"
 #include "render/composite/BlendFills.h"
-#include "render/output/ClipboardPicture.h"
 #include "render/cache/PictureWorlds.h"
+
+// Deletes the object's draw cache (drawCache) and shadow cache (shadowCache) and clears
+// its references to them; the next draw renders them again.
+void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);

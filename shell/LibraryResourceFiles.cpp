@@ -14,6 +14,7 @@
 #include "shell/menus/MenuBar.h"
 #include "foundation/PreferencesRecord.h"
 #include "styles/StyleServices.h"
+#include "styles/DefaultStyleSet.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "paths/NodeListWalk.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
-#include "postscript/PostScriptServices.h"
+#include "foundation/PostScriptCalls.h"
 #include "render/RenderServices.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"

@@ -1,5 +1,9 @@
-// What earlier folders may call in styles/. A folder earlier in the subsystem order
-// includes this header (or StyleTypes.h for record types), never the inner headers.
+// What earlier folders may call in styles/: the current style and its settings and rules,
+// the style library, shape records, region painting, styled outlines, width scaling, the
+// text height ratio, the workshop's selection, the document's colour list and the colour
+// palettes. A folder earlier in the subsystem order includes this header (or StyleTypes.h
+// for record types), never the inner headers; the libraries above include the inner
+// headers they use.
 #pragma once
 
 #include "styles/StyleTypes.h"
@@ -8,16 +12,12 @@
 #include "styles/RegionPainting.h"
 #include "styles/ShapeRecords.h"
 #include "styles/StyleLibrary.h"
-#include "styles/DefaultStyleSet.h"
 #include "styles/StyleRecordLayout.h"
 #include "styles/StyleSettingsRules.h"
 #include "styles/StyleWidthScaling.h"
 #include "styles/StyledOutlines.h"
 #include "styles/TextHeightRatio.h"
 #include "styles/WorkshopSelection.h"
-#include "styles/StyledRegionPainting.h"
 #include "styles/DocumentColorList.h"
-#include "styles/ResolutionAndPreferences.h"
 #include "styles/ui/FlipDialogs.h"
-#include "styles/ui/DistortionOptionsSheet.h"
 #include "styles/ColorPalettes.h"

@@ -3,22 +3,9 @@
 // name of a style (first word five letters, later words three: TimesBolIta).
 #pragma once
 
+#include "foundation/strings/FontStyleWords.h"
 #include "platform/core/MacTypes.h"
 
-enum : UInt8 {
-    kStyleSuffixBold = 1,
-    kStyleSuffixItalic = 2,
-    kStyleSuffixOutline = 4,
-    kStyleSuffixShadow = 8,
-    kStyleSuffixCondense = 16,
-    kStyleSuffixExtend = 32,
-};
-
-// The compact set of a QuickDraw face; underline is dropped.
-UInt8 QDStyleToSuffixStyle(SInt16 face);
-// The words "Bold", "Ital", "Out", "Shad", "Cond", "Ext" for the bits present, in that
-// order and run together, as a length-prefixed string.
-void FontStyleSuffix(Str255 out, UInt8 styleBits);
 // The printer-font base name: a word starts at a capital (or, before the first word, a
 // digit); the first word keeps five characters, later words three; other characters go.
 void AbbreviateFontBaseName(ConstStr255Param name, Str255 out);

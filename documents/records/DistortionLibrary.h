@@ -7,21 +7,11 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "documents/records/RecordServices.h"
 #include "model/ObjectRecords.h"
 #include "platform/core/Memory.h"
 
 constexpr ResType kDistortionLibraryType = FOUR_CHAR_CODE("WaCk");
-constexpr Size kDistortionRecordHeaderSize = 2;
-constexpr Size kDistortionRecordFrameSize = 16;
-
-// Stores the 'WaCk' resource of `id` from the open resource files (the effects library
-// among them) in *record: nil for id 0 or when there is none. Always 0. The handle is the
-// Resource Manager's; the caller releases it with ReleaseResource.
-OSErr GetDistortionLibraryRecord(SInt16 id, Handle* record);
-
-// The number of whole frames the record really holds: its count word, limited to what
-// the block's size has room for; 0 for a nil record or one without frames.
-SInt32 CountDistortionRecordFrames(Handle record);
 
 // Loads the object's distortion into the current distortion settings: its level and
 // offset, the menu item (1 for ids up to 1000, id - 999 above), the record's frame count

@@ -5,14 +5,8 @@
 #pragma once
 
 #include "foundation/strings/StringLists.h"
+#include "documents/records/RecordServices.h"
 
-// Store the list in the current resource file, in place of the copy an earlier save left.
-// A document without the list keeps none in its file, so that a stale copy is never read
-// back. 0 or the resource error (the file then keeps its old copy).
-[[nodiscard]] OSErr WriteStringListResource();
-// The same for the group list, stored only while the document has a target series and a
-// button that names an entry (nothing else reads it).
-[[nodiscard]] OSErr WriteTarListResource();
 
 // The URL list of the current resource file; a new empty list when it has none or its
 // copy is damaged. Null only when memory runs out.
@@ -30,5 +24,3 @@ void LoadDocumentLinkResources();
 // (fromFile false) the merged objects' links are dropped, never left naming the
 // document's.
 void MergeDocumentLinkResources(Boolean fromFile);
-// Disposes of both lists (the document they belong to has gone).
-void DisposeDocumentLinkLists();

@@ -6,18 +6,14 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "documents/records/RecordServices.h"
 
-// Installs the flippers for domain 'rsrc' (reference value 0) in this order: 'CUCL',
-// 'SHAP', 'STYL', 'LVer', 'PRFS', 'docX', 'docZ' (the 'docX' flipper), 'docC', 'imgL',
-// 'preV', 'WaCk', 'filS', 'clut'. Called once at start-up; a failed installation is ignored.
-void InstallResourceTypeFlippers();
 // Installs them unless this process already did (for readers that may run before the
 // start-up, as in tests and tools).
 void EnsureResourceTypeFlippers();
 
 // The flippers themselves (the Core Endian flipper signature).
 OSStatus FlipColorListResource(OSType domain, OSType type, SInt16 id, void* data, ByteCount size, Boolean currentlyNative, void* refcon);
-OSStatus FlipShapeLibraryResource(OSType domain, OSType type, SInt16 id, void* data, ByteCount size, Boolean currentlyNative, void* refcon);
 OSStatus FlipStyleLibraryResource(OSType domain, OSType type, SInt16 id, void* data, ByteCount size, Boolean currentlyNative, void* refcon);
 OSStatus FlipLibraryVersionResource(OSType domain, OSType type, SInt16 id, void* data, ByteCount size, Boolean currentlyNative, void* refcon);
 OSStatus FlipPreferencesResource(OSType domain, OSType type, SInt16 id, void* data, ByteCount size, Boolean currentlyNative, void* refcon);

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "documents/records/DocumentFileRecords.h"
+#include "documents/records/RecordServices.h"
 #include "model/ObjectRecords.h"
 #include "model/UndoRecord.h"
 #include "paths/DistortionRec.h"
@@ -26,7 +27,6 @@ void DocumentHeaderFromDisk(DocumentFileHeader* header);
 // The fixed block of an object record of `kind` (220, 1436, 1816 or 488 bytes).
 void ObjectBlockToDisk(void* block, unsigned kind);
 void ObjectBlockFromDisk(void* block, unsigned kind);
-OSErr PathToDisk(void* path, UInt32 size);
 OSErr PathFromDisk(void* path, UInt32 size);
 OSErr FontListToDisk(void* list, UInt32 size);
 OSErr FontListFromDisk(void* list, UInt32 size);
@@ -43,13 +43,7 @@ void BigEndianLongToHost(UInt32* value);
 // host order, so the same record converts the same way in both directions.
 void ObjectRecToDisk(ObjectRec* rec);
 void ObjectRecFromDisk(ObjectRec* rec);
-// For a copy of an object record that leaves the program (a picture comment on the
-// clipboard): clears its memory references (the alternate-state and partner slots become
-// 0 or 1, as readers only test them for zero), then converts it to stored order.
-void ObjectRecCopyToDisk(ObjectRec* copy);
-void TextObjectDataToDisk(TextObjectData* data);
 void TextObjectDataFromDisk(TextObjectData* data);
-void PanelObjectDataToDisk(PanelObjectData* data);
 void PanelObjectDataFromDisk(PanelObjectData* data);
 // The content record of `kind`: TextObjectData for 7-8, PanelObjectData for 9-10,
 // nothing for the others.

@@ -9,16 +9,11 @@
 #pragma once
 
 #include "foundation/UpwardCall.h"
+#include "documents/records/RecordServices.h"
 #include "platform/core/MacTypes.h"
 
 #include <string>
 #include <string_view>
-
-// Writes the next slot (PrepareSnapshotUndo); 0 or the write's status.
-OSErr SaveUndoSnapshot();
-// Saves the document into the other slot and restores the prepared one
-// (PerformSnapshotUndo); 0 when nothing was prepared, else the status.
-OSErr RestoreUndoSnapshot();
 
 namespace lv {
 // The contents-file codec the slots are written and read with, filled by the document
@@ -27,7 +22,4 @@ namespace lv {
 // are installed no snapshot is written (unimpErr) and none is read.
 extern UpwardCall<OSErr(std::string*, Boolean, SInt16)> undo_build_contents;
 extern UpwardCall<SInt16(std::string_view)> undo_replace_contents;
-
-// Forgets both slots (tests; closing the last document).
-void reset_undo_snapshots();
 }

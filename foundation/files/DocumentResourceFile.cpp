@@ -1,6 +1,6 @@
 #include "foundation/files/DocumentResourceFile.h"
 
-#include "documents/DocumentServices.h"
+#include "documents/records/RecordServices.h"
 #include "model/ModelServices.h"
 #include "platform/core/MacErrors.h"
 #include "platform/files/Resources.h"

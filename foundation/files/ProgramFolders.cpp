@@ -5,7 +5,6 @@
 #include "foundation/files/TemplatesFolder.h"
 #include "foundation/InterfaceSounds.h"
 
-#include "documents/DocumentServices.h"
 #include "foundation/Keyboard.h"
 #include "palettes/PaletteServices.h"
 #include "shell/ShellServices.h"

@@ -3,7 +3,7 @@
 #include "cocoa/CocoaServices.h"
 #include "foundation/strings/ThemeText.h"
 #include "foundation/ToolSelection.h"
-#include "model/ModelServices.h"
+#include "model/ObjectList.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"

@@ -4,17 +4,13 @@
 // Holding the Option key stops a test.
 #pragma once
 
+#include "paths/commands/PathCommandServices.h"
 #include "platform/toolbox/MacWindows.h"
 
 #include <vector>
 
 // The glyphs of the first test: 0 to 450, then 65, 66, 937 and 2441.
 std::vector<UInt32> DemoGlyphIDTestGlyphs();
-
-// Draws the outline in the working path fitted into `frame` (keeping its proportions,
-// centred, 10 pixels in) and, with narrowTop, mapped onto a quadrilateral whose top edge
-// is a tenth narrower on each side, then frames `frame`. False when the path has no extent.
-Boolean DrawDemoGlyphOutline(const Rect* frame, Boolean narrowTop = true);
 
 // Outlines each glyph of the named font in turn and draws it into the window. The count
 // of glyphs drawn; 0 when the font has no outlines here.

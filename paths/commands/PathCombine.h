@@ -6,19 +6,7 @@
 #pragma once
 
 #include "model/ObjectRecords.h"
-
-// Item 26.
-void UniteSelectedPaths(Boolean storeResult);
-// Item 27.
-void IntersectSelectedPaths();
-// Item 28.
-void IntersectWithFrontPath();
-// Item 29 (delete front 1); knock-out calls it with delete front 0.
-void SubtractFrontPath(Boolean deleteFront);
-// Items 30 (delete front 1) and 32 (delete front 0).
-void SubtractFrontFromUnion(Boolean storeResult, Boolean deleteFront);
-// Item 31: every selected object loses the selected objects in front of it.
-void KnockOutFrontPaths();
+#include "paths/commands/PathCommandServices.h"
 
 // Clears every tempFlag, then adds each selected path object from the front as the next
 // operand (1, 2, ...); true when at least one was added.

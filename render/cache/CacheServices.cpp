@@ -1,4 +1,5 @@
 #include "render/cache/CacheServices.h"
+#include "render/DrawObject.h"
 
 #include "foundation/BusyCursorState.h"
 #include "foundation/QDStateSavers.h"

@@ -4,7 +4,10 @@
 // alone as a layer of the layered image export.
 #pragma once
 
-#include "render/DrawObject.h"
+#include "model/ObjectRecords.h"
+#include "platform/quickdraw/QDOffscreen.h"
+
+class CDrawObject;
 
 // Re-decides (when asked) the worlds the caches need and marks those that hold the
 // current image, mask and part masks as in use.

@@ -1,6 +1,5 @@
 #include "render/cache/PictureWorlds.h"
 
-#include "documents/DocumentServices.h"
 #include "foundation/files/FileReplies.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/QDStateSavers.h"

@@ -1,6 +1,5 @@
 #include "render/page/PageBackground.h"
 
-#include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "platform/quickdraw/QDOffscreen.h"

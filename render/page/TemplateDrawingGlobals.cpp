@@ -1,6 +1,5 @@
 #include "render/page/TemplateDrawingGlobals.h"
 
-#include "documents/DocumentServices.h"
 #include "foundation/ResetRegistry.h"
 #include "render/page/BackgroundPicture.h"
 

@@ -10,6 +10,7 @@
 #include "platform/quartz/FastPng.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/RenderServices.h"
+#include "render/output/ClipboardPicture.h"
 
 #include <algorithm>
 #include <cstdio>

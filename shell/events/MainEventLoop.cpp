@@ -9,6 +9,7 @@
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
 #include "paths/PathServices.h"
+#include "paths/PathEditing.h"
 #include "platform/core/Time.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Menus.h"

@@ -27,10 +27,14 @@
 #include "model/WindowTable.h"
 #include "tools/ToolServices.h"
 #include "paths/PathServices.h"
+#include "paths/GlyphOutlines.h"
+#include "paths/commands/PathCommandServices.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/print/PrintQueues.h"
 #include "platform/core/Memory.h"
-#include "postscript/PostScriptServices.h"
+#include "postscript/PrintingState.h"
+#include "postscript/PrintJob.h"
+#include "postscript/ui/PrintOptionsDialog.h"
 
 #include <cstdio>
 

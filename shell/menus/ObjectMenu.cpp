@@ -1,7 +1,7 @@
 #include "shell/menus/ObjectMenu.h"
 
 #include "cocoa/CocoaServices.h"
-#include "export/ExportServices.h"
+#include "export/PictureImportOptions.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
@@ -21,11 +21,14 @@
 #include "model/Undo.h"
 #include "palettes/PaletteServices.h"
 #include "paths/PathServices.h"
+#include "paths/PathEditing.h"
+#include "paths/commands/PathCommandServices.h"
 #include "render/RenderServices.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/menus/MenuCommands.h"
 #include "model/WindowTable.h"
 #include "styles/StyleServices.h"
+#include "styles/ui/FlipDialogs.h"
 #include "tools/ToolServices.h"
 
 #include <algorithm>

@@ -10,6 +10,7 @@
 #include "styles/PatternTables.h"
 #include "foundation/PreferencesRecord.h"
 #include "styles/StyleServices.h"
+#include "styles/ResolutionAndPreferences.h"
 #include "tools/ToolServices.h"
 
 #include <cstdio>

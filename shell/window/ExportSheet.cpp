@@ -11,6 +11,7 @@
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
 #include "styles/StyleServices.h"
+#include "styles/ResolutionAndPreferences.h"
 
 #include <filesystem>
 #include <string>

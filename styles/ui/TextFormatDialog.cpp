@@ -14,7 +14,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Menus.h"
-#include "postscript/PostScriptServices.h"
+#include "postscript/PostScriptNumbers.h"
 #include "styles/ui/DialogItemDrawing.h"
 #include "styles/ui/FlipDialogs.h"
 

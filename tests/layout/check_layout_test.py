@@ -129,6 +129,22 @@ class CheckLayoutTest(unittest.TestCase):
         code, out = run(base)
         self.assertEqual(code, 0, out)
 
+    def test_a_sub_folder_services_header_may_be_an_edge_but_not_its_inner_headers(self):
+        # A sub-folder building into another library than its folder offers its own services
+        # header: an edge to it passes, an edge to one of its inner headers is refused.
+        base = self.tree()
+        make_tree(base, {'alpha/ColorDialog.cpp': '#include "beta/records/RecordServices.h"\n',
+                         'beta/records/RecordServices.h': '#pragma once\n',
+                         'scripts/layout-allowed-edges': 'alpha -> beta/records/RecordServices.h   # records\n'})
+        code, out = run(base)
+        self.assertEqual(code, 0, out)
+        make_tree(base, {'beta/records/Inner.h': '#pragma once\n',
+                         'scripts/layout-allowed-edges': 'alpha -> beta/records/RecordServices.h   # records\n'
+                                                         'alpha -> beta/records/Inner.h   # not a services header\n'})
+        code, out = run(base)
+        self.assertEqual(code, 1, out)
+        self.assertIn('beta/records/Inner.h is not a services header', out)
+
     def test_library_order_is_reported_without_failing_until_enforced(self):
         base = self.tree()
         # beta is ui: an engine file including it runs against the order, and so does an

@@ -5,7 +5,6 @@
 #include "paths/GlyphOutlines.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
-#include "paths/NeighbourServices.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/ATSFonts.h"

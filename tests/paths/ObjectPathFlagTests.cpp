@@ -1,7 +1,6 @@
 // Point flags of every stored path in the document, and glyph outlines judged by their
 // segments.
 #include "paths/GlyphOutlines.h"
-#include "paths/NeighbourServices.h"
 #include "paths/PathNodeList.h"
 #include "paths/StoredPaths.h"
 #include "platform/fonts/FontRegistry.h"

@@ -4,7 +4,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ShapeConversions.h"
 #include "paths/PathNodeList.h"
-#include "paths/NeighbourServices.h"
+#include "model/FixedGeometry.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"
 #include "support/DocumentFixture.h"

@@ -3,7 +3,7 @@
 #include "model/CurrentObject.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
-#include "paths/NeighbourServices.h"
+#include "model/FixedGeometry.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/StoredPaths.h"
 #include "support/DetachedObjects.h"

@@ -1,4 +1,5 @@
 #include "render/cache/CacheServices.h"
+#include "render/DrawObject.h"
 
 #include "export/PhotoshopLayers.h"
 #include "render/RenderFixture.h"

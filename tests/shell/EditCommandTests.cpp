@@ -13,6 +13,7 @@
 #include "model/Undo.h"
 #include "platform/toolbox/Scrap.h"
 #include "render/RenderServices.h"
+#include "render/output/ClipboardPicture.h"
 #include "shell/events/ClipboardPromises.h"
 #include "shell/menus/EditCommands.h"
 #include "shell/menus/MenuBar.h"

@@ -3,7 +3,6 @@
 #include "platform/files/TempFolder.h"
 
 #include "model/ObjectRecords.h"
-#include "paths/NeighbourServices.h"
 #include "platform/files/Resources.h"
 #include "shell/window/ErrorAlerts.h"
 #include "styles/DocumentColorList.h"

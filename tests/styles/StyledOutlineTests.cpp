@@ -1,7 +1,7 @@
 // Sample outlines of previews in the integer list: the glyph of a character while glyph
 // outlines are available, the current shape in a 1000-unit box otherwise.
 #include "paths/GlyphOutlines.h"
-#include "paths/NeighbourServices.h"
+#include "model/FixedGeometry.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/ShapeOutlines.h"

@@ -1,6 +1,6 @@
 #include "documents/DocumentContentsFile.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "documents/records/DocumentLinkResources.h"
 #include "documents/records/PageSetupRecord.h"
 #include "documents/records/RecordUpgrade.h"

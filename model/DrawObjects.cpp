@@ -1,5 +1,5 @@
 #include "model/DrawObjects.h"
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "foundation/BusyCursorState.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ActivationScope.h"

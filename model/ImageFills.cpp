@@ -1,6 +1,6 @@
 #include "model/ImageFills.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "documents/DocumentServices.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"

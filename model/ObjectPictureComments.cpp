@@ -1,6 +1,6 @@
 #include "model/ObjectPictureComments.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "documents/DocumentServices.h"
 #include "foundation/StoredRecordFields.h"
 #include "model/DrawObjects.h"

@@ -1,5 +1,7 @@
 #include "model/ObjectTransforms.h"
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/ContainerPivots.h"
+#include "cocoa/text/EditorCalls.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "foundation/geometry/GeometryHelpers.h"
 #include "platform/core/SafeMath.h"
 

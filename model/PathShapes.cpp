@@ -1,6 +1,8 @@
 #include "model/PathShapes.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/EditorCalls.h"
+#include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/TextOutlinePaths.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"

@@ -12,7 +12,6 @@
 #include "export/ExportServices.h"
 #include "model/Grouping.h"
 #include "shell/ShellServices.h"
-#include "cocoa/CocoaServices.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "render/page/DocumentRendering.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/PlainFunctionBridge.h"
 #include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"

@@ -19,7 +19,8 @@
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "styles/StyleServices.h"
-#include "tools/ToolServices.h"
+#include "tools/state/PathEditSelection.h"
+#include "tools/state/ToolState.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,7 @@
 #include "model/Undo.h"
-#include "tools/ToolServices.h"
+#include "tools/state/AlignObjects.h"
+#include "tools/state/PathEditSelection.h"
+#include "tools/state/ToolState.h"
 #include "documents/DocumentServices.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"

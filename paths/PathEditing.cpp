@@ -8,7 +8,8 @@
 #include "paths/StoredPaths.h"
 #include "render/RenderServices.h"
 #include "model/WindowRefresh.h"
-#include "tools/ToolServices.h"
+#include "tools/state/PathEditSelection.h"
+#include "tools/state/ToolState.h"
 
 #include <cstring>
 #include <limits>

@@ -10,7 +10,8 @@
 #include "render/page/SelectionFeedbackState.h"
 #include "render/ToolPredicates.h"
 #include "model/WindowTable.h"
-#include "tools/ToolServices.h"
+#include "tools/state/PathEditSelection.h"
+#include "tools/state/ToolState.h"
 
 namespace {
 

@@ -31,7 +31,8 @@
 #include "styles/ColorPalettes.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRecordRepair.h"
-#include "visualizer/VisualizerServices.h"
+#include "model/VisualizerSettings.h"
+#include "visualizer/records/VisualizerSettingsDefaults.h"
 
 #include <algorithm>
 #include <cstring>

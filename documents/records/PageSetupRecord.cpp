@@ -16,7 +16,8 @@
 #include "model/WindowControlBlock.h"
 #include "shell/window/ErrorAlerts.h"
 #include "styles/ResourceReplacement.h"
-#include "visualizer/VisualizerServices.h"
+#include "model/VisualizerSettings.h"
+#include "visualizer/records/FoldUpTemplateGeometry.h"
 
 #include <algorithm>
 #include <cstring>

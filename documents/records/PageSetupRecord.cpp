@@ -1,7 +1,6 @@
 #include "documents/records/PageSetupRecord.h"
 
 #include "documents/records/ResourceFlippers.h"
-#include "documents/ui/DocumentSetupDialog.h"
 #include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"

@@ -2,8 +2,6 @@
 // includes this header (or ExportTypes.h for record types), never the inner headers.
 #pragma once
 
-#include "export/ui/SeriesDialogs.h"
-#include "export/ui/AnimationExportDialog.h"
 #include "export/AnimationMovie.h"
 #include "export/AnimationTimeline.h"
 #include "export/WebExportOptions.h"
@@ -13,7 +11,16 @@
 #include "export/JpegFiles.h"
 #include "export/GifExport.h"
 #include "export/GifExportSettings.h"
-#include "export/ui/EpsImportChoice.h"
 #include "export/GifImport.h"
 #include "export/PictureImportOptions.h"
 #include "export/WebExport.h"
+#include "platform/files/Files.h"
+
+// The animation export dialog, for the export sheet that opens it. Resets the colour
+// settings, runs the dialog and, after OK with forExport, writes the animation to fsSpec
+// (ExportAnimatedGifDocument): noErr only when the file was written. With forExport,
+// userCanceledErr after Cancel, memFullErr for a document whose timeline cannot be made
+// (nothing shown), paramErr while the dialog is already open; without it noErr for those.
+// memFullErr when the dialog cannot be made; the writer's error. The slice animation mode
+// is as before afterwards.
+OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport);

@@ -11,7 +11,5 @@
 #include "postscript/EPSPathReader.h"
 #include "postscript/CustomPathLibrary.h"
 #include "postscript/PrintJob.h"
-#include "postscript/ui/PrintOptionsDialog.h"
 #include "postscript/PictureScan.h"
-#include "postscript/ui/TemplateAlignmentDialog.h"
-#include "postscript/ui/PageSetup.h"
+#include "postscript/PageFormats.h"

@@ -18,6 +18,10 @@
 #include "styles/StyledRegionPainting.h"
 #include "styles/DocumentColorList.h"
 #include "styles/ResolutionAndPreferences.h"
-#include "styles/ui/FlipDialogs.h"
-#include "styles/ui/DistortionOptionsSheet.h"
 #include "styles/ColorPalettes.h"
+#include "platform/toolbox/Dialogs.h"
+
+// A dialog drawing helper of the style dialogs that other dialogs share.
+// A group frame round `frame` with the text of `titleItem` set into its top edge: the
+// top line leaves a gap where the title stands.
+void FrameDialogItem(DialogRef dialog, const Rect* frame, DialogItemIndex titleItem);

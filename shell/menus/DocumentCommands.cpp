@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
+#include "documents/ui/DocumentSetupDialog.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectDeletion.h"
@@ -30,6 +31,7 @@
 #include "platform/print/PrintQueues.h"
 #include "platform/core/Memory.h"
 #include "postscript/PostScriptServices.h"
+#include "postscript/ui/PrintOptionsDialog.h"
 
 #include <cstdio>
 

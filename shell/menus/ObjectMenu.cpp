@@ -26,6 +26,7 @@
 #include "shell/menus/MenuCommands.h"
 #include "model/WindowTable.h"
 #include "styles/StyleServices.h"
+#include "styles/ui/FlipDialogs.h"
 #include "tools/ToolServices.h"
 
 #include <algorithm>

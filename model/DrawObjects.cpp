@@ -1,5 +1,5 @@
 #include "model/DrawObjects.h"
-#include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "foundation/BusyCursorState.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ActivationScope.h"
@@ -19,8 +19,7 @@
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "styles/StyleServices.h"
-#include "tools/state/PathEditSelection.h"
-#include "tools/state/ToolState.h"
+#include "tools/state/ToolTypes.h"
 
 #include <cstdlib>
 

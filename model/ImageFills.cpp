@@ -1,6 +1,6 @@
 #include "model/ImageFills.h"
 
-#include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "documents/DocumentServices.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"

@@ -1,5 +1,5 @@
 #include "model/ObjectCreation.h"
-#include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "documents/DocumentServices.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"

@@ -1,7 +1,7 @@
 #include "model/ObjectOutlines.h"
 
 #include "foundation/BusyCursorState.h"
-#include "cocoa/text/TextOutlinePaths.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "documents/DocumentServices.h"
 #include "model/CurrentObject.h"
 #include "model/EnvelopeMapping.h"

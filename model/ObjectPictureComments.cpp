@@ -1,6 +1,6 @@
 #include "model/ObjectPictureComments.h"
 
-#include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "documents/DocumentServices.h"
 #include "foundation/StoredRecordFields.h"
 #include "model/DrawObjects.h"

@@ -1,7 +1,5 @@
 #include "model/ObjectTransforms.h"
-#include "cocoa/text/ContainerPivots.h"
-#include "cocoa/text/EditorCalls.h"
-#include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "foundation/geometry/GeometryHelpers.h"
 #include "platform/core/SafeMath.h"
 

@@ -1,8 +1,6 @@
 #include "model/PathShapes.h"
 
-#include "cocoa/text/EditorCalls.h"
-#include "cocoa/text/ObjectTextBridge.h"
-#include "cocoa/text/TextOutlinePaths.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"

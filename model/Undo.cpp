@@ -1,7 +1,5 @@
 #include "model/Undo.h"
-#include "tools/state/AlignObjects.h"
-#include "tools/state/PathEditSelection.h"
-#include "tools/state/ToolState.h"
+#include "tools/state/ToolTypes.h"
 #include "documents/DocumentServices.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"

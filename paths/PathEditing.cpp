@@ -8,8 +8,7 @@
 #include "paths/StoredPaths.h"
 #include "render/RenderServices.h"
 #include "model/WindowRefresh.h"
-#include "tools/state/PathEditSelection.h"
-#include "tools/state/ToolState.h"
+#include "tools/state/ToolTypes.h"
 
 #include <cstring>
 #include <limits>

@@ -10,8 +10,7 @@
 #include "render/page/SelectionFeedbackState.h"
 #include "render/ToolPredicates.h"
 #include "model/WindowTable.h"
-#include "tools/state/PathEditSelection.h"
-#include "tools/state/ToolState.h"
+#include "tools/state/ToolTypes.h"
 
 namespace {
 

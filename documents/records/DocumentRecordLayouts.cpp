@@ -6,7 +6,7 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectRecordLayouts.h"
 #include "model/VisualizerSettings.h"
-#include "visualizer/records/VisualizerSettingsLayout.h"
+#include "visualizer/records/VisualizerTypes.h"
 
 namespace lv {
 

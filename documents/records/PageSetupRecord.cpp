@@ -16,7 +16,7 @@
 #include "shell/window/ErrorAlerts.h"
 #include "styles/ResourceReplacement.h"
 #include "model/VisualizerSettings.h"
-#include "visualizer/records/FoldUpTemplateGeometry.h"
+#include "visualizer/records/VisualizerTypes.h"
 
 #include <algorithm>
 #include <cstring>

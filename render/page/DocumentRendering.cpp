@@ -1,6 +1,6 @@
 #include "render/page/DocumentRendering.h"
 
-#include "cocoa/text/PlainFunctionBridge.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"

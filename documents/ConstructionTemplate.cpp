@@ -17,7 +17,8 @@
 #include "render/page/TemplateDrawingGlobals.h"
 #include "model/PageViewRecord.h"
 #include "model/WindowControlBlock.h"
-#include "visualizer/VisualizerServices.h"
+#include "model/VisualizerSettings.h"
+#include "visualizer/records/FoldUpTemplateGeometry.h"
 
 #include <sys/stat.h>
 

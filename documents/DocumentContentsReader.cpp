@@ -1,6 +1,6 @@
 #include "documents/DocumentContentsFile.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "documents/records/DocumentLinkResources.h"
 #include "documents/records/PageSetupRecord.h"
 #include "documents/records/RecordUpgrade.h"
@@ -31,7 +31,8 @@
 #include "styles/ColorPalettes.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRecordRepair.h"
-#include "visualizer/VisualizerServices.h"
+#include "model/VisualizerSettings.h"
+#include "visualizer/records/VisualizerSettingsDefaults.h"
 
 #include <algorithm>
 #include <cstring>

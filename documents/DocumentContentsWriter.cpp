@@ -1,6 +1,7 @@
 #include "documents/DocumentContentsFile.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/PlainFunctionBridge.h"
 #include "documents/records/StoredRecordConverters.h"
 #include "documents/records/UndoSnapshots.h"
 #include "foundation/ScopedChange.h"

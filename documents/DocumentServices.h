@@ -19,18 +19,28 @@
 #include "documents/CommandLineDocuments.h"
 #include "documents/UntitledDocuments.h"
 #include "documents/records/PageSetupRecord.h"
-#include "documents/ui/SaveQuestions.h"
-#include "documents/ui/StyleLibraryThumbnails.h"
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentExport.h"
 #include "documents/records/DocumentLinkResources.h"
 #include "documents/ImageCatalog.h"
 #include "documents/ObjectPresets.h"
-#include "documents/ui/PhotoshopPutDialog.h"
-#include "documents/ui/NavigationDialogs.h"
-#include "documents/ui/DocumentSetupDialog.h"
-#include "documents/ui/DocumentKindPreview.h"
 #include "documents/FrontDocumentPrinting.h"
 #include "model/ImageFills.h"
 #include "render/DrawObject.h"
+#include "platform/toolbox/Navigation.h"
 
+// The document dialogs, for the windows and sheets that show them.
+struct WindowControlBlock;
+// Draws the first 'PICT' of the file's resource fork into the current port, fitted into
+// `previewRect` (FitRectProportionally). False, drawing nothing, for a file without a
+// resource fork or a picture; the current resource file is put back in every case.
+Boolean ShowFilePreviewResource(const FSSpec* fileSpec, const Rect* previewRect);
+// Applies saved-setups item `item` to the edited setup and draws the dialog's preview
+// again while the dialog's popup is open; nothing otherwise, for another menu or for an
+// item that is no setup.
+void DrawDocumentKindPreview(SInt16 menuID, SInt16 item);
+namespace lv {
+// Asks a file dialog at its start (kNavCBStart) to show the folder that holds the block's
+// saved document; a document never saved leaves the dialog where the last one was.
+void show_document_folder(NavDialogRef dialog, const WindowControlBlock* block);
+}

@@ -2,8 +2,6 @@
 
 #include "documents/PictureObjects.h"
 #include "foundation/ResetRegistry.h"
-#include "foundation/ui/ChoiceDialog.h"
-#include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/geometry/FixedPoint.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ToolSelection.h"

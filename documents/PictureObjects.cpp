@@ -1,6 +1,6 @@
 #include "documents/PictureObjects.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "documents/records/DocumentFileRecords.h"
 #include "documents/records/StoredObjectFields.h"
 #include "documents/records/StoredRecordConverters.h"

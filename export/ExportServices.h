@@ -6,7 +6,6 @@
 // window's export sheet.)
 #pragma once
 
-#include "export/ui/AnimationExportDialog.h"
 #include "export/AnimationMovie.h"
 #include "export/AnimationTimeline.h"
 #include "export/GifExport.h"
@@ -18,3 +17,13 @@
 #include "export/PictureImportOptions.h"
 #include "export/RasterExport.h"
 #include "export/WebExport.h"
+#include "platform/files/Files.h"
+
+// The animation export dialog, for the export sheet that opens it. Resets the colour
+// settings, runs the dialog and, after OK with forExport, writes the animation to fsSpec
+// (ExportAnimatedGifDocument): noErr only when the file was written. With forExport,
+// userCanceledErr after Cancel, memFullErr for a document whose timeline cannot be made
+// (nothing shown), paramErr while the dialog is already open; without it noErr for those.
+// memFullErr when the dialog cannot be made; the writer's error. The slice animation mode
+// is as before afterwards.
+OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport);

@@ -1,11 +1,11 @@
 #include "export/PhotoshopLayers.h"
 
 #include "export/PackBitsChunks.h"
+#include "foundation/BusyCursorState.h"
 #include "foundation/ParallelBands.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
 #include "foundation/strings/MessageStrings.h"
-#include "foundation/ui/BusyCursor.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"

@@ -1,7 +1,6 @@
 #include "export/PictureImportOptions.h"
 
 #include "foundation/ResetRegistry.h"
-#include "foundation/ui/ChoiceDialog.h"
 #include "model/CurrentObject.h"
 #include "foundation/PreferencesRecord.h"
 

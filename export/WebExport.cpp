@@ -1,6 +1,6 @@
 #include "export/WebExport.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "documents/DocumentExport.h"
 #include "render/page/BackgroundPicture.h"
 #include "export/AnimationTimeline.h"

@@ -1,6 +1,6 @@
 #include "foundation/SmallStateRoutines.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "model/ModelServices.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/LowMem.h"

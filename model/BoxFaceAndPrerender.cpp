@@ -13,7 +13,6 @@
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "styles/StyleServices.h"
-#include "tools/ToolServices.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "model/DrawObjects.h"
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "foundation/BusyCursorState.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ActivationScope.h"
@@ -19,7 +19,7 @@
 #include "render/RenderServices.h"
 #include "shell/ShellServices.h"
 #include "styles/StyleServices.h"
-#include "tools/ToolServices.h"
+#include "tools/state/ToolTypes.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "model/ImageFills.h"
 
-#include "cocoa/CocoaServices.h"
 #include "documents/records/RecordServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ShapeConversions.h"

@@ -1,6 +1,6 @@
 #include "model/ObjectCreation.h"
-#include "cocoa/CocoaServices.h"
 #include "documents/records/RecordServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "model/FixedGeometry.h"

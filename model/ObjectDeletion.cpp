@@ -3,7 +3,7 @@
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
 #include "styles/StyleServices.h"
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "model/AlternateStates.h"
 #include "model/ImageFills.h"
 #include "model/ObjectAccess.h"

@@ -1,5 +1,5 @@
 #include "model/ObjectNames.h"
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/ObjectAccess.h"
 #include "platform/core/MacRoman.h"

@@ -1,8 +1,8 @@
 #include "model/ObjectOutlines.h"
 
 #include "foundation/BusyCursorState.h"
-#include "cocoa/CocoaServices.h"
 #include "documents/records/RecordServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "model/CurrentObject.h"
 #include "model/EnvelopeMapping.h"
 #include "model/FixedGeometry.h"

@@ -1,7 +1,7 @@
 #include "model/ObjectPictureComments.h"
 
-#include "cocoa/CocoaServices.h"
 #include "documents/records/RecordServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "foundation/StoredRecordFields.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectAccess.h"

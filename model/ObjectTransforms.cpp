@@ -1,5 +1,5 @@
 #include "model/ObjectTransforms.h"
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "foundation/geometry/GeometryHelpers.h"
 #include "platform/core/SafeMath.h"
 

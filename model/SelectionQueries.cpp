@@ -7,7 +7,7 @@
 #include "shell/ShellServices.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "styles/StyleServices.h"
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/CocoaTypes.h"
 
 SInt16 gDefaultStyleIndex;
 SInt16 gDefaultShapeIndex;

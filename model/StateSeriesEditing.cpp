@@ -10,7 +10,6 @@
 #include "model/StateSeriesCalls.h"
 #include "model/Grouping.h"
 #include "shell/ShellServices.h"
-#include "cocoa/CocoaServices.h"
 
 #include <algorithm>
 #include <climits>

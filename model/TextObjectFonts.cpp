@@ -1,6 +1,6 @@
 #include "model/TextObjectFonts.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/strings/StringLists.h"
 #include "model/AlternateStates.h"

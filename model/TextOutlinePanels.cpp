@@ -1,6 +1,6 @@
 #include "model/TextOutlinePanels.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ImageFills.h"

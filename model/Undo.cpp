@@ -1,6 +1,6 @@
 #include "model/Undo.h"
-#include "tools/ToolServices.h"
 #include "documents/records/RecordServices.h"
+#include "tools/state/ToolTypes.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"

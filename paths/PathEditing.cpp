@@ -13,7 +13,7 @@
 #include "paths/StoredPaths.h"
 #include "render/RenderServices.h"
 #include "model/WindowRefresh.h"
-#include "tools/ToolServices.h"
+#include "tools/state/ToolTypes.h"
 
 #include <cstring>
 #include <limits>

@@ -16,7 +16,6 @@
 #include "render/page/ZoomedPage.h"
 #include "shell/pageview/PageZoom.h"
 #include "shell/window/ErrorAlerts.h"
-#include "tools/TrackingSupport.h"
 
 #include <filesystem>
 #include <fstream>

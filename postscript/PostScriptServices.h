@@ -10,3 +10,4 @@
 #include "postscript/PostScriptExport.h"
 #include "postscript/PostScriptPicture.h"
 #include "postscript/PrintJob.h"
+#include "postscript/PageFormats.h"

@@ -5,7 +5,7 @@
 #include "model/ActiveObject.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectOutlines.h"
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "paths/PathNodeList.h"
 #include "paths/PathRecords.h"
 #include "paths/SampledEdges.h"

@@ -11,7 +11,6 @@
 #include "render/page/DocumentRendering.h"
 #include "render/cache/DrawCacheOutlines.h"
 #include "render/cache/GWorldTempFile.h"
-#include "render/feedback/GuideLines.h"
 #include "render/ImageListLookup.h"
 #include "foundation/MessageAlert.h"
 #include "render/ObjectPictures.h"
@@ -27,14 +26,11 @@
 #include "render/RenderedBounds.h"
 #include "render/SelectionDuplication.h"
 #include "render/SelectionServices.h"
-#include "render/feedback/SelectionFeedback.h"
-#include "render/feedback/ShapeEdgeFeedback.h"
 #include "render/ShapeEdgeLines.h"
-#include "render/feedback/HandleFeedback.h"
 #include "render/QuartzPrimitives.h"
 #include "render/StateBadges.h"
 #include "render/ToolPredicates.h"
-#include "render/feedback/WindowBackWorld.h"
+#include "render/cache/WindowBackBuffer.h"
 #include "render/page/WindowPort.h"
 #include "render/RectUtilities.h"
 #include "render/DrawObjectMaskFields.h"
@@ -46,3 +42,8 @@
 // Deletes the object's draw cache (drawCache) and shadow cache (shadowCache) and clears
 // its references to them; the next draw renders them again.
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);
+#include "platform/quickdraw/Quickdraw.h"
+
+// A piece of the canvas feedback that the style editors draw with too.
+// Frames the four points clockwise (first, third, fourth, second).
+void FrameQuadrilateral(const Point quad[4]);

@@ -10,7 +10,7 @@
 #include "render/page/SelectionFeedbackState.h"
 #include "render/ToolPredicates.h"
 #include "model/WindowTable.h"
-#include "tools/ToolServices.h"
+#include "tools/state/ToolTypes.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "render/PortCGContext.h"
 #include "render/page/RenderScale.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "platform/quartz/QuartzPorts.h"
 
 #include "model/ActiveObject.h"

@@ -1,6 +1,7 @@
 #include "shell/DocumentSaving.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/ui/SaveQuestions.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"

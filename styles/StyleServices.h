@@ -19,5 +19,10 @@
 #include "styles/TextHeightRatio.h"
 #include "styles/WorkshopSelection.h"
 #include "styles/DocumentColorList.h"
-#include "styles/ui/FlipDialogs.h"
 #include "styles/ColorPalettes.h"
+#include "platform/toolbox/Dialogs.h"
+
+// A dialog drawing helper of the style dialogs that other dialogs share.
+// A group frame round `frame` with the text of `titleItem` set into its top edge: the
+// top line leaves a gap where the title stands.
+void FrameDialogItem(DialogRef dialog, const Rect* frame, DialogItemIndex titleItem);

@@ -5,6 +5,22 @@
 
 namespace {
 
+Boolean find_in(SInt16 value, const SInt16* list, SInt16 count, SInt16* index)
+{
+    if (count > kMaxSummaryEntries)
+        return true;
+    for (SInt16 i = 0; i < count; ++i) {
+        if (list[i] == value) {
+            if (index)
+                *index = i;
+            return true;
+        }
+    }
+    if (index)
+        *index = count < 0 ? 0 : count;
+    return false;
+}
+
 constexpr UInt8 kPlainFace = 128;
 
 void add_value(SInt16 value, SInt16& count, SInt16* list)
@@ -59,4 +75,14 @@ void GetTESelectionStyleSummary(TESelectionStyleSummary* summary, TEHandle te)
         add_style(*summary, rec->runs[i].style, first);
         first = false;
     }
+}
+
+Boolean FindFontInSummary(SInt16 font, const TESelectionStyleSummary* summary, SInt16* index)
+{
+    return summary && find_in(font, summary->fonts, summary->fontCount, index);
+}
+
+Boolean FindSizeInSummary(SInt16 size, const TESelectionStyleSummary* summary, SInt16* index)
+{
+    return summary && find_in(size, summary->sizes, summary->sizeCount, index);
 }

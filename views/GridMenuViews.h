@@ -7,6 +7,7 @@
 // row by row.
 #pragma once
 
+#include "views/ViewServices.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/quartz/CGGeometry.h"
 #include "platform/toolbox/Menus.h"
@@ -21,10 +22,6 @@ struct GridMenuViewData {
     RGBColor maxColor;
 };
 
-constexpr MenuID kShapeGridMenuID = 603;
-constexpr MenuID kContainerGridMenuID = 604;
-constexpr UInt32 kGridMenuColumns = 9;
-constexpr UInt32 kGridMenuRows = 5;
 // The cells of the shape and container grids; the style grid's are wider.
 constexpr float kGridMenuCell = 48;
 constexpr float kGridMenuCellMargin = 3;
@@ -36,10 +33,6 @@ constexpr float kGenericGridPictureInset = 6;
 constexpr SInt16 kShapeGridPictureBase = 1999;
 constexpr SInt16 kContainerGridPictureBase = 3099;
 
-// The shape and container grid menus (menus 603 and 604), made by the menu set-up at
-// start-up; null until then.
-extern MenuRef gDistortionsGridMenu;
-extern MenuRef gContainersGridMenu;
 
 // While set (around the tool palette's popup of the shape grid) the shape grid draws
 // the shape table's records instead of the library pictures; a shape the library has no
@@ -48,8 +41,6 @@ extern Boolean gShapeGridPresetMode;
 
 // Each makes a menu of columns x rows cells (one item each). The status of the event or
 // menu creation that failed; no items are appended then.
-OSStatus CreateShapeGridMenu(MenuID menuID, UInt32 columns, UInt32 rows, MenuRef* outMenu);
-OSStatus CreateContainerGridMenu(MenuID menuID, UInt32 columns, UInt32 rows, MenuRef* outMenu);
 OSStatus CreateStyleGridMenu(MenuID menuID, UInt32 columns, UInt32 rows, MenuRef* outMenu);
 // The generic grid: cell n is filled with red ramping down the rows, green across the
 // columns and blue along the items from the minimum colour to the maximum, and shows

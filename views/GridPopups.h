@@ -7,6 +7,7 @@
 // current element's opacity, or the bump texture's image index.
 #pragma once
 
+#include "views/ViewServices.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
@@ -31,8 +32,6 @@ struct GridPopupBinding {
 
 extern HIObjectClassRef gOpacityMaskPopupButtonClass;
 extern HIObjectClassRef gBumpMapPopupButtonClass;
-extern WindowRef gOpacityMaskPopupWindow;
-extern WindowRef gBumpMapPopupWindow;
 extern Rect gOpacityMaskPopupRect;
 extern Rect gBumpMapPopupRect;
 extern Rect gOpacityMaskGridRect;
@@ -56,13 +55,6 @@ OSStatus BumpMapPopupButtonFactoryHandler(EventHandlerCallRef callRef, EventRef 
 OSStatus OpacityMaskPopupButtonEventHandler(EventHandlerCallRef callRef, EventRef event, void* userData);
 OSStatus BumpMapPopupButtonEventHandler(EventHandlerCallRef callRef, EventRef event, void* userData);
 
-// The window kinds of the two popup windows in the window table.
-constexpr SInt16 kOpacityMaskPopupWindowKind = 41;
-constexpr SInt16 kBumpMapPopupWindowKind = 42;
-
-// Built once at start-up from DITL 4012 and 4015; hidden until a button opens them.
-void CreateOpacityMaskPopupWindow();
-void CreateBumpMapPopupWindow();
 void DrawOpacityMaskPopupWindow();
 void DrawBumpMapPopupWindow();
 // `where` in the popup's local coordinates.

@@ -4,12 +4,9 @@
 // interceptor hands them to the rulers.
 #pragma once
 
+#include "views/ViewServices.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
-
-// variant 0 the corner, 1 the horizontal strip, 2 the vertical strip; the view is made in
-// the window's content view with the bounds as its frame and the command 'BEEP'.
-OSStatus CreateScrollerExtraView(WindowRef window, HIRect bounds, HIViewRef* outView, SInt16 variant);
 
 // The kind of a ruler view (0, 1 or 2), through its 'rKnd' data; -1 when it is none.
 SInt32 GetScrollerExtraViewKind(HIViewRef view);

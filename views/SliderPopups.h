@@ -8,6 +8,7 @@
 // clients' settings themselves.
 #pragma once
 
+#include "views/ViewServices.h"
 #include "platform/core/Memory.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
@@ -51,8 +52,6 @@ struct SliderPopupBinding {
 
 extern HIObjectClassRef gVSliderPopupButtonClass;
 extern HIObjectClassRef gHSliderPopupButtonClass;
-extern WindowRef gPrimarySliderPopupWindow;
-extern WindowRef gSecondarySliderPopupWindow;
 extern Rect gPrimarySliderPopupRect;
 extern Rect gSecondarySliderPopupRect;
 extern ControlRef gPrimarySlider;
@@ -78,15 +77,9 @@ void SetSliderPopupBinding(HIViewRef button, const SliderPopupBinding& binding);
 // The record of a slider popup button, or null.
 SliderPopupButtonData* GetSliderPopupButtonData(HIViewRef button);
 
-// The window kinds of the two popup windows in the window table.
-constexpr SInt16 kPrimarySliderPopupWindowKind = 40;
-constexpr SInt16 kSecondarySliderPopupWindowKind = 39;
-
 // Built once at start-up: the popups' rectangles come from the first item of DITL 4010
 // (primary) and 4013 (secondary).
 void CreateSliderPopupActionProcs();
-void CreatePrimarySliderPopupWindow();
-void CreateSecondarySliderPopupWindow();
 void HidePrimarySliderPopupWindow();
 void HideSecondarySliderPopupWindow();
 void DrawPrimarySliderPopup();

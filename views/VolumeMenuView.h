@@ -4,6 +4,7 @@
 // shows it yet.
 #pragma once
 
+#include "views/ViewServices.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Menus.h"
@@ -26,13 +27,10 @@ constexpr UInt32 kVolumePrefsCommand = FOUR_CHAR_CODE("PREF");
 // How long after a click on "Mute" the menu closes.
 constexpr double kVolumeMuteCloseDelay = 0.15;
 
-extern MenuRef gVolumeMenu;
 extern HIObjectClassRef gVolumeMenuClass;
 // The menu the application is tracking, as the last begin-tracking event named it.
 extern MenuRef gTrackedMenu;
 
-// Makes the menu (ID 0, title "Volume"); the status of the menu's creation.
-OSStatus CreateVolumeMenu(MenuRef* outMenu);
 OSStatus RememberTrackedMenu(EventHandlerCallRef callRef, EventRef event, void* userData);
 OSStatus VolumeMenuViewHandler(EventHandlerCallRef callRef, EventRef event, void* userData);
 // The slider's live tracking: the mute box follows a value of 0, and a text object that

@@ -5,7 +5,5 @@
 
 #include "model/VisualizerSettings.h"
 #include "visualizer/VisualizerBridge.h"
-#include "visualizer/records/VisualizerSettingsLayout.h"
-#include "visualizer/records/FoldUpTemplateGeometry.h"
-#include "visualizer/records/VisualizerSettingsDefaults.h"
+#include "visualizer/records/VisualizerTypes.h"
 #include "visualizer/ZQVisualizer.h"

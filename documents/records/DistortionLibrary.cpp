@@ -1,6 +1,6 @@
 #include "documents/records/DistortionLibrary.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "platform/files/Resources.h"
 
 #include <algorithm>

@@ -5,7 +5,8 @@
 #include "foundation/CommonRecordLayouts.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectRecordLayouts.h"
-#include "visualizer/VisualizerServices.h"
+#include "model/VisualizerSettings.h"
+#include "visualizer/records/VisualizerTypes.h"
 
 namespace lv {
 

@@ -1,7 +1,6 @@
 #include "documents/records/PageSetupRecord.h"
 
 #include "documents/records/ResourceFlippers.h"
-#include "documents/ui/DocumentSetupDialog.h"
 #include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -16,7 +15,8 @@
 #include "model/WindowControlBlock.h"
 #include "shell/window/ErrorAlerts.h"
 #include "styles/ResourceReplacement.h"
-#include "visualizer/VisualizerServices.h"
+#include "model/VisualizerSettings.h"
+#include "visualizer/records/VisualizerTypes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "documents/records/RecordUpgrade.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "documents/records/DocumentFileRecords.h"
 #include "documents/records/StoredRecordConverters.h"
 #include "documents/records/StyleRecordUpgrade.h"

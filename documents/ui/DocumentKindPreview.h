@@ -4,9 +4,6 @@
 // popup closes without a choice the dialog puts its own setup back.
 #pragma once
 
+#include "documents/DocumentServices.h"
 #include "platform/core/MacTypes.h"
 
-// Applies saved-setups item `item` to the edited setup and draws the dialog's preview
-// again while the dialog's popup is open; nothing otherwise, for another menu or for an
-// item that is no setup.
-void DrawDocumentKindPreview(SInt16 menuID, SInt16 item);

@@ -5,6 +5,7 @@
 // SaveQuestions.h, the layered Photoshop copy's dialog in PhotoshopPutDialog.h.
 #pragma once
 
+#include "documents/DocumentServices.h"
 #include "foundation/geometry/RectFitting.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Navigation.h"
@@ -60,10 +61,6 @@ OSErr CollectGraphicsImporterTypes(SInt32 fixedCount, const OSType* fixedTypes);
 // type is noted in the document's control block. 0, or paramErr without a name.
 OSErr GetNavSaveFileName(NavDialogRef dialog, NavDialogContext* context, const NavReplyRecord* reply, StringPtr name);
 
-// Draws the first 'PICT' of the file's resource fork into the current port, fitted into
-// `previewRect` (FitRectProportionally). False, drawing nothing, for a file without a
-// resource fork or a picture; the current resource file is put back in every case.
-Boolean ShowFilePreviewResource(const FSSpec* fileSpec, const Rect* previewRect);
 // The preview procedure of the program's open dialogs: a file's preview picture (the
 // 'PICT' the program's exports carry in their resource fork) drawn into the preview area.
 // False for any other file, which leaves the dialog to show a document's thumbnail or an
@@ -72,7 +69,4 @@ Boolean DrawGetFileDialogPreview(NavCBRecPtr parms, void* context);
 
 namespace lv {
 void reset_navigation_dialogs();
-// Asks a file dialog at its start (kNavCBStart) to show the folder that holds the block's
-// saved document; a document never saved leaves the dialog where the last one was.
-void show_document_folder(NavDialogRef dialog, const WindowControlBlock* block);
 }

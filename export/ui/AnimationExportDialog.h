@@ -5,6 +5,7 @@
 // whole page. OK writes the GIF.
 #pragma once
 
+#include "export/ExportServices.h"
 #include "platform/files/Files.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -16,14 +17,6 @@
 
 constexpr SInt16 kAnimationExportDialogID = 309;
 constexpr MenuID kGifColourCountMenuID = 1243;
-
-// Resets the colour settings, runs the dialog and, after OK with forExport, writes the
-// animation to fsSpec (ExportAnimatedGifDocument): noErr only when the file was written.
-// With forExport, userCanceledErr after Cancel, memFullErr for a document whose timeline
-// cannot be made (nothing shown), paramErr while the dialog is already open; without it
-// noErr for those. memFullErr when the dialog cannot be made; the writer's error. The
-// slice animation mode is as before afterwards.
-OSErr RunAnimationExportDialog(const FSSpec* fsSpec, Boolean forExport);
 
 // The dialog's own procedures, while it runs: the self-drawn items (the preview and the
 // readouts), the preview of the GIF (written to a temporary file for its palette and its

@@ -6,7 +6,6 @@
 #include "foundation/InterfaceSounds.h"
 
 #include "foundation/Keyboard.h"
-#include "palettes/PaletteServices.h"
 #include "shell/ShellServices.h"
 
 #include "platform/core/ByteOrder.h"

@@ -16,7 +16,7 @@
 #include "paths/PathNodeList.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "shell/window/ErrorAlerts.h"
-#include "tools/ToolServices.h"
+#include "tools/state/ToolTypes.h"
 
 #include <string>
 

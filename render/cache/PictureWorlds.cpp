@@ -9,7 +9,6 @@
 #include "platform/files/Resources.h"
 #include "render/composite/MaskOperations.h"
 #include "render/ObjectRendering.h"
-#include "render/feedback/SelectionFeedback.h"
 #include "foundation/DeviceWorlds.h"
 #include "foundation/ProgressState.h"
 #include "render/page/BackgroundPicture.h"

@@ -11,8 +11,6 @@
 #include "model/PageViewRecord.h"
 #include "model/WindowTable.h"
 #include "render/cache/WindowBackBuffer.h"
-#include "render/feedback/SelectionFeedback.h"
-#include "render/feedback/WindowBackWorld.h"
 #include "foundation/MemoryReserve.h"
 #include "render/page/SelectionFeedbackState.h"
 #include "render/page/WindowPort.h"

@@ -5,6 +5,7 @@
 // thickness; angles are whole degrees, 0 at twelve o'clock and clockwise.
 #pragma once
 
+#include "render/RenderServices.h"
 #include "platform/quickdraw/Quickdraw.h"
 
 extern SInt16 gHandleSize;        // handle size in pixels (2)
@@ -22,8 +23,6 @@ void DrawCrossHandle(SInt16 h, SInt16 v, SInt16 anchorH, SInt16 anchorV);
 void RectToQuadrilateral(Point quad[4], const Rect* rect);
 // Turns the four points about gRotationCentreInView.
 void RotateQuadrilateral(Point quad[4], SInt32 degrees);
-// Frames the four points clockwise (first, third, fourth, second).
-void FrameQuadrilateral(const Point quad[4]);
 void FramePointQuad(Point p0, Point p1, Point p2, Point p3);
 // A frame with a two-pixel drop shadow at the bottom and right, in the current pen.
 void FrameRectWithShadow(const Rect* rect);

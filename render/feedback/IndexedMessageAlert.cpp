@@ -1,6 +1,6 @@
 #include "foundation/MessageAlert.h"
 
-#include "cocoa/CocoaServices.h"
+#include "model/StateSeriesCalls.h"
 #include "foundation/strings/MessageStrings.h"
 #include "platform/toolbox/Dialogs.h"
 

@@ -1,6 +1,5 @@
 #include "render/output/ClipboardPicture.h"
 
-#include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "foundation/ResetRegistry.h"
 #include "foundation/strings/MessageStrings.h"

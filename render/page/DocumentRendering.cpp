@@ -1,7 +1,7 @@
 #include "render/page/DocumentRendering.h"
 
-#include "cocoa/CocoaServices.h"
 #include "documents/records/RecordServices.h"
+#include "cocoa/text/CocoaTypes.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
 #include "model/ActiveObject.h"

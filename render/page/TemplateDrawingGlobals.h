@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
-#include "render/feedback/SelectionFeedback.h"
+#include "render/page/SelectionFeedbackState.h"
 
 // Raised while the view zoom is changed temporarily to render output.
 extern UInt8 gOutputZoomActive;

@@ -3,6 +3,8 @@
 #include "cocoa/CocoaServices.h"
 #include "foundation/ui/BusyCursor.h"
 #include "documents/DocumentServices.h"
+#include "documents/ui/DocumentSetupDialog.h"
+#include "documents/ui/PhotoshopPutDialog.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/SmallStateRoutines.h"
 #include "model/ActiveObject.h"

@@ -22,6 +22,7 @@
 #include "palettes/PaletteServices.h"
 #include "documents/DocumentServices.h"
 #include "render/RenderServices.h"
+#include "render/page/SelectionFeedbackState.h"
 #include "foundation/Keyboard.h"
 #include "model/HandleHitTests.h"
 #include "shell/events/DragAndDrop.h"

@@ -3,6 +3,7 @@
 // dialogs the shell opens for a single selected text or panel object.
 #pragma once
 
+#include "styles/StyleServices.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/Dialogs.h"
 
@@ -22,9 +23,6 @@ extern SInt16 flipChoice;
 // centre of its bounds stays (0). Kept for the whole run.
 extern UInt8 gCircleFlipKeepBounds;
 
-// A group frame round `frame` with the text of `titleItem` set into its top edge: the
-// top line leaves a gap where the title stands.
-void FrameDialogItem(DialogRef dialog, const Rect* frame, DialogItemIndex titleItem);
 // Black on white for the port and for the offscreen world.
 void ResetPortColors(CGrafPtr port);
 // True on OK, with the choice stored; false on Cancel or when the dialog cannot open.

@@ -9,26 +9,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-Boolean find_in(SInt16 value, const SInt16* list, SInt16 count, SInt16* index)
-{
-    if (count > kMaxSummaryEntries)
-        return true;
-    for (SInt16 i = 0; i < count; ++i) {
-        if (list[i] == value) {
-            if (index)
-                *index = i;
-            return true;
-        }
-    }
-    if (index)
-        *index = count < 0 ? 0 : count;
-    return false;
-}
-
-}
-
 ATSUFontID LookUpFontMenuItem(SInt16 menuID, SInt16 item, Handle map, SInt16* instanceIndex)
 {
     if (!map || !*map)
@@ -50,16 +30,6 @@ OSErr DisposeMenuMap(Handle map)
 {
     DisposeHandle(map);
     return MemError();
-}
-
-Boolean FindFontInSummary(SInt16 font, const TESelectionStyleSummary* summary, SInt16* index)
-{
-    return summary && find_in(font, summary->fonts, summary->fontCount, index);
-}
-
-Boolean FindSizeInSummary(SInt16 size, const TESelectionStyleSummary* summary, SInt16* index)
-{
-    return summary && find_in(size, summary->sizes, summary->sizeCount, index);
 }
 
 MenuItemIndex AppendMenuItemWithText(MenuRef menu, UInt32 textLength, const UInt8* text, TextEncoding encoding)

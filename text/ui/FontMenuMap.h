@@ -1,10 +1,10 @@
-// The map from font menu items to fonts and named instances, and the style summary of a
-// TextEdit selection with its look-ups.
+// The map from font menu items to fonts and named instances.
 #pragma once
 
 #include "platform/core/Memory.h"
 #include "platform/fonts/ATSFonts.h"
 #include "platform/toolbox/Menus.h"
+#include "text/TESelectionStyles.h"
 
 #pragma pack(push, 2)
 // One entry per font menu item (12 bytes).
@@ -16,19 +16,6 @@ struct FontMenuMapEntry {
     SInt16 reserved;
 };
 static_assert(sizeof(FontMenuMapEntry) == 12);
-
-constexpr int kMaxSummaryEntries = 30;
-
-// The fonts, sizes and faces of the styles of a selection: faces ORed and ANDed (a
-// style without face bits counts as 128), at most 30 distinct fonts and sizes.
-struct TESelectionStyleSummary {
-    UInt8 faceOr;
-    UInt8 faceAnd;
-    SInt16 fontCount;
-    SInt16 fonts[kMaxSummaryEntries];
-    SInt16 sizeCount;
-    SInt16 sizes[kMaxSummaryEntries];
-};
 #pragma pack(pop)
 
 constexpr SInt16 kPlainFontInstance = 32767;
@@ -38,11 +25,6 @@ constexpr SInt16 kPlainFontInstance = 32767;
 ATSUFontID LookUpFontMenuItem(SInt16 menuID, SInt16 item, Handle map, SInt16* instanceIndex);
 // Disposes of the map and returns MemError.
 OSErr DisposeMenuMap(Handle map);
-
-// True with the index when listed; false with the list's count as the index when not.
-// A list that claims more than 30 entries answers true without an index.
-Boolean FindFontInSummary(SInt16 font, const TESelectionStyleSummary* summary, SInt16* index);
-Boolean FindSizeInSummary(SInt16 size, const TESelectionStyleSummary* summary, SInt16* index);
 
 // Fills the menu with every font of the font list: a family with one font is a plain
 // item with the family's name; a family with more is an item with a submenu (IDs from

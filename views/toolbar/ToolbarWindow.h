@@ -4,17 +4,11 @@
 // snaps there.
 #pragma once
 
+#include "views/ViewServices.h"
 #include "platform/toolbox/MacWindows.h"
 
 extern WindowRef gToolbarWindow;
 
-// The window kind of the toolbar window's record in the window table.
-constexpr SInt16 kToolbarWindowKind = 31;
-
-// Creates (once) and shows the window with its toolbar; null on failure.
-WindowRef CreateToolbarWindow();
-// Re-fits the window and moves the document windows on its screen below it.
-void ConstrainToolbarWindowToScreen();
 // The bounds the window should have; true when it is docked at the top of its screen.
 Boolean GetToolbarWindowFitBounds(Rect* bounds);
 OSStatus ToolbarWindowEventHandler(EventHandlerCallRef callRef, EventRef event, void* userData);

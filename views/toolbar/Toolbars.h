@@ -3,6 +3,7 @@
 // address, and the toolbar's icons.
 #pragma once
 
+#include "views/ViewServices.h"
 #include "platform/toolbox/Drag.h"
 #include "platform/toolbox/HIToolbar.h"
 
@@ -30,7 +31,4 @@ bool toolbar_address_allowed(CFURLRef url);
 // default; tests put a recorder here. Answers an OSStatus.
 using AddressOpener = OSStatus (*)(CFURLRef url);
 void set_toolbar_address_opener(AddressOpener opener);
-// Forgets the toolbar window (disposing of it), the toolbar items' views and the
-// palettes' actions; the item classes stay registered.
-void reset_toolbars();
 }

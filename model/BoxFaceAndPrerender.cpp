@@ -12,7 +12,6 @@
 #include "model/OverlayRefresh.h"
 #include "model/StackingOrder.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
 #include "styles/StyleServices.h"
 #include "tools/ToolServices.h"
 

@@ -7,3 +7,4 @@
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
 #include "model/CurrentDocument.h"
+#include "model/DocumentFileName.h"

@@ -14,6 +14,7 @@
 #include "model/Undo.h"
 #include "model/PaletteNotices.h"
 #include "paths/PathServices.h"
+#include "model/WindowTable.h"
 #include "shell/ShellServices.h"
 #include "foundation/ToolSelection.h"
 

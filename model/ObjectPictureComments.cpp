@@ -10,7 +10,7 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "postscript/PostScriptServices.h"
-#include "shell/ShellServices.h"
+#include "model/PageViewState.h"
 
 #include <cstring>
 

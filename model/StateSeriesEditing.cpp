@@ -11,7 +11,6 @@
 #include "documents/DocumentServices.h"
 #include "export/ExportServices.h"
 #include "model/Grouping.h"
-#include "shell/ShellServices.h"
 #include "cocoa/CocoaServices.h"
 
 #include <algorithm>

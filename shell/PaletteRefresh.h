@@ -6,14 +6,15 @@
 
 #include "model/ModelTypes.h"
 #include "platform/toolbox/MacWindows.h"
+#include "shell/ShellServices.h"
+#include "styles/StyleLibrary.h"
 
 // The panel kind value of the active panel (its panelShapeKind), which the colour
 // palettes show and ApplyColorToTextObjects sets.
 extern SInt16 gCurrentPanelKind;
 
-// Reloads every palette from the active object, or from the library style chosen for
-// new objects when there is none.
-void RefreshAllPalettes();
+// RefreshAllPalettes is declared in ShellServices.h.
+
 // Hides the first visible popup window (in the fixed order: opacity toolbar popup,
 // spectrum, colour blend, colour slider, opacity palette, styles popup) that is not
 // keep, and stores it in *outHidden. True when that window is clicked, so that a click
@@ -29,11 +30,6 @@ void ApplyColorToTextObjects(SInt16 kindValue, Boolean showAlerts);
 void RefreshChangedSelectedObject(ObjectRecHandle obj);
 // Called by the tool tracking and palette code at fixed points; does nothing.
 void NoOpPaletteHook();
-
-// The library style chosen for new objects (-1 none) and the style library entry the
-// styles popup shows.
-extern SInt16 gNewObjectLibraryStyle;
-extern SInt16 gCurStyleLibraryIndex;
 
 namespace lv {
 // Times the palettes were refreshed, for tests.

@@ -3,3 +3,4 @@
 #pragma once
 
 #include "text/ATSUIAttributes.h"
+#include "text/FontLookup.h"

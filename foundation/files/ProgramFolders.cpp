@@ -8,7 +8,6 @@
 #include "documents/DocumentServices.h"
 #include "foundation/Keyboard.h"
 #include "palettes/PaletteServices.h"
-#include "shell/ShellServices.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/PascalStrings.h"

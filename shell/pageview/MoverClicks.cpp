@@ -24,7 +24,6 @@
 #include "render/RenderServices.h"
 #include "foundation/Keyboard.h"
 #include "model/HandleHitTests.h"
-#include "shell/events/DragAndDrop.h"
 #include "shell/window/DragState.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/pageview/PageViewContextMenu.h"

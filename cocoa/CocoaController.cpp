@@ -21,7 +21,7 @@
 #include "render/ObjectRendering.h"
 #include "panels/PanelServices.h"
 #include "model/PageViewState.h"
-#include "shell/startup/SystemSurvey.h"
+#include "foundation/SystemCapabilities.h"
 #include "model/WindowTable.h"
 
 #include <algorithm>

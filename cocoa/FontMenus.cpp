@@ -6,7 +6,6 @@
 #include "foundation/strings/FontScript.h"
 #include "model/CurrentObject.h"
 #include "shell/window/FontPanel.h"
-#include "shell/TextScriptConversion.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/cf/CFString.h"
 #include "platform/fonts/ATSFonts.h"

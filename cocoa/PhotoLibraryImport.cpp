@@ -3,7 +3,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
 #include "platform/media/RasterFiles.h"
-#include "shell/events/DragAndDrop.h"
+#include "model/DropCalls.h"
 #include "model/WindowControlBlock.h"
 #include "platform/toolbox/MacWindows.h"
 #include "views/lists/PhotoAlbumList.h"

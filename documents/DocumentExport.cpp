@@ -28,7 +28,6 @@
 #include "foundation/AlertRequests.h"
 #include "foundation/EventDispatch.h"
 #include "model/PageViewState.h"
-#include "shell/events/MainEventLoop.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/menus/Paste.h"
 #include "foundation/ProgressState.h"

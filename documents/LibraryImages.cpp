@@ -5,7 +5,6 @@
 #include "platform/files/Resources.h"
 #include "foundation/files/LibraryFiles.h"
 #include "render/LibraryPictures.h"
-#include "shell/LibraryResourceFiles.h"
 
 #include <cstring>
 #include <string>

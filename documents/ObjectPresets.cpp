@@ -27,7 +27,6 @@
 #include "render/SelectionServices.h"
 #include "foundation/AlertRequests.h"
 #include "foundation/files/LibraryFiles.h"
-#include "shell/LibraryResourceFiles.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/menus/Paste.h"
 #include "model/WindowRefresh.h"

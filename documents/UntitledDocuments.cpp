@@ -6,7 +6,7 @@
 #include "foundation/SmallStateRoutines.h"
 #include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"
-#include "shell/ShellServices.h"
+#include "model/WindowTable.h"
 
 #include <string>
 

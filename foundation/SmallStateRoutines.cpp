@@ -5,7 +5,6 @@
 #include "platform/fonts/Fonts.h"
 #include "platform/quickdraw/LowMem.h"
 #include "platform/quickdraw/QDOffscreen.h"
-#include "shell/ShellServices.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "model/ObjectList.h"
 #include "platform/core/TextEdit.h"
 #include "styles/StyleServices.h"
-#include "shell/ShellServices.h"
+#include "text/TextServices.h"
 
 using lv::kind_of;
 

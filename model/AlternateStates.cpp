@@ -4,7 +4,7 @@
 #include "model/ImageSeries.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
-#include "shell/ShellServices.h"
+#include "model/WindowTable.h"
 #include "styles/StyleServices.h"
 
 SInt16 gFlattenDepth;

@@ -11,7 +11,6 @@
 #include "model/OverlayRefresh.h"
 #include "model/StackingOrder.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
 #include "styles/StyleServices.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 #include "model/CurrentDocument.h"
-#include "shell/ShellServices.h"
+#include "model/WindowTable.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"

@@ -2,7 +2,6 @@
 
 #include "platform/core/MacErrors.h"
 #include "model/WindowControlBlock.h"
-#include "shell/ShellServices.h"
 
 #include <algorithm>
 #include <cstring>

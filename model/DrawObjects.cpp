@@ -17,7 +17,8 @@
 #include "platform/toolbox/MacWindows.h"
 #include "foundation/OutputState.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "model/WindowTable.h"
+#include "foundation/ProgressState.h"
 #include "styles/StyleServices.h"
 #include "tools/state/ToolTypes.h"
 

@@ -10,3 +10,4 @@
 #include "model/CurrentDocument.h"
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
+#include "model/DocumentFileName.h"

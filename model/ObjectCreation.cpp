@@ -13,7 +13,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/core/TextEdit.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "model/WindowTable.h"
 #include "styles/StyleServices.h"
 
 #include <cstring>

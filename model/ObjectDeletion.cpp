@@ -13,7 +13,7 @@
 #include "model/Undo.h"
 #include "model/PaletteNotices.h"
 #include "paths/PathServices.h"
-#include "shell/ShellServices.h"
+#include "model/WindowTable.h"
 #include "foundation/ToolSelection.h"
 
 Boolean gPageSizeDummyExists;

@@ -12,7 +12,8 @@
 #include "platform/core/SafeMath.h"
 #include "platform/toolbox/Events.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "model/WindowRefresh.h"
+#include "foundation/Keyboard.h"
 #include "styles/StyleServices.h"
 
 #include <cmath>

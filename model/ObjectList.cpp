@@ -2,7 +2,7 @@
 #include "model/StableObjectList.h"
 
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "model/WindowTable.h"
 #include "model/ObjectAccess.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "foundation/OutputState.h"
 #include "foundation/PostScriptCalls.h"
-#include "shell/ShellServices.h"
+#include "model/PageViewState.h"
 
 #include <cstring>
 

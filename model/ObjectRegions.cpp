@@ -9,7 +9,7 @@
 #include "render/RenderServices.h"
 #include "styles/StyleServices.h"
 #include "model/Undo.h"
-#include "shell/ShellServices.h"
+#include "model/WindowTable.h"
 #include "foundation/ToolSelection.h"
 
 using lv::kind_of;

@@ -7,7 +7,6 @@
 #include "model/ShapeConversions.h"
 #include "model/ShapeHandles.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
 #include "styles/StyleServices.h"
 
 using lv::kind_of;

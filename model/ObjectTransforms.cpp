@@ -19,7 +19,8 @@
 #include "model/Undo.h"
 #include "foundation/geometry/PlaneGeometry.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "model/WindowTable.h"
+#include "model/ObjectUndoHandles.h"
 #include "styles/StyleServices.h"
 #include "foundation/ToolSelection.h"
 

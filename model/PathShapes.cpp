@@ -13,7 +13,8 @@
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
 #include "model/ShapeConversions.h"
-#include "shell/ShellServices.h"
+#include "model/WindowRefresh.h"
+#include "paths/ObjectShapeServices.h"
 #include "paths/PathTypes.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "model/WindowTable.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "styles/StyleServices.h"
 #include "cocoa/text/CocoaTypes.h"

@@ -9,7 +9,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Menus.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "foundation/MenuCommandCalls.h"
 
 #include <cstring>
 #include <string>

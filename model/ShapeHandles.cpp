@@ -5,7 +5,8 @@
 #include "model/ObjectRecords.h"
 #include "paths/PathServices.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "foundation/PixelHitTest.h"
+#include "model/HandleHitTests.h"
 #include "foundation/ToolSelection.h"
 
 #include <cmath>

@@ -12,7 +12,7 @@
 #include "model/Undo.h"
 #include "paths/PathServices.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "paths/ObjectShapeServices.h"
 #include "styles/StyleServices.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"

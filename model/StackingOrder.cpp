@@ -5,7 +5,7 @@
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
 #include "model/Undo.h"
-#include "shell/ShellServices.h"
+#include "model/WindowTable.h"
 #include "render/RenderServices.h"
 
 using lv::kind_of;

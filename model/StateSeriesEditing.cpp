@@ -9,7 +9,6 @@
 #include "model/MemoryEstimates.h"
 #include "model/StateSeriesCalls.h"
 #include "model/Grouping.h"
-#include "shell/ShellServices.h"
 
 #include <algorithm>
 #include <climits>

@@ -12,7 +12,9 @@
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "shell/ShellServices.h"
+#include "text/TextServices.h"
+#include "foundation/files/ApplicationResourceFile.h"
+#include "platform/files/Resources.h"
 
 #include <algorithm>
 #include <cstring>

@@ -9,7 +9,7 @@
 #include "model/PathShapes.h"
 #include "model/Undo.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "model/WindowRefresh.h"
 
 namespace {
 

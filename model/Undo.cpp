@@ -14,7 +14,7 @@
 #include "model/ObjectTransforms.h"
 #include "model/PaletteNotices.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "model/ObjectUndoHandles.h"
 #include "styles/StyleServices.h"
 #include "platform/core/SafeMath.h"
 

@@ -1,7 +1,6 @@
 #include "model/VisualizerSettings.h"
 
 #include "model/WindowControlBlock.h"
-#include "shell/ShellServices.h"
 
 #include <cstring>
 

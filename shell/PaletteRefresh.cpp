@@ -16,8 +16,6 @@
 #include "tools/ToolServices.h"
 
 SInt16 gCurrentPanelKind = 0;
-SInt16 gNewObjectLibraryStyle = -1;
-SInt16 gCurStyleLibraryIndex = 0;
 
 namespace {
 

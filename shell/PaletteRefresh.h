@@ -7,6 +7,7 @@
 #include "model/ModelTypes.h"
 #include "model/PaletteNotices.h"
 #include "platform/toolbox/MacWindows.h"
+#include "styles/StyleLibrary.h"
 
 // The panel kind value of the active panel (its panelShapeKind), which the colour
 // palettes show and ApplyColorToTextObjects sets.
@@ -27,11 +28,6 @@ void ApplyColorToTextObjects(SInt16 kindValue, Boolean showAlerts);
 void RefreshChangedSelectedObject(ObjectRecHandle obj);
 // Called by the tool tracking and palette code at fixed points; does nothing.
 void NoOpPaletteHook();
-
-// The library style chosen for new objects (-1 none) and the style library entry the
-// styles popup shows.
-extern SInt16 gNewObjectLibraryStyle;
-extern SInt16 gCurStyleLibraryIndex;
 
 namespace lv {
 // Times the palettes were refreshed, for tests.

@@ -4,7 +4,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
 #include "foundation/PictureColorInfo.h"
-#include "shell/ShellUtilities.h"
+#include "foundation/ScreenDepth.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleLibrary.h"

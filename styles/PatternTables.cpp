@@ -6,8 +6,6 @@
 #include "render/RenderServices.h"
 #include "foundation/files/ApplicationResourceFile.h"
 #include "foundation/files/LibraryFiles.h"
-#include "shell/LibraryResourceFiles.h"
-#include "shell/prefs/PreferencesFile.h"
 
 #include <cstring>
 

@@ -4,6 +4,8 @@
 #include <cstring>
 
 Handle gStyleLibrary;
+SInt16 gNewObjectLibraryStyle = -1;
+SInt16 gCurStyleLibraryIndex = 0;
 
 SInt16 StyleLibraryEntryCount()
 {

@@ -11,6 +11,10 @@ constexpr Size kStyleLibraryFirstEntry = 1686;
 constexpr Size kStyleLibraryCountOffset = 2;
 
 extern Handle gStyleLibrary;
+// The library style chosen for new objects (-1 none) and the style library entry the
+// styles popup shows.
+extern SInt16 gNewObjectLibraryStyle;
+extern SInt16 gCurStyleLibraryIndex;
 
 // The number of entries of the loaded library: 0 without one, never more than its block
 // holds.

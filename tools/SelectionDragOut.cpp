@@ -6,7 +6,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"
 #include "render/output/ClipboardPicture.h"
-#include "shell/events/ClipboardPromises.h"
+#include "foundation/ClipboardFlavors.h"
 #include "foundation/Keyboard.h"
 #include "foundation/PreferencesRecord.h"
 #include "model/WindowTable.h"

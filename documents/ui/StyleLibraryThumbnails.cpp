@@ -2,7 +2,6 @@
 
 #include "foundation/ResetRegistry.h"
 #include "foundation/files/LibraryFiles.h"
-#include "shell/LibraryResourceFiles.h"
 #include "shell/menus/MenuBar.h"
 #include "styles/StyleLibrary.h"
 

@@ -6,7 +6,6 @@
 #include "foundation/InterfaceSounds.h"
 
 #include "foundation/Keyboard.h"
-#include "shell/ShellServices.h"
 
 #include "platform/core/ByteOrder.h"
 #include "platform/core/PascalStrings.h"

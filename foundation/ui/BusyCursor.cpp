@@ -6,7 +6,10 @@
 #include "model/ObjectList.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
-#include "shell/ShellServices.h"
+#include "model/WindowTable.h"
+#include "foundation/ui/RulerMarkerCall.h"
+#include "foundation/Keyboard.h"
+#include "model/HandleHitTests.h"
 
 #include "platform/core/Time.h"
 #include "platform/quickdraw/QDOffscreen.h"

@@ -3,7 +3,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/core/SafeMath.h"
 #include "platform/files/Resources.h"
-#include "shell/ShellServices.h"
+#include "foundation/files/ApplicationResourceFile.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Cursors.h"
 

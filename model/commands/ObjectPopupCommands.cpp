@@ -9,7 +9,7 @@
 #include "model/StackingOrder.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
-#include "shell/ShellServices.h"
+#include "foundation/MenuCommandCalls.h"
 #include "tools/ToolServices.h"
 
 Str255 gWebLinkBuffer;

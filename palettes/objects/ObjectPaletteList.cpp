@@ -26,8 +26,6 @@
 #include "shell/menus/Paste.h"
 #include "foundation/Keyboard.h"
 #include "model/WindowTable.h"
-#include "shell/events/DragAndDrop.h"
-#include "shell/events/MainEventLoop.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuCommands.h"
 #include "shell/menus/WindowCommands.h"

@@ -6,7 +6,7 @@
 #include "platform/toolbox/Events.h"
 #include "render/feedback/HandleFeedback.h"
 #include "foundation/files/ApplicationResourceFile.h"
-#include "shell/ShellUtilities.h"
+#include "foundation/ScreenDepth.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 #include "foundation/ui/WindowAndScreenUtilities.h"
 #include "model/CurrentObject.h"
 #include "shell/menus/MenuEnabling.h"
-#include "shell/startup/SystemSurvey.h"
+#include "foundation/SystemCapabilities.h"
 #include "model/WindowTable.h"
 
 namespace {

@@ -24,8 +24,6 @@
 #include <algorithm>
 #include <iterator>
 
-EventLoopTimerRef gApplicationTimer;
-double gApplicationTimerInterval = 0.3;
 UInt8 gMenuTrackingActive;
 
 namespace {
@@ -254,4 +252,3 @@ OSStatus HandleWindowFocusAcquired(WindowRef window)
 
 // The font generation joins as the font menus do; a pending animated preview draws its
 // next frame.
-void ApplicationTimerProc(EventLoopTimerRef, void*) { DrawPendingMenuItemPreview(); }

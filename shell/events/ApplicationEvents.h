@@ -4,10 +4,8 @@
 #pragma once
 
 #include "platform/toolbox/CarbonEvents.h"
+#include "shell/window/ApplicationTimer.h"
 
-extern EventLoopTimerRef gApplicationTimer;
-// The timer's period in seconds: 0.3, or the rate of the last animated preview.
-extern double gApplicationTimerInterval;
 extern UInt8 gMenuTrackingActive;
 
 OSStatus InstallApplicationEventHandlers();
@@ -15,7 +13,6 @@ OSStatus HandleMenuTrackingEvent(EventHandlerCallRef call, EventRef event, void*
 OSStatus HandleApplicationEvent(EventHandlerCallRef call, EventRef event, void* userData);
 OSStatus HandleApplicationWindowEvent(EventHandlerCallRef call, EventRef event, void* userData);
 OSStatus HandleWindowFocusAcquired(WindowRef window);
-void ApplicationTimerProc(EventLoopTimerRef timer, void* userData);
 
 namespace lv {
 // Takes the application target's handlers off again (the start-up installs them once).

@@ -65,7 +65,9 @@ void CaptureSelectionForClipboard()
     }
 }
 
-std::string lv::picture_png_bytes(PicHandle picture)
+namespace {
+
+std::string render_picture_png(PicHandle picture)
 {
     Rect frame {};
     if (!picture || !*picture || !QDGetPictureBounds(picture, &frame) || EmptyRect(&frame))
@@ -99,6 +101,10 @@ std::string lv::picture_png_bytes(PicHandle picture)
     }
     DisposeGWorld(world);
     return bytes;
+}
+
+const lv::InstallUpwardCall g_install_picture_png_bytes(lv::picture_png_bytes_call, render_picture_png);
+
 }
 
 OSStatus ScrapPromiseKeeper(ScrapRef scrap, ScrapFlavorType flavor, void*)

@@ -5,6 +5,7 @@
 // program (or Paste here) asks for it, so nothing is rendered that nobody wants.
 #pragma once
 
+#include "foundation/ClipboardFlavors.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Scrap.h"
 
@@ -15,12 +16,6 @@
 extern ScrapRef gKnownScrap;
 // Set while the promised picture flavours have not been delivered yet.
 extern UInt8 gScrapPromisePending;
-
-constexpr ScrapFlavorType kOwnObjectsFlavor = FOUR_CHAR_CODE("ZQLR");
-constexpr ScrapFlavorType kPictureFlavor = FOUR_CHAR_CODE("PICT");
-constexpr ScrapFlavorType kPNGFlavor = FOUR_CHAR_CODE("PNGf");
-constexpr ScrapFlavorType kUTF8Flavor = FOUR_CHAR_CODE("utf8");
-constexpr ScrapFlavorType kTextFlavor = FOUR_CHAR_CODE("TEXT");
 
 // Takes the selection as the clipboard will carry it (its objects and its plain text);
 // called before Cut removes it.
@@ -38,7 +33,5 @@ OSStatus ScrapPromiseKeeper(ScrapRef scrap, ScrapFlavorType flavor, void* userDa
 namespace lv {
 // The objects of the last copy in the contents format (empty when none).
 const std::string& clipboard_objects();
-// Renders a picture as PNG bytes (empty on failure).
-std::string picture_png_bytes(PicHandle picture);
 void reset_clipboard_promises();
 }

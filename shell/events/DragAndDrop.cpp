@@ -210,9 +210,7 @@ bool drop_onto_object(WindowRef window, WindowControlBlock* block, DragRef drag,
     return true;
 }
 
-}
-
-OSErr ImportGraphicFileIntoWindow(WindowRef window, const std::string& path, ObjectRecHandle target, Boolean* done)
+OSErr import_graphic_file_into_window(WindowRef window, const std::string& path, ObjectRecHandle target, Boolean* done)
 {
     if (done)
         *done = false;
@@ -227,6 +225,11 @@ OSErr ImportGraphicFileIntoWindow(WindowRef window, const std::string& path, Obj
     if (done)
         *done = true;
     return noErr;
+}
+
+const lv::InstallUpwardCall g_install_import_graphic_file_into_window(lv::import_graphic_file_into_window_call,
+    import_graphic_file_into_window);
+
 }
 
 Boolean IsDragManagerPresent() { return true; }
@@ -281,7 +284,9 @@ void GetDocumentDropRect(WindowRef window, Rect* r)
     InsetRect(r, 15, 15);
 }
 
-OSErr InstallDragHandlers(WindowRef window, Boolean install)
+namespace {
+
+OSErr install_drag_handlers(WindowRef window, Boolean install)
 {
     if (!install) {
         (void)RemoveTrackingHandler(DragTrackingHandler, window); // nothing installed is fine
@@ -293,7 +298,7 @@ OSErr InstallDragHandlers(WindowRef window, Boolean install)
     return err ? err : err2;
 }
 
-namespace {
+const lv::InstallUpwardCall g_install_install_drag_handlers(lv::install_drag_handlers_call, install_drag_handlers);
 
 // The drop cursor over the drop area, the drag cursor elsewhere.
 void set_drag_cursor()

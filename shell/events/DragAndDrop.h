@@ -7,6 +7,7 @@
 // image instead.
 #pragma once
 
+#include "model/DropCalls.h"
 #include "model/ObjectRecords.h"
 #include "platform/toolbox/Drag.h"
 #include "shell/window/DragState.h"
@@ -15,15 +16,10 @@
 
 // Always true here: the Drag Manager is part of the toolbox.
 Boolean IsDragManagerPresent();
-OSErr InstallDragHandlers(WindowRef window, Boolean install);
 OSErr DragTrackingHandler(DragTrackingMessage message, WindowRef window, void* refCon, DragRef drag);
 OSErr DragReceiveHandler(WindowRef window, void* refCon, DragRef drag);
 // The drop into the document of a visible document window (its first item only).
 OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag);
-// Makes the image file the image of the styled target's element being edited: the file
-// goes into the document's package and image catalogue; the window redraws. `done` (may
-// be null) is set when the image was placed.
-OSErr ImportGraphicFileIntoWindow(WindowRef window, const std::string& path, ObjectRecHandle target, Boolean* done);
 // The union of the bounds of the drag's items, in the current port's coordinates.
 void GetDragItemsBounds(DragRef drag, Rect* bounds);
 // The window's port less 15 pixels on each side (rulers and scroll bars); empty for nil.

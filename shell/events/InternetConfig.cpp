@@ -8,12 +8,8 @@
 #include <cctype>
 #include <cstring>
 
-Str63 gWebLinks[kWebLinkCount];
-
 namespace {
 
-constexpr SInt16 kWebLinkStrings = 273;
-constexpr SInt16 kUnusedWebLink = 11;
 constexpr std::size_t kSmallCapsPreference = 17;
 
 }
@@ -82,26 +78,18 @@ OSStatus CInternetConfig::FindPreferredApplication(ConstStr255Param, FSSpec*, OS
 
 Boolean CInternetConfig::FindApplicationByCreator(OSType, FSSpec*) { return false; }
 
-void LoadWebLinkStrings()
-{
-    for (SInt16 i = 1; i <= kWebLinkCount; ++i) {
-        Str63& slot = gWebLinks[i - 1];
-        slot[0] = 0;
-        if (i == kUnusedWebLink)
-            continue;
-        Str255 s {};
-        GetIndString(s, kWebLinkStrings, i);
-        slot[0] = std::min<UInt8>(s[0], 63);
-        std::memcpy(slot + 1, s + 1, slot[0]);
-    }
-}
+namespace {
 
-SInt16 OpenWebLink(ConstStr255Param address)
+SInt16 open_web_link(ConstStr255Param address)
 {
     CInternetConfig connection(FOUR_CHAR_CODE("ZQLR"));
     if (connection.Start() == noErr)
         (void)connection.LaunchURL(address); // a refused address opens nothing, silently
     return 1;
+}
+
+const lv::InstallUpwardCall g_install_open_web_link(lv::open_web_link_call, open_web_link);
+
 }
 
 SInt16 SmallCapsPercent(SInt16 value)

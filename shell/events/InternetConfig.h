@@ -6,6 +6,7 @@
 // "not available".
 #pragma once
 
+#include "foundation/WebLinks.h"
 #include "platform/core/MacTypes.h"
 #include "platform/files/Files.h"
 
@@ -41,12 +42,6 @@ private:
     OSType m_signature;
 };
 
-// The web address slots (STR# 273 items 1-14, item 11 unused), 63 characters at most.
-constexpr SInt16 kWebLinkCount = 14;
-extern Str63 gWebLinks[kWebLinkCount];
-void LoadWebLinkStrings();
-// Opens the address through a connection under 'ZQLR'; 1.
-SInt16 OpenWebLink(ConstStr255Param address);
 
 // The size of small capitals in percent of the text size, 40 to 100: the argument when
 // it is above 0, else the preference (an unset preference becomes 78).

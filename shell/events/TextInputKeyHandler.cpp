@@ -25,9 +25,7 @@ bool command_key_down(EventRef event)
     return (modifiers & cmdKey) != 0;
 }
 
-}
-
-OSStatus HandleTextInputKeyEvent(EventHandlerCallRef callRef, EventRef event)
+OSStatus handle_text_input_key_event(EventHandlerCallRef callRef, EventRef event)
 {
     if (GetEventKind(event) != kEventTextInputUnicodeForKeyEvent)
         return eventNotHandledErr;
@@ -41,6 +39,11 @@ OSStatus HandleTextInputKeyEvent(EventHandlerCallRef callRef, EventRef event)
     if (AnyPopupWindowVisible())
         return ClosePopupWindowsForKey(text[0], command_key_down(event)) ? OSStatus(noErr) : OSStatus(eventNotHandledErr);
     return CallNextEventHandler(callRef, event);
+}
+
+const lv::InstallUpwardCall g_install_handle_text_input_key_event(lv::handle_text_input_key_event_call,
+    handle_text_input_key_event);
+
 }
 
 Boolean ClosePopupWindowsForKey(UniChar key, Boolean commandDown)

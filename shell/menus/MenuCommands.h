@@ -9,7 +9,6 @@ constexpr SInt16 kApplicationMenuID = 1;
 constexpr SInt16 kObjectMenuID = 130;
 constexpr SInt16 kObjectMenuRotateItem = 19; // turns the selection by a typed angle
 constexpr SInt16 kObjectMenuMakePathsItem = 21;
-constexpr SInt16 kObjectStatesMenuID = 135;
 
 // Items of the File menu (128) the dispatcher acts on.
 enum FileMenuItem : SInt16 {

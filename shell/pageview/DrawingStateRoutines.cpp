@@ -22,13 +22,12 @@
 #include "platform/files/Resources.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/RenderServices.h"
-#include "shell/LibraryResourceFiles.h"
 #include "shell/menus/MenuEnabling.h"
 #include "paths/ObjectShapeServices.h"
-#include "shell/PaletteRefresh.h"
+#include "styles/StyleLibrary.h"
 #include "foundation/PreferencesRecord.h"
 #include "paths/ShapePresets.h"
-#include "shell/TextScriptConversion.h"
+#include "foundation/strings/TextScriptConversion.h"
 #include "styles/StyleServices.h"
 
 #include <algorithm>

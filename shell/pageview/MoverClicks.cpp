@@ -25,7 +25,6 @@
 #include "render/page/SelectionFeedbackState.h"
 #include "foundation/Keyboard.h"
 #include "model/HandleHitTests.h"
-#include "shell/events/DragAndDrop.h"
 #include "shell/window/DragState.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/pageview/PageViewContextMenu.h"

@@ -11,7 +11,6 @@
 #include "shell/pageview/CreationFromDrags.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "foundation/Keyboard.h"
-#include "shell/events/MainEventLoop.h"
 #include "shell/window/EventLoopState.h"
 #include "shell/pageview/MoverClicks.h"
 #include "shell/pageview/PageViewLayout.h"

@@ -287,7 +287,9 @@ void DrawDragPositionMarkers(Boolean single, Rect newRect, Rect oldRect)
     mark({ newRect.bottom, newRect.right });
 }
 
-void UpdateRulerMarkers(SInt16 erase)
+namespace {
+
+void update_ruler_markers(SInt16 erase)
 {
     WindowControlBlock* block = gCurDocControlBlock;
     ScalingScrollerData* data = scroller_of(block);
@@ -309,6 +311,10 @@ void UpdateRulerMarkers(SInt16 erase)
         }
     }
     PenNormal();
+}
+
+const lv::InstallUpwardCall g_install_update_ruler_markers(lv::update_ruler_markers_call, update_ruler_markers);
+
 }
 
 SInt32 ZoomedToDocumentCoord(SInt32 x) { return gZoomedPageSize.v ? x * gPageSize.v / gZoomedPageSize.v : x; }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "foundation/MeasurementUnits.h"
+#include "foundation/ui/RulerMarkerCall.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/MacWindows.h"
 
@@ -39,8 +40,6 @@ double RulerDivisionPixels(SInt32 unit, SInt32 zoom);
 void DrawRuler(WindowRef window, Rect ruler, SInt16 part);
 void GetHorizRulerRect(WindowRef* window, Rect* out);
 void GetVertRulerRect(WindowRef* window, Rect* out);
-// Erases the ruler marks (erase) or moves them to the mouse.
-void UpdateRulerMarkers(SInt16 erase);
 void DrawRulerMarksAtPoint(Point pt);
 // XOR ruler marks at the corners of a dragged rectangle (window coordinates of the front
 // document window): with `single` only at old's top-left and bottom-right (the first

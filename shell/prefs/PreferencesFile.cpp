@@ -6,7 +6,6 @@
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
 #include "foundation/files/ApplicationResourceFile.h"
-#include "shell/LibraryResourceFiles.h"
 #include "styles/PatternTables.h"
 #include "foundation/PreferencesRecord.h"
 #include "styles/StyleServices.h"

@@ -11,7 +11,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 #include "foundation/PreferencesRecord.h"
-#include "shell/startup/UpdateChecker.h"
+#include "foundation/ui/UpdateCheckSetting.h"
 #include "shell/window/DialogPlacement.h"
 #include "model/WindowTable.h"
 
@@ -132,7 +132,7 @@ void TogglePreferencesFloater()
     CenterWindowOnScreen(GetWindowPort(GetDialogWindow(dialog)));
     g_open = true;
     set_box(dialog, kHotUpdatesBox, HotUpdatesWhileMouseTracking());
-    set_box(dialog, kCheckAtStartupBox, gUpdateChecker.checkAtStartup());
+    set_box(dialog, kCheckAtStartupBox, UpdateCheckAtStartup());
     ShowWindow(GetDialogWindow(dialog));
     for (;;) {
         DialogItemIndex hit = kNoItem;
@@ -145,8 +145,8 @@ void TogglePreferencesFloater()
             set_box(dialog, kHotUpdatesBox, HotUpdatesWhileMouseTracking());
             break;
         case kCheckAtStartupBox:
-            gUpdateChecker.setCheckAtStartup(!gUpdateChecker.checkAtStartup());
-            set_box(dialog, kCheckAtStartupBox, gUpdateChecker.checkAtStartup());
+            SetUpdateCheckAtStartup(!UpdateCheckAtStartup());
+            set_box(dialog, kCheckAtStartupBox, UpdateCheckAtStartup());
             break;
         case kCheckNowButton: {
             HICommand command {};

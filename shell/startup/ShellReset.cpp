@@ -32,7 +32,7 @@
 #include "paths/ShapePresets.h"
 #include "shell/ShellUtilities.h"
 #include "foundation/SplashWindow.h"
-#include "shell/TextScriptConversion.h"
+#include "foundation/strings/TextScriptConversion.h"
 #include "shell/startup/StartupSequence.h"
 #include "shell/startup/UpdateChecker.h"
 #include "shell/menus/WindowCommands.h"

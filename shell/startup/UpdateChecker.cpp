@@ -1,5 +1,6 @@
 #include "shell/startup/UpdateChecker.h"
 
+#include "foundation/ui/UpdateCheckSetting.h"
 #include "platform/cf/CFData.h"
 #include "platform/cf/CFDate.h"
 #include "platform/cf/CFDictionary.h"
@@ -178,8 +179,6 @@ std::vector<std::string> parts_of(const std::string& version)
 
 }
 
-const char* GetBundleVersion() { return "0.1"; } // as the project's version in CMakeLists.txt
-const char* GetBundleIdentifier() { return "org.lettrovane.Lettrovane"; }
 
 int lv::compare_versions(const std::string& a, const std::string& b)
 {
@@ -247,6 +246,16 @@ void ZQUpdateChecker::setCheckAtStartup(Boolean on)
     DefaultKey key(kCheckAtStartupKey);
     CFPreferencesSetAppValue(key.key, on ? kCFBooleanTrue : kCFBooleanFalse, kCFPreferencesCurrentApplication);
     set_last_check_date(0);
+}
+
+namespace {
+
+Boolean check_at_startup() { return gUpdateChecker.checkAtStartup(); }
+void set_check_at_startup(Boolean on) { gUpdateChecker.setCheckAtStartup(on); }
+
+const lv::InstallUpwardCall g_install_check_at_startup(lv::update_check_at_startup_call, check_at_startup);
+const lv::InstallUpwardCall g_install_set_check_at_startup(lv::set_update_check_at_startup_call, set_check_at_startup);
+
 }
 
 void ZQUpdateChecker::awakeFromNib()

@@ -9,6 +9,7 @@
 // that names an older version than the running one is not offered as an update.
 #pragma once
 
+#include "foundation/ProgramVersion.h"
 #include "platform/core/MacTypes.h"
 
 #include <mutex>
@@ -54,9 +55,6 @@ private:
 
 extern ZQUpdateChecker gUpdateChecker;
 
-// The running program's version ("CFBundleVersion"), name and identifier.
-const char* GetBundleVersion();
-const char* GetBundleIdentifier();
 
 namespace lv {
 // -1, 0 or 1 as version a is older than, the same as or newer than b: dotted numbers

@@ -18,9 +18,9 @@
 #include "foundation/files/ApplicationResourceFile.h"
 #include "shell/window/DialogFields.h"
 #include "shell/window/ErrorAlerts.h"
-#include "shell/events/InternetConfig.h"
+#include "foundation/WebLinks.h"
 #include "foundation/SplashWindow.h"
-#include "shell/startup/UpdateChecker.h"
+#include "foundation/ProgramVersion.h"
 #include "shell/window/DialogPlacement.h"
 
 WindowRef gAboutWindow = nullptr;

@@ -11,7 +11,7 @@
 #include "render/RenderServices.h"
 #include "foundation/files/ApplicationResourceFile.h"
 #include "shell/window/DocumentWindowViews.h"
-#include "shell/events/DragAndDrop.h"
+#include "model/DropCalls.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "model/PageViewState.h"
 #include "shell/pageview/PageZoom.h"

@@ -14,8 +14,7 @@
 #include "platform/toolbox/FontChooser.h"
 #include "render/RenderServices.h"
 #include "shell/menus/DocumentCommands.h"
-#include "shell/PaletteRefresh.h"
-#include "shell/TextScriptConversion.h"
+#include "foundation/strings/TextScriptConversion.h"
 #include "model/WindowTable.h"
 #include "styles/StyleServices.h"
 

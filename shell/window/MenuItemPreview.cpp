@@ -12,12 +12,12 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MenuEvents.h"
-#include "shell/events/ApplicationEvents.h"
+#include "foundation/files/LibraryFiles.h"
+#include "shell/window/ApplicationTimer.h"
 #include "foundation/files/ApplicationResourceFile.h"
 #include "shell/pageview/DrawingStateRoutines.h"
 #include "text/FontLookup.h"
-#include "shell/LibraryResourceFiles.h"
-#include "shell/PaletteRefresh.h"
+#include "styles/StyleLibrary.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "model/WindowRefresh.h"
 #include "model/WindowTable.h"
 #include "platform/toolbox/HIView.h"
-#include "shell/ShellUtilities.h"
+#include "foundation/ScreenDepth.h"
 
 namespace {
 

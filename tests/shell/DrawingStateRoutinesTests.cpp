@@ -9,7 +9,7 @@
 #include "platform/toolbox/Menus.h"
 #include "render/EnvelopeTransforms.h"
 #include "paths/ShapePresets.h"
-#include "shell/TextScriptConversion.h"
+#include "foundation/strings/TextScriptConversion.h"
 #include "styles/CurrentStyleSettings.h"
 #include "support/DocumentFixture.h"
 

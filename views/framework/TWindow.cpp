@@ -1,7 +1,7 @@
 #include "views/framework/TWindow.h"
 
 #include "model/CurrentObject.h"
-#include "shell/events/TextInputKeyHandler.h"
+#include "foundation/ui/TextInputKeyCall.h"
 #include "model/WindowControlBlock.h"
 
 namespace {

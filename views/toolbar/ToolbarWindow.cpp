@@ -4,7 +4,7 @@
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/HIToolbar.h"
 #include "shell/window/FontPanel.h"
-#include "shell/events/TextInputKeyHandler.h"
+#include "foundation/ui/TextInputKeyCall.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
 #include "views/framework/ControlSupport.h"

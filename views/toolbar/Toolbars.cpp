@@ -6,7 +6,7 @@
 #include "platform/files/Bundle.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/LaunchServices.h"
-#include "shell/startup/SystemSurvey.h"
+#include "foundation/SystemCapabilities.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
 #include "model/CurrentObject.h"

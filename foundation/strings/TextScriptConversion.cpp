@@ -1,4 +1,4 @@
-#include "shell/TextScriptConversion.h"
+#include "foundation/strings/TextScriptConversion.h"
 
 #include "foundation/strings/FontScript.h"
 #include "platform/core/TextEdit.h"

@@ -24,18 +24,15 @@
 
 void lv::reset_palette_globals()
 {
-    // The windows go first: their controls are cleared with them.
+    // The windows go first: their controls are cleared with them (the style workshop
+    // window has its own reset, run before the shell's).
     reset_object_palette_window();
-    reset_style_workshop_window();
     reset_styles_popup();
     reset_workshop_layouts();
     reset_style_workshop_globals();
     reset_color_exchange_globals();
     reset_opacity_popup();
     reset_object_palette_window();
-    // The shape palettes' windows are disposed of before the popup group they belong to.
-    reset_shape_popups();
-    reset_shape_palette_frame_state();
     reset_popup_windows();
     reset_library_apply_globals();
     reset_tool_palette_globals();

@@ -1,6 +1,7 @@
 #include "postscript/DocumentLayer.h"
 
 #include "documents/records/DocumentRenderScale.h"
+#include "foundation/OutputStateSaver.h"
 #include "foundation/QDStateSavers.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectBounds.h"
@@ -36,12 +37,13 @@ public:
         m_geometry.take();
         // The screen's renders are set aside, not re-rendered when the scale comes back.
         m_caches.take();
-        const UInt8 printing = gPrintJobActive;
-        gPrintJobActive = 1;
         const lv::ScopedRenderScale scale(SInt16(percent), 1);
-        if (!SetDocumentRenderScale(percent, 0, 0, false, true, true, true))
-            SysBeep(10);
-        gPrintJobActive = printing;
+        {
+            const lv::OutputStateSaver printing;
+            gPrintJobActive = 1;
+            if (!SetDocumentRenderScale(percent, 0, 0, false, true, true, true))
+                SysBeep(10);
+        }
         UnionObjectBounds(&bounds, true, false);
     }
     ~OutputScale()

@@ -1,5 +1,6 @@
 #include "postscript/PostScriptDocument.h"
 
+#include "foundation/OutputStateSaver.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
@@ -352,10 +353,9 @@ void FormatBoundingBoxLine(const Rect* outer, const Rect* inner, Str255 out, SIn
 {
     SInt32 dh = 0, dv = 0, page = 0;
     {
-        const UInt8 form = gIllustratorForm;
+        const lv::OutputStateSaver form;
         gIllustratorForm = 1;
         GetIllustratorPageOrigin(&dh, &dv, &page, false);
-        gIllustratorForm = form;
     }
     // The box is in points whatever unit the objects are written in.
     if (gPSTenthsUnits) {

@@ -1,5 +1,6 @@
 #include "postscript/PrintJob.h"
 
+#include "foundation/OutputStateSaver.h"
 #include "platform/files/Files.h"
 #include "platform/print/PostScriptConversion.h"
 #include "platform/print/PrintQueues.h"
@@ -191,13 +192,12 @@ lv::FullSizeDocument::FullSizeDocument()
         return;
     m_geometry = std::make_unique<lv::GeometrySnapshot>();
     m_geometry->take();
-    const UInt8 printing = gPrintJobActive;
-    gPrintJobActive = 1;
     {
+        const lv::OutputStateSaver printing;
+        gPrintJobActive = 1;
         const lv::ScopedRenderScale scale(100, 1);
         (void)SetDocumentRenderScale(100, 0, 0, false, true, true, true); // a failed cache shows as a blank object, reported by its render
     }
-    gPrintJobActive = printing;
     Rect bounds {};
     UnionObjectBounds(&bounds, true, false);
 }
@@ -268,52 +268,53 @@ OSErr RunPrintJob(const PrintJobOptions& options)
 {
     gLastPrintMessage.clear();
     const lv::FullSizeDocument fullSize;
-    // Printing is under way from the first sheet written to the last one sent.
-    const UInt8 printing = gPrintJobActive;
-    gPrintJobActive = 1;
-    std::vector<SeparationPlate> plates;
-    if (options.separations)
-        plates = options.plates.empty() ? DocumentSeparationPlates() : options.plates;
-    else
-        plates.push_back({});
-    UInt32 session = 0;
-    OSErr err = PMCreateSession(&session);
-    if (err == noErr)
-        err = PMSessionSetJob(session, options.printer, options.title, options.copies, options.media);
-    // The job's session is the current one while it runs: PostScript handed to it directly
-    // (pictures printed to a printer that takes PostScript) goes out when the job ends.
-    const UInt32 savedSession = gPrintSession;
-    gPrintSession = session;
-    const PrintTileLayout savedLayout = gPrintTileLayout;
-    for (std::size_t i = 0; err == noErr && i < plates.size(); ++i) {
-        const SeparationPlate& plate = plates[i];
-        std::string file;
-        if (options.separations) {
-            PlateScope scope(plate);
-            err = WriteTiledJobPostScriptFile(options, &file);
-        } else {
-            err = WriteTiledJobPostScriptFile(options, &file);
-        }
-        if (err != noErr)
-            break;
-        const std::string title = options.separations ? options.title + " (" + plate.name + ")" : options.title;
-        err = SendPrintTiles(file, [&](SInt32) {
-            const OSErr sent = PMPrinterPrintWithFile(session, file, title);
-            if (sent != noErr)
-                gLastPrintMessage = lv::last_print_send_message();
-            return sent;
-        });
-        std::remove(file.c_str());
-    }
-    if (session) {
-        const OSErr ended = PMSessionEndDocumentNoDialog(session);
+    OSErr err = noErr;
+    {
+        // Printing is under way from the first sheet written to the last one sent, and the
+        // output state (the session among it) is as it was once the last is sent.
+        const lv::OutputStateSaver printing;
+        gPrintJobActive = 1;
+        std::vector<SeparationPlate> plates;
+        if (options.separations)
+            plates = options.plates.empty() ? DocumentSeparationPlates() : options.plates;
+        else
+            plates.push_back({});
+        UInt32 session = 0;
+        err = PMCreateSession(&session);
         if (err == noErr)
-            err = ended;
-        (void)PMRelease(session);
+            err = PMSessionSetJob(session, options.printer, options.title, options.copies, options.media);
+        // The job's session is the current one while it runs: PostScript handed to it directly
+        // (pictures printed to a printer that takes PostScript) goes out when the job ends.
+        gPrintSession = session;
+        const PrintTileLayout savedLayout = gPrintTileLayout;
+        for (std::size_t i = 0; err == noErr && i < plates.size(); ++i) {
+            const SeparationPlate& plate = plates[i];
+            std::string file;
+            if (options.separations) {
+                PlateScope scope(plate);
+                err = WriteTiledJobPostScriptFile(options, &file);
+            } else {
+                err = WriteTiledJobPostScriptFile(options, &file);
+            }
+            if (err != noErr)
+                break;
+            const std::string title = options.separations ? options.title + " (" + plate.name + ")" : options.title;
+            err = SendPrintTiles(file, [&](SInt32) {
+                const OSErr sent = PMPrinterPrintWithFile(session, file, title);
+                if (sent != noErr)
+                    gLastPrintMessage = lv::last_print_send_message();
+                return sent;
+            });
+            std::remove(file.c_str());
+        }
+        if (session) {
+            const OSErr ended = PMSessionEndDocumentNoDialog(session);
+            if (err == noErr)
+                err = ended;
+            (void)PMRelease(session);
+        }
+        gPrintTileLayout = savedLayout;
     }
-    gPrintSession = savedSession;
-    gPrintTileLayout = savedLayout;
-    gPrintJobActive = printing;
     if (err != noErr)
         ShowLocalizedAlert(err, "Print error format");
     return err;

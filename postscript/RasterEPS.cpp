@@ -1,6 +1,7 @@
 #include "postscript/RasterEPS.h"
 
 #include "export/ExportServices.h"
+#include "foundation/OutputStateSaver.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ObjectList.h"
 #include "paths/MaskTracer.h"
@@ -649,9 +650,9 @@ OSErr WriteRasterizedPageEPS(CGrafPtr port, Boolean markedOnly)
         return err;
     }
     // The layers are rendered as pixels: the painting code must draw, not write PostScript.
-    const UInt8 savedOutput = gPSOutputActive;
-    gPSOutputActive = 0;
     {
+        const lv::OutputStateSaver output;
+        gPSOutputActive = 0;
         // Rendering a layer without its shadow leaves the object's image bounds without
         // it: the page (and the next export's bounding box) must find them as they were.
         std::vector<std::pair<ObjectRecHandle, Rect>> bounds;
@@ -663,7 +664,6 @@ OSErr WriteRasterizedPageEPS(CGrafPtr port, Boolean markedOnly)
             if (h && *h)
                 (*h)->totalImageRect = r;
     }
-    gPSOutputActive = savedOutput;
     if (err == noErr) {
         // The file's own resolution says how large its pixels are (a lowered scale has fewer).
         SInt16 refNum = 0;

@@ -27,10 +27,7 @@ const ArcKey kArcKeys[kArcKeyCount] = {
     { 9000, 359, 0, 0, 2 },
 };
 
-UInt16 gArcTweenIndex = 0;
-SInt16 gArcCenterAngle = 0;
-ArcKey gArcTweenResult { 9000, 360, 0, 0, 0 };
-WindowRef gArcPaletteWindow = nullptr;
+ArcPaletteState gArcPalette;
 
 namespace {
 
@@ -47,8 +44,12 @@ enum : int {
 
 constexpr UInt32 kSliderCommand = FOUR_CHAR_CODE("ARCS");
 
-ControlRef g_angleSlider = nullptr, g_angleText = nullptr, g_angleLabel = nullptr;
-ControlRef g_thicknessSlider = nullptr, g_thicknessText = nullptr, g_thicknessLabel = nullptr;
+ControlRef& g_angleSlider = gArcPalette.controls.sliders[0];
+ControlRef& g_angleText = gArcPalette.controls.texts[0];
+ControlRef& g_angleLabel = gArcPalette.controls.labels[0];
+ControlRef& g_thicknessSlider = gArcPalette.controls.sliders[1];
+ControlRef& g_thicknessText = gArcPalette.controls.texts[1];
+ControlRef& g_thicknessLabel = gArcPalette.controls.labels[1];
 
 // The angle slider's value, or the remembered centre while there is no palette.
 SInt16 angle_slider_value() { return g_angleSlider ? SInt16(GetControl32BitValue(g_angleSlider)) : gArcCenterAngle; }
@@ -354,10 +355,5 @@ Boolean IsSingleArcPanelSelected() { return CountSelectedCirclePanels0or2() == 1
 void lv::reset_arc_palette()
 {
     DisposeShapePaletteWindow(g_frame);
-    g_angleSlider = g_angleText = g_angleLabel = nullptr;
-    g_thicknessSlider = g_thicknessText = g_thicknessLabel = nullptr;
-    gArcPaletteWindow = nullptr;
-    gArcTweenIndex = 0;
-    gArcCenterAngle = 0;
-    gArcTweenResult = { 9000, 360, 0, 0, 0 };
+    gArcPalette = {};
 }

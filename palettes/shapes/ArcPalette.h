@@ -4,6 +4,7 @@
 // panel takes every change.
 #pragma once
 
+#include "palettes/shapes/ShapePaletteFrame.h"
 #include "platform/toolbox/MacWindows.h"
 
 struct ArcKey {
@@ -17,11 +18,19 @@ constexpr int kArcKeyCount = 9;
 constexpr SInt32 kArcTweenRange = 700;
 extern const ArcKey kArcKeys[kArcKeyCount];
 
-extern UInt16 gArcTweenIndex;   // 0-700 (the strip reaches 600)
-extern SInt16 gArcCenterAngle;  // the centre of the band, 0-360
-extern ArcKey gArcTweenResult;
+// The palette's record: its window and controls, and the arc settings it keeps.
+struct ArcPaletteState {
+    ShapePaletteControls controls; // sliders, texts, labels: 0 angle, 1 thickness
+    UInt16 tweenIndex = 0;   // 0-700 (the strip reaches 600)
+    SInt16 centerAngle = 0;  // the centre of the band, 0-360
+    ArcKey tweenResult { 9000, 360, 0, 0, 0 };
+};
+extern ArcPaletteState gArcPalette;
+inline UInt16& gArcTweenIndex = gArcPalette.tweenIndex;
+inline SInt16& gArcCenterAngle = gArcPalette.centerAngle;
+inline ArcKey& gArcTweenResult = gArcPalette.tweenResult;
 
-extern WindowRef gArcPaletteWindow;
+inline WindowRef& gArcPaletteWindow = gArcPalette.controls.window;
 
 // The start angle of a band of `extent` degrees centred on `center`.
 SInt16 ArcStartForCenter(SInt16 extent, SInt16 center);

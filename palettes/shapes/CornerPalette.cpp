@@ -24,13 +24,7 @@ const CornerKey kCornerKeys[kCornerKeyCount] = { key(100, 1), key(50, 1), key(33
 const CornerKey kSCurveCornerKeys[kCornerKeyCount] = { key(100, 12), key(50, 12), key(33, 12), key(10, 12), key(10, 13),
     key(33, 13), key(50, 13), key(100, 13) };
 
-UInt16 gRoundRectTweenIndex = 0;
-UInt8 gRoundRectUseSCurve = 0;
-CornerKey gCornerTweenResult { 100 * 65536, 1 };
-CornerKey gSCurveTweenResult { 100 * 65536, 12 };
-RoundRectSettings gRoundRectSettings { 0, 0, 100 * 65536, 1 };
-SInt32 gRoundRectPresetIndex[2] { 0, 0 };
-WindowRef gCornerPaletteWindow = nullptr;
+CornerPaletteState gCornerPalette;
 
 namespace {
 
@@ -43,9 +37,9 @@ enum : int {
     kContentRect = 8,
 };
 
-ControlRef g_valueText = nullptr;
-ControlRef g_label = nullptr;
-ControlRef g_sCurveCheck = nullptr;
+ControlRef& g_valueText = gCornerPalette.controls.texts[0];
+ControlRef& g_label = gCornerPalette.controls.labels[0];
+ControlRef& g_sCurveCheck = gCornerPalette.controls.check;
 
 // a − (a − b)·t, the product in double and truncated toward zero.
 Fixed lerp(Fixed a, Fixed b, Fixed t)
@@ -267,12 +261,5 @@ Boolean IsSingleCornerPanelSelected() { return CountSelectedPanelsOfKind1or11to1
 void lv::reset_corner_palette()
 {
     DisposeShapePaletteWindow(g_frame);
-    g_valueText = g_label = g_sCurveCheck = nullptr;
-    gCornerPaletteWindow = nullptr;
-    gRoundRectTweenIndex = 0;
-    gRoundRectUseSCurve = 0;
-    gCornerTweenResult = { 100 * 65536, 1 };
-    gSCurveTweenResult = { 100 * 65536, 12 };
-    gRoundRectSettings = { 0, 0, 100 * 65536, 1 };
-    gRoundRectPresetIndex[0] = gRoundRectPresetIndex[1] = 0;
+    gCornerPalette = {};
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/CurrentObject.h"
+#include "palettes/shapes/ShapePaletteFrame.h"
 #include "platform/toolbox/MacWindows.h"
 
 struct CornerKey {
@@ -23,16 +24,27 @@ struct RoundRectSettings {
     UInt16 kind;
 };
 
-extern UInt16 gRoundRectTweenIndex;     // 0-799
-extern UInt8 gRoundRectUseSCurve;       // 1: the S-curve key set
-extern CornerKey gCornerTweenResult;    // the last plain tween; its value is the outline's corner
-extern CornerKey gSCurveTweenResult;    // the last S-curve tween
-extern RoundRectSettings gRoundRectSettings;
-extern SInt32 gRoundRectPresetIndex[2]; // the popup's item and the tool's choice
+// The palette's record: its window and controls, and the corner settings it keeps.
+struct CornerPaletteState {
+    ShapePaletteControls controls; // texts[0], labels[0]: the value; check: S-curve
+    UInt16 tweenIndex = 0;     // 0-799
+    UInt8 useSCurve = 0;       // 1: the S-curve key set
+    CornerKey tweenResult { 100 * 65536, 1 };  // the last plain tween; its value is the outline's corner
+    CornerKey sCurveTweenResult { 100 * 65536, 12 };  // the last S-curve tween
+    RoundRectSettings settings { 0, 0, 100 * 65536, 1 };
+    SInt32 presetIndex[2] = { 0, 0 }; // the popup's item and the tool's choice
+};
+extern CornerPaletteState gCornerPalette;
+inline UInt16& gRoundRectTweenIndex = gCornerPalette.tweenIndex;
+inline UInt8& gRoundRectUseSCurve = gCornerPalette.useSCurve;
+inline CornerKey& gCornerTweenResult = gCornerPalette.tweenResult;
+inline CornerKey& gSCurveTweenResult = gCornerPalette.sCurveTweenResult;
+inline RoundRectSettings& gRoundRectSettings = gCornerPalette.settings;
+inline SInt32 (&gRoundRectPresetIndex)[2] = gCornerPalette.presetIndex;
 // The tween's corner rounded to a whole percent; a panel keeps it beside its shape kind.
 inline UInt8& gRoundRectCornerPercent = gPanelShapeOption;
 
-extern WindowRef gCornerPaletteWindow;
+inline WindowRef& gCornerPaletteWindow = gCornerPalette.controls.window;
 
 // The corner settings for an index (0-799; above it nothing changes).
 void TweenCornerKeys(UInt16 index);

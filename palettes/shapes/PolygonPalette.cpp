@@ -17,8 +17,7 @@
 #include <algorithm>
 #include <cmath>
 
-WindowRef gPolygonPaletteWindow = nullptr;
-SInt32 gPolygonPresetIndex[2] { 0, 0 };
+PolygonPaletteState gPolygonPalette;
 
 namespace {
 
@@ -29,9 +28,12 @@ constexpr int kPreviewShapeRect = 10;
 constexpr SInt32 kStripRange = 800;
 constexpr UInt32 kSliderCommand = FOUR_CHAR_CODE("PLYS");
 
-ControlRef g_sides = nullptr, g_rotation = nullptr;
-ControlRef g_sidesText = nullptr, g_rotationText = nullptr;
-ControlRef g_sidesLabel = nullptr, g_rotationLabel = nullptr;
+ControlRef& g_sides = gPolygonPalette.controls.sliders[0];
+ControlRef& g_rotation = gPolygonPalette.controls.sliders[1];
+ControlRef& g_sidesText = gPolygonPalette.controls.texts[0];
+ControlRef& g_rotationText = gPolygonPalette.controls.texts[1];
+ControlRef& g_sidesLabel = gPolygonPalette.controls.labels[0];
+ControlRef& g_rotationLabel = gPolygonPalette.controls.labels[1];
 
 CurrentStyleSettings& s() { return gCurrentStyleSettings; }
 
@@ -224,7 +226,5 @@ bool WritePolygonSettingsIntoPanel()
 void lv::reset_polygon_palette()
 {
     DisposeShapePaletteWindow(g_frame);
-    g_sides = g_rotation = g_sidesText = g_rotationText = g_sidesLabel = g_rotationLabel = nullptr;
-    gPolygonPaletteWindow = nullptr;
-    gPolygonPresetIndex[0] = gPolygonPresetIndex[1] = 0;
+    gPolygonPalette = {};
 }

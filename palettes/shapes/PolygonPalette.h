@@ -4,11 +4,18 @@
 // palette's settings. Its sixteen presets serve the polygon tool's press-and-hold popup.
 #pragma once
 
+#include "palettes/shapes/ShapePaletteFrame.h"
 #include "platform/toolbox/MacWindows.h"
 
-extern WindowRef gPolygonPaletteWindow;
+// The palette's record: its window and controls, and the last preset chosen.
+struct PolygonPaletteState {
+    ShapePaletteControls controls; // sliders, texts, labels: 0 sides, 1 rotation
+    SInt32 presetIndex[2] = { 0, 0 }; // the popup's item and the tool's choice
+};
+extern PolygonPaletteState gPolygonPalette;
+inline WindowRef& gPolygonPaletteWindow = gPolygonPalette.controls.window;
 // The last preset chosen: the popup's item and the tool's choice.
-extern SInt32 gPolygonPresetIndex[2];
+inline SInt32 (&gPolygonPresetIndex)[2] = gPolygonPalette.presetIndex;
 constexpr int kPolygonPresetCount = 16;
 
 OSStatus CreatePolygonPalette();

@@ -23,6 +23,19 @@ constexpr SInt16 kStarPaletteWindowKind = 25;
 constexpr SInt16 kArcPaletteWindowKind = 26;
 constexpr SInt16 kPolygonPaletteWindowKind = 27;
 
+constexpr int kMaxShapePaletteSliders = 5;
+
+// The window and controls a shape palette makes when it is first shown: its sliders with
+// their value texts and labels, and a check box (the corner palette has no slider: one
+// value text and label, and the S-curve check). Each palette's record holds one.
+struct ShapePaletteControls {
+    WindowRef window = nullptr;
+    ControlRef sliders[kMaxShapePaletteSliders] = {};
+    ControlRef texts[kMaxShapePaletteSliders] = {};
+    ControlRef labels[kMaxShapePaletteSliders] = {};
+    ControlRef check = nullptr;
+};
+
 struct ShapePaletteFrame {
     // Fixed description.
     SInt16 listID;

@@ -1,5 +1,6 @@
 #include "palettes/shapes/ShapePopups.h"
 
+#include "foundation/ResetRegistry.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
@@ -8,6 +9,7 @@
 #include "palettes/shapes/CornerPalette.h"
 #include "palettes/PaletteCursors.h"
 #include "palettes/shapes/PolygonPalette.h"
+#include "palettes/shapes/ShapePaletteFrame.h"
 #include "palettes/popups/PopupWindows.h"
 #include "palettes/shapes/StarPalette.h"
 #include "palettes/popups/PopupPlacement.h"
@@ -206,4 +208,15 @@ void lv::reset_shape_popups()
     SyncPaletteCursorWindows();
     for (int i = 0; i < 4; ++i)
         gPopupWindows.floatingPalettes[i] = nullptr;
+}
+
+namespace {
+// The floating shape palettes' windows and records, then the frame they share; before the
+// shell closes the document windows, like the other floating windows.
+void reset_shape_palettes()
+{
+    lv::reset_shape_popups();
+    lv::reset_shape_palette_frame_state();
+}
+const lv::RegisterReset g_reset_shape_palettes("shape palettes", 46, reset_shape_palettes);
 }

@@ -18,7 +18,7 @@
 #include <algorithm>
 #include <iterator>
 
-WindowRef gStarPaletteWindow = nullptr;
+StarPaletteState gStarPalette;
 
 namespace {
 
@@ -40,9 +40,10 @@ constexpr SliderSpec kSliders[kSliderCount] = {
     { 15, 1, 100, 374 },   // outer pointiness
 };
 
-ControlRef g_sliders[kSliderCount] {};
-ControlRef g_texts[kSliderCount] {};
-ControlRef g_labels[kSliderCount] {};
+static_assert(kSliderCount <= kMaxShapePaletteSliders);
+ControlRef (&g_sliders)[kMaxShapePaletteSliders] = gStarPalette.controls.sliders;
+ControlRef (&g_texts)[kMaxShapePaletteSliders] = gStarPalette.controls.texts;
+ControlRef (&g_labels)[kMaxShapePaletteSliders] = gStarPalette.controls.labels;
 
 CurrentStyleSettings& s() { return gCurrentStyleSettings; }
 
@@ -313,8 +314,6 @@ Boolean IsSingleStarPanelSelected()
 void lv::reset_star_palette()
 {
     DisposeShapePaletteWindow(g_frame);
-    for (int i = 0; i < kSliderCount; ++i)
-        g_sliders[i] = g_texts[i] = g_labels[i] = nullptr;
-    gStarPaletteWindow = nullptr;
+    gStarPalette = {};
     g_shown = {};
 }

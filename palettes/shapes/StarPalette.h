@@ -3,9 +3,16 @@
 // index along eleven key stars. A selected star panel takes every change.
 #pragma once
 
+#include "palettes/shapes/ShapePaletteFrame.h"
 #include "platform/toolbox/MacWindows.h"
 
-extern WindowRef gStarPaletteWindow;
+// The palette's record: its window and controls (sliders, texts, labels: spikes, spike
+// percentage, wackiness, inner and outer pointiness).
+struct StarPaletteState {
+    ShapePaletteControls controls;
+};
+extern StarPaletteState gStarPalette;
+inline WindowRef& gStarPaletteWindow = gStarPalette.controls.window;
 
 // The five sliders' values into the current star settings.
 void ReadStarSliders();

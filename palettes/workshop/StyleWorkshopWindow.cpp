@@ -2,6 +2,7 @@
 
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
 #include "foundation/ui/WindowAndScreenUtilities.h"
 #include "palettes/popups/ColorPopup.h"
 #include "palettes/popups/FillTypePopup.h"
@@ -28,12 +29,7 @@
 #include "views/IconView.h"
 #include "views/toolbar/ToolbarWindow.h"
 
-StyleWorkshopWindow* gStyleWorkshopWindow = nullptr;
-ControlRef gWorkshopPageContainer = nullptr;
-ControlRef gPageSelectorButton = nullptr;
-SInt16 gRequestedWorkshopPage = 0;
-Rect gPageSegmentRects[3];
-SInt32 gPageSegmentWidth = 0;
+WorkshopWindowState gWorkshopWindowState;
 
 namespace {
 
@@ -407,11 +403,9 @@ void lv::reset_style_workshop_window()
     reset_fill_type_popup();
     reset_color_popup();
     delete gStyleWorkshopWindow;
-    gStyleWorkshopWindow = nullptr;
-    gWorkshopPageContainer = nullptr;
-    gPageSelectorButton = nullptr;
-    gRequestedWorkshopPage = 0;
-    for (Rect& r : gPageSegmentRects)
-        r = { 0, 0, 0, 0 };
-    gPageSegmentWidth = 0;
+    // The window's record, its pages' panes with it.
+    gWorkshopWindowState = {};
 }
+// A floating window: gone before the shell closes the document windows and resets the
+// other palettes.
+const lv::RegisterReset g_reset_style_workshop_window("style workshop window", 45, lv::reset_style_workshop_window);

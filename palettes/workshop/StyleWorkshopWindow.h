@@ -5,6 +5,7 @@
 #pragma once
 
 #include "palettes/workshop/WorkshopPages.h"
+#include "palettes/workshop/WorkshopPaneState.h"
 #include "platform/toolbox/Menus.h"
 #include "views/framework/TWindow.h"
 
@@ -22,15 +23,16 @@ public:
     OSStatus HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event) override;
 };
 
-extern StyleWorkshopWindow* gStyleWorkshopWindow;
+// The window and its page selector, fields of gWorkshopWindowState.
+inline StyleWorkshopWindow*& gStyleWorkshopWindow = gWorkshopWindowState.window;
 // The image well that frames the page area; the three page panes are its subviews.
-extern ControlRef gWorkshopPageContainer;
+inline ControlRef& gWorkshopPageContainer = gWorkshopWindowState.pageContainer;
 // The page selector and the page chosen in it (0 main, 1 shadow, 2 effects).
-extern ControlRef gPageSelectorButton;
-extern SInt16 gRequestedWorkshopPage;
+inline ControlRef& gPageSelectorButton = gWorkshopWindowState.pageSelectorButton;
+inline SInt16& gRequestedWorkshopPage = gWorkshopWindowState.requestedPage;
 // The selector's segments in its own coordinates, by page, and one segment's width.
-extern Rect gPageSegmentRects[3];
-extern SInt32 gPageSegmentWidth;
+inline Rect (&gPageSegmentRects)[3] = gWorkshopWindowState.pageSegmentRects;
+inline SInt32& gPageSegmentWidth = gWorkshopWindowState.pageSegmentWidth;
 
 // Where the workshop's content top-left goes when it is shown: (100, 142) global, moved
 // right of the tool palette when it would cover the palette there (the palette stays

@@ -24,24 +24,6 @@
 #include "views/CustomPopupButton.h"
 #include "views/DialView.h"
 
-ControlRef gMainPagePane = nullptr;
-ControlRef gElementTabs = nullptr;
-ControlRef gFillPane = nullptr, gInlinePane = nullptr, gOutlinePane = nullptr;
-ControlRef gFillKindRadios[4] = {};
-ControlRef gFillTypeMenuPopup = nullptr, gFillInOutPopup = nullptr;
-ControlRef gFillDirectionDial = nullptr, gFillDirectionArrows = nullptr, gFillDirectionText = nullptr;
-ControlRef gFillDirectionWell = nullptr, gReverseCheck = nullptr;
-ControlRef gFillCheck = nullptr, gInlineCheck = nullptr, gOutlineCheck = nullptr;
-ControlRef gFillFillRadio = nullptr, gFillStrokeRadio = nullptr;
-ControlRef gInlineCenterRadio = nullptr, gInlineInnerRadio = nullptr, gInlineOuterRadio = nullptr;
-ControlRef gOutlineCenterRadio = nullptr, gOutlineOuterRadio = nullptr;
-ControlRef gElementWidthSliders[3] = {};
-ControlRef gElementWidthTexts[3] = {};
-ControlRef gElementWidthPanes[3] = {};
-ControlRef gElementShaderChecks[3] = {}, gElementTextureChecks[3] = {}, gElementUseColorChecks[3] = {};
-HIViewRef gElementKindButtons[3] = {}, gElementShaderButtons[3] = {}, gElementForeButtons[3] = {}, gElementBackButtons[3] = {};
-SInt16 gPreviewBlendDirection = 0;
-
 namespace {
 
 CurrentStyleSettings& s() { return gCurrentStyleSettings; }
@@ -539,24 +521,11 @@ void RefreshFillSourceChecks() { set_source_checks(0); }
 void RefreshInlineSourceChecks() { set_source_checks(1); }
 void RefreshOutlineSourceChecks() { set_source_checks(2); }
 
-void SetFillStrokeRadios(SInt32 value)
-{
-    SetWorkshopValue(gFillFillRadio, value == 0 ? 1 : 0);
-    SetWorkshopValue(gFillStrokeRadio, value == 1 ? 1 : 0);
-}
+void SetFillStrokeRadios(SInt32 value) { lv::set_pane_fill_stroke_radios(gMainPane, value); }
 
-void SetInlinePositionRadios(SInt32 value)
-{
-    SetWorkshopValue(gInlineCenterRadio, value == 1 ? 1 : 0);
-    SetWorkshopValue(gInlineInnerRadio, value == 0 ? 1 : 0);
-    SetWorkshopValue(gInlineOuterRadio, value == 2 ? 1 : 0);
-}
+void SetInlinePositionRadios(SInt32 value) { lv::set_pane_inline_position_radios(gMainPane, value); }
 
-void SetOutlinePositionRadios(SInt32 value)
-{
-    SetWorkshopValue(gOutlineCenterRadio, value == 1 ? 1 : 0);
-    SetWorkshopValue(gOutlineOuterRadio, value == 0 ? 1 : 0);
-}
+void SetOutlinePositionRadios(SInt32 value) { lv::set_pane_outline_position_radios(gMainPane, value); }
 
 UInt8 GetReverseCheckValue() { return UInt8(WorkshopValue(gReverseCheck) & 0xFF); }
 
@@ -650,36 +619,18 @@ void TakeElementWidthSlider(ControlRef control, ControlPartCode part, ControlRef
 
 void ElementWidthSliderAction(ControlRef control, ControlPartCode part)
 {
-    TakeElementWidthSlider(control, part, gElementWidthSliders, gElementWidthPanes, EnsureCurrentElementOn);
+    TakeElementWidthSlider(control, part, gMainPane.widthSliders, gMainPane.widthPanes, EnsureCurrentElementOn);
 }
 
 void GetElementWidthReadoutControls(HIViewRef pane, ControlRef* text, ControlRef* slider)
 {
-    for (SInt32 e = 0; pane && e < 3; ++e) {
-        if (pane != gElementWidthPanes[e])
-            continue;
-        *text = gElementWidthTexts[e];
-        *slider = gElementWidthSliders[e];
-    }
+    lv::pane_width_readout_controls(gMainPane, pane, text, slider);
 }
 
 void lv::forget_workshop_pages()
 {
-    gMainPagePane = gElementTabs = gFillPane = gInlinePane = gOutlinePane = nullptr;
-    for (ControlRef& c : gFillKindRadios)
-        c = nullptr;
-    gFillTypeMenuPopup = gFillInOutPopup = nullptr;
-    gFillDirectionDial = gFillDirectionArrows = gFillDirectionText = gFillDirectionWell = gReverseCheck = nullptr;
-    gFillCheck = gInlineCheck = gOutlineCheck = nullptr;
-    gFillFillRadio = gFillStrokeRadio = nullptr;
-    gInlineCenterRadio = gInlineInnerRadio = gInlineOuterRadio = nullptr;
-    gOutlineCenterRadio = gOutlineOuterRadio = nullptr;
-    for (int e = 0; e < 3; ++e) {
-        gElementWidthSliders[e] = gElementWidthTexts[e] = gElementWidthPanes[e] = nullptr;
-        gElementShaderChecks[e] = gElementTextureChecks[e] = gElementUseColorChecks[e] = nullptr;
-        gElementKindButtons[e] = gElementShaderButtons[e] = gElementForeButtons[e] = gElementBackButtons[e] = nullptr;
-    }
-    gPreviewBlendDirection = 0;
+    gMainPane = {};
+    gWorkshopWindowState.mainPage = {};
     lv::forget_opacity_rows();
     lv::forget_element_tabs();
     lv::forget_shadow_page();

@@ -3,30 +3,51 @@
 // value lives in the current style settings; the page only shows and edits them.
 #pragma once
 
+#include "palettes/workshop/WorkshopPaneState.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 
-extern ControlRef gMainPagePane;
+// The main page's controls, fields of gWorkshopWindowState.
+inline WorkshopPaneState& gMainPane = gWorkshopWindowState.mainPane;
+inline ControlRef& gMainPagePane = gMainPane.pagePane;
 // The element tabs of the main page (value 1 fill, 2 inline, 3 outline).
-extern ControlRef gElementTabs;
-extern ControlRef gFillPane, gInlinePane, gOutlinePane;
-extern ControlRef gFillKindRadios[4];
-extern ControlRef gFillTypeMenuPopup, gFillInOutPopup;
-extern ControlRef gFillDirectionDial, gFillDirectionArrows, gFillDirectionText, gFillDirectionWell, gReverseCheck;
-extern ControlRef gFillCheck, gInlineCheck, gOutlineCheck;
-extern ControlRef gFillFillRadio, gFillStrokeRadio;
-extern ControlRef gInlineCenterRadio, gInlineInnerRadio, gInlineOuterRadio;
-extern ControlRef gOutlineCenterRadio, gOutlineOuterRadio;
+inline ControlRef& gElementTabs = gMainPane.elementTabs;
+inline ControlRef& gFillPane = gMainPane.elementPanes[0];
+inline ControlRef& gInlinePane = gMainPane.elementPanes[1];
+inline ControlRef& gOutlinePane = gMainPane.elementPanes[2];
+inline ControlRef (&gFillKindRadios)[4] = gWorkshopWindowState.mainPage.fillKindRadios;
+inline ControlRef& gFillTypeMenuPopup = gMainPane.fillTypePopup;
+inline ControlRef& gFillInOutPopup = gMainPane.inOutPopup;
+inline ControlRef& gFillDirectionDial = gMainPane.directionDial;
+inline ControlRef& gFillDirectionArrows = gMainPane.directionArrows;
+inline ControlRef& gFillDirectionText = gMainPane.directionText;
+inline ControlRef& gFillDirectionWell = gWorkshopWindowState.mainPage.directionWell;
+inline ControlRef& gReverseCheck = gMainPane.reverseCheck;
+inline ControlRef& gFillCheck = gMainPane.elementChecks[0];
+inline ControlRef& gInlineCheck = gMainPane.elementChecks[1];
+inline ControlRef& gOutlineCheck = gMainPane.elementChecks[2];
+inline ControlRef& gFillFillRadio = gMainPane.fillFillRadio;
+inline ControlRef& gFillStrokeRadio = gMainPane.fillStrokeRadio;
+inline ControlRef& gInlineInnerRadio = gMainPane.inlineRadios[0];
+inline ControlRef& gInlineCenterRadio = gMainPane.inlineRadios[1];
+inline ControlRef& gInlineOuterRadio = gMainPane.inlineRadios[2];
+inline ControlRef& gOutlineOuterRadio = gMainPane.outlineRadios[0];
+inline ControlRef& gOutlineCenterRadio = gMainPane.outlineRadios[1];
 // Width slider, readout and sample of each element (0 fill, 1 inline, 2 outline).
-extern ControlRef gElementWidthSliders[3];
-extern ControlRef gElementWidthTexts[3];
-extern ControlRef gElementWidthPanes[3];
+inline ControlRef (&gElementWidthSliders)[3] = gMainPane.widthSliders;
+inline ControlRef (&gElementWidthTexts)[3] = gMainPane.widthTexts;
+inline ControlRef (&gElementWidthPanes)[3] = gMainPane.widthPanes;
 // Source check boxes of each element: shader, image, plain colour.
-extern ControlRef gElementShaderChecks[3], gElementTextureChecks[3], gElementUseColorChecks[3];
+inline ControlRef (&gElementShaderChecks)[3] = gWorkshopWindowState.mainPage.shaderChecks;
+inline ControlRef (&gElementTextureChecks)[3] = gWorkshopWindowState.mainPage.textureChecks;
+inline ControlRef (&gElementUseColorChecks)[3] = gWorkshopWindowState.mainPage.useColorChecks;
 // The swatch buttons of each element: its source (fill preview), shader, fore and back colour.
-extern HIViewRef gElementKindButtons[3], gElementShaderButtons[3], gElementForeButtons[3], gElementBackButtons[3];
+inline HIViewRef (&gElementKindButtons)[3] = gMainPane.kindButtons;
+inline HIViewRef (&gElementShaderButtons)[3] = gWorkshopWindowState.mainPage.shaderButtons;
+inline HIViewRef (&gElementForeButtons)[3] = gMainPane.foreButtons;
+inline HIViewRef (&gElementBackButtons)[3] = gMainPane.backButtons;
 // The blend direction the previews draw.
-extern SInt16 gPreviewBlendDirection;
+inline SInt16& gPreviewBlendDirection = gWorkshopWindowState.mainPage.previewBlendDirection;
 
 void BuildMainPage(WindowRef window);
 // The value (1-3) of element tabs made by the workshop; 1 for anything else.

@@ -32,28 +32,6 @@
 #include <cmath>
 #include <cstdio>
 
-ControlRef gShadowPagePane = nullptr;
-ControlRef gShadowElementTabs = nullptr;
-ControlRef gShadowFillPane = nullptr, gShadowInlinePane = nullptr, gShadowOutlinePane = nullptr;
-ControlRef gShadowOnOffCheck = nullptr;
-ControlRef gShadowPositionButton = nullptr;
-ControlRef gShadowKindRadios[4] = {};
-ControlRef gShadowKindImageViews[4] = {};
-ControlRef gShadowFillTypePopup = nullptr, gShadowInOutPopup = nullptr, gShadowSubKindPopup = nullptr;
-ControlRef gShadowDirectionDial = nullptr, gShadowDirectionArrows = nullptr, gShadowDirectionText = nullptr;
-ControlRef gShadowReverseCheck = nullptr;
-ControlRef gShadowElementChecks[3] = {};
-ControlRef gShadowWidthSliders[3] = {};
-ControlRef gShadowWidthTexts[3] = {};
-ControlRef gShadowWidthPanes[3] = {};
-ControlRef gShadowScaleSlider = nullptr, gShadowDensitySlider = nullptr;
-ControlRef gShadowColorRadios[3] = {}, gShadowImageRadios[3] = {};
-ControlRef gShadowFillFillRadio = nullptr, gShadowFillStrokeRadio = nullptr;
-ControlRef gShadowInlineRadios[3] = {};
-ControlRef gShadowOutlineRadios[2] = {};
-HIViewRef gShadowKindButtons[3] = {}, gShadowForeButtons[3] = {}, gShadowBackButtons[3] = {};
-HIViewRef gShadowOffsetDial = nullptr;
-
 namespace {
 
 CurrentStyleSettings& s() { return gCurrentStyleSettings; }
@@ -673,23 +651,11 @@ void HandleShadowSubKindPopup()
         RedrawWorkshopPreview(false);
 }
 
-void SetShadowFillStrokeRadios(SInt32 value)
-{
-    SetWorkshopValue(gShadowFillFillRadio, value == 0 ? 1 : 0);
-    SetWorkshopValue(gShadowFillStrokeRadio, value == 1 ? 1 : 0);
-}
+void SetShadowFillStrokeRadios(SInt32 value) { lv::set_pane_fill_stroke_radios(gShadowPane, value); }
 
-void SetShadowOutlinePositionRadios(SInt32 value)
-{
-    SetWorkshopValue(gShadowOutlineRadios[1], value == 1 ? 1 : 0);
-    SetWorkshopValue(gShadowOutlineRadios[0], value == 0 ? 1 : 0);
-}
+void SetShadowOutlinePositionRadios(SInt32 value) { lv::set_pane_outline_position_radios(gShadowPane, value); }
 
-void SetShadowInlinePositionRadios(SInt32 value)
-{
-    for (SInt32 i = 0; i < 3; ++i)
-        SetWorkshopValue(gShadowInlineRadios[i], value == i ? 1 : 0);
-}
+void SetShadowInlinePositionRadios(SInt32 value) { lv::set_pane_inline_position_radios(gShadowPane, value); }
 
 Boolean IsShadowReverseChecked() { return WorkshopValue(gShadowReverseCheck) != 0; }
 
@@ -729,19 +695,14 @@ void ShadowDirectionArrowsAction(ControlRef control, ControlPartCode part)
 
 void ShadowWidthSliderAction(ControlRef control, ControlPartCode part)
 {
-    TakeElementWidthSlider(control, part, gShadowWidthSliders, gShadowWidthPanes, SyncShadowPageAfterEdit);
+    TakeElementWidthSlider(control, part, gShadowPane.widthSliders, gShadowPane.widthPanes, SyncShadowPageAfterEdit);
     if (part == kControlIndicatorPart)
         RefreshScreenDepthCache(true, 0);
 }
 
 void GetShadowWidthReadoutControls(HIViewRef pane, ControlRef* text, ControlRef* slider)
 {
-    for (SInt32 e = 0; pane && e < 3; ++e) {
-        if (pane != gShadowWidthPanes[e])
-            continue;
-        *text = gShadowWidthTexts[e];
-        *slider = gShadowWidthSliders[e];
-    }
+    lv::pane_width_readout_controls(gShadowPane, pane, text, slider);
 }
 
 void ShadowZoomSliderAction(ControlRef control, ControlPartCode part)
@@ -776,21 +737,6 @@ void HandleShadowPositionButton()
 
 void lv::forget_shadow_page()
 {
-    gShadowPagePane = gShadowElementTabs = gShadowFillPane = gShadowInlinePane = gShadowOutlinePane = nullptr;
-    gShadowOnOffCheck = gShadowPositionButton = nullptr;
-    gShadowScaleSlider = gShadowDensitySlider = nullptr;
-    for (ControlRef& c : gShadowKindRadios)
-        c = nullptr;
-    for (ControlRef& c : gShadowKindImageViews)
-        c = nullptr;
-    gShadowFillTypePopup = gShadowInOutPopup = gShadowSubKindPopup = nullptr;
-    gShadowDirectionDial = gShadowDirectionArrows = gShadowDirectionText = gShadowReverseCheck = nullptr;
-    for (int e = 0; e < 3; ++e) {
-        gShadowElementChecks[e] = gShadowWidthSliders[e] = gShadowWidthTexts[e] = gShadowWidthPanes[e] = nullptr;
-        gShadowColorRadios[e] = gShadowImageRadios[e] = gShadowInlineRadios[e] = nullptr;
-        gShadowKindButtons[e] = gShadowForeButtons[e] = gShadowBackButtons[e] = nullptr;
-    }
-    gShadowOutlineRadios[0] = gShadowOutlineRadios[1] = nullptr;
-    gShadowFillFillRadio = gShadowFillStrokeRadio = nullptr;
-    gShadowOffsetDial = nullptr;
+    gShadowPane = {};
+    gWorkshopWindowState.shadowPage = {};
 }

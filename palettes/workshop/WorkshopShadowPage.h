@@ -3,34 +3,49 @@
 // element tabs with the shadow's fill, inline and outline panes.
 #pragma once
 
+#include "palettes/workshop/WorkshopPaneState.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 
-extern ControlRef gShadowPagePane;
-extern ControlRef gShadowElementTabs;
-extern ControlRef gShadowFillPane, gShadowInlinePane, gShadowOutlinePane;
-extern ControlRef gShadowOnOffCheck;
+// The shadow page's controls, fields of gWorkshopWindowState.
+inline WorkshopPaneState& gShadowPane = gWorkshopWindowState.shadowPane;
+inline ControlRef& gShadowPagePane = gShadowPane.pagePane;
+inline ControlRef& gShadowElementTabs = gShadowPane.elementTabs;
+inline ControlRef& gShadowFillPane = gShadowPane.elementPanes[0];
+inline ControlRef& gShadowInlinePane = gShadowPane.elementPanes[1];
+inline ControlRef& gShadowOutlinePane = gShadowPane.elementPanes[2];
+inline ControlRef& gShadowOnOffCheck = gWorkshopWindowState.shadowPage.onOffCheck;
 // "Shadow Position...": opens and closes the cast shadow drawer.
-extern ControlRef gShadowPositionButton;
-extern ControlRef gShadowKindRadios[4];
+inline ControlRef& gShadowPositionButton = gWorkshopWindowState.shadowPage.positionButton;
+inline ControlRef (&gShadowKindRadios)[4] = gWorkshopWindowState.shadowPage.kindRadios;
 // The pictures of the four kinds beside their radio buttons.
-extern ControlRef gShadowKindImageViews[4];
-extern ControlRef gShadowFillTypePopup, gShadowInOutPopup, gShadowSubKindPopup;
-extern ControlRef gShadowDirectionDial, gShadowDirectionArrows, gShadowDirectionText, gShadowReverseCheck;
-extern ControlRef gShadowElementChecks[3];
-extern ControlRef gShadowWidthSliders[3];
-extern ControlRef gShadowWidthTexts[3];
+inline ControlRef (&gShadowKindImageViews)[4] = gWorkshopWindowState.shadowPage.kindImageViews;
+inline ControlRef& gShadowFillTypePopup = gShadowPane.fillTypePopup;
+inline ControlRef& gShadowInOutPopup = gShadowPane.inOutPopup;
+inline ControlRef& gShadowSubKindPopup = gWorkshopWindowState.shadowPage.subKindPopup;
+inline ControlRef& gShadowDirectionDial = gShadowPane.directionDial;
+inline ControlRef& gShadowDirectionArrows = gShadowPane.directionArrows;
+inline ControlRef& gShadowDirectionText = gShadowPane.directionText;
+inline ControlRef& gShadowReverseCheck = gShadowPane.reverseCheck;
+inline ControlRef (&gShadowElementChecks)[3] = gShadowPane.elementChecks;
+inline ControlRef (&gShadowWidthSliders)[3] = gShadowPane.widthSliders;
+inline ControlRef (&gShadowWidthTexts)[3] = gShadowPane.widthTexts;
 // The width readout panes beside the width sliders (the sample and the text's setter).
-extern ControlRef gShadowWidthPanes[3];
+inline ControlRef (&gShadowWidthPanes)[3] = gShadowPane.widthPanes;
 // The zoom shadow's scale (1-200 percent) and density (1-100 percent), on the fill pane.
-extern ControlRef gShadowScaleSlider, gShadowDensitySlider;
-extern ControlRef gShadowColorRadios[3], gShadowImageRadios[3];
-extern ControlRef gShadowFillFillRadio, gShadowFillStrokeRadio;
-extern ControlRef gShadowInlineRadios[3];   // inner, centre, outer
-extern ControlRef gShadowOutlineRadios[2];  // outer, centre
-extern HIViewRef gShadowKindButtons[3], gShadowForeButtons[3], gShadowBackButtons[3];
+inline ControlRef& gShadowScaleSlider = gWorkshopWindowState.shadowPage.scaleSlider;
+inline ControlRef& gShadowDensitySlider = gWorkshopWindowState.shadowPage.densitySlider;
+inline ControlRef (&gShadowColorRadios)[3] = gWorkshopWindowState.shadowPage.colorRadios;
+inline ControlRef (&gShadowImageRadios)[3] = gWorkshopWindowState.shadowPage.imageRadios;
+inline ControlRef& gShadowFillFillRadio = gShadowPane.fillFillRadio;
+inline ControlRef& gShadowFillStrokeRadio = gShadowPane.fillStrokeRadio;
+inline ControlRef (&gShadowInlineRadios)[3] = gShadowPane.inlineRadios; // inner, centre, outer
+inline ControlRef (&gShadowOutlineRadios)[2] = gShadowPane.outlineRadios; // outer, centre
+inline HIViewRef (&gShadowKindButtons)[3] = gShadowPane.kindButtons;
+inline HIViewRef (&gShadowForeButtons)[3] = gShadowPane.foreButtons;
+inline HIViewRef (&gShadowBackButtons)[3] = gShadowPane.backButtons;
 // The offset dial of the cast shadow settings window, once that window is built.
-extern HIViewRef gShadowOffsetDial;
+inline HIViewRef& gShadowOffsetDial = gWorkshopWindowState.shadowPage.offsetDial;
 
 void BuildShadowPage(WindowRef window);
 void ShowShadowElementPane();

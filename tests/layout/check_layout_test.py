@@ -294,5 +294,53 @@ class FunctionSpansTest(unittest.TestCase):
                 self.assertEqual(self.check.function_spans(text), expected)
 
 
+class LayoutDocsRecordsTest(unittest.TestCase):
+    """scripts/layout-docs records over a fake tree: the registered resets by rank, with
+    the records their routines (and the resets they run) set back whole."""
+
+    def test_records_of_a_small_tree(self):
+        with tempfile.TemporaryDirectory(prefix='lv-records-') as base:
+            make_tree(base, {
+                'alpha/Pane.cpp': textwrap.dedent("""\
+                    // An example in a comment is not a registration:
+                    //   const lv::RegisterReset g_reset_x("x", 5, ResetX);
+                    PaneState gPane;
+                    Rect gFrame;
+                    static void forget_frame() { gFrame = Rect {}; }
+                    void reset_pane()
+                    {
+                        gPane = {};
+                        gPane.count = 0;   // a field: not the whole record
+                        forget_frame();
+                    }
+                    const lv::RegisterReset g_reset_pane("pane", 30, reset_pane);
+                    """),
+                'beta/Canvas.cpp': textwrap.dedent("""\
+                    #include "beta/Canvas.h"
+                    int gZoom;
+                    namespace lv {
+                    void reset_canvas() { gZoom = 100; }
+                    }
+                    const lv::RegisterReset g_reset_canvas("canvas", 10, lv::reset_canvas);
+                    """),
+            })
+            p = subprocess.run([sys.executable, os.path.join(ROOT, 'scripts', 'layout-docs'), '--root', base, 'records'],
+                               capture_output=True, text=True)
+            self.assertEqual(p.returncode, 0, p.stderr)
+            self.assertEqual(p.stdout.splitlines()[2:], [
+                '| canvas | 10 | `beta/Canvas.cpp` | `lv::reset_canvas` | (its own fields) |',
+                '| pane | 30 | `alpha/Pane.cpp` | `reset_pane` | `gPane`, `gFrame` |',
+            ])
+            # A guide without the table is stale, and the check says what to paste.
+            os.makedirs(os.path.join(base, 'docs'))
+            for guide in ('HACKING.md', 'ARCHITECTURE.md'):
+                with open(os.path.join(base, 'docs', guide), 'w') as f:
+                    f.write('# guide\n')
+            p = subprocess.run([sys.executable, os.path.join(ROOT, 'scripts', 'layout-docs'), '--root', base, 'check'],
+                               capture_output=True, text=True)
+            self.assertEqual(p.returncode, 1)
+            self.assertIn('paste the output of scripts/layout-docs records', p.stderr)
+
+
 if __name__ == '__main__':
     unittest.main()

@@ -39,6 +39,17 @@ Boolean ShowFilePreviewResource(const FSSpec* fileSpec, const Rect* previewRect)
 // again while the dialog's popup is open; nothing otherwise, for another menu or for an
 // item that is no setup.
 void DrawDocumentKindPreview(SInt16 menuID, SInt16 item);
+// The style library's thumbnail pictures, for the drawing-state routines of the page
+// view that store and remove them with library entries.
+extern Handle& gParallelStyleLibrary;
+// The 'PICT' id of entry `index`: the text thumbnail when asked for and present, else the
+// panel thumbnail; 0 for none.
+SInt32 GetLibraryStyleThumbnailID(SInt32 index, Boolean wantText);
+// The first id from `start` on that file `refNum` holds no resource of `type` under.
+ResID FindUnusedResourceID(ResFileRefNum refNum, ResID start, ResType type);
+// Removes the text and/or panel thumbnail of entry `index` from the style library file,
+// keeping pictures another entry shares.
+void RemoveStyleThumbnailPicts(SInt16 index, Boolean removeText, Boolean removePanel);
 namespace lv {
 // Asks a file dialog at its start (kNavCBStart) to show the folder that holds the block's
 // saved document; a document never saved leaves the dialog where the last one was.

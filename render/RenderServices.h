@@ -38,11 +38,11 @@
 #include "render/OutlinePointList.h"
 #include "render/composite/BlendFills.h"
 #include "render/cache/PictureWorlds.h"
+#include "platform/quickdraw/Quickdraw.h"
 
 // Deletes the object's draw cache (drawCache) and shadow cache (shadowCache) and clears
 // its references to them; the next draw renders them again.
 void DeleteObjectRenderCaches(ObjectRecHandle h, Boolean drawCache, Boolean shadowCache);
-#include "platform/quickdraw/Quickdraw.h"
 
 // A piece of the canvas feedback that the style editors draw with too.
 // Frames the four points clockwise (first, third, fourth, second).

@@ -13,7 +13,6 @@
 #include "platform/fonts/ATSFonts.h"
 #include "platform/toolbox/FontChooser.h"
 #include "render/RenderServices.h"
-#include "shell/menus/DocumentCommands.h"
 #include "shell/PaletteRefresh.h"
 #include "shell/TextScriptConversion.h"
 #include "model/WindowTable.h"
@@ -40,6 +39,8 @@ void ShowFontPanel()
     SetFontPanelSelection(nullptr);
     ShowFontPanelForwarder();
 }
+
+void ShowFontPanelForwarder() { ShowCocoaFontPanel(); }
 
 void SetFontPanelSelection(WindowRef window)
 {

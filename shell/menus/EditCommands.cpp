@@ -30,8 +30,6 @@
 
 #include <cstring>
 
-StyleClipboardRec gStyleClipboard;
-
 namespace {
 
 constexpr SInt16 kDirectSelectionTool = 21;

@@ -1,6 +1,7 @@
 #include "model/SeriesBadges.h"
 
 #include "export/ExportServices.h"
+#include "foundation/MenuCommandIDs.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/AlternateStates.h"
 #include "model/ImageSeries.h"

@@ -19,7 +19,6 @@
 #include "foundation/ProgressState.h"
 #include "model/PageViewState.h"
 #include "shell/events/MainEventLoop.h"
-#include "shell/window/ProgressDialog.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/PartColors.h"

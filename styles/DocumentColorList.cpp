@@ -6,7 +6,6 @@
 #include "foundation/AlertRequests.h"
 #include "foundation/files/LibraryFiles.h"
 #include "shell/LibraryResourceFiles.h"
-#include "shell/window/ErrorAlerts.h"
 #include "styles/ColorUsage.h"
 
 #include <algorithm>

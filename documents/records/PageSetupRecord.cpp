@@ -14,7 +14,6 @@
 #include "foundation/files/ApplicationResourceFile.h"
 #include "model/PageViewState.h"
 #include "model/WindowControlBlock.h"
-#include "shell/window/ErrorAlerts.h"
 #include "styles/ResourceReplacement.h"
 #include "visualizer/VisualizerServices.h"
 

@@ -2,7 +2,7 @@
 
 #include "foundation/ui/WindowAndScreenUtilities.h"
 #include "model/CurrentObject.h"
-#include "shell/menus/MenuEnabling.h"
+#include "shell/window/ToolPaletteWindow.h"
 #include "shell/startup/SystemSurvey.h"
 #include "model/WindowTable.h"
 

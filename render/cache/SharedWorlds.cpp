@@ -17,7 +17,6 @@
 #include "render/page/SelectionFeedbackState.h"
 #include "render/page/WindowPort.h"
 #include "shell/events/MainEventLoop.h"
-#include "shell/window/DocumentWindowViews.h"
 #include "styles/ColorSlots.h"
 
 #include <algorithm>

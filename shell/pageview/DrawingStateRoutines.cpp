@@ -23,7 +23,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/RenderServices.h"
 #include "shell/LibraryResourceFiles.h"
-#include "shell/menus/MenuEnabling.h"
+#include "foundation/MenuCommandCalls.h"
 #include "paths/ObjectShapeServices.h"
 #include "shell/PaletteRefresh.h"
 #include "foundation/PreferencesRecord.h"

@@ -14,7 +14,7 @@
 #include "platform/toolbox/FontChooser.h"
 #include "platform/toolbox/Menus.h"
 #include "text/FontLookup.h"
-#include "shell/menus/MenuEnabling.h"
+#include "foundation/MenuCommandCalls.h"
 
 #include <algorithm>
 #include <cctype>

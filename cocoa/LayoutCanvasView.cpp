@@ -19,7 +19,6 @@
 #include "shell/pageview/ScalingScroller.h"
 #include "model/WindowControlBlock.h"
 #include "render/page/PageBackground.h"
-#include "shell/menus/WindowCommands.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,8 +19,7 @@
 #include "platform/toolbox/Scrap.h"
 #include "platform/toolbox/Sound.h"
 #include "render/ObjectRendering.h"
-#include "shell/menus/MenuCommands.h"
-#include "shell/menus/MenuEnabling.h"
+#include "foundation/MenuCommandCalls.h"
 
 #include <algorithm>
 #include <cmath>

@@ -21,7 +21,6 @@
 #include "render/page/PageGeometry.h"
 #include "foundation/ProgressState.h"
 #include "render/page/RenderScale.h"
-#include "shell/window/ProgressDialog.h"
 #include "styles/ColorUsage.h"
 #include "styles/StyleRecord.h"
 

@@ -3,11 +3,9 @@
 // with nothing installed a command does nothing and the menus stay as they are.
 #pragma once
 
+#include "foundation/MenuCommandIDs.h"
 #include "foundation/UpwardCall.h"
 #include "platform/toolbox/Menus.h"
-
-// The Object States menu, whose items a badge click or the object popup runs.
-constexpr SInt16 kObjectStatesMenuID = 135;
 
 // Runs the menu command of a MenuSelect result (menu ID in the high word, item in the
 // low word), then unhighlights the bar and adjusts the menus.

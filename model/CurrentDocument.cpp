@@ -3,6 +3,7 @@
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
+#include "model/WindowTable.h"
 #include "render/RenderServices.h"
 #include "foundation/ToolSelection.h"
 
@@ -177,6 +178,28 @@ void MakeDocumentCurrent(WindowControlBlock* block, Boolean invalidate)
     set_up_active_content(gCurObjectHandle);
     if (invalidate)
         InvalidateWindowContent(gFrontDocumentWindow);
+}
+
+WindowControlBlock* GetFrontDocControlBlock()
+{
+    for (WindowRef w = FrontNonFloatingWindow(); w; w = GetNextWindow(w)) {
+        WindowControlBlock* block = FindWindowControlBlock(w);
+        if (block && block->wWindowKind == kDocumentWindowKind) {
+            MakeDocumentCurrent(block, true);
+            return block;
+        }
+    }
+    for (auto& block : gWindowTable) {
+        if (block.wWindow.ref && block.wWindowKind == kDocumentWindowKind) {
+            MakeDocumentCurrent(&block, true);
+            return &block;
+        }
+    }
+    gCurDocControlBlock = nullptr;
+    gFrontDocumentWindow = {};
+    gTopObjectHandle = nullptr;
+    gCurObjectHandle = nullptr;
+    return nullptr;
 }
 
 namespace {

@@ -35,6 +35,9 @@ namespace lv {
 extern UpwardCall<void(WindowControlBlock* block)> set_visualizer_from_document;
 }
 void MakeDocumentCurrent(WindowControlBlock* block, Boolean invalidate);
+// The current document after a close: the front document window's record (made current),
+// else the first document of the window table; with none, no document is current.
+WindowControlBlock* GetFrontDocControlBlock();
 // Lays out the views of the front document window again; nothing when the front window
 // is not a document.
 void RelayoutFrontDocumentWindow();

@@ -11,6 +11,13 @@
 #include <string>
 #include <vector>
 
+enum : SInt16 {
+    // Message: the pasted objects came without the images that could not be brought.
+    kClipboardImagesLeftBehindMessage = 475,
+    // Message: the dropped objects came without the images that could not be brought.
+    kDropImagesLeftBehindMessage = 476,
+};
+
 namespace lv {
 // The objects of the current list, front to back.
 std::vector<ObjectRecHandle> list_objects();

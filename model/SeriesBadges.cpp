@@ -1,5 +1,6 @@
 #include "model/SeriesBadges.h"
 
+#include "foundation/MenuCommandIDs.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/AlternateStates.h"
 #include "model/ImageSeries.h"

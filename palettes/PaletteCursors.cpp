@@ -6,7 +6,7 @@
 #include "palettes/shapes/PolygonPalette.h"
 #include "palettes/shapes/StarPalette.h"
 #include "platform/toolbox/Cursors.h"
-#include "shell/menus/MenuEnabling.h"
+#include "shell/window/ToolPaletteWindow.h"
 
 WindowRef gColorPaletteWindows[kColorPaletteCount];
 WindowRef gOtherPaletteWindows[kOtherPaletteCount];

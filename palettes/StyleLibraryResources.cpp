@@ -7,7 +7,7 @@
 #include "platform/files/Resources.h"
 #include "render/RectUtilities.h"
 #include "foundation/files/LibraryFiles.h"
-#include "shell/menus/MenuBar.h"
+#include "shell/window/MenuTables.h"
 #include "shell/prefs/PreferencesFile.h"
 #include "styles/StyleLibrary.h"
 #include "styles/StyleRecordRepair.h"

@@ -14,7 +14,7 @@
 #include "platform/core/Time.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/menus/MenuEnabling.h"
+#include "shell/window/ToolPaletteWindow.h"
 #include "styles/CurrentStyleSettings.h"
 #include "views/GridMenuViews.h"
 

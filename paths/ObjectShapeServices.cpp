@@ -11,7 +11,7 @@
 #include "model/ShapeConversions.h"
 #include "paths/PathServices.h"
 #include "render/RenderServices.h"
-#include "shell/menus/MenuEnabling.h"
+#include "foundation/MenuCommandCalls.h"
 #include "paths/ShapePresets.h"
 
 namespace {

@@ -14,8 +14,7 @@
 #include "model/WindowTable.h"
 #include "render/page/WindowPagePoints.h"
 #include "render/page/ZoomedPage.h"
-#include "shell/pageview/PageZoom.h"
-#include "shell/window/ErrorAlerts.h"
+#include "model/PageViewState.h"
 
 #include <filesystem>
 #include <fstream>

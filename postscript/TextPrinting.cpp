@@ -16,7 +16,6 @@
 #include "postscript/PrintingState.h"
 #include "foundation/AlertRequests.h"
 #include "render/page/WindowPort.h"
-#include "shell/window/ErrorAlerts.h"
 
 #include <algorithm>
 #include <cstring>

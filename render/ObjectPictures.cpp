@@ -18,7 +18,6 @@
 #include "foundation/MemoryReserve.h"
 #include "foundation/ProgressState.h"
 #include "model/PageViewState.h"
-#include "shell/window/ProgressDialog.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/PartColors.h"

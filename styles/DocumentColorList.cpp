@@ -5,7 +5,6 @@
 #include "platform/files/Resources.h"
 #include "foundation/AlertRequests.h"
 #include "foundation/files/LibraryFiles.h"
-#include "shell/window/ErrorAlerts.h"
 #include "styles/ColorUsage.h"
 
 #include <algorithm>

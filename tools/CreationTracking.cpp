@@ -30,7 +30,6 @@
 #include "shell/pageview/ScalingScroller.h"
 #include "paths/ShapePresets.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
 #include "shell/pageview/PageViewEvents.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleSettingsRules.h"

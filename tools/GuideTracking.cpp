@@ -8,7 +8,7 @@
 #include "model/PageViewState.h"
 #include "shell/pageview/Rulers.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
+#include "model/WindowControlBlock.h"
 #include "shell/pageview/PageViewEvents.h"
 #include "tools/OverlayWindow.h"
 #include "tools/SelectionTracking.h"

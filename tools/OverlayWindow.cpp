@@ -23,7 +23,6 @@
 #include "shell/pageview/ScalingScroller.h"
 #include "foundation/AutoScrollStep.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
 #include "shell/pageview/PageViewEvents.h"
 #include "tools/OptionsDialog.h"
 #include "tools/RotateAngleDialog.h"

@@ -19,9 +19,10 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
 #include "render/ObjectRendering.h"
-#include "shell/menus/EditCommands.h"
 #include "model/WindowTable.h"
 #include "platform/core/TextEdit.h"
+
+StyleClipboardRec gStyleClipboard;
 
 namespace {
 

@@ -7,10 +7,36 @@
 // texts and panels (kinds 7-10), the font texts only.
 #pragma once
 
+#include "model/ObjectRecords.h"
 #include "platform/core/MacTypes.h"
 #include "platform/toolbox/Dialogs.h"
 
 constexpr SInt16 kPasteAttributesDialogID = 293;
+
+#pragma pack(push, 2)
+// What the last Copy Style took from the active object; Paste Style and Paste Attributes
+// apply it. The Edit menu's reset empties it.
+struct StyleClipboardRec {
+    UInt8 fromText;
+    UInt8 envelopeValid;
+    UInt8 styleValid;
+    UInt8 textValid;
+    UInt8 textFontValid;
+    UInt8 textFaceValid;
+    UInt8 panelShapeFlag;  // a panel of kind 9 whose shape kind is 3 or 5
+    SInt16 textFont;
+    UInt8 textFace;
+    UInt16 textValueA;
+    UInt8 textFlag;
+    SInt32 textValueB, textValueC, textValueD;  // the text's spacing settings
+    Rect bounds;
+    DistortionRec envelope;
+    SInt16 shapeIndex;
+    StyleRecord style;
+};
+#pragma pack(pop)
+
+extern StyleClipboardRec gStyleClipboard;
 
 // The document has objects, a style was copied and a target is selected.
 Boolean CanPasteAttributes();

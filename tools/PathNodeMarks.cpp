@@ -11,7 +11,6 @@
 #include "foundation/Keyboard.h"
 #include "shell/pageview/Rulers.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
 #include "shell/pageview/PageViewEvents.h"
 #include "tools/OverlayWindow.h"
 #include "tools/PathPointSelection.h"

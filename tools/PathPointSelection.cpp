@@ -21,7 +21,7 @@
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/Rulers.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
+#include "model/WindowControlBlock.h"
 #include "shell/pageview/PageViewEvents.h"
 #include "tools/OverlayWindow.h"
 #include "tools/PathCuttingTools.h"

@@ -14,7 +14,6 @@
 #include "platform/toolbox/MacWindows.h"
 #include "foundation/Keyboard.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
 #include "shell/pageview/PageViewEvents.h"
 #include "styles/ui/FontSizeEntryDialog.h"
 #include "tools/RotateTracking.h"

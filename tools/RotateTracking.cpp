@@ -15,7 +15,7 @@
 #include "shell/pageview/ScalingScroller.h"
 #include "foundation/AutoScrollStep.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
+#include "model/WindowControlBlock.h"
 #include "shell/pageview/PageViewEvents.h"
 #include "foundation/geometry/AnchorAngle.h"
 #include "tools/OverlayWindow.h"

@@ -21,7 +21,7 @@
 #include "shell/pageview/Rulers.h"
 #include "foundation/AutoScrollStep.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
+#include "model/WindowControlBlock.h"
 #include "shell/pageview/PageViewEvents.h"
 #include "tools/OverlayWindow.h"
 #include "tools/SelectionDragOut.h"

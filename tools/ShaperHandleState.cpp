@@ -21,7 +21,7 @@
 #include "model/PageViewRecord.h"
 #include "model/PageViewState.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
+#include "model/WindowControlBlock.h"
 #include "shell/pageview/PageViewContextMenu.h"
 #include "shell/pageview/PageViewEvents.h"
 #include "tools/OverlayWindow.h"

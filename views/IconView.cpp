@@ -3,8 +3,8 @@
 #include "cocoa/CocoaServices.h"
 #include "model/SelectionQueries.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "shell/menus/MenuBar.h"
-#include "shell/menus/MenuCommands.h"
+#include "shell/window/MenuTables.h"
+#include "foundation/MenuCommandCalls.h"
 #include "views/framework/ControlSupport.h"
 
 namespace {

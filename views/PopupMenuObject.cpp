@@ -5,8 +5,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Appearance.h"
-#include "shell/menus/MenuBar.h"
-#include "shell/menus/MenuEnabling.h"
+#include "foundation/MenuCommandCalls.h"
 #include "shell/window/SystemControls.h"
 
 #include <algorithm>

@@ -13,7 +13,6 @@
 #include "foundation/files/ApplicationResourceFile.h"
 #include "model/PageViewState.h"
 #include "model/WindowControlBlock.h"
-#include "shell/window/ErrorAlerts.h"
 #include "styles/ResourceReplacement.h"
 #include "model/VisualizerSettings.h"
 #include "visualizer/records/VisualizerTypes.h"

@@ -2,7 +2,7 @@
 
 #include "foundation/ResetRegistry.h"
 #include "foundation/files/LibraryFiles.h"
-#include "shell/menus/MenuBar.h"
+#include "shell/window/MenuTables.h"
 #include "styles/StyleLibrary.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "model/commands/ObjectPopupCommands.h"
 
+#include "foundation/MenuCommandIDs.h"
 #include "model/AlternateStates.h"
 #include "model/ImageSeries.h"
 #include "model/ObjectAccess.h"
@@ -69,9 +70,7 @@ void show_state(ObjectRecHandle h, SInt16 item, UInt8 compact)
     ShowAlternateState(target, 4, true);
 }
 
-}
-
-void HandleObjectPopupItem(ObjectRecHandle h, SInt16 item, UInt8 compact)
+void handle_object_popup_item(ObjectRecHandle h, SInt16 item, UInt8 compact)
 {
     if (item <= 0 || !h || !*h)
         return;
@@ -82,3 +81,7 @@ void HandleObjectPopupItem(ObjectRecHandle h, SInt16 item, UInt8 compact)
     else
         show_state(h, item, compact);
 }
+
+}
+
+const lv::InstallUpwardCall g_install_object_popup_item(lv::handle_object_popup_item, handle_object_popup_item);

@@ -20,7 +20,7 @@
 #include "platform/toolbox/Sound.h"
 #include "model/WindowTable.h"
 #include "views/IconView.h"
-#include "shell/menus/MenuBar.h"
+#include "shell/window/MenuTables.h"
 #include "views/lists/ObjectListView.h"
 #include "views/SliderPopups.h"
 

@@ -24,7 +24,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Sound.h"
 #include "render/ColorTableEntry.h"
-#include "shell/menus/MenuBar.h"
+#include "shell/window/MenuTables.h"
 #include "foundation/PreferencesRecord.h"
 #include "styles/ColorSlots.h"
 #include "styles/DocumentColorList.h"

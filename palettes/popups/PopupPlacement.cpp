@@ -2,8 +2,8 @@
 
 #include "foundation/ui/WindowAndScreenUtilities.h"
 #include "model/CurrentObject.h"
-#include "shell/menus/MenuEnabling.h"
 #include "foundation/SystemCapabilities.h"
+#include "shell/window/ToolPaletteWindow.h"
 #include "model/WindowTable.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "palettes/WindowBarWidgets.h"
 #include "palettes/workshop/WorkshopControls.h"
 #include "paths/ShapeOutlines.h"
-#include "shell/menus/MenuBar.h"
+#include "shell/window/MenuTables.h"
 #include "platform/core/FixMath.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "styles/CurrentStyleSettings.h"

@@ -24,7 +24,7 @@
 #include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Sound.h"
 #include "views/CastShadowDrawer.h"
-#include "shell/menus/MenuBar.h"
+#include "shell/window/MenuTables.h"
 #include "palettes/popups/PopupPlacement.h"
 #include "views/IconView.h"
 #include "views/toolbar/ToolbarWindow.h"

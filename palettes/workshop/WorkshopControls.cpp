@@ -6,7 +6,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Appearance.h"
 #include "platform/toolbox/Menus.h"
-#include "shell/menus/MenuEnabling.h"
+#include "foundation/MenuCommandCalls.h"
 #include "views/DialView.h"
 
 #include <algorithm>

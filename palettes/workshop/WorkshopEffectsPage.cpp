@@ -15,7 +15,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
-#include "shell/menus/MenuBar.h"
+#include "shell/window/MenuTables.h"
 #include "views/CustomPopupButton.h"
 #include "views/SegmentView.h"
 #include "views/TrackBallControl.h"

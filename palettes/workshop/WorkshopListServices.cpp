@@ -14,7 +14,7 @@
 #include "platform/toolbox/Debugging.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
-#include "shell/menus/MenuBar.h"
+#include "shell/window/MenuTables.h"
 #include "shell/pageview/PageViewEvents.h"
 #include "styles/ColorUsage.h"
 #include "views/lists/ImageListView.h"

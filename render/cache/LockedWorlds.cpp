@@ -6,7 +6,6 @@
 #include "platform/core/Memory.h"
 #include "platform/files/Resources.h"
 #include "foundation/AlertRequests.h"
-#include "shell/window/ErrorAlerts.h"
 #include "styles/ColorSlots.h"
 #include "styles/ColorPalettes.h"
 

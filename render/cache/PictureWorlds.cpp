@@ -13,8 +13,6 @@
 #include "foundation/ProgressState.h"
 #include "render/page/BackgroundPicture.h"
 #include "render/page/SelectionFeedbackState.h"
-#include "shell/window/DialogItems.h"
-#include "shell/window/ProgressDialog.h"
 #include "styles/ColorSlots.h"
 
 #include <algorithm>

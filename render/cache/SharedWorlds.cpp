@@ -14,7 +14,6 @@
 #include "foundation/MemoryReserve.h"
 #include "render/page/SelectionFeedbackState.h"
 #include "render/page/WindowPort.h"
-#include "shell/window/DocumentWindowViews.h"
 #include "styles/ColorSlots.h"
 
 #include <algorithm>

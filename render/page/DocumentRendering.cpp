@@ -29,7 +29,7 @@
 #include "render/page/ZoomedPage.h"
 #include "model/PageViewRecord.h"
 #include "model/WindowControlBlock.h"
-#include "shell/window/ProgressDialog.h"
+#include "foundation/ProgressState.h"
 #include "model/WindowTable.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"

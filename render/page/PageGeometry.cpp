@@ -11,8 +11,6 @@
 #include "model/PageViewRecord.h"
 #include "model/WindowTable.h"
 #include "render/page/WindowPort.h"
-#include "shell/pageview/ScalingScroller.h"
-#include "shell/window/DocumentWindowViews.h"
 
 #include <algorithm>
 

@@ -18,6 +18,7 @@
 #include "shell/menus/MenuEnabling.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/DocumentWindowViews.h"
+#include "shell/window/ToolPaletteWindow.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "model/PageViewState.h"
 #include "shell/pageview/PageZoom.h"
@@ -41,25 +42,13 @@
 
 #include <algorithm>
 
-UInt8 gToolPaletteShown = 1;
 Rect gWindowSizeLimitRect;
 bool (*lv::g_printer_accepts_mime)(const std::string&, const std::string&) = lv::printer_accepts_mime;
 
 namespace {
 constexpr SInt32 kFitSteps[] = { 25, 50, 75, 100, 150, 200, 250, 300, 350, 400, 450, 500 };
-constexpr MenuItemIndex kToolPaletteItem = 10;
-constexpr SInt16 kShowToolPaletteMessage = 32;
-constexpr SInt16 kHideToolPaletteMessage = 33;
 // How far past an object's image a cache-mode change redraws.
 constexpr SInt16 kCacheRedrawMargin = 32;
-
-void name_tool_palette_item(SInt16 message)
-{
-    if (MenuRef view = gMenuHandles[kViewMenuSlot]) {
-        GetMessageString(message);
-        SetMenuItemText(view, kToolPaletteItem, gMessageString);
-    }
-}
 
 // Empties the document, closes its window, frees its block and deletes its private working
 // copy (a document never saved has one too).
@@ -84,23 +73,6 @@ SInt32 SnapToZoomStep(SInt32* percent)
 {
     *percent = FitZoomStep(*percent);
     return *percent;
-}
-
-void ToggleToolPaletteWindow()
-{
-    WindowRef front = FrontNonFloatingWindow();
-    if (!front || !FindWindowControlBlock(front) || !gToolPaletteWindow)
-        return;
-    if (!IsWindowVisible(gToolPaletteWindow)) {
-        gToolPaletteShown = 1;
-        ShowWindow(gToolPaletteWindow);
-        BringToFront(gToolPaletteWindow);
-        name_tool_palette_item(kHideToolPaletteMessage);
-    } else {
-        gToolPaletteShown = 0;
-        HideWindow(gToolPaletteWindow);
-        name_tool_palette_item(kShowToolPaletteMessage);
-    }
 }
 
 void SetObjectCacheMode(SInt32 mode)
@@ -145,33 +117,11 @@ void NoOpExportHook(SInt32) { }
 void NoOpStartupHookA() { }
 void NoOpStartupHookB() { }
 void NoOpStartupHookC() { }
-void ShowFontPanelForwarder() { ShowCocoaFontPanel(); }
 void UpdateFontMenuForwarder() { UpdateFontMenuCheckMarks(); }
 void ResetUndoForwarder() { ResetUndo(); }
 
-WindowControlBlock* GetFrontDocControlBlock()
-{
-    for (WindowRef w = FrontNonFloatingWindow(); w; w = GetNextWindow(w)) {
-        WindowControlBlock* block = FindWindowControlBlock(w);
-        if (block && block->wWindowKind == kDocumentWindowKind) {
-            MakeDocumentCurrent(block, true);
-            return block;
-        }
-    }
-    for (auto& block : gWindowTable) {
-        if (block.wWindow.ref && block.wWindowKind == kDocumentWindowKind) {
-            MakeDocumentCurrent(&block, true);
-            return &block;
-        }
-    }
-    gCurDocControlBlock = nullptr;
-    gFrontDocumentWindow = {};
-    gTopObjectHandle = nullptr;
-    gCurObjectHandle = nullptr;
-    return nullptr;
-}
-
-SInt16 CloseFrontDocument()
+namespace {
+SInt16 close_front_document()
 {
     WindowControlBlock* block = gCurDocControlBlock;
     if (!IsControlBlockInUse(block) || block->wOverlayHideCount > 0)
@@ -187,6 +137,9 @@ SInt16 CloseFrontDocument()
     GetFrontDocControlBlock();
     return 1;
 }
+}
+
+const lv::InstallUpwardCall g_install_close_front_document(lv::close_front_document, close_front_document);
 
 void NewDocument(Boolean askSetup)
 {
@@ -197,7 +150,7 @@ void NewDocument(Boolean askSetup)
         gZoomPercent = zoom;
         return;
     }
-    name_tool_palette_item(kHideToolPaletteMessage);
+    lv::name_tool_palette_item(kHideToolPaletteMessage);
     if (askSetup) {
         const DocTemplate kept = gCurDocTemplate;
         if (DocumentSetupDialog()) {

@@ -3,14 +3,12 @@
 
 #include "platform/core/MacTypes.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "shell/window/DocumentClosing.h"
 
 #include <string>
 
 struct WindowControlBlock;
 
-// 1 when the current document was closed, 0 otherwise (nothing closed, nothing lost). A
-// changed document is closed only after the user saved it or chose not to.
-SInt16 CloseFrontDocument();
 // Opens a new untitled document window; with askSetup the document setup dialog comes
 // first, and cancelling it leaves no window, block or working copy behind.
 void NewDocument(Boolean askSetup);
@@ -25,11 +23,6 @@ Boolean ZoomToFitWindow(Boolean centreOnly, SInt32 maxPercent, const Rect* r, SI
 SInt32 FitZoomStep(SInt32 percent);
 // Replaces the percentage by its step of ZoomToFitWindow and returns it.
 SInt32 SnapToZoomStep(SInt32* percent);
-// View menu item 10: shows or hides the tool palette window (with a front document
-// window) and names the item for what it will do next.
-void ToggleToolPaletteWindow();
-// Set while the tool palette window is to be shown.
-extern UInt8 gToolPaletteShown;
 // Switches the object-cache mode; a change marks the styled objects whose cache is not
 // rendered yet for rebuilding and redraws the front document.
 void SetObjectCacheMode(SInt32 mode);
@@ -40,9 +33,8 @@ void NoOpExportHook(SInt32 unused);
 void NoOpStartupHookA();
 void NoOpStartupHookB();
 void NoOpStartupHookC();
-// ShowCocoaFontPanel, UpdateFontMenuCheckMarks and ResetUndo, for callers that take them
-// by these names.
-void ShowFontPanelForwarder();
+// UpdateFontMenuCheckMarks and ResetUndo, for callers that take them by these names
+// (ShowFontPanelForwarder is shell/window/FontPanel.h's).
 void UpdateFontMenuForwarder();
 void ResetUndoForwarder();
 // Maps a point of the page at 100 % (gPageRect) to the page at the current zoom
@@ -64,5 +56,3 @@ namespace lv {
 // Whether a printer accepts files of a MIME type: CUPS, unless a test answers instead.
 extern bool (*g_printer_accepts_mime)(const std::string& printer, const std::string& mimeType);
 }
-// The current document after a close: the front document window's record, or none.
-WindowControlBlock* GetFrontDocControlBlock();

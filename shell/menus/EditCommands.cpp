@@ -32,8 +32,6 @@
 
 #include <cstring>
 
-StyleClipboardRec gStyleClipboard;
-
 namespace {
 
 constexpr SInt16 kDirectSelectionTool = 21;

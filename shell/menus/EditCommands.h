@@ -4,7 +4,7 @@
 #pragma once
 
 #include "foundation/MenuCommandCalls.h"
-#include "model/ObjectRecords.h"
+#include "platform/core/MacTypes.h"
 
 // Edit menu item numbers.
 enum : SInt16 {
@@ -20,30 +20,6 @@ enum : SInt16 {
     kEditCopyStyleItem = 15,
     kEditPasteStyleItem = 16,
 };
-
-#pragma pack(push, 2)
-// What the last Copy Style took from the active object; Paste Style applies it.
-struct StyleClipboardRec {
-    UInt8 fromText;
-    UInt8 envelopeValid;
-    UInt8 styleValid;
-    UInt8 textValid;
-    UInt8 textFontValid;
-    UInt8 textFaceValid;
-    UInt8 panelShapeFlag;  // a panel of kind 9 whose shape kind is 3 or 5
-    SInt16 textFont;
-    UInt8 textFace;
-    UInt16 textValueA;
-    UInt8 textFlag;
-    SInt32 textValueB, textValueC, textValueD;  // the text's spacing settings
-    Rect bounds;
-    DistortionRec envelope;
-    SInt16 shapeIndex;
-    StyleRecord style;
-};
-#pragma pack(pop)
-
-extern StyleClipboardRec gStyleClipboard;
 
 // Offset of Duplicate's copies at a zoom percentage: 12 pixels at 100 percent.
 SInt16 DuplicateOffsetForZoom(SInt32 zoomPercent);

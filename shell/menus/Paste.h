@@ -15,10 +15,6 @@
 
 enum : SInt16 {
     kClipboardUnreadableAlert = 361,
-    // Message: the pasted objects came without the images that could not be brought.
-    kClipboardImagesLeftBehindMessage = 475,
-    // Message: the dropped objects came without the images that could not be brought.
-    kDropImagesLeftBehindMessage = 476,
 };
 
 // Pastes into the current document; with selectResult the pasted objects become the

@@ -22,7 +22,7 @@
 #include "platform/files/Resources.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/RenderServices.h"
-#include "shell/menus/MenuEnabling.h"
+#include "foundation/MenuCommandCalls.h"
 #include "paths/ObjectShapeServices.h"
 #include "styles/StyleLibrary.h"
 #include "foundation/PreferencesRecord.h"

@@ -4,7 +4,7 @@
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/Menus.h"
 #include "foundation/Keyboard.h"
-#include "shell/menus/MenuBar.h"
+#include "shell/window/MenuTables.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/Rulers.h"
 

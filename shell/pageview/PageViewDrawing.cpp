@@ -14,7 +14,7 @@
 #include "tools/ToolServices.h"
 #include "model/WindowTable.h"
 #include "render/page/PageBackground.h"
-#include "shell/menus/WindowCommands.h"
+#include "model/WindowControlBlock.h"
 #include "platform/toolbox/WindowHost.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/MacWindows.h"

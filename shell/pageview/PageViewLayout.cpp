@@ -3,10 +3,9 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "render/RenderServices.h"
-#include "shell/menus/DocumentCommands.h"
+#include "shell/window/DocumentClosing.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
 #include "shell/pageview/PageViewEvents.h"
 
 #include <cmath>

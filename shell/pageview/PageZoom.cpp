@@ -14,7 +14,6 @@
 #include "model/PageViewState.h"
 #include "shell/pageview/Rulers.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
 #include "shell/pageview/PageViewEvents.h"
 
 #include <algorithm>

@@ -11,7 +11,6 @@
 #include "shell/pageview/PageZoom.h"
 #include "model/PageViewState.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
 #include "shell/pageview/PageViewEvents.h"
 #include "tools/ToolServices.h"
 

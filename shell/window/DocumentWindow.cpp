@@ -17,7 +17,7 @@
 #include "shell/pageview/PageZoom.h"
 #include "shell/pageview/Rulers.h"
 #include "shell/pageview/ScalingScroller.h"
-#include "shell/menus/WindowCommands.h"
+#include "shell/pageview/PageViewCommands.h"
 #include "model/WindowTable.h"
 #include "views/ViewServices.h"
 

@@ -13,7 +13,6 @@
 #include "platform/fonts/ATSFonts.h"
 #include "platform/toolbox/FontChooser.h"
 #include "render/RenderServices.h"
-#include "shell/menus/DocumentCommands.h"
 #include "foundation/strings/TextScriptConversion.h"
 #include "model/WindowTable.h"
 #include "styles/StyleServices.h"
@@ -39,6 +38,8 @@ void ShowFontPanel()
     SetFontPanelSelection(nullptr);
     ShowFontPanelForwarder();
 }
+
+void ShowFontPanelForwarder() { ShowCocoaFontPanel(); }
 
 void SetFontPanelSelection(WindowRef window)
 {

@@ -20,6 +20,8 @@ extern FontPanelChoice gFontPanelChoice;
 // Shows the panel in front, showing the current text font, size and face; its choices
 // come back to the application as font selection events.
 void ShowFontPanel();
+// ShowCocoaFontPanel, for callers that take it by this name.
+void ShowFontPanelForwarder();
 // Tells the panel the current text font (with its face) and size, and sends its choices to
 // the window's event target, from where they reach the application's handler too; with no
 // window, to the application.

@@ -12,7 +12,7 @@ constexpr int kPopupMenuSlots = 19;
 constexpr MenuID kAppleMenuID = 1;
 constexpr MenuID kFileMenuID = 128;
 constexpr MenuID kEditMenuID = 129;
-// kObjectMenuID (130) is in MenuCommands.h, kObjectStatesMenuID (135) in MenuCommandCalls.h.
+// kObjectMenuID (130) and kObjectStatesMenuID (135) are in foundation/MenuCommandIDs.h.
 constexpr MenuID kViewMenuID = 131;
 constexpr MenuID kShapeMenuID = 132;
 // The Shape menu's item of the shape table's first entry; entry i is item i + this.

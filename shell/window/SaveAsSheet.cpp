@@ -5,7 +5,6 @@
 #include "shell/window/ErrorAlerts.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
 #include "shell/pageview/PageViewEvents.h"
 
 #include <cstdio>

@@ -8,7 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/toolbox/Cursors.h"
 #include "render/RenderServices.h"
-#include "shell/menus/DocumentCommands.h"
+#include "shell/window/DocumentClosing.h"
 #include "shell/window/EventLoopState.h"
 #include "shell/pageview/Rulers.h"
 #include "model/WindowTable.h"

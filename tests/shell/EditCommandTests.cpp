@@ -16,6 +16,7 @@
 #include "render/output/ClipboardPicture.h"
 #include "shell/events/ClipboardPromises.h"
 #include "shell/menus/EditCommands.h"
+#include "tools/PasteAttributes.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuCommands.h"
 #include "shell/menus/Paste.h"

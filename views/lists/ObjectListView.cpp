@@ -17,7 +17,6 @@
 #include "shell/PaletteRefresh.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "model/WindowTable.h"
-#include "shell/menus/WindowCommands.h"
 #include "shell/pageview/PageViewEvents.h"
 #include "tools/OverlayWindow.h"
 #include "views/framework/ControlSupport.h"

@@ -6,7 +6,7 @@
 #include "platform/cf/CFURL.h"
 #include "platform/files/Bundle.h"
 #include "platform/toolbox/Sound.h"
-#include "shell/menus/DocumentCommands.h"
+#include "shell/window/ToolPaletteWindow.h"
 #include "views/framework/ControlSupport.h"
 #include "views/SegmentView.h"
 #include "views/toolbar/ToolbarPopupViews.h"

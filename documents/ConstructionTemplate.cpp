@@ -9,6 +9,7 @@
 #include "platform/cf/CFString.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/FileSystem.h"
 #include "platform/media/ImageIO.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
@@ -18,8 +19,6 @@
 #include "model/PageViewRecord.h"
 #include "model/WindowControlBlock.h"
 #include "visualizer/VisualizerServices.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -476,8 +475,7 @@ Boolean TemplateImageFileExists(ConstStr255Param name, FSSpec* file)
     const std::string path = path_of_url(url);
     CFRelease(url);
     FSSpec found {};
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || lv::spec_from_path(path, &found) != noErr)
+    if (!lv::path_is_file(path) || lv::spec_from_path(path, &found) != noErr)
         return false;
     if (file)
         *file = found;

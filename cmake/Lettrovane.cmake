@@ -43,7 +43,11 @@ function(lv_platform_library layer)
     string(MAKE_C_IDENTIFIER "lvpkg_${pkg}" var)
     pkg_check_modules(${var} REQUIRED ${pkg})
     target_include_directories(${target} PRIVATE ${${var}_INCLUDE_DIRS})
-    target_compile_options(${target} PRIVATE ${${var}_CFLAGS_OTHER})
+    # The threading flags some modules ask for (-pthread, -D_REENTRANT) change nothing
+    # under glibc but would make the shared precompiled header unusable for the layer.
+    set(flags ${${var}_CFLAGS_OTHER})
+    list(REMOVE_ITEM flags -pthread -D_REENTRANT)
+    target_compile_options(${target} PRIVATE ${flags})
     # The module's own library comes first among those it links.
     list(GET ${var}_LINK_LIBRARIES 0 file)
     lv_library_soname(soname ${file})

@@ -2,21 +2,20 @@
 
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
+#include "platform/files/FileSystem.h"
 #include "platform/media/RasterFiles.h"
 #include "model/DropCalls.h"
 #include "model/WindowControlBlock.h"
 #include "platform/toolbox/MacWindows.h"
 #include "views/lists/PhotoAlbumList.h"
 
-#include <filesystem>
 
 void ImportIPhotoImageRecord(SInt32 imageIndex, ObjectRecHandle target)
 {
     if (!target || !*target || !IsStyledObject(target) || !gCurDocControlBlock)
         return;
     const std::string path = lv::photo_image_path(imageIndex);
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+    if (path.empty() || !lv::path_is_file(path))
         return;
     // The library lists files it does not own: one that is no longer an image we read must
     // not become a catalogue entry the document cannot draw.

@@ -10,6 +10,7 @@
 #include "render/ObjectRendering.h"
 #include "model/PageViewState.h"
 #include "model/WindowControlBlock.h"
+#include "platform/files/FileSystem.h"
 
 #include <climits>
 #include <cstdlib>
@@ -21,8 +22,8 @@ int lv::open_command_line_documents(int count, const char* const* paths, std::FI
     int failures = 0;
     CreateTemporaryFolder();
     for (int i = 0; i < count; ++i) {
-        char resolved[PATH_MAX];
-        if (!::realpath(paths[i], resolved)) {
+        const std::string resolved = lv::resolved_path(paths[i] ? paths[i] : "");
+        if (resolved.empty()) {
             std::fprintf(report, "%s: no such file or folder\n", paths[i]);
             ++failures;
             continue;

@@ -9,6 +9,7 @@
 #include "platform/cf/CFString.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/FileSystem.h"
 #include "platform/media/ImageIO.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
@@ -19,8 +20,6 @@
 #include "model/WindowControlBlock.h"
 #include "model/VisualizerSettings.h"
 #include "visualizer/records/FoldUpTemplateGeometry.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -477,8 +476,7 @@ Boolean TemplateImageFileExists(ConstStr255Param name, FSSpec* file)
     const std::string path = path_of_url(url);
     CFRelease(url);
     FSSpec found {};
-    struct stat info;
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || lv::spec_from_path(path, &found) != noErr)
+    if (!lv::path_is_file(path) || lv::spec_from_path(path, &found) != noErr)
         return false;
     if (file)
         *file = found;

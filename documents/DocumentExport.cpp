@@ -8,6 +8,7 @@
 #include "foundation/ImagePictures.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/files/ResourceReplacing.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Resources.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectList.h"
@@ -42,15 +43,12 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <unistd.h>
 
 lv::UpwardCall<Boolean(Boolean*)> lv::eps_import_choice_dialog;
 
@@ -181,10 +179,10 @@ void flatten_on_page(GWorldPtr world, bool keepOutside)
 // page's colour, reduced to the palette of gGifColorCount colours.
 OSErr export_gif(SInt32 resolution)
 {
-    char folder[] = "/tmp/lettrovane-gif-XXXXXX";
-    if (!mkdtemp(folder))
+    std::string folder = "/tmp/lettrovane-gif-XXXXXX";
+    if (lv::make_unique_folder(&folder) != 0)
         return ioErr;
-    const std::string png = std::string(folder) + "/page.png";
+    const std::string png = folder + "/page.png";
     FSSpec pngSpec {};
     OSErr err = lv::spec_from_path(png, &pngSpec);
     if (err == fnfErr)
@@ -204,8 +202,7 @@ OSErr export_gif(SInt32 resolution)
     }
     if (world)
         DisposeGWorld(world);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    (void)lv::remove_path_tree(folder);
     return err;
 }
 
@@ -245,7 +242,7 @@ public:
     explicit PlacingDialog(const std::string& path)
     {
         Str255 title;
-        lv::set_pstring(title, "Placing " + lv::mac_name_from_disk(std::filesystem::path(path).filename().string()));
+        lv::set_pstring(title, "Placing " + lv::mac_name_from_disk(lv::file_name_of(path)));
         const UInt8 empty[1] = { 0 };
         ParamText(title, empty, empty, empty);
         m_dialog = GetNewDialog(kPlacingDialogID, nullptr, WindowRef(-1));
@@ -364,12 +361,12 @@ OSErr run_while_answering(const std::string& path, const std::function<OSErr(con
 // private PNG that the program then reads as an image.
 PicHandle picture_from_postscript(const std::string& path, OSErr* err)
 {
-    char folder[] = "/tmp/lettrovane-place-XXXXXX";
-    if (!mkdtemp(folder)) {
+    std::string folder = "/tmp/lettrovane-place-XXXXXX";
+    if (lv::make_unique_folder(&folder) != 0) {
         *err = ioErr;
         return nullptr;
     }
-    const std::string png = std::string(folder) + "/placed.png";
+    const std::string png = folder + "/placed.png";
     // Ghostscript runs as long as the file asks, up to its limits, on a thread of its
     // own: the program keeps answering, and the user can stop it.
     *err = run_while_answering(path, [&](const std::function<bool()>& cancelled) {
@@ -379,22 +376,14 @@ PicHandle picture_from_postscript(const std::string& path, OSErr* err)
     FSSpec spec {};
     if (!*err && (*err = lv::spec_from_path(png, &spec)) == noErr)
         picture = picture_from_image_file(spec, err);
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
+    (void)lv::remove_path_tree(folder);
     return picture;
 }
 
 // The first bytes of a file (fewer when it is shorter); empty when it cannot be read.
 std::string file_head(const std::string& path, std::size_t count)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return {};
-    std::string head(count, '\0');
-    const ssize_t n = ::read(fd, head.data(), count);
-    ::close(fd);
-    head.resize(n > 0 ? std::size_t(n) : 0);
-    return head;
+    return lv::read_file_start(path, count);
 }
 
 std::string lower_extension(const std::string& path)
@@ -493,9 +482,8 @@ std::string lv::selection_eps_bytes()
     // The writer works on files: it writes into a folder of our own, so no other user's
     // file in the shared temporary folder can stand in its place, and the folder goes
     // once the bytes are read.
-    std::error_code ec;
-    std::string folder = (std::filesystem::temp_directory_path(ec) / "lettrovane-eps-XXXXXX").string();
-    if (ec || !::mkdtemp(folder.data()))
+    std::string folder = lv::join_path(lv::temporary_directory(), "lettrovane-eps-XXXXXX");
+    if (lv::make_unique_folder(&folder) != 0)
         return {};
     const std::string path = folder + "/Selection.eps";
     std::string eps;
@@ -505,7 +493,7 @@ std::string lv::selection_eps_bytes()
         if (!in.good() && !in.eof())
             eps.clear();
     }
-    std::filesystem::remove_all(folder, ec); // a leftover in the temporary folder harms nothing
+    (void)lv::remove_path_tree(folder); // a leftover in the temporary folder harms nothing
     return eps;
 }
 

@@ -14,16 +14,12 @@
 #include "model/TextObjectFonts.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Resources.h"
 #include "platform/files/PackageSwap.h"
 #include "platform/files/FlushPolicy.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
-
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -35,7 +31,7 @@ UInt8 gImportIntoCurrentDocument = 0;
 
 namespace {
 
-int g_tempLock = -1;
+lv::ExclusiveFileLock g_tempLock;
 std::string g_tempFolder;
 
 // The snapshot packages of slots 1 and 2, and the working copies they were taken from.
@@ -64,21 +60,20 @@ std::string name_of(const std::string& path)
 
 bool is_folder(const std::string& path)
 {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    return lv::path_is_folder(path, false);
 }
 
 bool exists(const std::string& path)
 {
-    struct stat st;
-    return ::lstat(path.c_str(), &st) == 0;
+    return lv::path_exists(path, false);
 }
 
 OSErr make_folder(const std::string& path)
 {
-    if (::mkdir(path.c_str(), 0755) == 0 || (errno == EEXIST && is_folder(path)))
+    const int error = lv::create_folder(path, 0755);
+    if (error == 0 || (error == EEXIST && is_folder(path)))
         return noErr;
-    return errno == EEXIST ? OSErr(dupFNErr) : (errno == ENOSPC ? OSErr(dskFulErr) : OSErr(ioErr));
+    return error == EEXIST ? OSErr(dupFNErr) : (error == ENOSPC ? OSErr(dskFulErr) : OSErr(ioErr));
 }
 
 void store_ref(FSRefStorage& storage, const std::string& path)
@@ -133,8 +128,8 @@ OSErr make_working_copy_parent(std::string* out, const char* prefix = "doc")
     if (g_tempFolder.empty() && !CreateTemporaryFolder())
         return dirNFErr;
     std::string tmpl = g_tempFolder + "/" + prefix + "-XXXXXX";
-    if (!::mkdtemp(tmpl.data()))
-        return errno == ENOSPC ? OSErr(dskFulErr) : OSErr(ioErr);
+    if (const int error = lv::make_unique_folder(&tmpl); error != 0)
+        return error == ENOSPC ? OSErr(dskFulErr) : OSErr(ioErr);
     *out = tmpl;
     return noErr;
 }
@@ -147,7 +142,7 @@ void discard_working_copy(const std::string& package)
     (void)lv::delete_item_recursively(package); // a scratch copy: what stays goes with the folder
     std::string parent = parent_of(package);
     if (!g_tempFolder.empty() && parent_of(parent) == g_tempFolder)
-        ::rmdir(parent.c_str());
+        (void)lv::remove_path(parent); // empty once the package went
 }
 
 // The document of `block` as a package in place.
@@ -207,31 +202,26 @@ SInt32 CreateTemporaryFolder()
         std::string name = "LettrovaneTemp";
         if (attempt > 0)
             name += std::string("_") + char('A' + attempt - 1);
-        int fd = ::open((base + "/." + name + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
+        // Another instance holds this folder (or its lock cannot be opened): its working
+        // copies are not ours to delete.
+        if (!g_tempLock.acquire(base + "/." + name + ".lock"))
             continue;
-        // Another instance holds this folder: its working copies are not ours to delete.
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
-            continue;
-        }
         const std::string folder = base + "/" + name;
         if (exists(folder) && lv::delete_item_recursively(folder) != noErr) {
-            ::close(fd);
+            g_tempLock.release();
             continue;
         }
-        if (::mkdir(folder.c_str(), 0700) != 0) {
-            ::close(fd);
+        if (lv::create_folder(folder, 0700) != 0) {
+            g_tempLock.release();
             return 0;
         }
         if (lv::ref_from_path(folder, &gTempFolderRef.ref) != noErr
             || lv::spec_from_path(folder, &gTempFolderRef.fileSpec) != noErr) {
             gTempFolderRef = {};
-            ::rmdir(folder.c_str());
-            ::close(fd);
+            (void)lv::remove_path(folder); // just made, still empty
+            g_tempLock.release();
             return 0;
         }
-        g_tempLock = fd;
         g_tempFolder = folder;
         gTempFolderRef.dirID = lv::directory_id_of_path(folder);
         return 1;
@@ -241,12 +231,11 @@ SInt32 CreateTemporaryFolder()
 
 void lv::release_temporary_folder()
 {
-    if (g_tempLock >= 0) {
+    if (g_tempLock.held()) {
         if (!g_tempFolder.empty())
             (void)delete_item_recursively(g_tempFolder); // best effort at quitting
-        ::close(g_tempLock);
+        g_tempLock.release();
     }
-    g_tempLock = -1;
     g_tempFolder.clear();
     gTempFolderRef = {};
     for (SnapshotSlot& slot : g_snapshots)
@@ -414,7 +403,7 @@ OSErr SaveDocumentPackage(WindowControlBlock* block, const std::string& destinat
     // The working copy takes the saved name inside its own private folder.
     const std::string renamed = parent_of(wc) + "/" + name_of(destination);
     if (renamed != wc) {
-        if (::rename(wc.c_str(), renamed.c_str()) != 0)
+        if (lv::rename_path(wc, renamed) != 0)
             return ioErr;
         wc = renamed;
         store_working_refs(block->wDocumentWindow, wc);
@@ -427,8 +416,8 @@ OSErr SaveDocumentPackage(WindowControlBlock* block, const std::string& destinat
     set_document_name(info, shown.substr(0, shown.size() >= 5 ? shown.size() - 5 : shown.size()), 63);
     // An older flat document goes only once its package is safely in place.
     std::string flat = ref_path(info.wOrigFileToDeleteFSRef);
-    if (!flat.empty() && !is_folder(flat) && ::unlink(flat.c_str()) == 0) {
-        ::unlink(lv::sidecar_path(flat).c_str());
+    if (!flat.empty() && !is_folder(flat) && lv::remove_path(flat) == 0) {
+        (void)lv::remove_path(lv::sidecar_path(flat));
         info.wOrigFileToDeleteFSRef = {};
     }
     info.wDocumentState.wFileIsDirty = 0;
@@ -565,12 +554,12 @@ OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace,
         return paramErr;
     WindowControlBlock* block = gCurDocControlBlock;
     const std::string path = lv::path_from_ref(*item);
-    struct stat st;
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+    lv::ItemInfo found;
+    if (path.empty() || !lv::lookup_item(path, &found, false))
         return fnfErr;
-    if (S_ISLNK(st.st_mode))
+    if (found.kind == lv::ItemKind::Link)
         return paramErr;
-    const bool folder = S_ISDIR(st.st_mode);
+    const bool folder = found.kind == lv::ItemKind::Folder;
     if (!revert && !importing && open_elsewhere(path, block))
         return noErr;
     if (!is_native(path, folder)) {

@@ -8,13 +8,11 @@
 #include "model/ObjectAccess.h"
 #include "platform/cf/CoreFoundation.h"
 #include "platform/core/MacErrors.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Files.h"
 #include "platform/files/PackageSwap.h"
 #include "model/WindowControlBlock.h"
 #include "render/LibraryPictures.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <unordered_map>
@@ -29,10 +27,10 @@ std::unordered_map<const WindowControlBlock*, ImageCatalog>& catalogues()
 
 SInt32 file_size(const std::string& path)
 {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    std::uint64_t size = 0;
+    if (!lv::regular_file_size(path, &size))
         return -1;
-    return st.st_size > 0x7FFFFFFF ? 0x7FFFFFFF : SInt32(st.st_size);
+    return size > 0x7FFFFFFF ? 0x7FFFFFFF : SInt32(size);
 }
 
 bool same_name(const std::string& a, const std::string& b)
@@ -210,8 +208,7 @@ std::string lv::unique_name_in_folder(const std::string& folder, const std::stri
     // "1" to "F" first, as older documents named them; then numbers, so that a folder
     // of many dropped pictures never runs out of names.
     auto free = [&](const std::string& suffix) {
-        struct stat st;
-        return ::lstat((folder + "/" + stem + " " + suffix + ext).c_str(), &st) != 0 && errno == ENOENT;
+        return lv::path_is_free(folder + "/" + stem + " " + suffix + ext, false);
     };
     for (char c : std::string("123456789ABCDEF"))
         if (free(std::string(1, c)))
@@ -257,8 +254,7 @@ OSErr parse_catalogue(const std::string& contentsFolder, ImageCatalog* catalog)
 {
     catalog->images.clear();
     const std::string path = contentsFolder + "/" + kImageCatalogFileName;
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && std::uintmax_t(st.st_size) > kMaxCatalogueBytes)
+    if (std::uint64_t size = 0; lv::regular_file_size(path, &size) && size > kMaxCatalogueBytes)
         return coreFoundationUnknownErr;
     std::string bytes;
     if (OSErr err = lv::read_whole_file(path, &bytes))
@@ -389,8 +385,8 @@ OSErr ReconcileImageCatalog(const std::string& contentsFolder, Boolean write)
         SInt32 uses = CountImageUses(it->first, false);
         if (uses == 0) {
             std::string file = contentsFolder + "/" + it->second.name;
-            if (lv::is_safe_package_name(it->second.name) && ::unlink(file.c_str()) == 0) {
-                ::unlink(lv::sidecar_path(file).c_str());
+            if (lv::is_safe_package_name(it->second.name) && lv::remove_path(file) == 0) {
+                (void)lv::remove_path(lv::sidecar_path(file));
                 it = catalog->images.erase(it);
                 continue;
             }
@@ -510,7 +506,7 @@ OSErr CopyCatalogForSelection(const std::string& destinationContents)
             entry.useCount = uses;
             copy.images[id] = entry;
             const std::string target = destinationContents + "/" + e.name;
-            ::unlink(target.c_str());
+            (void)lv::remove_path(target); // the copy below needs the name free
             if ((result = lv::copy_file_with_forks(contents + "/" + e.name, target)) != noErr)
                 break;
         }

@@ -3,8 +3,7 @@
 #include "documents/DocumentContentsFile.h"
 #include "foundation/files/DocumentResourceFile.h"
 #include "platform/core/MacErrors.h"
-
-#include <sys/stat.h>
+#include "platform/files/FileSystem.h"
 
 #include <cstring>
 
@@ -18,12 +17,12 @@ OSErr GetReplyFileLength(const FileReplyRec* reply, SInt32* length)
 {
     if (length)
         *length = 0;
-    struct stat st;
+    lv::ItemInfo info;
     const std::string path = reply_path(reply);
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+    if (path.empty() || !lv::lookup_item(path, &info))
         return fnfErr;
     if (length)
-        *length = st.st_size > 0x7FFFFFFF ? 0x7FFFFFFF : SInt32(st.st_size);
+        *length = info.size > 0x7FFFFFFF ? 0x7FFFFFFF : SInt32(info.size);
     return noErr;
 }
 

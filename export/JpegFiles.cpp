@@ -1,13 +1,13 @@
 #include "export/JpegFiles.h"
 
 #include "foundation/WorldPixels.h"
+#include "platform/files/FileSystem.h"
 #include "platform/media/RasterFiles.h"
 #include "platform/quickdraw/Quickdraw.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -81,7 +81,7 @@ OSErr ImportJpegFile(const FSSpec* fsSpec, GWorldPtr* outWorld)
     if (!fsSpec)
         return paramErr;
     if (!is_jpeg_file(fsSpec))
-        return std::filesystem::exists(lv::path_from_spec(*fsSpec)) ? OSErr(codecBadDataErr) : OSErr(fnfErr);
+        return lv::path_exists(lv::path_from_spec(*fsSpec)) ? OSErr(codecBadDataErr) : OSErr(fnfErr);
     // The markers are read first: a file whose header is damaged or unsupported is refused
     // before anything is decoded, and the decoded image must be the size its frame header
     // gives.

@@ -23,6 +23,7 @@
 #include "platform/cf/NSLog.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -37,8 +38,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <set>
 #include <system_error>
 #include <utility>
@@ -442,8 +444,7 @@ std::string WebSpacerFileName()
 OSErr WriteSpacerGif(const std::string& folderPath)
 {
     const std::string path = folderPath + "/" + WebSpacerFileName();
-    std::error_code ec;
-    if (std::filesystem::exists(path, ec))
+    if (lv::path_exists(path))
         return noErr; // an existing spacer is left as it is
     Handle gif = nullptr;
     {
@@ -1104,8 +1105,8 @@ OSErr WriteWebPage(const SliceGrid* grid, const FSSpec* htmlSpec, const std::str
 {
     if (!grid || !htmlSpec)
         return paramErr;
-    const std::filesystem::path chosen(lv::path_from_spec(*htmlSpec));
-    const std::string fileName = WebPageFileName(chosen.filename().string());
+    const std::string chosen = lv::path_from_spec(*htmlSpec);
+    const std::string fileName = WebPageFileName(lv::file_name_of(chosen));
     const std::string pageName = fileName.substr(0, fileName.find('.'));
     OSErr err = OpenPSOutput(kPSHandleMode);
     if (err != noErr)
@@ -1138,7 +1139,7 @@ OSErr WriteWebPage(const SliceGrid* grid, const FSSpec* htmlSpec, const std::str
     (void)RewindPSOutput(); // the text is taken: emptying and closing the stream can only free it
     (void)ClosePSOutput(true);
     if (err == noErr)
-        err = lv::write_file_atomically((chosen.parent_path() / fileName).string(), text);
+        err = lv::write_file_atomically(lv::join_path(lv::parent_path_of(chosen), fileName), text);
     return err;
 }
 
@@ -1171,66 +1172,74 @@ SInt16 gWebPreviewFolderLimit = 4;
 
 namespace {
 
-namespace fs = std::filesystem;
+// A folder made, or one standing there already (`made` says which): 0, else errno.
+int make_or_find_folder(const std::string& path, bool* made = nullptr)
+{
+    const int error = lv::create_folder(path, 0777);
+    if (made)
+        *made = error == 0;
+    return error == EEXIST && lv::path_is_folder(path) ? 0 : error;
+}
 
 // The newest few pages of the preview route, each in a numbered folder of the preview
 // folder: a stale preview folder (from an earlier run) is emptied first, and the oldest
 // numbered folders go while there are too many. *folder: the new numbered folder.
-OSErr make_preview_folder(fs::path* folder)
+OSErr make_preview_folder(std::string* folder)
 {
     SInt16 vRefNum = 0;
     SInt32 dirID = 0;
     OSErr err = FindFolder(kOnSystemDisk, kTemporaryFolderType, kCreateFolder, &vRefNum, &dirID);
     if (err != noErr)
         return err;
-    const fs::path temporary = lv::path_of_directory_id(dirID);
+    const std::string temporary = lv::path_of_directory_id(dirID);
     std::string name = web_text(kPreviewFolderItem);
     if (!lv::is_web_images_folder_name(name))
         name = "Web Preview";
-    const fs::path preview = temporary / name;
-    std::error_code ec;
-    if (fs::exists(preview, ec) && gWebPreviewFolderStale) {
-        fs::remove_all(preview, ec);
-        if (ec) {
-            fs::remove_all(temporary / "GgEkyYmttYchMxot", ec);
-            fs::rename(preview, temporary / "GgEkyYmttYchMxot", ec);
+    const std::string preview = lv::join_path(temporary, name);
+    if (lv::path_exists(preview) && gWebPreviewFolderStale) {
+        if (!lv::remove_path_tree(preview)) {
+            const std::string aside = lv::join_path(temporary, "GgEkyYmttYchMxot");
+            (void)lv::remove_path_tree(aside);
+            (void)lv::rename_path(preview, aside);
         }
     }
-    if (!fs::exists(preview, ec)) {
-        fs::create_directory(preview, ec);
-        if (ec)
+    if (!lv::path_exists(preview)) {
+        if (make_or_find_folder(preview) != 0)
             return dirNFErr;
     } else if (!gWebPreviewFolderStale) {
         // Only folders older than now are trimmed; a folder that cannot be deleted ends
         // the trimming rather than looping on it.
         for (;;) {
-            std::vector<fs::path> subfolders;
-            for (const auto& entry : fs::directory_iterator(preview, ec))
-                if (entry.is_directory(ec))
-                    subfolders.push_back(entry.path());
+            std::vector<std::string> subfolders;
+            for (const lv::FolderItem& entry : lv::folder_items(preview))
+                if (lv::path_is_folder(entry.path))
+                    subfolders.push_back(entry.path);
             if (SInt32(subfolders.size()) < gWebPreviewFolderLimit)
                 break;
-            const auto now = fs::file_time_type::clock::now();
-            fs::path oldest;
-            auto oldestTime = now;
-            for (const fs::path& p : subfolders)
-                if (const auto t = fs::last_write_time(p, ec); !ec && t < oldestTime) {
-                    oldestTime = t;
+            const std::int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                std::chrono::system_clock::now().time_since_epoch()).count();
+            std::string oldest;
+            std::int64_t oldestTime = now;
+            for (const std::string& p : subfolders)
+                if (lv::ItemInfo info; lv::lookup_item(p, &info) && info.modified < oldestTime) {
+                    oldestTime = info.modified;
                     oldest = p;
                 }
-            if (oldest.empty() || fs::remove_all(oldest, ec) == 0 || ec)
+            std::uint64_t removed = 0;
+            if (oldest.empty() || !lv::remove_path_tree(oldest, &removed) || removed == 0)
                 break;
         }
     }
     gWebPreviewFolderStale = 0;
     for (int n = 0; n < 10000; ++n) {
-        const fs::path numbered = preview / std::to_string(n);
-        if (fs::create_directory(numbered, ec)) {
+        const std::string numbered = lv::join_path(preview, std::to_string(n));
+        bool made = false;
+        if (make_or_find_folder(numbered, &made) != 0)
+            return dirNFErr;
+        if (made) {
             *folder = numbered;
             return noErr;
         }
-        if (ec)
-            return dirNFErr;
     }
     return dupFNErr;
 }
@@ -1242,8 +1251,8 @@ OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::st
 {
     if (!htmlSpec)
         return paramErr;
-    const std::filesystem::path chosen(lv::path_from_spec(*htmlSpec));
-    std::filesystem::path folder = chosen.parent_path();
+    const std::string chosen = lv::path_from_spec(*htmlSpec);
+    std::string folder = lv::parent_path_of(chosen);
     const std::string base = WebBaseName(baseName);
     // The images folder's name comes from the caller: it must stay one folder beside the page.
     if (!imagesFolderName.empty() && !lv::is_web_images_folder_name(imagesFolderName))
@@ -1252,30 +1261,28 @@ OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::st
         if (const OSErr err = make_preview_folder(&folder); err != noErr)
             return err;
     }
-    const std::filesystem::path images = imagesFolderName.empty() ? folder : folder / imagesFolderName;
-    std::error_code ec;
-    std::filesystem::create_directories(images, ec);
-    if (ec || !std::filesystem::is_directory(images))
+    const std::string images = imagesFolderName.empty() ? folder : lv::join_path(folder, imagesFolderName);
+    if (!lv::create_folders(images))
         return dirNFErr;
     lv::ScopedChange scale(gRenderScalePercent);
     SliceGrid* grid = nullptr;
     BuildSliceGrid(&grid);
-    OSErr err = WriteSliceImagesGif(grid, images.string(), base);
+    OSErr err = WriteSliceImagesGif(grid, images, base);
     // Without the spacer the page still stands: its closing row then shows no image.
-    (void)WriteSpacerGif(images.string());
+    (void)WriteSpacerGif(images);
     FSSpec pageSpec {};
     if (err == noErr) {
-        err = lv::spec_from_path((folder / chosen.filename()).string(), &pageSpec);
+        err = lv::spec_from_path(lv::join_path(folder, lv::file_name_of(chosen)), &pageSpec);
         if (err == fnfErr)
             err = noErr;
     }
     if (err == noErr)
         err = WriteWebPage(grid, &pageSpec, imagesFolderName, base, creator, false);
     if (err == noErr)
-        err = WriteBackgroundGif(images.string());
+        err = WriteBackgroundGif(images);
     DisposeSliceGrid(grid);
     if (err == noErr)
-        err = lv::spec_from_path((folder / WebPageFileName(chosen.filename().string())).string(), htmlSpec);
+        err = lv::spec_from_path(lv::join_path(folder, WebPageFileName(lv::file_name_of(chosen))), htmlSpec);
     return err;
 }
 

@@ -1,10 +1,7 @@
 #include "foundation/AppleEventLaunching.h"
+#include "platform/core/Processes.h"
 
 #include <cstdlib>
-#include <signal.h>
-#include <spawn.h>
-
-extern char** environ;
 
 namespace {
 
@@ -39,14 +36,7 @@ OSErr lv::spawn_program(const std::vector<std::string>& argv)
     g_lastSpawned = argv;
     if (std::getenv("LV_NO_SPAWN"))
         return noErr;
-    std::vector<char*> args;
-    for (const auto& a : argv)
-        args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    // The child is not waited for: it must not stay behind as a zombie.
-    signal(SIGCHLD, SIG_IGN);
-    pid_t pid = 0;
-    return posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) == 0 ? OSErr(noErr) : OSErr(fnfErr);
+    return lv::start_program_detached(argv) ? OSErr(noErr) : OSErr(fnfErr);
 }
 
 const std::vector<std::string>& lv::last_spawned_program() { return g_lastSpawned; }

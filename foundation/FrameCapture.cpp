@@ -2,13 +2,13 @@
 
 #include "foundation/files/ProgramFolders.h"
 #include "foundation/WorldPixels.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Files.h"
 #include "platform/media/RasterFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -105,17 +105,17 @@ OSErr SaveGWorldsAsJPEGSnapshots(SInt32 count, const GWorldPtr* worlds)
         std::printf("ERROR: %i in GetBundleFSSpec()\n", int(err));
         return err;
     }
-    const std::filesystem::path folder = std::filesystem::path(lv::path_from_spec(bundle)).parent_path();
+    const std::string folder = lv::parent_path_of(lv::path_from_spec(bundle));
     int number = 0;
     for (SInt32 i = 0; worlds && i < count; ++i) {
         std::string path;
-        std::error_code ec;
+        // A name that is taken, or cannot be looked at, is passed over.
         for (; number < kMaxSnapshotNumber; ++number) {
-            path = (folder / ("Snapshot" + std::to_string(number) + ".jpg")).string();
-            if (!std::filesystem::exists(path, ec) && !ec)
+            path = lv::join_path(folder, "Snapshot" + std::to_string(number) + ".jpg");
+            if (lv::path_is_free(path))
                 break;
         }
-        if (ec || number >= kMaxSnapshotNumber) {
+        if (number >= kMaxSnapshotNumber) {
             std::printf("ERROR: %i in FSMakeFSSpec()\n", int(ioErr));
             return ioErr;
         }

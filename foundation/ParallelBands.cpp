@@ -1,11 +1,11 @@
 #include "foundation/ParallelBands.h"
+#include "platform/core/Processes.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
-#include <sched.h>
 #include <thread>
 #include <vector>
 
@@ -150,9 +150,7 @@ int parallel_thread_count()
     // The processors this process may run on (fewer than the machine's under taskset or a
     // container's limit).
     static const int count = [] {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        const int allowed = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+        const int allowed = lv::usable_processor_count();
         return std::clamp(allowed > 0 ? allowed : int(std::thread::hardware_concurrency()), 1, 8);
     }();
     return count;

@@ -1,12 +1,12 @@
 #include "foundation/WiredMemory.h"
 #include "platform/cf/NSLog.h"
+#include "platform/core/Processes.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
-#include <sys/mman.h>
 
 namespace {
 
@@ -24,7 +24,7 @@ void scrub_and_free(void* buffer)
     volatile unsigned char* p = static_cast<volatile unsigned char*>(buffer);
     for (size_t i = 0; i < size; ++i)
         p[i] = 0xFF;
-    munlock(buffer, size);
+    lv::unlock_memory(buffer, size);
     std::free(buffer);
 }
 
@@ -38,7 +38,7 @@ void* ZQReallocWired(void* oldBuffer, size_t newSize)
         return nullptr;
     }
     std::memset(fresh, 0, std::max<size_t>(newSize, 1));
-    if (mlock(fresh, std::max<size_t>(newSize, 1)) != 0)
+    if (!lv::lock_memory(fresh, std::max<size_t>(newSize, 1)))
         log_size("wire", newSize);
     if (oldBuffer) {
         std::memcpy(fresh, oldBuffer, std::min(newSize, malloc_usable_size(oldBuffer)));

@@ -8,6 +8,7 @@
 #include "platform/core/MacErrors.h"
 #include "platform/core/Memory.h"
 #include "platform/files/Bundle.h"
+#include "platform/files/FileSystem.h"
 #include "postscript/EPSPathReader.h"
 #include "render/page/PageGeometry.h"
 #include "foundation/AlertRequests.h"
@@ -16,7 +17,6 @@
 #include "render/page/ZoomedPage.h"
 #include "model/PageViewState.h"
 
-#include <filesystem>
 #include <fstream>
 #include <system_error>
 
@@ -101,11 +101,10 @@ Boolean LoadCustomPathLibrary(ObjectRecHandle object, const Rect* rect)
     const std::string bundle = lv::bundle_directory();
     if (bundle.empty())
         return false;
-    const std::filesystem::path path
-        = std::filesystem::path(bundle) / "CustomPaths" / lv::custom_path_file_name(gCustomPathIndex);
-    std::error_code error;
-    const std::uintmax_t length = std::filesystem::file_size(path, error);
-    if (error)
+    const std::string path
+        = lv::join_path(lv::join_path(bundle, "CustomPaths"), lv::custom_path_file_name(gCustomPathIndex));
+    std::uint64_t length = 0;
+    if (!lv::regular_file_size(path, &length))
         return false;
     std::ifstream in(path, std::ios::binary);
     if (!in)

@@ -1,5 +1,6 @@
 #include "postscript/PostScriptExport.h"
 
+#include "platform/files/FileSystem.h"
 #include "platform/files/Files.h"
 #include "platform/files/SafeWrite.h"
 #include "postscript/PostScriptDocument.h"
@@ -8,7 +9,6 @@
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintingState.h"
 
-#include <filesystem>
 
 namespace {
 
@@ -90,7 +90,7 @@ OSErr export_document(const std::string& path, OSType fileType, PostScriptForm f
 
 OSErr ExportDocumentPostScript(const std::string& path, OSType fileType, PostScriptForm form, Boolean selectionOnly)
 {
-    return export_document(path, fileType, form, selectionOnly, std::filesystem::path(path).filename().string());
+    return export_document(path, fileType, form, selectionOnly, lv::file_name_of(path));
 }
 
 OSErr ExportPageAreaEPS(const std::string& path, const Rect& part, SInt32 scalePercent, const std::string& title)
@@ -99,7 +99,7 @@ OSErr ExportPageAreaEPS(const std::string& path, const Rect& part, SInt32 scaleP
         return paramErr;
     AreaScope area(part, scalePercent);
     return export_document(path, FOUR_CHAR_CODE("EPSF"), PostScriptForm::Program, false,
-        title.empty() ? std::filesystem::path(path).filename().string() : title);
+        title.empty() ? lv::file_name_of(path) : title);
 }
 
 OSErr WriteDocumentEPS(FSSpec file, Rect part, SInt32 scalePercent, ConstStr255Param title)

@@ -1,6 +1,7 @@
 #include "postscript/PrintJob.h"
 
 #include "foundation/OutputStateSaver.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Files.h"
 #include "platform/print/PostScriptConversion.h"
 #include "platform/print/PrintQueues.h"
@@ -28,7 +29,6 @@
 #include "styles/DocumentColorList.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <cstdio>
 #include <fstream>
 
@@ -330,7 +330,7 @@ OSErr SavePrintJobAsPDF(const std::string& pdfPath)
         // The PDF is an export to a named file: its title (which PDF readers show) is that
         // file's name, as an EPS export's is.
         const PSExportTarget saved = gPSExportTarget;
-        gPSExportTarget.title = std::filesystem::path(pdfPath).filename().string();
+        gPSExportTarget.title = lv::file_name_of(pdfPath);
         err = WriteJobPostScriptFile(&file);
         gPSExportTarget = saved;
     }

@@ -5,6 +5,7 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
+#include "platform/files/FileSystem.h"
 #include "render/RenderServices.h"
 #include "shell/window/ErrorAlerts.h"
 #include "shell/window/DocumentWindowViews.h"
@@ -14,17 +15,11 @@
 #include "model/WindowRefresh.h"
 #include "model/WindowTable.h"
 
-#include <filesystem>
-#include <sys/stat.h>
-
-namespace fs = std::filesystem;
-
 namespace {
 
 bool same_path(const std::string& a, const std::string& b)
 {
-    std::error_code ec;
-    return !a.empty() && !b.empty() && (a == b || fs::equivalent(a, b, ec));
+    return !a.empty() && !b.empty() && (a == b || lv::paths_name_same_item(a, b));
 }
 
 }
@@ -32,13 +27,13 @@ bool same_path(const std::string& a, const std::string& b)
 Boolean DocumentFilesExist(WindowControlBlock* block)
 {
     const std::string saved = lv::saved_package_path(block);
-    struct stat st {};
-    if (saved.empty() || ::stat(saved.c_str(), &st) != 0)
+    lv::ItemInfo info;
+    if (saved.empty() || !lv::lookup_item(saved, &info))
         return false;
-    if (!S_ISDIR(st.st_mode))
+    if (info.kind != lv::ItemKind::Folder)
         return true;
     const std::string contents = saved + "/" + kContentsFolderName + "/" + kContentsFileName;
-    return ::stat(contents.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    return lv::path_is_file(contents);
 }
 
 Boolean DocumentNeedsSaving()

@@ -2,6 +2,8 @@
 // then shut-down. `--version` and `--help` answer without starting, a bad command line is
 // refused with the usage; files named on the command line are opened in document windows.
 #include "platform/core/Memory.h"
+#include "platform/core/Processes.h"
+#include "platform/files/FileSystem.h"
 #include "shell/events/AppleEventHandlers.h"
 #include "shell/startup/CrashReporter.h"
 #include "shell/events/MainEventLoop.h"
@@ -11,9 +13,7 @@
 #include "shell/startup/StartupSequence.h"
 #include "platform/toolbox/SessionManager.h"
 
-#include <csignal>
 #include <cstdio>
-#include <filesystem>
 
 int main(int argc, char** argv)
 {
@@ -43,10 +43,10 @@ int main(int argc, char** argv)
     }
     // A write to a closed pipe (a child process, the second-instance socket) is an error
     // the caller sees, not the end of the program.
-    std::signal(SIGPIPE, SIG_IGN);
+    lv::ignore_process_signal(lv::ProcessSignal::BrokenPipe);
     // A write past the file-size limit fails with EFBIG, reported as a full disk, rather
     // than ending the program in the middle of a save.
-    std::signal(SIGXFSZ, SIG_IGN);
+    lv::ignore_process_signal(lv::ProcessSignal::FileSizeLimit);
     // The end of the session keeps unsaved work instead of losing it.
     lv::install_session_end_handlers();
     // The program speaks to the desktop's session manager itself, once the windows stand.
@@ -58,9 +58,8 @@ int main(int argc, char** argv)
     if (ZQCrashReporter::newCrashLogExists())
         ZQCrashReporter::doCrashSubmitting();
     {
-        std::error_code ec;
-        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-        lv::start_session_management(ec ? std::string(argv[0]) : self.string());
+        const std::string self = lv::running_program_path();
+        lv::start_session_management(self.empty() ? std::string(argv[0]) : self);
     }
     // Documents kept when the last session ended are offered back.
     lv::offer_recovered_documents();

@@ -1,6 +1,7 @@
 #include "views/ShaderFiles.h"
 
 #include "platform/files/Bundle.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"
 #include "platform/quartz/CGImage.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 
 namespace {
 
@@ -38,8 +38,7 @@ CGRect fitted(CGSize size, const Rect& frame)
 
 bool draw_png_preview(CGContextRef context, const std::string& path, const Rect& rect)
 {
-    std::error_code ec;
-    if (path.empty() || !std::filesystem::is_regular_file(path, ec))
+    if (path.empty() || !lv::path_is_file(path))
         return false;
     CGDataProviderRef provider = CGDataProviderCreateWithFilename(path.c_str());
     if (!provider)

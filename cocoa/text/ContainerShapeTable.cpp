@@ -1,6 +1,6 @@
 #include "cocoa/text/ContainerShapeTable.h"
+#include "platform/files/FileSystem.h"
 
-#include <filesystem>
 
 SInt32 gCurContainerShape = 0;
 
@@ -49,16 +49,14 @@ void GetToolObjectDefaults(UInt32* shapeKind, UInt32* shapeNumber, SInt16* shape
 
 std::optional<std::string> MakeUniqueFileName(const std::string& fileName, const std::string& folder)
 {
-    namespace fs = std::filesystem;
     const auto dot = fileName.rfind('.');
     const bool hasExtension = dot != std::string::npos && dot > 0;
     const std::string base = hasExtension ? fileName.substr(0, dot) : fileName;
     const std::string extension = hasExtension ? fileName.substr(dot) : std::string();
-    std::error_code ec;
     for (int n = 0; n < 999; ++n) {
         const std::string candidate = n == 0 ? fileName : base + " " + std::to_string(n) + extension;
-        if (!fs::exists(fs::path(folder) / candidate, ec))
-            return (fs::path(folder) / candidate).string();
+        if (!lv::path_exists(lv::join_path(folder, candidate)))
+            return lv::join_path(folder, candidate);
     }
     return std::nullopt;
 }

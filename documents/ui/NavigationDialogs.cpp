@@ -9,6 +9,7 @@
 #include "platform/core/MacRoman.h"
 #include "platform/core/Memory.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/AppleEvents.h"
 #include "shell/window/SaveAsSheet.h"
@@ -18,7 +19,6 @@
 #include "styles/ResolutionAndPreferences.h"
 
 #include <cstring>
-#include <filesystem>
 #include <iterator>
 
 SInt16 gLastNavAnswer = kAskAnswerCancel;
@@ -297,7 +297,7 @@ void lv::show_document_folder(NavDialogRef dialog, const WindowControlBlock* blo
     const std::string package = saved_package_path(block);
     if (package.empty())
         return;
-    const std::string folder = std::filesystem::path(package).parent_path().string();
+    const std::string folder = lv::parent_path_of(package);
     AEDescList location = make_file_list({ folder });
     // A folder since removed leaves the dialog where the last one was.
     (void)NavCustomControl(dialog, kNavCtlSetLocation, &location);

@@ -17,6 +17,7 @@
 #include "model/ObjectBounds.h"
 #include "model/ObjectList.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/FileSystem.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/fonts/TextUtilities.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -35,11 +36,8 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
 #include <cstdio>
 #include <vector>
-
-#include <unistd.h>
 
 namespace {
 
@@ -295,13 +293,11 @@ void BuildGifPreview()
 {
     keep_dialog_document();
     show_gif_state(GifPreview::BuildingPalette);
-    std::string path = (std::filesystem::temp_directory_path() / "GIFf-tmp-XXXXXX").string();
-    const int fd = ::mkstemp(path.data());
-    if (fd < 0) {
+    std::string path = lv::join_path(lv::temporary_directory(), "GIFf-tmp-XXXXXX");
+    if (lv::make_unique_file(&path) != 0) {
         show_gif_state(GifPreview::None);
         return;
     }
-    ::close(fd);
     show_gif_state(GifPreview::Measuring);
     FSSpec target {};
     OSErr err = lv::spec_from_path(path, &target);
@@ -309,8 +305,8 @@ void BuildGifPreview()
         err = ExportAnimatedGifDocument(&target);
     s_dialog->palette.clear();
     if (err == noErr) {
-        std::error_code ec;
-        gGifLastFileSize = SInt32(std::min<std::uintmax_t>(std::filesystem::file_size(path, ec), INT32_MAX));
+        std::uint64_t size = 0;
+        gGifLastFileSize = lv::regular_file_size(path, &size) ? SInt32(std::min<std::uint64_t>(size, INT32_MAX)) : INT32_MAX;
         CTabHandle table = NewColorTable(256);
         if (table && OpenGifFile(&target, table) == 0)
             for (SInt16 i = 0; i <= (*table)->ctSize; ++i)
@@ -324,8 +320,7 @@ void BuildGifPreview()
         while (colours.size() > 1 && black(colours.back()) && black(colours[colours.size() - 2]))
             colours.pop_back();
     }
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
+    (void)lv::remove_path(path);
     show_gif_state(err == noErr ? GifPreview::Ready : GifPreview::None);
 }
 

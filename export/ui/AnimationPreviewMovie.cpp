@@ -3,11 +3,11 @@
 #include "export/ui/AnimationExportDialog.h"
 #include "export/AnimationTimeline.h"
 #include "foundation/ZQArray.h"
+#include "platform/files/FileSystem.h"
 #include "platform/toolbox/CarbonEvents.h"
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <memory>
 #include <system_error>
 #include <vector>
@@ -38,11 +38,7 @@ SInt64 frame_units(SInt32 k, SInt32 frameCount)
 
 std::string PreviewMovieFilePath()
 {
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    if (ec)
-        folder = "/tmp";
-    return (folder / "ZQTempMovieFile").string();
+    return lv::join_path(lv::temporary_directory(), "ZQTempMovieFile");
 }
 
 OSErr AddBlankFrameSamples(lv::MovieWriter& movie, const Rect& bounds, SInt16, SInt32 frameCount)
@@ -88,8 +84,7 @@ OSErr CreateTempMovieFile(std::string* moviePath, SInt32 frameCount)
 
 void DeletePreviewMovieFile()
 {
-    std::error_code ec;
-    std::filesystem::remove(PreviewMovieFilePath(), ec); // nothing to do when it is gone
+    (void)lv::remove_path(PreviewMovieFilePath()); // nothing to do when it is gone
 }
 
 OSErr CreatePreviewMovie(PreviewMovieController** controller, SInt32 frameCount, void* dialog)

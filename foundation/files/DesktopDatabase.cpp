@@ -2,9 +2,9 @@
 
 #include "foundation/files/CatalogSearch.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/FileSystem.h"
 
 #include <cerrno>
-#include <sys/xattr.h>
 
 namespace {
 
@@ -25,23 +25,15 @@ OSErr GetFinderComment(const FSSpec* fileSpec, Str255 comment)
         return paramErr;
     comment[0] = 0;
     const std::string path = lv::path_from_spec(*fileSpec);
-    char buffer[255];
-    const ssize_t got = ::getxattr(path.c_str(), kCommentAttribute, buffer, sizeof buffer);
-    if (got >= 0) {
-        lv::set_pstring(comment, std::string_view(buffer, std::size_t(got)));
+    // A comment longer than a Pascal string is read whole and cut.
+    std::string whole;
+    const int error = lv::read_extended_attribute(path, kCommentAttribute, &whole);
+    if (error == 0) {
+        lv::set_pstring(comment, whole);
         return noErr;
     }
-    if (errno == ENODATA)
+    if (error == ENODATA)
         return noErr;
-    // A comment longer than the buffer is read whole and cut.
-    if (errno == ERANGE) {
-        std::string whole(std::size_t(::getxattr(path.c_str(), kCommentAttribute, nullptr, 0)), '\0');
-        const ssize_t n = whole.empty() ? -1 : ::getxattr(path.c_str(), kCommentAttribute, whole.data(), whole.size());
-        if (n >= 0) {
-            lv::set_pstring(comment, std::string_view(whole.data(), std::size_t(n)));
-            return noErr;
-        }
-    }
     return afpItemNotFound;
 }
 
@@ -60,19 +52,20 @@ OSErr SetFinderComment(const FSSpec* fileSpec, ConstStr255Param comment)
 {
     const std::string path = lv::path_from_spec(*fileSpec);
     const std::size_t length = std::min<std::size_t>(comment ? comment[0] : 0, kMaxFinderCommentWrite);
-    int result = 0;
+    int error = 0;
     if (length == 0) {
-        result = ::removexattr(path.c_str(), kCommentAttribute);
-        if (result != 0 && errno == ENODATA)
-            result = 0;
+        error = lv::remove_extended_attribute(path, kCommentAttribute);
+        if (error == ENODATA)
+            error = 0;
     } else {
-        result = ::setxattr(path.c_str(), kCommentAttribute, comment + 1, length, 0);
+        error = lv::write_extended_attribute(path, kCommentAttribute,
+            std::string(reinterpret_cast<const char*>(comment + 1), length));
     }
-    if (result == 0)
+    if (error == 0)
         return noErr;
-    if (no_attributes(errno))
+    if (no_attributes(error))
         return paramErr;
-    return errno == ENOENT ? fnfErr : ioErr;
+    return error == ENOENT ? fnfErr : ioErr;
 }
 
 OSErr SetFinderCommentByName(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name, ConstStr255Param comment)

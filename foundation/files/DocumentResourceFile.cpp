@@ -3,10 +3,9 @@
 #include "documents/records/RecordServices.h"
 #include "model/ModelServices.h"
 #include "platform/core/MacErrors.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Resources.h"
 #include "styles/StyleServices.h"
-
-#include <sys/statvfs.h>
 
 #include <cstring>
 
@@ -117,11 +116,10 @@ OSErr WriteDocumentResourceFile(Boolean)
 
 UInt32 GetVolumeFreeBytes(const char* path)
 {
-    struct statvfs vfs;
-    if (!path || ::statvfs(path, &vfs) != 0)
+    lv::VolumeSpace space;
+    if (!path || !lv::volume_space_of(path, &space))
         return 0;
-    unsigned __int128 bytes = (unsigned __int128)vfs.f_bavail * vfs.f_frsize;
-    return bytes > 0xFFFFFFFFu ? 0xFFFFFFFFu : UInt32(bytes);
+    return space.free > 0xFFFFFFFFu ? 0xFFFFFFFFu : UInt32(space.free);
 }
 
 OSErr MakeFSSpecFromReply(const FileReplyRec* reply)

@@ -5,10 +5,10 @@
 
 #include "platform/core/Memory.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/FileSystem.h"
 
 #include <algorithm>
 #include <cstring>
-#include <sys/statvfs.h>
 
 namespace {
 constexpr SInt32 kTransferUnit = 512;
@@ -124,11 +124,11 @@ OSErr CreateFileMinimal(SInt16 vRefNum, SInt32 dirID, ConstStr255Param name)
 OSErr GetFreeBytes(SInt32 dirID, UInt64* freeBytes, UInt32* blockSize)
 {
     std::string path = lv::path_of_directory_id(dirID);
-    struct statvfs vfs;
-    if (path.empty() || ::statvfs(path.c_str(), &vfs) != 0)
+    lv::VolumeSpace space;
+    if (path.empty() || !lv::volume_space_of(path, &space))
         return nsvErr;
-    *freeBytes = UInt64(vfs.f_bavail) * vfs.f_frsize;
-    *blockSize = UInt32(vfs.f_bsize);
+    *freeBytes = space.free;
+    *blockSize = space.block;
     return noErr;
 }
 

@@ -4,12 +4,12 @@
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/core/Time.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Resources.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstring>
-#include <unistd.h>
 
 // ---- Parameter-block I/O -------------------------------------------------------------------------
 
@@ -178,9 +178,7 @@ OSErr GetRefVolume(const FSRef* ref, SInt16* vRefNum)
 namespace {
 std::string executable_path()
 {
-    char buffer[PATH_MAX];
-    ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    return n > 0 ? std::string(buffer, std::size_t(n)) : std::string();
+    return lv::running_program_path();
 }
 }
 

@@ -4,10 +4,10 @@
 #include "foundation/files/FileHelpers.h"
 #include "foundation/files/FolderDeletion.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/FileSystem.h"
 
 #include <cstring>
 #include <string>
-#include <sys/statvfs.h>
 
 namespace {
 
@@ -36,17 +36,17 @@ bool is_folder(const CInfoPBRec& pb) { return (pb.ioFlAttrib & kioFlAttribDirMas
 OSErr volume_space(SInt16 vRefNum, UInt64* freeBytes, UInt64* totalBytes, bool* readOnly = nullptr)
 {
     const std::string root = lv::path_of_directory_id(fsRtDirID);
-    struct statvfs vfs;
+    lv::VolumeSpace space;
     if (vRefNum != 0 && vRefNum != kLVVolumeRefNum)
         return nsvErr;
-    if (::statvfs(root.empty() ? "/" : root.c_str(), &vfs) != 0)
+    if (!lv::volume_space_of(root.empty() ? "/" : root, &space))
         return ioErr;
     if (freeBytes)
-        *freeBytes = UInt64(vfs.f_bavail) * vfs.f_frsize;
+        *freeBytes = space.free;
     if (totalBytes)
-        *totalBytes = UInt64(vfs.f_blocks) * vfs.f_frsize;
+        *totalBytes = space.total;
     if (readOnly)
-        *readOnly = (vfs.f_flag & ST_RDONLY) != 0;
+        *readOnly = space.read_only;
     return noErr;
 }
 

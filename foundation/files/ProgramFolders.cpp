@@ -11,11 +11,12 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Bundle.h"
 #include "platform/files/CoreEndian.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Resources.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -35,8 +36,6 @@ Str63 gShortBaseName = { 0 };
 StringPtr gShortBaseNamePtr = nullptr;
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr const char* kBundleInstallFolder = "For Library App Support Folder";
 constexpr const char* kBackupSuffix = " (replaced items)";
@@ -67,53 +66,68 @@ std::string bundle_item(ConstStr255Param name)
     return dir + "/" + kBundleInstallFolder + "/" + lv::disk_name_from_mac(lv::pstring_view(name));
 }
 
+std::string joined(const std::string& folder, const std::string& name)
+{
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+lv::ItemKind kind_without_links(const std::string& path)
+{
+    lv::ItemInfo info;
+    return lv::lookup_item(path, &info, false) ? info.kind : lv::ItemKind::None;
+}
+
 // Merges the bundle's copy of a folder into the installed one. Items missing from the
 // installed folder are copied. With `update`, a file the bundle delivers replaces the
 // installed one, which is first moved into the backup folder; items the user added are
 // never touched. Symbolic links are neither followed nor copied.
-OSErr merge_folder(const fs::path& from, const fs::path& to, bool update, const fs::path& backup)
+OSErr merge_folder(const std::string& from, const std::string& to, bool update, const std::string& backup)
 {
-    std::error_code ec;
-    if (!fs::is_directory(fs::symlink_status(to, ec)) && !fs::create_directory(to, ec))
-        return ec ? OSErr(ioErr) : OSErr(dupFNErr);
-    std::vector<fs::path> items;
-    for (auto& entry : fs::directory_iterator(from, ec))
-        items.push_back(entry.path());
-    if (ec)
+    if (kind_without_links(to) != lv::ItemKind::Folder) {
+        // A folder (or a link to one) already there is not merged into; anything else
+        // there, or a folder that cannot be made, is an error.
+        if (const int error = lv::create_folder(to, 0777); error != 0)
+            return error == EEXIST && lv::path_is_folder(to) ? OSErr(dupFNErr) : OSErr(ioErr);
+    }
+    int listError = 0;
+    std::vector<std::string> items;
+    for (const lv::FolderItem& entry : lv::folder_items(from, &listError))
+        items.push_back(entry.path);
+    if (listError)
         return ioErr;
     std::sort(items.begin(), items.end());
     OSErr result = noErr;
     for (auto& item : items) {
-        std::string name = item.filename().string();
+        std::string name = lv::file_name_of(item);
         if (name.rfind("._", 0) == 0)
             continue; // sidecars travel with their files
-        auto status = fs::symlink_status(item, ec);
-        fs::path target = to / name;
+        const lv::ItemKind kind = kind_without_links(item);
+        std::string target = joined(to, name);
         OSErr err = noErr;
-        if (fs::is_directory(status)) {
-            err = merge_folder(item, target, update, backup / name);
-        } else if (fs::is_regular_file(status)) {
-            auto existing = fs::symlink_status(target, ec);
-            if (!fs::exists(existing)) {
-                err = lv::copy_file_with_forks(item.string(), target.string());
-            } else if (update && fs::is_regular_file(existing)) {
-                fs::create_directories(backup, ec);
-                fs::path kept = backup / name;
-                fs::remove(kept, ec);
-                fs::remove(lv::sidecar_path(kept.string()), ec);
+        if (kind == lv::ItemKind::Folder) {
+            err = merge_folder(item, target, update, joined(backup, name));
+        } else if (kind == lv::ItemKind::File) {
+            const lv::ItemKind existing = kind_without_links(target);
+            if (existing == lv::ItemKind::None) {
+                err = lv::copy_file_with_forks(item, target);
+            } else if (update && existing == lv::ItemKind::File) {
+                (void)lv::create_folders(backup);
+                std::string kept = joined(backup, name);
+                (void)lv::remove_path(kept);
+                (void)lv::remove_path(lv::sidecar_path(kept));
                 // Copy the new file beside the old one, then swap them in: the installed
                 // file is never missing, whatever fails.
-                fs::path fresh = to / (".lv-new-" + name);
-                fs::remove(fresh, ec);
-                err = lv::copy_file_with_forks(item.string(), fresh.string());
+                std::string fresh = joined(to, ".lv-new-" + name);
+                (void)lv::remove_path(fresh);
+                err = lv::copy_file_with_forks(item, fresh);
                 if (err == noErr) {
-                    err = lv::copy_file_with_forks(target.string(), kept.string());
+                    err = lv::copy_file_with_forks(target, kept);
                     FSSpec a, b;
-                    if (err == noErr && lv::spec_from_path(fresh.string(), &a) == noErr
-                        && lv::spec_from_path(target.string(), &b) == noErr)
+                    if (err == noErr && lv::spec_from_path(fresh, &a) == noErr
+                        && lv::spec_from_path(target, &b) == noErr)
                         err = FSpExchangeFiles(&a, &b);
-                    fs::remove(fresh, ec);
-                    fs::remove(lv::sidecar_path(fresh.string()), ec);
+                    (void)lv::remove_path(fresh);
+                    (void)lv::remove_path(lv::sidecar_path(fresh));
                 }
             }
         }
@@ -127,11 +141,10 @@ OSErr install_from_bundle(ConstStr255Param name, SInt32 destinationID, bool upda
 {
     std::string from = bundle_item(name);
     std::string parent = lv::path_of_directory_id(destinationID);
-    std::error_code ec;
-    if (from.empty() || parent.empty() || !fs::is_directory(from, ec))
+    if (from.empty() || parent.empty() || !lv::path_is_folder(from))
         return fnfErr;
     std::string diskName = lv::disk_name_from_mac(lv::pstring_view(name));
-    return merge_folder(from, fs::path(parent) / diskName, update, fs::path(parent) / (diskName + kBackupSuffix));
+    return merge_folder(from, joined(parent, diskName), update, joined(parent, diskName + kBackupSuffix));
 }
 
 UInt16 load_word(const char* p, bool native)
@@ -286,8 +299,7 @@ OSErr GetFullPathOfSpec(const FSSpec* fileSpec, SInt16* length, Handle* path)
             j = p.size();
         colonPath += lv::mac_name_from_disk(std::string_view(p).substr(i, j - i));
         bool last = j == p.size();
-        std::error_code ec;
-        if (!last || fs::is_directory(fs::symlink_status(p, ec)))
+        if (!last || lv::path_is_folder(p, false))
             colonPath += ':';
         i = j + 1;
     }
@@ -375,7 +387,7 @@ std::FILE* OpenFileBesideBundle(const char* fileName, const char* mode)
     std::string dir = lv::bundle_directory();
     if (dir.empty())
         return nullptr;
-    std::string path = fs::path(dir).parent_path().string() + "/" + std::string(name);
+    std::string path = lv::parent_path_of(dir) + "/" + std::string(name);
     if (path.size() > 255)
         return nullptr;
     return std::fopen(path.c_str(), mode);

@@ -7,6 +7,7 @@
 #include "model/ObjectBounds.h"
 #include "model/StableObjectList.h"
 #include "platform/core/MacErrors.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/FastPng.h"
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -228,13 +228,12 @@ OSErr lv::write_document_thumbnail(const std::string& packagePath)
         full = std::move(out);
     }
 
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::path(packagePath) / kThumbnailFolderName;
-    if (!std::filesystem::is_directory(folder, ec) && !std::filesystem::create_directory(folder, ec))
+    const std::string folder = lv::join_path(packagePath, kThumbnailFolderName);
+    if (!lv::path_is_folder(folder) && lv::create_folder(folder, 0777) != 0)
         return dirNFErr;
     // Written straight from the buffer at zlib's fastest level (a thumbnail is made on
     // every save), through a temporary file: a failed write leaves the old thumbnail.
-    lv::SafeFileWrite file((folder / kThumbnailFileName).string());
+    lv::SafeFileWrite file(lv::join_path(folder, kThumbnailFileName));
     if (file.status() != noErr)
         return file.status();
     if (!lv::write_pixels_png_fast(reinterpret_cast<const uint32_t*>(full.get()), std::size_t(outWidth),

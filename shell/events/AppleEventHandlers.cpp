@@ -4,6 +4,7 @@
 #include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "platform/files/FileSystem.h"
 #include "platform/toolbox/InstanceSocket.h"
 #include "shell/menus/DocumentCommands.h"
 #include "shell/DocumentSaving.h"
@@ -18,7 +19,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 UInt8 gAppleEventsAvailable;
 UInt8 gCreatedByAppleEventClient;
@@ -31,13 +31,12 @@ OSErr open_application(const AppleEvent*, AppleEvent*, SRefCon) { return noErr; 
 
 std::string absolute(const char* path)
 {
-    char resolved[PATH_MAX];
-    if (realpath(path, resolved))
+    if (std::string resolved = lv::resolved_path(path); !resolved.empty())
         return resolved;
     if (path[0] == '/')
         return path;
-    char cwd[PATH_MAX];
-    return getcwd(cwd, sizeof cwd) ? std::string(cwd) + "/" + path : std::string(path);
+    const std::string cwd = lv::current_folder();
+    return !cwd.empty() ? cwd + "/" + path : std::string(path);
 }
 
 // A document already open comes to the front; an import goes into the current document;

@@ -7,6 +7,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "platform/core/MacRoman.h"
+#include "platform/files/FileSystem.h"
 #include "platform/quartz/FastPng.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/RenderServices.h"
@@ -16,10 +17,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <unistd.h>
 
 ScrapRef gKnownScrap;
 UInt8 gScrapPromisePending;
@@ -88,10 +87,8 @@ std::string render_picture_png(PicHandle picture)
         PixMapHandle pm = GetGWorldPixMap(world);
         const auto* pixels = reinterpret_cast<const uint32_t*>(GetPixBaseAddr(pm));
         const long rowBytes = GetPixRowBytes(pm);
-        std::string path = (std::filesystem::temp_directory_path() / "lv-clip-XXXXXX").string();
-        int fd = ::mkstemp(path.data());
-        if (fd >= 0) {
-            ::close(fd);
+        std::string path = lv::join_path(lv::temporary_directory(), "lv-clip-XXXXXX");
+        if (lv::make_unique_file(&path) == 0) {
             if (lv::write_pixels_png_fast(pixels, std::size_t(w), std::size_t(h), std::size_t(rowBytes / 4), path.c_str())) {
                 std::ifstream in(path, std::ios::binary);
                 bytes.assign(std::istreambuf_iterator<char>(in), {});

@@ -8,6 +8,7 @@
 #include "model/CurrentObject.h"
 #include "model/ImageFills.h"
 #include "model/ObjectList.h"
+#include "platform/files/FileSystem.h"
 #include "platform/media/RasterFiles.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/Cursors.h"
@@ -21,7 +22,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdlib.h>
@@ -56,11 +56,10 @@ OSErr read_flavor(DragRef drag, DragItemRef item, FlavorType flavor, std::string
     return noErr;
 }
 
-std::string read_file(const std::filesystem::path& path)
+std::string read_file(const std::string& path)
 {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > kMaxDroppedFile)
+    std::uint64_t size = 0;
+    if (!lv::regular_file_size(path, &size) || size > kMaxDroppedFile)
         return {};
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -112,9 +111,9 @@ bool place_dropped_picture(const std::string& bytes, Point at)
 bool place_dropped_file(const std::string& path, Point at)
 {
     if (IsNativeDocumentPath(path)) {
-        std::filesystem::path contents = path;
-        if (std::filesystem::is_directory(contents))
-            contents = contents / "contents" / "ZQDoc.zqx";
+        std::string contents = path;
+        if (lv::path_is_folder(contents))
+            contents = lv::join_path(lv::join_path(contents, "contents"), "ZQDoc.zqx");
         const std::string bytes = read_file(contents);
         return !bytes.empty() && lv::merge_clipboard_objects(bytes, &at);
     }
@@ -134,14 +133,13 @@ struct DropFolder {
         if (workingCopy.empty())
             return;
         std::string pattern = workingCopy + "/.drop-XXXXXX";
-        if (::mkdtemp(pattern.data()))
+        if (lv::make_unique_folder(&pattern) == 0)
             path = pattern;
     }
     ~DropFolder()
     {
-        std::error_code ec;
         if (!path.empty())
-            std::filesystem::remove_all(path, ec);
+            (void)lv::remove_path_tree(path);
     }
 };
 
@@ -236,13 +234,12 @@ Boolean IsDragManagerPresent() { return true; }
 
 Boolean IsNativeDocumentPath(const std::string& path)
 {
-    std::error_code ec;
-    std::filesystem::path p(path);
-    std::string ext = p.extension().string();
+    const std::string& p = path;
+    std::string ext = lv::extension_of(p);
     std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-    if (std::filesystem::is_directory(p, ec))
-        return ext == ".zqdx" && std::filesystem::is_regular_file(p / "contents" / "ZQDoc.zqx", ec);
-    if (!std::filesystem::is_regular_file(p, ec))
+    if (lv::path_is_folder(p))
+        return ext == ".zqdx" && lv::path_is_file(lv::join_path(lv::join_path(p, "contents"), "ZQDoc.zqx"));
+    if (!lv::path_is_file(p))
         return false;
     // A bare contents file: its header names a version the reader knows.
     std::ifstream in(p, std::ios::binary);

@@ -4,6 +4,8 @@
 #include "platform/cf/CFPreferences.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/core/Processes.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/HIView.h"
@@ -11,14 +13,8 @@
 #include "shell/events/MailEvent.h"
 #include "shell/window/DialogPlacement.h"
 
-#include <execinfo.h>
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -31,60 +27,11 @@ enum : DialogItemIndex { kSendItem = 1, kDontSendItem, kCommentsItem = 5, kCrash
 const char* const kSeparator = "**********\n\n";
 const char* const kLastCrashDateKey = "ZQCrashReporter.lastCrashDate";
 
-// Filled at installation, so the signal handler only writes.
-char g_logPath[1024];
-
-void write_text(int fd, const char* text) { (void)!::write(fd, text, std::strlen(text)); }
-
-void write_number(int fd, long n)
-{
-    char digits[24];
-    int at = sizeof digits;
-    bool negative = n < 0;
-    unsigned long u = negative ? 0ul - static_cast<unsigned long>(n) : static_cast<unsigned long>(n);
-    do {
-        digits[--at] = char('0' + u % 10);
-        u /= 10;
-    } while (u && at > 1);
-    if (negative)
-        digits[--at] = '-';
-    (void)!::write(fd, digits + at, sizeof digits - at);
-}
-
-// Only async-signal-safe calls: open, write, backtrace_symbols_fd, close.
-void write_report(int signal)
-{
-    if (!g_logPath[0])
-        return;
-    int fd = ::open(g_logPath, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    write_text(fd, kSeparator);
-    write_text(fd, "Lettrovane crashed with signal ");
-    write_number(fd, signal);
-    write_text(fd, " (process ");
-    write_number(fd, long(::getpid()));
-    write_text(fd, ")\nStack:\n");
-    void* frames[64];
-    int count = ::backtrace(frames, 64);
-    ::backtrace_symbols_fd(frames, count, fd);
-    ::close(fd);
-}
-
-void on_fatal_signal(int signal)
-{
-    write_report(signal);
-    // The default action ends the process as the signal would have.
-    std::signal(signal, SIG_DFL);
-    ::raise(signal);
-}
-
 void prepare_log_path()
 {
     const std::string path = lv::crash_log_path();
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
-    std::snprintf(g_logPath, sizeof g_logPath, "%s", path.c_str());
+    (void)lv::create_folders(lv::parent_path_of(path)); // without its folder the log is not written
+    lv::set_fatal_signal_log(path, kSeparator, "Lettrovane crashed with signal ");
 }
 
 std::string read_file(const std::string& path)
@@ -170,18 +117,13 @@ std::string lv::crash_report_body(const ZQCrashReporter& reporter)
 void lv::write_crash_report_for_tests(int signal)
 {
     prepare_log_path();
-    write_report(signal);
+    lv::write_fatal_signal_report(signal);
 }
 
 void InstallCrashLogWriter()
 {
     prepare_log_path();
-    struct sigaction action {};
-    action.sa_handler = on_fatal_signal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESETHAND;
-    for (int s : { SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT })
-        ::sigaction(s, &action, nullptr);
+    lv::install_fatal_signal_handlers();
 }
 
 Boolean ZQCrashReporter::newCrashLogExists()
@@ -194,18 +136,16 @@ Boolean ZQCrashReporter::newCrashLogExists()
     if (stored)
         CFRelease(stored);
 
-    std::error_code ec;
-    const auto written = std::filesystem::last_write_time(lv::crash_log_path(), ec);
+    lv::ItemInfo written;
     Boolean answer = false;
-    if (ec) {
+    if (!lv::lookup_item(lv::crash_log_path(), &written)) {
         // No log yet: the watch starts, so that the first log the program writes counts.
         const double none = 0;
         CFNumberRef number = CFNumberCreate(nullptr, kCFNumberDoubleType, &none);
         CFPreferencesSetAppValue(key, number, kCFPreferencesCurrentApplication);
         CFRelease(number);
     } else {
-        const double modified = std::chrono::duration<double>(
-            std::chrono::file_clock::to_sys(written).time_since_epoch()).count(); // seconds since 1970
+        const double modified = double(written.modified) / 1e9; // seconds since 1970
         answer = hadDate && modified > last;
         CFNumberRef number = CFNumberCreate(nullptr, kCFNumberDoubleType, &modified);
         CFPreferencesSetAppValue(key, number, kCFPreferencesCurrentApplication);

@@ -5,6 +5,8 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/core/Processes.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Files.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/SessionManager.h"
@@ -18,20 +20,18 @@
 #include "shell/window/WindowUpdates.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr SInt16 kRecoverDialogID = 2210;
 
-volatile std::sig_atomic_t g_sessionEnd = 0;
+// Lock-free, so the signal handler may set it.
+std::atomic<bool> g_sessionEnd = false;
 
 // The manager was asked for the user's attention at this time; a manager that never
 // grants it does not hold the logout for ever.
@@ -39,7 +39,7 @@ constexpr auto kInteractionWait = std::chrono::seconds(10);
 bool g_awaitingInteraction = false;
 std::chrono::steady_clock::time_point g_interactionAsked;
 
-extern "C" void on_session_end_signal(int) { g_sessionEnd = 1; }
+extern "C" void on_session_end_signal(int) { g_sessionEnd = true; }
 
 // The name the kept package gets: the document's own, made unique in the folder.
 std::string free_package_path(const std::string& folder, const std::string& name)
@@ -47,11 +47,10 @@ std::string free_package_path(const std::string& folder, const std::string& name
     std::string base = name.empty() ? std::string("Untitled") : name;
     if (base.size() > 5 && base.compare(base.size() - 5, 5, kPackageExtension) == 0)
         base.resize(base.size() - 5);
-    std::error_code ec;
     for (int n = 1;; ++n) {
         const std::string candidate
             = folder + "/" + base + (n > 1 ? " " + std::to_string(n) : std::string()) + kPackageExtension;
-        if (!fs::exists(candidate, ec))
+        if (!lv::path_exists(candidate))
             return candidate;
     }
 }
@@ -81,14 +80,12 @@ void keep_and_answer()
     lv::session_save_done(true);
 }
 
-std::vector<fs::path> kept_packages()
+std::vector<std::string> kept_packages()
 {
-    std::vector<fs::path> found;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(lv::recovery_folder(), ec)) {
-        const fs::path p = entry.path();
-        if (p.extension() == kPackageExtension && entry.is_directory(ec) && !entry.is_symlink(ec))
-            found.push_back(p);
+    std::vector<std::string> found;
+    for (const lv::FolderItem& item : lv::folder_items(lv::recovery_folder())) {
+        if (lv::extension_of(item.path) == kPackageExtension && item.kind == lv::ItemKind::Folder)
+            found.push_back(item.path);
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -98,11 +95,8 @@ std::vector<fs::path> kept_packages()
 
 void lv::install_session_end_handlers()
 {
-    struct sigaction action {};
-    action.sa_handler = on_session_end_signal;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGHUP, &action, nullptr);
+    lv::handle_process_signal(lv::ProcessSignal::Terminate, on_session_end_signal);
+    lv::handle_process_signal(lv::ProcessSignal::HangUp, on_session_end_signal);
 }
 
 bool lv::session_end_requested() { return g_sessionEnd != 0; }
@@ -131,9 +125,8 @@ int lv::keep_changed_documents_for_recovery()
         MakeDocumentCurrent(block, false);
         if (!DocumentNeedsSaving())
             continue;
-        std::error_code ec;
-        fs::create_directories(folder, ec);
-        fs::permissions(folder, fs::perms::owner_all, ec);
+        (void)lv::create_folders(folder); // a folder that cannot be made fails the save below
+        (void)lv::restrict_to_owner(folder);
         const std::string name = disk_name_from_mac(pstring_view(block->wDocumentWindow.wDocumentName));
         const std::string destination = free_package_path(folder, name);
         const OSErr err = SaveDocumentPackage(block, destination);
@@ -149,7 +142,7 @@ int lv::keep_changed_documents_for_recovery()
 
 int lv::offer_recovered_documents()
 {
-    const std::vector<fs::path> packages = kept_packages();
+    const std::vector<std::string> packages = kept_packages();
     if (packages.empty())
         return 0;
     Str255 count, where;
@@ -159,13 +152,12 @@ int lv::offer_recovered_documents()
     if (!RunConfirmDialog(kRecoverDialogID))
         return 0;
     int opened = 0;
-    for (const fs::path& package : packages) {
-        if (open_document_in_new_window(package.string()) != noErr)
+    for (const std::string& package : packages) {
+        if (open_document_in_new_window(package) != noErr)
             continue;
         // The document has no file of its own any more: it is changed, and Save asks
         // where it goes.
-        std::error_code ec;
-        fs::remove_all(package, ec);
+        (void)lv::remove_path_tree(package);
         gFileIsDirty = 1;
         if (gCurDocControlBlock) {
             SaveDocStateToControlBlock(gCurDocControlBlock);

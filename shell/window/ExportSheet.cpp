@@ -4,6 +4,7 @@
 #include "export/ExportServices.h"
 #include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/FileSystem.h"
 #include "platform/toolbox/Sound.h"
 #include "shell/window/ErrorAlerts.h"
 #include "foundation/PreferencesRecord.h"
@@ -13,7 +14,6 @@
 #include "styles/StyleServices.h"
 #include "styles/ResolutionAndPreferences.h"
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -162,8 +162,8 @@ OSErr export_animation(SInt16 format, const FSSpec& target)
         err = ExportAnimationMovie(&target, format == kMpeg4Movie ? lv::MovieCodec::H264 : lv::MovieCodec::Animation, 100);
     // An export that answers success has written its file; one that did not is a failure
     // the user hears of, never a silent nothing.
-    std::error_code ec;
-    if (err == noErr && std::filesystem::file_size(lv::path_from_spec(target), ec) == 0) {
+    std::uint64_t written = 0;
+    if (err == noErr && lv::regular_file_size(lv::path_from_spec(target), &written) && written == 0) {
         ShowLocalizedAlert(ioErr, "Write error format");
         return ioErr;
     }

@@ -1,14 +1,12 @@
 #include "shell/window/OpenDialog.h"
 
 #include "documents/DocumentServices.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/Files.h"
 #include "platform/toolbox/AppleEvents.h"
 
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -27,15 +25,10 @@ std::string lower_extension(const std::string& path)
 // The kinds of file the program reads, told by their first bytes alone.
 bool has_known_signature(const std::string& path)
 {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    const std::string head = lv::read_file_start(path, 12);
+    if (head.size() < 4)
         return false;
-    unsigned char b[12] {};
-    ssize_t n = ::read(fd, b, sizeof b);
-    ::close(fd);
-    if (n < 4)
-        return false;
-    auto starts = [&](const char* magic, std::size_t len) { return std::size_t(n) >= len && std::memcmp(b, magic, len) == 0; };
+    auto starts = [&](const char* magic, std::size_t len) { return head.size() >= len && std::memcmp(head.data(), magic, len) == 0; };
     return starts("\x89PNG", 4) || starts("\xFF\xD8\xFF", 3) || starts("II*\0", 4) || starts("MM\0*", 4)
         || starts("%PDF", 4) || starts("GIF8", 4) || starts("BM", 2) || starts("%!PS", 4) || starts("\xC5\xD0\xD3\xC6", 4)
         || starts("8BPS", 4) || starts("\x01\xDA", 2) || starts("\0\0\0\x0CjP  ", 8);
@@ -55,12 +48,12 @@ bool has_native_type(const std::string& path)
 
 bool lv::open_dialog_offers(const std::string& path)
 {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
+    lv::ItemInfo info;
+    if (!lv::lookup_item(path, &info))
         return false;
-    if (S_ISDIR(st.st_mode))
+    if (info.kind == lv::ItemKind::Folder)
         return true;  // folders to browse, and document packages
-    if (!S_ISREG(st.st_mode))
+    if (info.kind != lv::ItemKind::File)
         return false;  // devices and pipes are never read
     const std::string ext = lower_extension(path);
     // PICT files have no signature of their own; movies are offered by their name and

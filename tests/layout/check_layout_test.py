@@ -87,6 +87,12 @@ class CheckLayoutTest(unittest.TestCase):
             ('toolkit header in a program folder',
              {'beta/Canvas.cpp': '#include "beta/Canvas.h"\n#include <QWidget>\n'},
              'beta/Canvas.cpp:2: #include <QWidget>: toolkit header outside platform/'),
+            ('operating-system header in a program folder',
+             {'alpha/Geometry.cpp': '#include "alpha/Geometry.h"\n\n#include <filesystem>\n'},
+             'alpha/Geometry.cpp:3: #include <filesystem>: operating-system header outside platform/'),
+            ('POSIX header in a sub-folder of a program folder',
+             {'beta/io/Pipes.cpp': '#include <sys/stat.h>\n#include <unistd.h>\n'},
+             'beta/io/Pipes.cpp:2: #include <unistd.h>: operating-system header outside platform/'),
             ('include below code',
              {'beta/Canvas.cpp': '#include "beta/Canvas.h"\nint x;\n#include "alpha/Geometry.h"\n'},
              'beta/Canvas.cpp:3: #include "alpha/Geometry.h": include below the first line of code'),
@@ -197,16 +203,28 @@ class CheckLayoutTest(unittest.TestCase):
         self.assertEqual(out.split('\n'), ['alpha/ColorDialog.cpp -> beta/Canvas.h',
                                            'beta/Canvas.h -> alpha/Geometry.h', ''])
 
-    def test_notes_name_os_headers_long_files_and_long_functions_without_failing(self):
+    def test_os_headers_pass_in_platform_tests_bench_and_fuzz(self):
         base = self.tree()
-        filler = ''.join(f'int gFiller{i};\n' for i in range(1501))
-        make_tree(base, {'alpha/Files.cpp': '#include <unistd.h>\n#include <sys/stat.h>\n',
-                         'alpha/Sum.cpp': long_function(121),
-                         'alpha/Short.cpp': long_function(120),
-                         'alpha/Big.cpp': filler})
+        os_includes = '#include <filesystem>\n#include <sys/stat.h>\n#include <unistd.h>\n'
+        make_tree(base, {'platform/files/Paths.cpp': os_includes,
+                         'tests/alpha/GeometryTest.cpp': '#include "alpha/Geometry.h"\n' + os_includes,
+                         'bench/alpha/GeometryBench.cpp': os_includes,
+                         'fuzz/alpha/GeometryFuzz.cpp': os_includes})
         code, out = run(base)
         self.assertEqual(code, 0, out)
-        self.assertIn('2 OS include(s) outside platform/, 1 file(s) over 1,500 lines, 1 function(s) over 120', out)
+        self.assertNotIn('operating-system header', out)
+
+    def test_notes_name_os_headers_long_files_and_long_functions(self):
+        base = self.tree()
+        filler = ''.join(f'int gFiller{i};\n' for i in range(1501))
+        make_tree(base, {'alpha/Sum.cpp': long_function(121),
+                         'alpha/Short.cpp': long_function(120),
+                         'alpha/Big.cpp': filler})
+        # Long files and functions are counted without failing.
+        code, out = run(base)
+        self.assertEqual(code, 0, out)
+        self.assertIn('noted, not failed: 1 file(s) over 1,500 lines, 1 function(s) over 120', out)
+        make_tree(base, {'alpha/Files.cpp': '#include <unistd.h>\n#include <sys/stat.h>\n'})
         code, out = run(base, '--notes')
         self.assertIn('alpha/Files.cpp:2: #include <sys/stat.h>', out)
         self.assertIn('alpha/Big.cpp: 1501 lines', out)

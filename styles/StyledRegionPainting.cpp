@@ -1,10 +1,6 @@
 #include "styles/StyledRegionPainting.h"
 
-#include "palettes/popups/FillPreview.h"
-#include "render/RectUtilities.h"
 #include "render/RenderServices.h"
-#include "render/composite/BlendFills.h"
-#include "render/page/OutputRenderState.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/PartColors.h"

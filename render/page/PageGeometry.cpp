@@ -11,11 +11,12 @@
 #include "model/PageViewRecord.h"
 #include "model/WindowTable.h"
 #include "render/page/WindowPort.h"
-#include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/window/DocumentWindowViews.h"
 
 #include <algorithm>
+
+lv::UpwardCall<void(WindowRef window, Rect* r)> lv::offset_page_rect_to_window;
 
 Rect gPageRect;
 Rect gPageViewRect;
@@ -82,7 +83,7 @@ void InvalidateDocumentRectRegion(RgnHandle region)
     // area is window-local, where the scroll and the rulers put the page.
     Rect offset {};
     if (window)
-        OffsetPageRectToWindow(window, &offset);
+        lv::offset_page_rect_to_window(window, &offset);
     RectRgn(content, &gDocumentContentRect);
     OffsetRgn(content, SInt16(-offset.left), SInt16(-offset.top));
     SectRgn(content, region, content);
@@ -103,7 +104,7 @@ void InvalidateDocumentRect(Rect* r)
     WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref);
     // From page view coordinates to the window's, as for a region above.
     if (window)
-        OffsetPageRectToWindow(window, r);
+        lv::offset_page_rect_to_window(window, r);
     SectRect(r, &gDocumentContentRect, r);
     SetPortToWindow(gFrontDocumentWindow);
     if (window && !EmptyRect(r))

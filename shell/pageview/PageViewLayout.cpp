@@ -8,6 +8,7 @@
 #include "model/WindowTable.h"
 #include "shell/menus/WindowCommands.h"
 #include "shell/pageview/PageViewEvents.h"
+#include "render/page/PageGeometry.h"
 
 #include <cmath>
 
@@ -105,6 +106,8 @@ void OffsetPageRectToWindow(WindowRef window, Rect* r)
     page_offset(block, &h, &v);
     OffsetRect(r, SInt16(h), SInt16(v));
 }
+
+const lv::InstallUpwardCall g_install_offset_page_rect_to_window(lv::offset_page_rect_to_window, OffsetPageRectToWindow);
 
 void MapPointToPageView(Point* pt) { MapPt(pt, &gPageViewRect, &gPageRect); }
 void MapRectToPageView(Rect* r) { MapRect(r, &gPageRect, &gPageViewRect); }

@@ -7,13 +7,15 @@
 //   WarmRedraw    the page view drawn again with nothing changed (as after a dialog
 //                 over it went away); "objects_drawn" counts the objects each redraw
 //                 drew, "copied" the share of redraws that copied the page's kept image
-//   MoveOne       one object moved by a few points and the window brought up to date
+//   MoveOne       one object in view moved by a few points and the window brought up to
+//                 date; "objects_drawn" counts the objects each move drew again (the moved
+//                 one and those about it, whatever the document's size)
 //   Save          the package saved, the window having drawn every object
 //   SaveUndrawn   the same save of a document no window has drawn yet
 //
 // Goals: "s_per_object" of Open, ColdRender and Save flat within 2x from 100 to 10,000;
 // WarmRedraw at most 5 ms at 10,000 (only the visible objects are drawn, from their
-// caches); SaveUndrawn of 1,000 objects at most 100 ms. "peak_rss_mb" is the process's
+// caches); MoveOne about the same at 10 objects as at 10,000; SaveUndrawn of 1,000 objects at most 100 ms. "peak_rss_mb" is the process's
 // peak resident memory when the benchmark ends (the 10,000 runs give the peak for
 // 10,000 objects). Run with QT_QPA_PLATFORM=offscreen (or on a display):
 //
@@ -59,10 +61,11 @@ constexpr SInt16 kSide = 24, kStep = 30;
 
 WindowRef document_window() { return WindowOfBlock(gCurDocControlBlock); }
 
-// The window as its next paint draws it: only what was made invalid.
+// The window as its next paint draws it: only what was made invalid. (The pixels are
+// read into one buffer kept between calls, as a window's own screen buffer is.)
 bool paint_window()
 {
-    std::vector<UInt32> pixels;
+    static std::vector<UInt32> pixels;
     int width = 0, height = 0;
     return lv::render_window_update_pixels(document_window(), pixels, width, height);
 }
@@ -176,20 +179,53 @@ void BM_WarmRedraw(benchmark::State& state)
     state.counters["copied"] = copies / iterations;
 }
 
+// The object whose middle lies nearest the middle of the page view as the window shows it.
+ObjectRecHandle object_in_view()
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    const ScalingScrollerData* data = ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData);
+    if (!data)
+        return gTopObjectHandle;
+    SInt32 h = 0, v = 0;
+    ReadScrollerControlValues(data, &h, &v);
+    const Rect& view = data->pageViewBounds;
+    // Page view coordinates of the view's middle (at 100 %, page coordinates too).
+    const long midH = (view.left + view.right) / 2 - view.left - h, midV = (view.top + view.bottom) / 2 - view.top - v;
+    ObjectRecHandle best = gTopObjectHandle;
+    long bestDistance = -1;
+    for (ObjectRecHandle o = gTopObjectHandle; o && *o; o = (*o)->NextObjectRecH) {
+        const Rect& r = (*o)->rect;
+        const long dh = (r.left + r.right) / 2 - midH, dv = (r.top + r.bottom) / 2 - midV;
+        if (bestDistance < 0 || dh * dh + dv * dv < bestDistance) {
+            bestDistance = dh * dh + dv * dv;
+            best = o;
+        }
+    }
+    return best;
+}
+
 void BM_MoveOne(benchmark::State& state)
 {
     GridDocument doc(int(state.range(0)));
     doc.draw_window();
-    ObjectRecHandle h = gTopObjectHandle;
+    // One the user sees (the stacking order puts it anywhere in the list).
+    ObjectRecHandle h = object_in_view();
     SetAllObjectsSelected(false);
     (*h)->set_active(1);
     SInt16 step = 4;
+    paint_window();
+    const unsigned long leftOut = lv::objects_left_out_of_drawing();
     for (auto _ : state) {
         MoveSelectedObjects(step, step, false, false);
         step = SInt16(-step);
         paint_window();
     }
     report(state, doc.count);
+    // Each move draws again the moved object and those it overlaps or neighbours, not
+    // every object of the page view.
+    state.counters["objects_drawn"]
+        = (double(state.iterations()) * double(doc.count) - double(lv::objects_left_out_of_drawing() - leftOut))
+        / double(state.iterations());
 }
 
 void BM_Save(benchmark::State& state)

@@ -148,6 +148,9 @@ SInt16 DrawAllObjects(SInt32, SInt32, CGrafPtr port, GWorldPtr maskWorld, SInt32
     if (!busyCursorWasRunning && !Button())
         PrepareBusyCursor();
     bool abandoned = false;
+    // Whether every object was visited, and whether a group's bounds wait for this drawing
+    // (then they are brought up to date after it): most drawings walk the list once.
+    bool visitedAll = true, groupsPending = false;
     for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h)) {
         if (tolerance && mouse_moved_beyond(start, *tolerance)) {
             *tolerance = -1;
@@ -155,6 +158,8 @@ SInt16 DrawAllObjects(SInt32, SInt32, CGrafPtr port, GWorldPtr maskWorld, SInt32
             break;
         }
         ObjectRec* r = *h;
+        if (r->type() == kGroupBeginMarker && r->needsPictMade())
+            groupsPending = true;
         if (markedOnly && !r->marked())
             continue;
         unsigned kind = r->type();
@@ -181,11 +186,13 @@ SInt16 DrawAllObjects(SInt32, SInt32, CGrafPtr port, GWorldPtr maskWorld, SInt32
             if (err == noErr && gCopyEachObjectToWindow)
                 copy_object_to_window(h);
         }
-        if (err != noErr)
+        if (err != noErr) {
+            visitedAll = false;
             break;
+        }
     }
     if (!abandoned) {
-        for (ObjectRecHandle h = GetLastObject(); h; h = prev_of(h)) {
+        for (ObjectRecHandle h = visitedAll && !groupsPending ? nullptr : GetLastObject(); h; h = prev_of(h)) {
             if ((*h)->type() == kGroupBeginMarker && (*h)->needsPictMade()) {
                 UpdateGroupMarkerBounds(h);
                 (*h)->set_needsPictMade(0);

@@ -35,6 +35,7 @@
 #include "tools/TrackingSupport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 Point gTrackingAnchor;
@@ -79,7 +80,23 @@ void draw_selected_path(WindowControlBlock* block, CGContextRef context)
 
 
 unsigned s_refreshes = 0;
+unsigned long s_kept = 0;
 bool s_drawingStanding = false;
+// What the front overlay's standing feedback was last drawn from (0: nothing known).
+std::uint64_t s_standingKey = 0;
+unsigned long s_standingDraws = 0;
+
+struct FeedbackKey {
+    std::uint64_t h = 0x6A09E667F3BCC908ull;
+    void bytes(const void* p, std::size_t n)
+    {
+        const auto* b = static_cast<const unsigned char*>(p);
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ b[i]) * 0x100000001B3ull;
+        h ^= h >> 29;
+    }
+    template <class T> void value(const T& v) { bytes(&v, sizeof v); }
+};
 // The per-document overlay contexts. The window record's own slot holds a 32-bit
 // reference, which a context pointer does not fit.
 // Each context remembers the window and the overlay pixels it was made over: a record
@@ -254,14 +271,107 @@ void ClearDocumentOverlay(WindowControlBlock* block, Boolean tracking)
     CGContextRef context = DocumentOverlayContext(block);
     if (!block || block->wOverlayHideCount > 0 || !context || s_drawingStanding)
         return;
+    s_standingKey = 0;
     WindowRef window = WindowOfBlock(block);
-    clear_context(window, context);
+    // Only what is inked needs clearing, when nothing but this drew into the overlay since
+    // (which told where its ink went); otherwise all of it.
+    CGrafPtr port = lv::window_overlay_port(window);
+    Rect all {};
+    if (port)
+        GetPortBounds(port, &all);
+    Rect before = all;
+    const bool known = lv::window_overlay_ink(window, &before);
+    if (known) {
+        if (!EmptyRect(&before))
+            CGContextClearRect(context,
+                CGRectMake(before.left, before.top, before.right - before.left, before.bottom - before.top));
+    } else {
+        clear_context(window, context);
+    }
     // Drawing the standing feedback may draw the page again (in tracking mode), which
     // must not come back here.
     s_drawingStanding = true;
     DrawStandingOverlayFeedback(block, context, true, tracking);
     s_drawingStanding = false;
-    lv::window_overlay_changed(window);
+    CGContextFlush(context);
+    // The window composes the overlay again only where it was inked before or is now.
+    const Rect ink = lv::scan_overlay_ink(window);
+    Rect changed = known ? before : all;
+    if (EmptyRect(&changed))
+        changed = ink;
+    else if (!EmptyRect(&ink))
+        UnionRect(&changed, &ink, &changed);
+    lv::window_overlay_changed_in(window, changed, ink);
+    ++s_standingDraws;
+}
+
+namespace {
+// Everything the standing feedback of the tools that keep their overlay is drawn from,
+// besides the page (the objects, their selection, the scroll and zoom), which `pageKey`
+// names.
+std::uint64_t standing_feedback_key(WindowControlBlock* block, std::uint64_t pageKey)
+{
+    FeedbackKey k;
+    k.value(pageKey);
+    k.value(block);
+    WindowRef window = WindowOfBlock(block);
+    k.value(window);
+    k.value(lv::window_overlay_generation(window));
+    k.value(lv::window_overlay_area(window));
+    k.value(block->wOverlayHideCount);
+    if (const ScalingScrollerData* data = scroller_of(block)) {
+        k.value(data->pageViewBounds);
+        k.value(data->wZoomPercent);
+        k.value(data->wRulersShown);
+        SInt32 h = 0, v = 0;
+        ReadScrollerControlValues(data, &h, &v);
+        k.value(h);
+        k.value(v);
+    }
+    k.value(gToolSelection);
+    k.value(gOverlayTrackingActive);
+    k.value(gDraggedGuideIndex);
+    k.value(gHorizontalGuideDragActive);
+    k.value(gVerticalGuideDragActive);
+    k.value(gHorGuidesZoomed);
+    k.value(gVertGuidesZoomed);
+    k.value(gTrackingLinesShown);
+    if (gTrackingLinesShown)
+        k.value(gTrackingPoint);
+    k.value(gStandingOverlayDisabled);
+    k.value(gWorkRect);
+    k.value(gRotationCentreInView);
+    k.value(gRulerWidthH);
+    k.value(gRulerWidthV);
+    k.value(gSelectionColor);
+    k.value(gHighlightColor);
+    k.value(gCurObjectHandle);
+    k.value(gMouseTrackingActive);
+    k.value(gPenTrackingActive);
+    return k.h;
+}
+}
+
+void RefreshFrontOverlayAfterPage(std::uint64_t pageKey)
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    // The path tools and the shaper draw points and envelopes from state of their own:
+    // their overlay is always drawn again.
+    const bool keyed = pageKey != 0 && block && !IsPathEditingTool() && gCurrentTool != kShaperTool
+        && gCurrentTool != kShaperHandleDragTool;
+    const std::uint64_t key = keyed ? standing_feedback_key(block, pageKey) : 0;
+    if (keyed && key == s_standingKey && DocumentOverlayContext(block)
+        && lv::window_overlay_ink(WindowOfBlock(block), nullptr)) {
+        ++s_refreshes;
+        ++s_kept;
+        return;
+    }
+    const unsigned long draws = s_standingDraws;
+    RefreshFrontOverlayWindow();
+    // Kept only when this refresh drew it.
+    if (keyed && s_standingDraws != draws && DocumentOverlayContext(block)
+        && lv::window_overlay_ink(WindowOfBlock(block), nullptr))
+        s_standingKey = key;
 }
 
 void DrawStandingOverlayFeedback(WindowControlBlock* block, CGContextRef context, Boolean drawSelection, Boolean tracking)
@@ -391,6 +501,7 @@ void PumpWindowEvents()
 }
 
 unsigned lv::overlay_refresh_count() { return s_refreshes; }
+unsigned long lv::overlays_kept() { return s_kept; }
 
 Rect lv::auto_scroll_rect(WindowRef window)
 {
@@ -409,6 +520,7 @@ void lv::reset_canvas_tools()
     for (auto& [block, entry] : s_contexts)
         CGContextRelease(entry.context);
     s_contexts.clear();
+    s_standingKey = 0;
     if (gTrackingOverlayContext)
         CGContextRelease(gTrackingOverlayContext);
     gTrackingOverlayContext = nullptr;

@@ -17,6 +17,8 @@
 #include "platform/toolbox/MacWindows.h"
 #include "model/WindowControlBlock.h"
 
+#include <cstdint>
+
 // Start and current mouse of the running loop (window-local).
 extern Point gTrackingAnchor;
 extern Point gTrackingPoint;
@@ -43,6 +45,10 @@ void RebuildDocumentOverlay(WindowControlBlock* block);
 void RedrawDocumentWindowAndOverlay(WindowControlBlock* block);
 // Hides and shows again the current document's overlay window, with screen updates disabled.
 void RefreshFrontOverlayWindow();
+// The same after a drawing of the page whose content `pageKey` names (0: not known): the
+// overlay is kept as it is when neither the page nor anything else its standing feedback
+// shows changed since it was drawn, and nothing else drew into it since.
+void RefreshFrontOverlayAfterPage(std::uint64_t pageKey);
 // The block's overlay context (null when it has none).
 CGContextRef DocumentOverlayContext(WindowControlBlock* block);
 // Clears the overlay and draws the standing feedback; nothing while the overlay is
@@ -65,6 +71,8 @@ void PumpWindowEvents();
 namespace lv {
 // Times the front overlay was refreshed, for tests.
 unsigned overlay_refresh_count();
+// Times a page drawing found the front overlay up to date and kept it, for tests.
+unsigned long overlays_kept();
 // Closes every overlay, clears the tracking globals and chooses the mover again (the
 // program-state reset).
 void reset_canvas_tools();

@@ -189,6 +189,10 @@ OSStatus ObjectListWindow::HandleEvent(EventHandlerCallRef callRef, TCarbonEvent
     return TWindow::HandleEvent(callRef, event);
 }
 
+namespace {
+void note_rows_current();
+}
+
 void ObjectListWindow::ShowBelow(const HIRect& anchor)
 {
     WindowRef window = GetWindowRef();
@@ -202,6 +206,7 @@ void ObjectListWindow::ShowBelow(const HIRect& anchor)
     // Hung below its button it may land on the tool palette, which must stay reachable.
     MoveWindowClearOfToolPalette(window);
     SendControlRedrawEvent(false);
+    note_rows_current();
     Show();
 }
 
@@ -289,6 +294,17 @@ ListStamp current_stamp()
     }
     stamp.objects = hash;
     return stamp;
+}
+
+// Shown, the rows are built from the document as it is. When the page has nothing left to
+// draw, its caches are what the rows show, and a page drawing that follows changes nothing
+// (the window may not even draw the page again: its kept image still holds).
+void note_rows_current()
+{
+    if (!gCurDocControlBlock || IsWindowUpdatePending(WindowOfBlock(gCurDocControlBlock)))
+        return;
+    s_drawnStamp = current_stamp();
+    s_stampValid = true;
 }
 
 }

@@ -161,6 +161,8 @@ void set_content(WindowRef w, Rect r)
             // for the new size starts clear.
             UpdateGWorld(&w->overlay, 32, &portBounds, nullptr, nullptr, 0);
             w->overlayGeneration = ++g_lastOverlayGeneration;
+            w->overlayInkKnown = false;
+            w->overlayChangedWhole = true;
         }
     }
     HIRect frame = HIRectMake(0, 0, float(r.right - r.left), float(r.bottom - r.top));
@@ -1260,6 +1262,10 @@ OSStatus InvalWindowRect(WindowRef w, const Rect* r)
         return q.left <= o.left && q.top <= o.top && q.right >= o.right && q.bottom >= o.bottom;
     });
     w->invalid.push_back(q);
+    if (w->paintPending.right <= w->paintPending.left || w->paintPending.bottom <= w->paintPending.top)
+        w->paintPending = q;
+    else
+        UnionRect(&w->paintPending, &q, &w->paintPending);
     lv::host_window_rect_invalidated(w);
     return noErr;
 }
@@ -1452,6 +1458,8 @@ CGrafPtr lv::window_overlay_port(WindowRef w)
         }
         // A new world starts clear: nothing to erase.
         w->overlayGeneration = ++g_lastOverlayGeneration;
+        w->overlayInkKnown = true;
+        w->overlayInk = {};
     }
     return w->overlay;
 }
@@ -1463,8 +1471,82 @@ unsigned long long lv::window_overlay_generation(WindowRef w)
 
 void lv::window_overlay_changed(WindowRef w)
 {
-    if (valid(w) && w->overlay)
+    if (valid(w) && w->overlay) {
+        w->overlayChangedWhole = true;
+        w->overlayInkKnown = false;
         lv::host_overlay_changed(w);
+    }
+}
+
+void lv::window_overlay_changed_in(WindowRef w, const Rect& changed, const Rect& ink)
+{
+    if (!valid(w) || !w->overlay)
+        return;
+    w->overlayInkKnown = true;
+    w->overlayInk = ink;
+    if (EmptyRect(&changed))
+        return;
+    if (EmptyRect(&w->overlayChanged))
+        w->overlayChanged = changed;
+    else
+        UnionRect(&w->overlayChanged, &changed, &w->overlayChanged);
+    lv::host_overlay_changed(w);
+}
+
+bool lv::window_overlay_ink(WindowRef w, Rect* ink)
+{
+    if (!valid(w) || !w->overlay || !w->overlayInkKnown)
+        return false;
+    if (ink)
+        *ink = w->overlayInk;
+    return true;
+}
+
+Rect lv::scan_overlay_ink(WindowRef w)
+{
+    UInt32* base = nullptr;
+    long rowBytes = 0;
+    int width = 0, height = 0;
+    if (!valid(w) || !w->overlay || !lv::window_overlay_pixels(w, &base, &rowBytes, &width, &height))
+        return {};
+    int top = -1, bottom = -1, left = width, right = 0;
+    for (int y = 0; y < height; ++y) {
+        const UInt32* row = reinterpret_cast<const UInt32*>(reinterpret_cast<const UInt8*>(base) + std::ptrdiff_t(y) * rowBytes);
+        // Most rows are clear: eight words at a time, OR-ed, find the ones that are not.
+        int x = 0;
+        for (; x + 8 <= width; x += 8) {
+            UInt32 any = 0;
+            for (int i = 0; i < 8; ++i)
+                any |= row[x + i];
+            if (any)
+                break;
+        }
+        if (x + 8 > width) {
+            while (x < width && row[x] == 0)
+                ++x;
+            if (x == width)
+                continue;
+        }
+        while (row[x] == 0)
+            ++x;
+        int last = width - 1;
+        while (row[last] == 0)
+            --last;
+        if (top < 0)
+            top = y;
+        bottom = y + 1;
+        left = std::min(left, x);
+        right = std::max(right, last + 1);
+    }
+    if (top < 0)
+        return {};
+    return Rect { SInt16(top), SInt16(left), SInt16(bottom), SInt16(right) };
+}
+
+void lv::set_view_opaque(ControlRef view, bool opaque)
+{
+    if (view)
+        view->opaque = opaque;
 }
 
 void lv::set_window_overlay_area(WindowRef w, const Rect* area)
@@ -1475,6 +1557,7 @@ void lv::set_window_overlay_area(WindowRef w, const Rect* area)
     if (std::memcmp(&now, &w->overlayArea, sizeof now) == 0)
         return;
     w->overlayArea = now;
+    w->overlayChangedWhole = true;
     if (w->overlay)
         lv::host_overlay_changed(w);
 }
@@ -1486,6 +1569,9 @@ void lv::clear_window_overlay(WindowRef w)
     if (!valid(w) || !w->overlay)
         return;
     clear_overlay_pixels(w);
+    w->overlayChangedWhole = true;
+    w->overlayInkKnown = true;
+    w->overlayInk = {};
     lv::host_overlay_changed(w);
 }
 

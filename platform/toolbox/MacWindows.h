@@ -351,6 +351,18 @@ CGrafPtr window_overlay_port(WindowRef window);
 unsigned long long window_overlay_generation(WindowRef window);
 // After drawing into the overlay port: the window shows the new feedback.
 void window_overlay_changed(WindowRef window);
+// The same, from an owner that knows what it changed: only `changed` (window-local) differs
+// from what the window shows, and every pixel that is not clear lies inside `ink`. The
+// window then composes the overlay again only there.
+void window_overlay_changed_in(WindowRef window, const Rect& changed, const Rect& ink);
+// The bounds of the overlay's inked pixels as its owner last told them; false when unknown
+// (anything drew into it since without saying where).
+bool window_overlay_ink(WindowRef window, Rect* ink);
+// The bounds of the pixels of the overlay that are not clear, found by reading them all.
+Rect scan_overlay_ink(WindowRef window);
+// Marks a view as painting every pixel of its frame whenever it draws, so the window leaves
+// its background unfilled under it.
+void set_view_opaque(ControlRef view, bool opaque);
 // The part of the content (window-local) where the overlay shows, so that feedback drawn
 // past it (handles of an object under a scroll bar) stays off the window's controls; an
 // empty or null area shows all of it.

@@ -99,6 +99,9 @@ void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reord
 // an answer, which a window shown before it may still hold).
 void host_window_take_keyboard(WindowRef w);
 void host_window_invalidated(WindowRef w);
+// Whether a paint is bringing the window's shown image up to date now (and would use a
+// view's word that it left part of the port as it was).
+bool host_painting(WindowRef w);
 // Puts a shown window's port on the screen now, drawing first what waits to be drawn;
 // false when nothing was painted (no display, or the window is not shown).
 bool host_window_flush(WindowRef w);
@@ -334,6 +337,9 @@ struct OpaqueControlRef {
     bool needsDisplay = false;
     bool drawingEnabled = true;
     bool disposing = false;
+    // The view paints every pixel of its frame: the window's background need not be
+    // filled under it first.
+    bool opaque = false;
     SInt32 value = 0, minimum = 0, maximum = 0, viewSize = 0;
     ControlPartCode hilite = 0;
     bool enabled = true;
@@ -376,6 +382,13 @@ struct OpaqueWindowPtr {
     ControlRef root = nullptr;
     ControlRef contentView = nullptr;
     std::vector<Rect> invalid;
+    // The bounds of what was made invalid since the window last painted (window-local). An
+    // update event empties `invalid` without drawing anything; the paint that follows still
+    // has to compose what was made invalid.
+    Rect paintPending {};
+    // What a view drawing in the current paint found it left of the port as it was (see
+    // lv::window_port_area_unchanged); the paint does not compose it again.
+    Rect portUnchanged {};
     // Whether anything asked for the whole window to be drawn again since its last paint
     // (only rectangles given to InvalWindowRect leave it clear), and whether the port
     // holds a whole drawing of the window: both must hold for a paint of the invalid
@@ -393,6 +406,14 @@ struct OpaqueWindowPtr {
     unsigned long long overlayGeneration = 0;  // names the overlay's current pixels (0: none)
     // Where the overlay shows (window-local); empty: all of the content.
     Rect overlayArea {};
+    // What of the overlay changed since the window last showed it (window-local; whole:
+    // unknown), and the bounds of its inked pixels when its owner last told them (unknown
+    // once anything else draws into it): a paint composes the overlay only where it
+    // changed, and over the content only where it has ink.
+    bool overlayChangedWhole = true;
+    Rect overlayChanged {};
+    bool overlayInkKnown = false;
+    Rect overlayInk {};
     OpaqueHIToolbarRef* toolbar = nullptr;  // retained while attached
     WindowRef drawerParent = nullptr;  // a drawer's parent window
     OptionBits drawerEdge = 0;

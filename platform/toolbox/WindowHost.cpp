@@ -29,6 +29,7 @@
 #include <QResizeEvent>
 #include <QWheelEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -45,6 +46,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -217,6 +219,19 @@ UInt8 command_key_char(int qtKey, bool shift)
     return UInt8(qtKey);
 }
 
+// The character a Mac keyboard gives the arrow keys, which type nothing here (the program
+// nudges the selection by them); 0 for any other key.
+UInt8 navigation_key_char(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Left: return 28;
+    case Qt::Key_Right: return 29;
+    case Qt::Key_Up: return 30;
+    case Qt::Key_Down: return 31;
+    default: return 0;
+    }
+}
+
 // A key from the window system, queued as the toolbox's input: Mac key code, the
 // character the toolbox expects and the Mac modifier bits.
 void push_host_key(QKeyEvent* e, bool down)
@@ -230,6 +245,8 @@ void push_host_key(QKeyEvent* e, bool down)
         ch = 3;
     else if (e->key() == Qt::Key_Escape)
         ch = 27;
+    else if (const UInt8 navigation = navigation_key_char(e->key()))
+        ch = navigation;
     else if ((e->modifiers() & Qt::ControlModifier) && ch < 0x20 && e->key() >= 0x20 && e->key() <= 0x7E)
         ch = command_key_char(e->key(), e->modifiers() & Qt::ShiftModifier);
     lv::input::push_key(down, code, ch, mac_modifiers(e->modifiers()));
@@ -378,6 +395,24 @@ void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = n
         paint_view(image, child, at, clip);
 }
 
+// Takes from `fill` the frames of the shown opaque views (window-local, within `bounds`:
+// what shows of a view is inside its ancestors' frames).
+void subtract_opaque_views(QRegion& fill, ControlRef c, QPoint origin, QRect bounds)
+{
+    if (!c->visible)
+        return;
+    const QPoint at = origin + QPoint(int(c->frame.origin.x), int(c->frame.origin.y));
+    const QRect rect = QRect(at, QSize(int(c->frame.size.width), int(c->frame.size.height))) & bounds;
+    if (rect.isEmpty())
+        return;
+    if (c->opaque && c->drawingEnabled) {
+        fill -= rect;
+        return;
+    }
+    for (ControlRef child : c->children)
+        subtract_opaque_views(fill, child, at, rect);
+}
+
 // Composes the window in its port: the background, then each view back to front
 // (standard faces through the fixed style, other views drawing themselves). With `clip`
 // (window-local) only that part is drawn again; the rest of the port keeps its drawing.
@@ -389,11 +424,18 @@ bool render_content(WindowRef w, QImage&, const Rect* clip = nullptr)
     if (!lv::window_port_pixels(w, &base, &rowBytes, &width, &height))
         return false;
     QImage image(reinterpret_cast<uchar*>(base), width, height, qsizetype(rowBytes), QImage::Format_ARGB32);
-    if (clip)
-        QPainter(&image).fillRect(QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top),
-            QColor(0xEC, 0xEC, 0xEC));
-    else
-        image.fill(QColor(0xEC, 0xEC, 0xEC));
+    // The background shows only where no opaque view paints over it: a page view that
+    // copies its kept image is not filled first and then copied over.
+    QRegion fill(clip ? QRect(clip->left, clip->top, clip->right - clip->left, clip->bottom - clip->top)
+                      : QRect(0, 0, width, height));
+    if (w->contentView)
+        subtract_opaque_views(fill, w->contentView,
+            QPoint(-int(w->contentView->frame.origin.x), -int(w->contentView->frame.origin.y)), QRect(0, 0, width, height));
+    if (!fill.isEmpty()) {
+        QPainter p(&image);
+        for (const QRect& r : fill)
+            p.fillRect(r, QColor(0xEC, 0xEC, 0xEC));
+    }
     if (w->contentView)
         paint_view(image, w->contentView, QPoint(-int(w->contentView->frame.origin.x), -int(w->contentView->frame.origin.y)),
             clip);
@@ -430,27 +472,125 @@ bool compose_shown(WindowRef w, QImage& out)
 
 bool render_shown(WindowRef w, QImage& out) { return render_content(w, out) && compose_shown(w, out); }
 
-// What the window's next paint shows: when only rectangles were made invalid since the
-// port was last drawn whole, only their bounds are drawn again (a drag redraws what it
-// moved, not the rulers and the rest of the page); otherwise the whole window. Either way
-// the window is then up to date.
-bool render_update(WindowRef w, QImage& out)
+// An empty Qt rectangle for an empty or inverted one.
+QRect qt_rect(const Rect& r)
 {
-    Rect area {};
-    const bool partial = !w->wholeInvalid && w->portDrawnWhole && !w->invalid.empty();
-    if (partial) {
-        area = w->invalid.front();
-        for (const Rect& r : w->invalid) {
-            area.left = std::min(area.left, r.left);
-            area.top = std::min(area.top, r.top);
-            area.right = std::max(area.right, r.right);
-            area.bottom = std::max(area.bottom, r.bottom);
-        }
+    return r.right > r.left && r.bottom > r.top ? QRect(r.left, r.top, r.right - r.left, r.bottom - r.top) : QRect();
+}
+
+// What each window shows (its port with the overlay composed over it), kept between paints
+// so that a paint composes again only what changed: the rectangles drawn again and the
+// part of the overlay that changed. `stale`: something drew into the port outside a paint
+// (a flush), somewhere; the next paint composes all of it.
+struct ShownImage {
+    QImage image;
+    bool stale = true;
+};
+std::unordered_map<WindowRef, ShownImage> g_shown;
+// The window whose shown image a paint is bringing up to date now.
+WindowRef g_shownPainting = nullptr;
+
+// Composes `area` (window-local) of the shown image again from the port and the overlay.
+bool compose_area(WindowRef w, ShownImage& shown, QRect area)
+{
+    UInt32* base = nullptr;
+    long rowBytes = 0;
+    int width = 0, height = 0;
+    if (!lv::window_port_pixels(w, &base, &rowBytes, &width, &height))
+        return false;
+    const QRect all(0, 0, width, height);
+    if (shown.stale || shown.image.size() != all.size() || shown.image.format() != QImage::Format_ARGB32) {
+        shown.image = QImage(width, height, QImage::Format_ARGB32);
+        shown.stale = false;
+        area = all;
     }
-    const bool ok = render_content(w, out, partial ? &area : nullptr) && compose_shown(w, out);
-    w->invalid.clear();
-    w->wholeInvalid = false;
-    return ok;
+    area &= all;
+    if (area.isEmpty())
+        return true;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        std::memcpy(shown.image.scanLine(y) + std::ptrdiff_t(area.left()) * 4,
+            reinterpret_cast<const uchar*>(base) + std::ptrdiff_t(y) * rowBytes + std::ptrdiff_t(area.left()) * 4,
+            std::size_t(area.width()) * 4);
+    UInt32* obase = nullptr;
+    long orow = 0;
+    int ow = 0, oh = 0;
+    if (!lv::window_overlay_pixels(w, &obase, &orow, &ow, &oh))
+        return true;
+    QRect blend = area & QRect(0, 0, ow, oh);
+    if (const Rect& a = w->overlayArea; a.right > a.left && a.bottom > a.top)
+        blend &= qt_rect(a);
+    // Where the overlay is clear, the content shows as it is.
+    if (w->overlayInkKnown)
+        blend &= qt_rect(w->overlayInk);
+    if (blend.isEmpty())
+        return true;
+    const QImage overlay(reinterpret_cast<const uchar*>(obase), ow, oh, qsizetype(orow), QImage::Format_ARGB32_Premultiplied);
+    QPainter p(&shown.image);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.drawImage(blend.topLeft(), overlay, blend);
+    return true;
+}
+
+// The part of the overlay that changed since the window last showed it, and none then.
+QRect take_overlay_change(WindowRef w)
+{
+    QRect changed;
+    if (w->overlayChangedWhole)
+        changed = QRect(0, 0, w->content.right - w->content.left, w->content.bottom - w->content.top);
+    else
+        changed = qt_rect(w->overlayChanged);
+    w->overlayChangedWhole = false;
+    w->overlayChanged = {};
+    return changed;
+}
+
+// Brings the window's shown image up to date as a paint does: with `overlayOnly` only the
+// overlay changed; otherwise the invalid rectangles are drawn again (or the whole window
+// when anything asked for it). Answers the part of the window that changed in `changed`.
+bool update_shown(WindowRef w, bool overlayOnly, QRect* changed)
+{
+    ShownImage& shown = g_shown[w];
+    QRect area, unchanged;
+    if (!overlayOnly) {
+        const bool whole = w->wholeInvalid || !w->portDrawnWhole;
+        QRect bounds;
+        if (!whole) {
+            for (const Rect& r : w->invalid)
+                bounds |= qt_rect(r);
+            bounds |= qt_rect(w->paintPending);
+        }
+        // Nothing invalid and nothing asked for the whole window: nothing to draw again.
+        if (whole || !bounds.isEmpty()) {
+            const Rect drawn { SInt16(bounds.top()), SInt16(bounds.left()), SInt16(bounds.top() + bounds.height()),
+                SInt16(bounds.left() + bounds.width()) };
+            w->portUnchanged = {};
+            const WindowRef outer = g_shownPainting;
+            g_shownPainting = shown.stale ? nullptr : w;
+            const bool drew = render_content(w, shown.image, whole ? nullptr : &drawn);
+            g_shownPainting = outer;
+            if (!drew)
+                return false;
+            area |= whole ? QRect(0, 0, w->content.right - w->content.left, w->content.bottom - w->content.top) : bounds;
+            unchanged = qt_rect(w->portUnchanged);
+            w->portUnchanged = {};
+        }
+        w->invalid.clear();
+        w->paintPending = {};
+        w->wholeInvalid = false;
+    }
+    // What a view left as it was needs no composing again, unless the overlay changed
+    // there; after the views drew, since the page's drawing brings its overlay up to date.
+    QRegion compose = QRegion(area) - QRegion(unchanged);
+    compose += take_overlay_change(w);
+    const QSize size(w->content.right - w->content.left, w->content.bottom - w->content.top);
+    if (shown.stale || shown.image.size() != size)
+        compose = QRect(QPoint(0, 0), size);
+    for (const QRect& r : compose)
+        if (!compose_area(w, shown, r))
+            return false;
+    if (changed)
+        *changed = compose.boundingRect();
+    return true;
 }
 
 // The toolbar strip: its views through the toolbox, then each item's label below it.
@@ -626,15 +766,33 @@ public:
     {
         if (!m_contentPending)
             m_overlayOnly = true;
-        update();
+        request_paint();
     }
     // Puts the port on the screen now as it stands; content that is waiting to be drawn
-    // (all of it, before the first paint) is drawn first.
+    // (all of it, before the first paint) is drawn first. What was drawn into the port
+    // outside a paint may lie anywhere: the whole window is composed again.
     void flush_now()
     {
         if (!m_contentPending)
             m_overlayOnly = true;
+        g_shown[m_window].stale = true;
         repaint();
+    }
+    // Asks for a paint of what is waiting: the invalid rectangles and the overlay's change
+    // when only those are pending, else the whole widget.
+    void request_paint()
+    {
+        if (!m_drawnOnce || m_window->wholeInvalid || !m_window->portDrawnWhole || m_window->overlayChangedWhole
+            || g_shown[m_window].stale) {
+            update();
+            return;
+        }
+        QRect area;
+        if (!m_overlayOnly)
+            area |= qt_rect(m_window->paintPending);
+        area |= qt_rect(m_window->overlayChanged);
+        if (!area.isEmpty())
+            update(area.translated(0, content_top()));
     }
     void content_changed()
     {
@@ -643,7 +801,7 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override
+    void paintEvent(QPaintEvent* e) override
     {
         if (!m_window || lv::screen_update_disable_count() > 0)
             return;
@@ -658,13 +816,24 @@ protected:
             }
         } done { g_paintingWindow };
         g_paintingWindow = m_window;
-        QImage image;
-        bool ok = m_overlayOnly && m_drawnOnce ? compose_shown(m_window, image) : render_update(m_window, image);
+        QRect changed;
+        const bool ok = update_shown(m_window, m_overlayOnly && m_drawnOnce, &changed);
+        QPainter painter(this);
+        const int stripHeight = lv::window_toolbar_height(m_window);
         QImage strip;
-        if (render_strip(m_window, strip))
-            QPainter(this).drawImage(0, bar_height(), strip);
+        if (e->rect().intersects(QRect(0, bar_height(), width(), stripHeight)) && render_strip(m_window, strip))
+            painter.drawImage(0, bar_height(), strip);
         if (ok) {
-            QPainter(this).drawImage(0, content_top(), image);
+            // Only what this paint covers goes to the screen; the rest shows as it was.
+            const QImage& shown = g_shown[m_window].image;
+            const QRect target = e->rect() & QRect(0, content_top(), shown.width(), shown.height());
+            if (!target.isEmpty())
+                painter.drawImage(target.topLeft(), shown, target.translated(0, -content_top()));
+            // What changed past the area this paint covers (the overlay brought up to date
+            // by the drawing) goes to the screen with the next one.
+            const QRect rest = changed.translated(0, content_top());
+            if (!e->rect().contains(rest))
+                update(rest);
             if (!m_overlayOnly)
                 m_drawnOnce = true;
         }
@@ -881,6 +1050,7 @@ void lv::host_window_created(WindowRef w)
 
 void lv::host_window_disposed(WindowRef w)
 {
+    g_shown.erase(w);
     if (auto* widget = widget_of(w))
         widget->retire();
     w->host = nullptr;
@@ -918,11 +1088,24 @@ bool lv::host_window_flush(WindowRef w)
 
 void lv::host_window_port_flushed(WindowRef w)
 {
-    if (g_paintDepth > 0 || lv::screen_update_disable_count() > 0)
+    if (g_paintDepth > 0)
+        return;
+    // Drawn into outside a paint, somewhere: the next showing composes all of it.
+    if (w)
+        g_shown[w].stale = true;
+    if (lv::screen_update_disable_count() > 0)
         return;
     auto* widget = widget_of(w);
     if (widget && widget->isVisible() && widget->paint_count() > 0)
         widget->flush_now();
+}
+
+bool lv::host_painting(WindowRef w) { return w && g_shownPainting == w; }
+
+void lv::window_port_area_unchanged(WindowRef w, const Rect& area)
+{
+    if (lv::host_painting(w))
+        w->portUnchanged = area;
 }
 
 void lv::host_window_invalidated(WindowRef w)
@@ -937,7 +1120,7 @@ void lv::host_window_rect_invalidated(WindowRef w)
     if (auto* widget = widget_of(w)) {
         widget->content_changed();
         if (lv::screen_update_disable_count() == 0)
-            widget->update();
+            widget->request_paint();
     }
 }
 
@@ -1211,6 +1394,8 @@ bool lv::render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& wid
     QImage image;
     if (!render_shown(w, image))
         return false;
+    // The port was drawn again whole, outside the window's paint.
+    g_shown[w].stale = true;
     return copy_image_pixels(image, pixels, width, height);
 }
 
@@ -1218,10 +1403,9 @@ bool lv::render_window_update_pixels(WindowRef w, std::vector<UInt32>& pixels, i
 {
     if (!w || !application())
         return false;
-    QImage image;
-    if (!render_update(w, image))
+    if (!update_shown(w, false, nullptr))
         return false;
-    return copy_image_pixels(image, pixels, width, height);
+    return copy_image_pixels(g_shown[w].image, pixels, width, height);
 }
 
 bool lv::render_window_toolbar_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height)

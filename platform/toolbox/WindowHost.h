@@ -33,6 +33,12 @@ bool host_send_key(WindowRef w, bool press, UInt16 macKeyCode, char text, UInt16
 // widget at a window-local point, as another program's drag does. False without a widget.
 bool host_send_drop(WindowRef w, Point local, const std::vector<std::pair<std::string, std::string>>& typesAndData);
 
+// During a paint, a view that drew `area` (window-local) says its drawing left those pixels of
+// the port as they were, and that nothing drawn after it in the paint covers them: the
+// paint need not show them again (what the window shows there is what it composed from the
+// same pixels before). Outside a paint it does nothing.
+void window_port_area_unchanged(WindowRef window, const Rect& area);
+
 // Renders the window's content area: the background and the standard control faces
 // painted through one fixed Qt style. Pixels are 0xAARRGGBB words, row by row.
 bool render_window_pixels(WindowRef w, std::vector<UInt32>& pixels, int& width, int& height);

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+lv::UpwardCall<void(WindowRef window, Rect* r)> lv::offset_page_rect_to_window;
+
 Rect gPageRect;
 Rect gPageViewRect;
 MyFixedRect gPageFixedRect;
@@ -74,12 +76,20 @@ void InvalidateDocumentRectRegion(RgnHandle region)
     RgnHandle content = NewRgn();
     if (!content)
         return;
+    WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref);
+    // The region is in page view coordinates (the caller's stays so); the window's invalid
+    // area is window-local, where the scroll and the rulers put the page.
+    Rect offset {};
+    if (window)
+        lv::offset_page_rect_to_window(window, &offset);
     RectRgn(content, &gDocumentContentRect);
-    SectRgn(region, content, region);
-    DisposeRgn(content);
+    OffsetRgn(content, SInt16(-offset.left), SInt16(-offset.top));
+    SectRgn(content, region, content);
+    OffsetRgn(content, offset.left, offset.top);
     SetPortToWindow(gFrontDocumentWindow);
-    if (WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref); window && !EmptyRgn(region))
-        InvalWindowRgn(window, region);
+    if (window && !EmptyRgn(content))
+        InvalWindowRgn(window, content);
+    DisposeRgn(content);
 }
 
 void InvalidateDocumentRect(Rect* r)
@@ -89,9 +99,13 @@ void InvalidateDocumentRect(Rect* r)
     StSaveGWorld saved;
     GetDocumentContentRect(gFrontDocumentWindow, &gDocumentContentRect);
     InsetRect(r, -7, -7);
+    WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref);
+    // From page view coordinates to the window's, as for a region above.
+    if (window)
+        lv::offset_page_rect_to_window(window, r);
     SectRect(r, &gDocumentContentRect, r);
     SetPortToWindow(gFrontDocumentWindow);
-    if (WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref); window && !EmptyRect(r))
+    if (window && !EmptyRect(r))
         InvalWindowRect(window, r);
 }
 

@@ -13,6 +13,7 @@
 #include "model/PageViewRecord.h"
 #include "model/PageViewState.h"
 #include "render/page/ZoomedPage.h"
+#include "foundation/UpwardCall.h"
 
 // Sizes are (v = height, h = width). The page size, its size at the zoom (gZoomedPageSize),
 // the page setup rectangle and the content rectangle belong to the page view.
@@ -50,6 +51,10 @@ void MarkObjectsForOutput(SInt32 unused1, SInt32 unused2, Boolean allObjects);
 SInt32 LimitOutputScale(SInt32 scale, Boolean allObjects);
 
 namespace lv {
+// Moves a rectangle from page view coordinates to the window's (where the scroll and the
+// rulers put the page). The page view fills it; while nothing is installed the rectangle
+// stays as it is, as in a window without a scroller.
+extern UpwardCall<void(WindowRef window, Rect* r)> offset_page_rect_to_window;
 // True for the kinds an output pass draws.
 bool is_output_kind(unsigned kind);
 // The largest width or height in points of the texts and shaded panels among the selected

@@ -113,8 +113,9 @@ void arrow_key(char ch, UInt32 modifiers)
     case 30: dv = SInt16(-step); break;
     default: dv = step; break;
     }
+    // The move makes invalid where the selection was and is now, with what it overlaps: a
+    // nudge draws that again, not the whole page.
     MoveSelectedObjects(dh, dv, gEffectiveTool == kDirectSelectionTool, true);
-    InvalidateWindowContent(gFrontDocumentWindow);
 }
 
 void delete_key()

@@ -133,6 +133,35 @@ UInt32* port_pixels(CGrafPtr port, long* rowBytes, int* width, int* height)
     return reinterpret_cast<UInt32*>(GetPixBaseAddr(pm));
 }
 
+// Copies the rows of `r` (port pixels, inside `outer`) from a buffer that holds `outer`
+// whole into the port, where they differ; answers whether any did.
+bool restore_rect(UInt32* port, long rowBytes, const std::vector<UInt32>& buffer, const Rect& outer, const Rect& r)
+{
+    const int outerWidth = outer.right - outer.left, width = r.right - r.left;
+    bool changed = false;
+    for (int y = r.top; y < r.bottom; ++y) {
+        UInt32* row = reinterpret_cast<UInt32*>(reinterpret_cast<char*>(port) + long(y) * rowBytes) + r.left;
+        const UInt32* kept
+            = buffer.data() + std::size_t(y - outer.top) * std::size_t(outerWidth) + std::size_t(r.left - outer.left);
+        if (std::memcmp(row, kept, std::size_t(width) * 4) != 0) {
+            std::memcpy(row, kept, std::size_t(width) * 4);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+// Whether the guides draw anything over the page view.
+bool guides_drawn()
+{
+    if (!gGuidesAreVisible)
+        return false;
+    for (int i = 0; i < kGuideSlots; ++i)
+        if (gHorGuidesZoomed[i] != kNoGuide || gVertGuidesZoomed[i] != kNoGuide)
+            return true;
+    return false;
+}
+
 // Copies the rows of `r` (port pixels, inside `outer`) between the port and a buffer that
 // holds `outer` whole.
 void copy_rect(UInt32* port, long rowBytes, std::vector<UInt32>& buffer, const Rect& outer, const Rect& r, bool toPort)
@@ -196,6 +225,10 @@ OSStatus PreparePageViewDrawing(CGContextRef context, WindowControlBlock* block,
     int portWidth = 0, portHeight = 0;
     UInt32* pixels = nullptr;
     Rect viewPixels {};
+    // The view paints all of its frame (the background, or the kept image over it): the
+    // window need not fill its background there first.
+    if (!skipBackground && context)
+        lv::set_view_opaque(data->wPageView, true);
     if (!skipBackground && context && port == GetWindowPort(WindowOfBlock(block))
         && (pixels = port_pixels(port, &rowBytes, &portWidth, &portHeight))) {
         const Rect portPixels { 0, 0, SInt16(portHeight), SInt16(portWidth) };
@@ -233,7 +266,11 @@ OSStatus PreparePageViewDrawing(CGContextRef context, WindowControlBlock* block,
         if (pixels && s_kept.valid && s_kept.block == block && EqualRect(&s_kept.pixelsRect, &viewPixels)
             && SectRect(&areaPixels, &viewPixels, &areaPixels)
             && s_kept.key == drawing_key(block, data, port, viewPixels, h, v)) {
-            copy_rect(pixels, rowBytes, s_kept.pixels, viewPixels, areaPixels, true);
+            // Mostly the port still holds the kept pixels. When it did and no guide is
+            // drawn over them, the port ends this drawing as it began: the window need not
+            // show those pixels again.
+            if (!restore_rect(pixels, rowBytes, s_kept.pixels, viewPixels, areaPixels) && !guides_drawn())
+                lv::window_port_area_unchanged(WindowOfBlock(block), areaPixels);
             reused = true;
             ++s_reused;
         } else {
@@ -278,7 +315,7 @@ OSStatus PreparePageViewDrawing(CGContextRef context, WindowControlBlock* block,
     // after each full draw, but not while a tracking loop (the button is down) draws its
     // own feedback into that overlay.
     if (!gOverlayTrackingActive && !Button() && block == gCurDocControlBlock)
-        RefreshFrontOverlayWindow();
+        RefreshFrontOverlayAfterPage(s_kept.valid && s_kept.block == block ? s_kept.key : 0);
     exit_if_timing_start_up(block);
     return noErr;
 }

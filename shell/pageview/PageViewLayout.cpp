@@ -7,6 +7,7 @@
 #include "shell/window/DocumentWindowViews.h"
 #include "model/WindowTable.h"
 #include "shell/pageview/PageViewEvents.h"
+#include "render/page/PageGeometry.h"
 
 #include <cmath>
 
@@ -104,6 +105,8 @@ void OffsetPageRectToWindow(WindowRef window, Rect* r)
     page_offset(block, &h, &v);
     OffsetRect(r, SInt16(h), SInt16(v));
 }
+
+const lv::InstallUpwardCall g_install_offset_page_rect_to_window(lv::offset_page_rect_to_window, OffsetPageRectToWindow);
 
 void MapPointToPageView(Point* pt) { MapPt(pt, &gPageViewRect, &gPageRect); }
 void MapRectToPageView(Rect* r) { MapRect(r, &gPageRect, &gPageViewRect); }

@@ -3,6 +3,7 @@
 // copy rather than every object drawn again. The danger is a stale page: after each change
 // below, a redraw of the page view must show exactly what a drawing from nothing shows.
 #include "PageClickFixture.h"
+#include "support/ImagePredicate.h"
 
 #include "bench/BenchStyles.h"
 #include "model/ObjectCreation.h"
@@ -12,15 +13,20 @@
 #include "model/StackingOrder.h"
 #include "model/Undo.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
+#include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/ObjectRendering.h"
 #include "render/page/PageGeometry.h"
 #include "shell/pageview/PageViewDrawing.h"
+#include "shell/pageview/Rulers.h"
 #include "shell/pageview/ScalingScroller.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -136,19 +142,30 @@ const Change kChanges[] = {
         true },
     { "zoom", [](PageImageReuse& t) { lv::test::send_window_command(t.m_doc, ZoomCommandForPercent(200)); }, true },
     { "page colour", [](PageImageReuse&) { gCurDocTemplate.backColor = { 0xFFFF, 0xE000, 0xE000 }; }, true },
+    // Guides are drawn over the kept image at every drawing: the first one must show.
+    { "a guide shown",
+        [](PageImageReuse&) {
+            gGuidesAreVisible = 1;
+            gHorGuidesZoomed[0] = 70;
+            gVertGuidesZoomed[1] = 90;
+        },
+        true },
 };
 
 TEST_F(PageImageReuse, EachChangeRedrawsAsADrawingFromNothing)
 {
     const RGBColor back = gCurDocTemplate.backColor;
+    const UInt8 guidesVisible = gGuidesAreVisible;
     for (const Change& change : kChanges) {
         SCOPED_TRACE(change.name);
         SetAllObjectsSelected(false);
         const Shot before = whole();
-        // A redraw with nothing changed copies the kept image, and shows the same.
-        const unsigned long reused = lv::page_images_reused();
+        // A redraw with nothing changed copies the kept image, keeps the overlay as it is,
+        // and shows the same.
+        const unsigned long reused = lv::page_images_reused(), kept = lv::overlays_kept();
         EXPECT_EQ(redraw(), before);
         ASSERT_EQ(lv::page_images_reused(), reused + 1) << "the kept image was not used";
+        EXPECT_EQ(lv::overlays_kept(), kept + 1) << "the overlay was drawn again";
 
         change.apply(*this);
         const Shot redrawn = redraw();
@@ -158,6 +175,9 @@ TEST_F(PageImageReuse, EachChangeRedrawsAsADrawingFromNothing)
             EXPECT_FALSE(fresh == before) << "the change did not show: the case tests nothing";
         }
         gCurDocTemplate.backColor = back;
+        gGuidesAreVisible = guidesVisible;
+        std::fill(std::begin(gHorGuidesZoomed), std::end(gHorGuidesZoomed), kNoGuide);
+        std::fill(std::begin(gVertGuidesZoomed), std::end(gVertGuidesZoomed), kNoGuide);
     }
 }
 
@@ -179,4 +199,132 @@ TEST_F(PageImageReuse, APartialPaintIsNotTakenForTheWholePage)
     EXPECT_TRUE(redrawn == whole());
 }
 
+}
+
+// The same danger for the paints a change asks for itself: the program makes invalid only
+// what the change touched (a nudged object's old and new place with what it overlaps), the
+// window draws and composes only that, and the overlay with the selection's handles is kept
+// while nothing it shows changed. After each change below, as the event loop handles it,
+// the window must show exactly what a drawing of everything from nothing shows.
+struct IncrementalPaint : PageImageReuse {
+    // What the window shows once the event loop has run and any paint still waiting is done.
+    Shot shown()
+    {
+        run();
+        Shot s;
+        EXPECT_TRUE(lv::render_window_update_pixels(window(), s.pixels, s.width, s.height));
+        return s;
+    }
+    // Everything drawn from nothing: no kept page image, the overlay cleared and its
+    // standing feedback drawn again, the window composed whole.
+    Shot fresh()
+    {
+        lv::clear_window_overlay(window());
+        ClearDocumentOverlay(m_doc, false);
+        return whole();
+    }
+    void key(UInt16 code, UInt8 ch)
+    {
+        lv::input::key_down(code, ch);
+        lv::input::key_up(code);
+    }
+    // A page point inside the nth object (front to back).
+    // A click as the hand makes it: the button is still down when the click is handled.
+    void click(Point page) { drag(page, { page }); }
+    Point inside(int i) const
+    {
+        const Rect r = (*nth(i))->rect;
+        return { SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2) };
+    }
+};
+
+// Where two shots differ, for the failure message.
+std::string difference(const Shot& a, const Shot& b)
+{
+    if (a.width != b.width || a.height != b.height)
+        return "sizes differ";
+    int top = -1, left = a.width, bottom = 0, right = 0, count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.pixels[std::size_t(y * a.width + x)] != b.pixels[std::size_t(y * a.width + x)]) {
+                if (top < 0)
+                    top = y;
+                bottom = y + 1;
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                ++count;
+            }
+    return std::to_string(count) + " pixels differ in {" + std::to_string(top) + "," + std::to_string(left) + ","
+        + std::to_string(bottom) + "," + std::to_string(right) + "}";
+}
+
+struct Step {
+    const char* name;
+    std::function<void(IncrementalPaint&)> apply;
+};
+
+const Step kSteps[] = {
+    { "a click selects an object", [](IncrementalPaint& t) { t.click(t.inside(2)); } },
+    { "the arrow key nudges it", [](IncrementalPaint& t) { t.key(kVK_RightArrow, 29); } },
+    { "shift and the arrow key nudge it further",
+        [](IncrementalPaint& t) {
+            lv::input::key_down(kVK_Shift);
+            t.key(kVK_DownArrow, 31);
+            lv::input::key_up(kVK_Shift);
+        } },
+    { "a move of the selection", [](IncrementalPaint&) { MoveSelectedObjects(-7, 4, false, true); } },
+    { "undo of the move", [](IncrementalPaint&) { PerformUndo(); } },
+    { "a click elsewhere selects another", [](IncrementalPaint& t) { t.click(t.inside(4)); } },
+    { "a click on the pasteboard selects nothing", [](IncrementalPaint& t) { t.click(Point { -5, -5 }); } },
+    { "a click selects it again", [](IncrementalPaint& t) { t.click(t.inside(4)); } },
+    { "the delete key removes it", [](IncrementalPaint& t) { t.key(kVK_Delete, 8); } },
+    { "a scroll",
+        [](IncrementalPaint& t) {
+            const CGPoint origin { 40, 30 };
+            SendScrollEventToView(&origin, lv::test::scroller(t.m_doc)->wPageView);
+        } },
+    { "a zoom", [](IncrementalPaint& t) { lv::test::send_window_command(t.m_doc, ZoomCommandForPercent(200)); } },
+};
+
+TEST_F(IncrementalPaint, EachChangeShowsAsADrawingFromNothing)
+{
+    choose(kMoverTool);
+    fresh();
+    shown();
+    for (const Step& step : kSteps) {
+        SCOPED_TRACE(step.name);
+        const Shot before = shown();
+        step.apply(*this);
+        const Shot after = shown();
+        EXPECT_FALSE(after == before) << "the change did not show: the step tests nothing";
+        const Shot drawn = fresh();
+        EXPECT_TRUE(lv::test::ImagesMatch(std::string("incremental-") + step.name,
+            { after.pixels.data(), after.width, after.height, after.width },
+            { drawn.pixels.data(), drawn.width, drawn.height, drawn.width }))
+            << "the window shows a stale page or overlay: " << difference(after, drawn);
+        // A paint with nothing changed since shows the same again.
+        const Shot again = shown();
+        EXPECT_TRUE(again == after) << difference(again, after);
+    }
+}
+
+// A nudge draws again the nudged object and its neighbours, not every object of the page.
+TEST_F(IncrementalPaint, ANudgeDrawsOnlyWhatItTouched)
+{
+    choose(kMoverTool);
+    // Many more objects away from the nudged one, all in view.
+    for (int i = 0; i < 40; ++i) {
+        const SInt16 top = SInt16(250 + 12 * (i / 10)), left = SInt16(30 + 30 * (i % 10));
+        NewObject(Rect { top, left, SInt16(top + 10), SInt16(left + 20) }, kPanelObject, nullptr, false, 0);
+    }
+    SetAllObjectsSelected(false);
+    fresh();
+    click(inside(int(objects().size()) - 1)); // the first panel, at the back
+    shown();
+    const unsigned long leftOut = lv::objects_left_out_of_drawing();
+    key(kVK_RightArrow, 29);
+    const Shot after = shown();
+    const unsigned long count = (unsigned long)objects().size();
+    EXPECT_GE(lv::objects_left_out_of_drawing() - leftOut, count - 8) << "a nudge drew most of the page again";
+    EXPECT_TRUE(after == fresh());
 }

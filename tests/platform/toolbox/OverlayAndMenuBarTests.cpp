@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 namespace {
@@ -405,4 +406,99 @@ TEST(Beep, CountedForTests)
     EXPECT_EQ(lv::beep_count(), 2);
 }
 
+}
+
+namespace {
+
+// A rectangle painted opaque into a port with QuickDraw.
+void paint_into(CGrafPtr port, Rect r, RGBColor colour)
+{
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+    GetGWorld(&savedPort, &savedDevice);
+    SetGWorld(port, nullptr);
+    RGBForeColor(&colour);
+    PaintRect(&r);
+    SetGWorld(savedPort, savedDevice);
+}
+
+void clear_overlay_rect(CGrafPtr overlay, Rect r)
+{
+    UInt32* base = reinterpret_cast<UInt32*>(GetPixBaseAddr(GetPortPixMap(overlay)));
+    const long row = GetPixRowBytes(GetPortPixMap(overlay)) / 4;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            base[y * row + x] = 0;
+}
+
+Rect united(Rect a, Rect b)
+{
+    UnionRect(&a, &b, &a);
+    return a;
+}
+
+}
+
+// A paint composes again only what changed: the invalid rectangles, the part of the overlay
+// its owner says it changed, or everything after drawing outside a paint. Whatever the
+// steps, the window must show what composing its port and overlay from nothing shows.
+TEST_F(Overlay, APaintOfWhatChangedShowsAsACompositionFromNothing)
+{
+    std::vector<UInt32> shown, fresh;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_update_pixels(w, shown, width, height));
+    CGrafPtr overlay = lv::window_overlay_port(w);
+    ASSERT_TRUE(overlay);
+    const Rect a { 5, 5, 15, 25 }, b { 30, 50, 45, 70 }, c { 20, 70, 28, 90 };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        { "feedback drawn where its owner says",
+            [&] {
+                paint_into(overlay, a, { 0xFFFF, 0, 0 });
+                lv::window_overlay_changed_in(w, a, a);
+            } },
+        { "feedback moved: the old place cleared, the new one drawn",
+            [&] {
+                clear_overlay_rect(overlay, a);
+                paint_into(overlay, b, { 0, 0, 0xFFFF });
+                lv::window_overlay_changed_in(w, united(a, b), b);
+            } },
+        { "the ink the overlay's owner found by reading it",
+            [&] {
+                paint_into(overlay, c, { 0xFFFF, 0xFFFF, 0 });
+                const Rect ink = lv::scan_overlay_ink(w);
+                const Rect both = united(b, c);
+                EXPECT_TRUE(EqualRect(&ink, &both));
+                lv::window_overlay_changed_in(w, c, ink);
+            } },
+        { "feedback drawn without saying where",
+            [&] {
+                paint_into(overlay, a, { 0, 0xFFFF, 0xFFFF });
+                lv::window_overlay_changed(w);
+            } },
+        { "the content drawn into outside a paint and flushed",
+            [&] {
+                paint_into(GetWindowPort(w), Rect { 40, 10, 55, 30 }, { 0x8000, 0, 0x8000 });
+                QDFlushPortBuffer(GetWindowPort(w), nullptr);
+            } },
+        { "part of an opaque view made invalid",
+            [&] {
+                ASSERT_FALSE(w->contentView->children.empty());
+                lv::set_view_opaque(w->contentView->children.front(), true); // the green pane
+                const Rect part { 10, 40, 30, 60 };
+                InvalWindowRect(w, &part);
+            } },
+        { "the whole window made invalid", [&] { lv::host_window_invalidated(w); } },
+        { "the overlay cleared", [&] { lv::clear_window_overlay(w); } },
+    };
+    for (const Case& step : cases) {
+        SCOPED_TRACE(step.name);
+        step.change();
+        ASSERT_TRUE(lv::render_window_update_pixels(w, shown, width, height));
+        ASSERT_TRUE(lv::composed_window_pixels(w, fresh, width, height));
+        EXPECT_TRUE(shown == fresh);
+    }
 }

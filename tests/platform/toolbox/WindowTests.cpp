@@ -298,6 +298,12 @@ TEST_F(Windows, ControlLetterArrivesAsCommandKeyWithItsLetter)
         { kVK_ANSI_S, '\x13', UInt16(cmdKey | shiftKey), 'S' },
         { kVK_ANSI_A, 'a', 0, 'a' },             // plain typing is untouched
         { kVK_ANSI_Period, '.', cmdKey, '.' },
+        // The arrows type nothing in the window system; the program reads the Mac's
+        // characters for them (a nudge of the selection, Command-arrow the states).
+        { kVK_LeftArrow, 0, 0, '\x1c' },
+        { kVK_RightArrow, 0, shiftKey, '\x1d' },
+        { kVK_UpArrow, 0, 0, '\x1e' },
+        { kVK_DownArrow, 0, cmdKey, '\x1f' },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.expected));

@@ -459,6 +459,21 @@ void scan_row(const T* src, const T* below, SInt32 w, T top, std::vector<UInt64>
     scalar(std::max(std::min(w, kChunk), whole * kChunk), w + 1);
 }
 
+// Fills chunk samples a … min(w, a + kChunk) − 1 with v: a whole chunk as one copy of a
+// fixed size, which compiles to a couple of vector stores rather than a loop of samples.
+template <typename T>
+inline void fill_chunk(T* out, SInt32 a, SInt32 w, T v)
+{
+    if (a + kChunk <= w) {
+        T chunk[kChunk];
+        for (SInt32 i = 0; i < kChunk; ++i)
+            chunk[i] = v;
+        std::memcpy(out + a, chunk, sizeof chunk);
+        return;
+    }
+    std::fill(out + a, out + w, v);
+}
+
 // Calls f(c) for each set bit c of `count` bits.
 template <typename F>
 void for_each_bit(const UInt64* bits, SInt32 count, F f)
@@ -664,7 +679,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             else
                 for_each_bit(copied, chunks, [&](SInt32 c) {
                     const SInt32 a = c * kChunk;
-                    std::fill(out + a, out + std::min(w, a + kChunk), one_pass_of(src[a]));
+                    fill_chunk(out, a, w, one_pass_of(src[a]));
                 });
             for_each_run(convolved, chunks, w, [&](SInt32 a, SInt32 e) {
                 // Output x reads samples x − half … x − half + n − 1.
@@ -704,7 +719,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 const SInt32 a = c * kChunk;
                 const T v = out[a], blurred = both_passes_of(v);
                 if (blurred != v)
-                    std::fill(out + a, out + std::min(w, a + kChunk), blurred);
+                    fill_chunk(out, a, w, blurred);
             }
         }
     });

@@ -459,6 +459,21 @@ void scan_row(const T* src, const T* below, SInt32 w, T top, std::vector<UInt64>
     scalar(std::max(std::min(w, kChunk), whole * kChunk), w + 1);
 }
 
+// Fills chunk samples a … min(w, a + kChunk) − 1 with v: a whole chunk as one copy of a
+// fixed size, which compiles to a couple of vector stores rather than a loop of samples.
+template <typename T>
+inline void fill_chunk(T* out, SInt32 a, SInt32 w, T v)
+{
+    if (a + kChunk <= w) {
+        T chunk[kChunk];
+        for (SInt32 i = 0; i < kChunk; ++i)
+            chunk[i] = v;
+        std::memcpy(out + a, chunk, sizeof chunk);
+        return;
+    }
+    std::fill(out + a, out + w, v);
+}
+
 // Calls f(c) for each set bit c of `count` bits.
 template <typename F>
 void for_each_bit(const UInt64* bits, SInt32 count, F f)
@@ -591,6 +606,24 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 or_into(v, changes.row(y - half + k), words);
         }
 
+        // One pass and both passes of the last value asked for, kept: each is a 64-bit
+        // division, and a flat chunk nearly always holds the value of the chunk before.
+        T onceOf = 0, once = one_pass(0), twiceOf = 0, twice = one_pass(one_pass(0));
+        auto one_pass_of = [&](T c) {
+            if (c != onceOf) {
+                onceOf = c;
+                once = one_pass(c);
+            }
+            return once;
+        };
+        auto both_passes_of = [&](T c) {
+            if (c != twiceOf) {
+                twiceOf = c;
+                twice = one_pass(one_pass(c));
+            }
+            return twice;
+        };
+
         // Scratch rows kept by each thread from one blur to the next; nothing in them is
         // read before this band writes it.
         thread_local std::vector<T> t_ring, t_line;
@@ -646,7 +679,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             else
                 for_each_bit(copied, chunks, [&](SInt32 c) {
                     const SInt32 a = c * kChunk;
-                    std::fill(out + a, out + std::min(w, a + kChunk), one_pass(src[a]));
+                    fill_chunk(out, a, w, one_pass_of(src[a]));
                 });
             for_each_run(convolved, chunks, w, [&](SInt32 a, SInt32 e) {
                 // Output x reads samples x − half … x − half + n − 1.
@@ -684,9 +717,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 if (marked[c >> 6] >> (c & 63) & 1)
                     continue;
                 const SInt32 a = c * kChunk;
-                const T v = out[a], blurred = one_pass(one_pass(v));
+                const T v = out[a], blurred = both_passes_of(v);
                 if (blurred != v)
-                    std::fill(out + a, out + std::min(w, a + kChunk), blurred);
+                    fill_chunk(out, a, w, blurred);
             }
         }
     });

@@ -66,6 +66,13 @@ __attribute__((target_clones("avx2", "default"), optimize("tree-vectorize"))) vo
         dst[x] = UInt8(255 - src[x]);
 }
 
+__attribute__((target_clones("avx2", "default"), optimize("tree-vectorize"))) void invert_row_in_place(
+    UInt8* row, int count)
+{
+    for (int x = 0; x < count; ++x)
+        row[x] = UInt8(255 - row[x]);
+}
+
 // Coverage 0…255 to the nearest of the sixteen levels of a 4-bit mask, (15v + 127) / 255,
 // as a multiply and shift (the same for every v) so that whole rows pack as vector code,
 // two levels a byte, the first in the high nibble.
@@ -157,6 +164,26 @@ void render_outline_mask(Handle outline, GWorldPtr output, const Rect& d, float 
         erase_mask_world(output);
     const long rowBytes = (long(w) + 15) & ~15L;
     const int minRows = long(w) * h >= (1L << 18) ? std::max(16, int((1L << 15) / rowBytes)) : h;
+    // An 8-bit output of exactly the destination's size is drawn into where it lies and
+    // turned into brightness in place: no buffer to allocate, clear and copy out of.
+    if (out.base && out.depth == 8 && EqualRect(&out.bounds, &d) && out.rowBytes >= w && out.rowBytes % 4 == 0) {
+        for_each_band(h, minRows, 1, [&](int first, int end) {
+            for (int y = first; y < end; ++y)
+                std::memset(out.row(y), 0, size_t(w));
+            CGContextRef context = CGBitmapContextCreate(out.row(first), size_t(w), size_t(end - first), 8,
+                size_t(out.rowBytes), nullptr, CGBitmapInfo(kCGImageAlphaOnly));
+            if (context) {
+                CGContextTranslateCTM(context, 0, first);
+                RenderOutlineIntoMaskCG(context, outline, Point { d.top, d.left }, lineWidth, divisor, 0, fill,
+                    stroke, true);
+                CGContextRelease(context);
+            }
+            for (int y = first; y < end; ++y)
+                invert_row_in_place(out.row(y), w);
+        },
+            2);
+        return;
+    }
     for_each_band(h, minRows, 1, [&](int first, int end) {
         thread_local std::vector<UInt8> buffer;
         const size_t bytes = size_t(rowBytes) * size_t(end - first);

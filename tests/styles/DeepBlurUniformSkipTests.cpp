@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <random>
 #include <string>
 
 using namespace lv::test;
@@ -116,4 +117,48 @@ TEST(DeepBlurUniformSkip, UniformStretchesOfValuesTheBlurMovesAreStillConvolved)
             }
             EXPECT_EQ(wrong, 0) << "length " << length << " kind " << kind << ", first at " << first;
         }
+}
+
+TEST(DeepBlurUniformSkip, PatchworksOfManyFlatValuesMatchThePlainConvolution)
+{
+    // Rectangles of random flat values, a few of them repeated so that a row goes back
+    // and forth between values, over widths that leave partial chunks; one plane large
+    // enough to be swept in bands.
+    struct Case {
+        int w, h, length;
+    };
+    const Case cases[] = { { 17, 9, 3 }, { 95, 40, 5 }, { 257, 61, 8 }, { 703, 400, 16 } };
+    std::mt19937 random(49);
+    for (const Case& c : cases) {
+        const lv::BlurKernel kernel = lv::make_blur_kernel(c.length, kBlurGaussian, SInt32(kTop));
+        const long values[] = { 0, kTop, largest_kept(kernel), largest_kept(kernel) + 1, 30000, 30001, 65534 };
+        std::vector<long> input(size_t(c.w) * size_t(c.h), 0);
+        for (int k = 0; k < 3 * c.w / 8 + 4; ++k) {
+            const int x0 = int(random() % unsigned(c.w)), y0 = int(random() % unsigned(c.h));
+            const int x1 = std::min(c.w, x0 + 1 + int(random() % 80)), y1 = std::min(c.h, y0 + 1 + int(random() % 40));
+            const long v = values[random() % std::size(values)];
+            for (int y = y0; y < y1; ++y)
+                std::fill(input.begin() + y * c.w + x0, input.begin() + y * c.w + x1, v);
+        }
+        World world = new_world(16, c.w, c.h);
+        for (int y = 0; y < c.h; ++y) {
+            auto* row = reinterpret_cast<UInt16*>(row_of(world.get(), y));
+            for (int x = 0; x < c.w; ++x)
+                row[x] = UInt16(input[size_t(y) * size_t(c.w) + size_t(x)]);
+        }
+        CBlurDeepMask blur;
+        ASSERT_EQ(blur.Init(world.get(), nullptr), noErr);
+        blur.Blur(c.length, kBlurGaussian);
+        const std::vector<long> expected = convolve(input, c.w, c.h, kernel);
+        long wrong = 0;
+        std::string first;
+        for (int y = 0; y < c.h; ++y) {
+            const auto* row = reinterpret_cast<const UInt16*>(row_of(world.get(), y));
+            for (int x = 0; x < c.w; ++x)
+                if (long(row[x]) != expected[size_t(y) * size_t(c.w) + size_t(x)] && !wrong++)
+                    first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(row[x]) + " not "
+                        + std::to_string(expected[size_t(y) * size_t(c.w) + size_t(x)]);
+        }
+        EXPECT_EQ(wrong, 0) << c.w << " x " << c.h << ", length " << c.length << ", first at " << first;
+    }
 }

@@ -17,7 +17,7 @@
 #include "render/SelectionServices.h"
 #include "render/page/WindowPort.h"
 #include "paths/ObjectShapeServices.h"
-#include "shell/PaletteRefresh.h"
+#include "model/PaletteNotices.h"
 #include "paths/ShapePresets.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"

@@ -29,7 +29,7 @@
 #include "shell/pageview/PageViewContextMenu.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "shell/pageview/PageZoom.h"
-#include "shell/PaletteRefresh.h"
+#include "model/PaletteNotices.h"
 #include "model/ObjectPlacing.h"
 #include "shell/pageview/Rulers.h"
 #include "model/WindowTable.h"

@@ -14,7 +14,7 @@
 #include "shell/window/EventLoopState.h"
 #include "shell/pageview/MoverClicks.h"
 #include "shell/pageview/PageViewLayout.h"
-#include "shell/PaletteRefresh.h"
+#include "model/PaletteNotices.h"
 #include "shell/pageview/Rulers.h"
 #include "model/WindowTable.h"
 #include "tools/ToolServices.h"

@@ -14,7 +14,7 @@
 #include "render/RectInterpolation.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/pageview/PageViewLayout.h"
-#include "shell/PaletteRefresh.h"
+#include "model/PaletteNotices.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "model/WindowTable.h"
 #include "shell/pageview/PageViewEvents.h"

@@ -6,6 +6,6 @@ OutputState gOutputState;
 
 void lv::reset_output_state() { gOutputState = OutputState {}; }
 
-// Beside the printing state's reset (which clears it too), so a program without the
+// Its own reset, before the printing state's, so a program without the
 // writers, such as the engine's own tests, starts each test with no output under way.
-const lv::RegisterReset g_reset_output_state("output state", 171, lv::reset_output_state);
+const lv::RegisterReset g_reset_output_state("output state", 165, lv::reset_output_state);

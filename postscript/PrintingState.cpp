@@ -439,7 +439,6 @@ void lv::reset_printing_state()
 {
     // The text window first: it gives back its session and page format.
     lv::reset_text_printing();
-    lv::reset_output_state();
     Sessions& s = sessions();
     for (auto& [id, session] : s.open) {
         drop_page(session.drawn);

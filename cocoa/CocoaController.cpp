@@ -1,4 +1,5 @@
 #include "cocoa/CocoaController.h"
+#include "cocoa/TypesettingPalette.h"
 #include "cocoa/FontMenus.h"
 
 #include "cocoa/CocoaCursors.h"
@@ -64,6 +65,7 @@ SInt32 InitializeCocoaController(CocoaCallBackProc callBack)
         c->makeCocoaVisualizer();
     c->makeStyleBrowser();
     c->makeMediaBrowser();
+    c->textAttributesFloater = lv::make_typesetting_palette();
     std::optional<NSColor> guides = ZQController::userDefaultsColorForKey(CFSTR("GuidesColor"));
     if (!guides) {
         ZQController::userDefaultsSetColor({ 0.7, 0.0, 0.0, 0.5 }, CFSTR("GuidesColor"));
@@ -132,37 +134,10 @@ SInt32 ShutdownCocoaLayer() { return 0; }
 
 void lv::reset_cocoa_layer()
 {
-    lv::reset_drawing_text_system();
+    lv::reset_text_drawing_state();
     g_started = false;
-    // The drawing block's region lives for the process; it is only emptied.
-    RgnHandle drawingRegion = gDrawingContainerInfo.region;
-    gDrawingContainerInfo.region = nullptr;
-    DisposeContainerInfoBlocks();
-    if (drawingRegion) {
-        SetEmptyRgn(drawingRegion);
-        gDrawingContainerInfo.region = drawingRegion;
-    }
-    gContainerTopMargin = 5;
-    gContainerLinePadding = 5.0f;
-    gContainerTextObject = nullptr;
-    gDrawingHyphenationFactor = 0.9f;
-    gLineTightnessExtra = 0;
-    gTopAnnotationExtra = 0;
-    gStyledGlyphDrawing = 0;
-    gSuspendFillSeriesColoring = 0;
-    gFillSeriesUnit = 0;
     gPendingFontPanelAction = 0;
-    gUserChangedFontPanelFont = 0;
-    NSFontManager::sharedFontManager().setSelectedFont(std::nullopt);
-    gCurTextBox = {};
-    gCurGlyphBox = {};
-    gCurGlyphIndex = 0;
-    gCurLineIndex = 0;
-    gWhiteSpaceGlyphCount = 0;
-    gCocoaScreenUpdateNesting = 0;
-    gCompositionRenderingSuspended = 0;
     lv::reset_color_panel_bridge();
-    ZQController::setSharedFontForGlyphPaths(nullptr);
     lv::reset_glyph_tool_state();
     lv::reset_glyph_tool_bitmap();
     lv::reset_cocoa_text_editor();

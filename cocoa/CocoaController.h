@@ -3,10 +3,9 @@
 // call that needs the controller's panels does nothing.
 #pragma once
 
+#include "cocoa/CocoaServices.h"  // what other folders call here is declared there
 #include "cocoa/text/ZQController.h"
 
-// Starting and ending the layer.
-SInt32 StartCocoaLayer();
 SInt32 InitializeCocoaController(CocoaCallBackProc callBack);
 SInt32 HandleCocoaCallBack(SInt32 code);
 SInt32 ShutdownCocoaLayer();
@@ -16,6 +15,4 @@ extern float gGuidesColor[4];
 extern UInt8 gPendingFontPanelAction;
 
 namespace lv {
-// Ends the layer and forgets its state, as a new process would start (tests).
-void reset_cocoa_layer();
 }

@@ -2,6 +2,7 @@
 // while something is dragged over a document, and the editor's I-beam.
 #pragma once
 
+#include "cocoa/CocoaServices.h"  // what other folders call here is declared there
 #include "platform/core/MacTypes.h"
 #include "platform/quartz/CGImage.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -18,12 +19,6 @@ extern CCrsrHandle gDropCursor;
 CCrsrHandle CreateCocoaDropCursor(float x, float y, CGImageRef image);
 // Reads the bundle picture and makes gDropCursor (hot spot 12, 12); once.
 void MakeCocoaDropCursor();
-// Makes the drop cursor current; before the layer has made it, the black-and-white drop
-// cursor of the resources.
-void SetCocoaDropCursor();
-// While the text editor is visible: the I-beam over its text rectangle, else the arrow,
-// and true; false while it is closed.
-Boolean AdjustCursorForCocoaTextEditor(Point globalMouse);
 
 namespace lv {
 // Disposes of the drop cursor, so that the next start-up makes it again (tests).

@@ -2,15 +2,98 @@
 // includes this header (or CocoaTypes.h for record types), never the inner headers.
 #pragma once
 
-#include "cocoa/AboutBoxCredits.h"
-#include "cocoa/CocoaController.h"
-#include "cocoa/CocoaCursors.h"
-#include "cocoa/ColorPanelBridge.h"
 #include "cocoa/text/CocoaTypes.h"
 #include "cocoa/DelayedAlerts.h"
-#include "cocoa/FontMenus.h"
-#include "cocoa/GlyphToolRenderer.h"
-#include "cocoa/PhotoLibraryImport.h"
 #include "cocoa/PrinterPopupMenus.h"
 #include "cocoa/TextEditorWindow.h"
-#include "cocoa/TypesettingPalette.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/core/MacTypes.h"
+#include "platform/quartz/CGImage.h"
+#include "platform/toolbox/Cursors.h"
+#include "platform/quickdraw/QDTextStyle.h"
+#include "platform/toolbox/Menus.h"
+#include "model/ObjectRecords.h"
+#include "cocoa/text/EditorCalls.h"
+#include "model/ModelTypes.h"
+
+// ---- AboutBoxCredits.h ----
+
+// The height of the credits set for the width; *bounds becomes (0, 0, height, width).
+SInt16 MeasureAboutBoxCredits(Rect* bounds, SInt16 width);
+// Draws the credits in black into the world, centred in the rectangle's width from its top.
+// The caller erases the world first.
+void DrawAboutBoxCredits(GWorldPtr world, const Rect* rect);
+
+// ---- CocoaController.h ----
+
+// Starting and ending the layer.
+SInt32 StartCocoaLayer();
+namespace lv {
+// Ends the layer and forgets its state, as a new process would start (tests).
+void reset_cocoa_layer();
+}
+
+// ---- CocoaCursors.h ----
+
+// Makes the drop cursor current; before the layer has made it, the black-and-white drop
+// cursor of the resources.
+void SetCocoaDropCursor();
+// While the text editor is visible: the I-beam over its text rectangle, else the arrow,
+// and true; false while it is closed.
+Boolean AdjustCursorForCocoaTextEditor(Point globalMouse);
+
+// ---- ColorPanelBridge.h ----
+
+// Requests 0-3 are stored as they are. A larger request resolves: the text editor while
+// it is shown; otherwise 5 stays 5, and anything else is the style when the active object
+// is a selected styled object, else nothing.
+void SetColorPanelTarget(UInt32 target);
+// Loads the panel, when it is shown, from the current part's fore (1) or back (0) colour.
+void SetColorPanelFromColorSpec(UInt8 fore);
+// Shows the shared panel (with alpha; continuous unless workshop previews wait for the
+// release) and loads it from the colour the workshop edits.
+void ShowColorPanelForWorkshop();
+
+// ---- FontMenus.h ----
+
+// The font new text takes: unless the user has chosen a font through the panel or the
+// menus, the 12-point system font (`systemFont` true: start-up and body text) or the
+// bold 24-point headline font. Works before the Cocoa layer has started.
+void SetDefaultFontPanelFont(Boolean systemFont);
+// Orders the font panel to the front, where it stays beside the documents; its choices
+// come back as font selection events.
+void ShowCocoaFontPanel();
+// Builds the font menus again after the installed fonts changed.
+void RebuildFontMenus();
+// Unchecks every Font menu item, then checks the first item that names the font new text
+// takes (the font manager's selected font), when there is one.
+void UpdateFontMenuCheckMarks();
+// The Font menu's choice: the font of that item at the selected font's size becomes the
+// font new text takes, and goes to the editor's selection while the editor is open, else
+// to the selected texts.
+void ApplyFontMenuItemToText(MenuItemIndex item);
+
+// ---- GlyphToolRenderer.h ----
+
+// Draws the glyph tool's current glyph into destRect of the port, on a light grey back
+// (lightBack), a darker grey one (darkBack, the chosen tool's look) or white. The glyph is
+// drawn at width × height pixels, fitted to destRect's proportions; the bitmap is made on
+// the first call and keeps that call's size for the run. No glyph is drawn until the
+// glyph browser has its selected-glyph cell, nor when there is no glyph-path font.
+void RenderGlyphToGWorld(CGrafPtr port, const Rect* destRect, SInt32 width, SInt32 height, Boolean lightBack,
+    Boolean darkBack);
+
+// ---- PhotoLibraryImport.h ----
+
+// Imports photo `imageIndex` (from 0) of the current album into the front document as the
+// image of the target's element being edited (the style workshop's page and element).
+// Nothing happens for an index outside the album, a target that is not a styled object,
+// or a photo whose file is missing or not a readable image.
+void ImportIPhotoImageRecord(SInt32 imageIndex, ObjectRecHandle target);
+
+// ---- TypesettingPalette.h ----
+
+// ResetTypesettingPalette (EditorCalls.h) puts the palette into its no-active-object state.
+// Loads the palette from a text object; nothing for nil. Answers 0.
+SInt32 SyncTypesettingPaletteToObject(ObjectRecHandle text);

@@ -4,6 +4,7 @@
 // picks in it is routed by the target.
 #pragma once
 
+#include "cocoa/CocoaServices.h"  // what other folders call here is declared there
 #include "platform/core/MacTypes.h"
 
 // What the panel edits.
@@ -14,10 +15,6 @@ enum : UInt32 {
     kColorPanelTargetNothing = 4,    // no suitable object
 };
 
-// Requests 0-3 are stored as they are. A larger request resolves: the text editor while
-// it is shown; otherwise 5 stays 5, and anything else is the style when the active object
-// is a selected styled object, else nothing.
-void SetColorPanelTarget(UInt32 target);
 UInt32 GetColorPanelTarget();
 // A colour from the panel into the target. Target nothing answers false; targets other
 // than the style store nothing and answer true. For the style: on the main and shadow
@@ -25,8 +22,6 @@ UInt32 GetColorPanelTarget();
 // colour (a colour-list colour only with `convert`); on the effects page the highlight
 // or shadow colour of the effect's lighting.
 Boolean ApplyColorPanelColorToTarget(const RGBColor* color, SInt32 unused, Boolean convert);
-// Loads the panel, when it is shown, from the current part's fore (1) or back (0) colour.
-void SetColorPanelFromColorSpec(UInt8 fore);
 // Mode 1: the record's colour. Mode 2: the record read as cyan, magenta, yellow and black
 // amount: each channel min(c + amount, 65535) inverted. Any other mode: the default fill
 // colour (black).
@@ -35,9 +30,6 @@ struct ColorModeRecord {
 };
 void ResolveColorByMode(RGBColor* out, SInt32 mode, const ColorModeRecord& record);
 
-// Shows the shared panel (with alpha; continuous unless workshop previews wait for the
-// release) and loads it from the colour the workshop edits.
-void ShowColorPanelForWorkshop();
 // A colour the user picked in the panel, routed by the target: for the style, into the
 // active selected styled object, whose workshop preview and object redraw.
 void ChangeColorViaNotification(const RGBColor& color);

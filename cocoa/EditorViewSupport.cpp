@@ -6,6 +6,30 @@
 
 #include <cmath>
 
+namespace {
+
+// The editor's views lie over a document window's page view while it is open; the
+// window's content passes every click on its subviews to the page. A click on an editor
+// view is the view's own: it is tracked here and goes no further.
+OSStatus editor_view_click(EventHandlerCallRef, EventRef event, void* data)
+{
+    auto view = static_cast<HIViewRef>(data);
+    WindowRef window = view ? GetControlOwner(view) : nullptr;
+    if (!window)
+        return eventNotHandledErr;
+    HIPoint where {};
+    GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
+    UInt32 modifiers = 0;
+    GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const Point local { SInt16(std::lround(where.y) - content.top), SInt16(std::lround(where.x) - content.left) };
+    HandleControlClick(view, local, EventModifiers(modifiers), nullptr);
+    return noErr;
+}
+
+}
+
 OSStatus CreateEditorView(WindowRef window, CFStringRef classID, TView::ConstructProc construct, bool* registered,
     HIViewRef* outView)
 {
@@ -23,6 +47,8 @@ OSStatus CreateEditorView(WindowRef window, CFStringRef classID, TView::Construc
     HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content);
     HIViewAddSubview(content, view);
     HIViewSetVisible(view, true);
+    const EventTypeSpec click { kEventClassControl, kEventControlClick };
+    InstallControlEventHandler(view, editor_view_click, 1, &click, view, nullptr);
     *outView = view;
     return noErr;
 }

@@ -2,16 +2,9 @@
 // an offscreen world made once, then copied into the palette's port.
 #pragma once
 
+#include "cocoa/CocoaServices.h"  // what other folders call here is declared there
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
-
-// Draws the glyph tool's current glyph into destRect of the port, on a light grey back
-// (lightBack), a darker grey one (darkBack, the chosen tool's look) or white. The glyph is
-// drawn at width × height pixels, fitted to destRect's proportions; the bitmap is made on
-// the first call and keeps that call's size for the run. No glyph is drawn until the
-// glyph browser has its selected-glyph cell, nor when there is no glyph-path font.
-void RenderGlyphToGWorld(CGrafPtr port, const Rect* destRect, SInt32 width, SInt32 height, Boolean lightBack,
-    Boolean darkBack);
 
 namespace lv {
 // Whether the glyph button's bitmap has been made (for tests).

@@ -18,6 +18,7 @@
 #include "model/PageViewState.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "model/WindowControlBlock.h"
+#include "model/WindowTable.h"
 #include "render/page/PageBackground.h"
 
 #include <algorithm>
@@ -119,6 +120,18 @@ ControlKind LayoutCanvasView::GetKind() { return { FOUR_CHAR_CODE("ZQlc"), FOUR_
 
 void LayoutCanvasView::fitToWindow()
 {
+    // In a document window the canvas lies over the page view only: the rulers and scroll
+    // bars stay in sight. In the editor's own window it fills the content.
+    WindowControlBlock* block = GetWindowControlBlock(GetOwner());
+    const ScalingScrollerData* data = block && block->wWindowKind == kDocumentWindowKind
+        ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)
+        : nullptr;
+    if (data && data->pageViewBounds.right > data->pageViewBounds.left
+        && data->pageViewBounds.bottom > data->pageViewBounds.top) {
+        const Rect& r = data->pageViewBounds;
+        SetFrame(HIRectMake(r.left, r.top, float(r.right - r.left), float(r.bottom - r.top)));
+        return;
+    }
     Rect content {};
     if (GetWindowBounds(GetOwner(), kWindowContentRgn, &content) != noErr)
         return;
@@ -129,10 +142,14 @@ HIRect LayoutCanvasView::resize_band() const { return grown(m_textView->Frame(),
 
 void LayoutCanvasView::Draw(RgnHandle, CGContextRef context)
 {
-    const HIRect bounds = Bounds();
+    // Drawn in the coordinates of the window's content, as the text view is placed and the
+    // page view draws: the canvas may start below the rulers.
+    const HIRect bounds = Frame();
     CGContextSaveGState(context);
-    // The margin colour under everything.
-    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+    CGContextTranslateCTM(context, -bounds.origin.x, -bounds.origin.y);
+    // The pasteboard colour of the page view under everything: the page stands out from
+    // it as it does when no editor is open.
+    CGContextSetRGBFillColor(context, 0.80, 0.80, 0.82, 1);
     CGContextFillRect(context, cg_rect(bounds));
     WindowControlBlock* block = gCurDocControlBlock;
     const ScalingScrollerData* data = block && block->wWindowKind == kDocumentWindowKind
@@ -201,12 +218,14 @@ OSStatus LayoutCanvasView::Track(TCarbonEvent& event, ControlPartCode* outPart)
         return noErr;
     HIPoint where {};
     event.GetHIPointParameter(kEventParamMouseLocation, &where);
+    // The text view's frame is in the content's coordinates, as the canvas's own.
+    const HIPoint at { where.x + Frame().origin.x, where.y + Frame().origin.y };
     const HIRect frame = m_textView->Frame();
     const ObjectRecHandle text = edited_text(m_textView);
-    if (framed(text) && !m_textView->curContainerPanelObject() && contains(resize_band(), where)
-        && !contains(frame, where)) {
-        const int dh = where.x < frame.origin.x ? -1 : where.x >= frame.origin.x + frame.size.width ? 1 : 0;
-        const int dv = where.y < frame.origin.y ? -1 : where.y >= frame.origin.y + frame.size.height ? 1 : 0;
+    if (framed(text) && !m_textView->curContainerPanelObject() && contains(resize_band(), at)
+        && !contains(frame, at)) {
+        const int dh = at.x < frame.origin.x ? -1 : at.x >= frame.origin.x + frame.size.width ? 1 : 0;
+        const int dv = at.y < frame.origin.y ? -1 : at.y >= frame.origin.y + frame.size.height ? 1 : 0;
         track_resize(where, dh, dv);
         *outPart = kCanvasPart;
         return noErr;

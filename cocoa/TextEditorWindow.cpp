@@ -58,8 +58,11 @@ struct Editor {
     // The page behind the text view.
     LayoutCanvasView* canvas = nullptr;
     double scale = 1.0;
-    // The document window the editor covers while it is open.
-    WindowRef covered = nullptr;
+    // The document window whose page view holds the editor's views while it is open; null
+    // while closed, and while it is open on its own window for want of a document window.
+    WindowRef host = nullptr;
+    // Watches the host for its closing: the views must leave it before it goes.
+    EventHandlerRef hostHandler = nullptr;
 };
 
 Editor& editor()
@@ -160,43 +163,88 @@ void place_text_view(ObjectRecHandle text, ObjectRecHandle panel)
         e.canvas->Invalidate();
 }
 
-// Lays the editor window over the document window: its bounds and title.
-void cover_document_window()
+HIViewRef content_view(WindowRef w)
+{
+    HIViewRef content = nullptr;
+    if (w)
+        HIViewFindByID(HIViewGetRoot(w), kHIViewWindowContentID, &content);
+    return content;
+}
+
+// Moves the editor's views into the window's content, above its other views: the canvas
+// behind, the text view in front.
+void put_views_in(WindowRef w)
+{
+    Editor& e = editor();
+    HIViewRef content = content_view(w);
+    if (!content || !e.view || !e.canvas)
+        return;
+    if (HIViewGetSuperview(e.canvas->GetViewRef()) != content)
+        HIViewAddSubview(content, e.canvas->GetViewRef());
+    if (HIViewGetSuperview(e.view->GetViewRef()) != content)
+        HIViewAddSubview(content, e.view->GetViewRef());
+    HIViewSetZOrder(e.canvas->GetViewRef(), kHIViewZOrderAbove, nullptr);
+    HIViewSetZOrder(e.view->GetViewRef(), kHIViewZOrderAbove, nullptr);
+    e.canvas->fitToWindow();
+    e.canvas->Invalidate();
+}
+
+OSStatus host_window_event(EventHandlerCallRef, EventRef event, void*)
+{
+    // A document window closing under the editor ends editing with the text kept, and so
+    // takes the editor's views back before the window's views are disposed of.
+    if (GetEventClass(event) == kEventClassWindow && GetEventKind(event) == kEventWindowClosed)
+        CloseCocoaTextEditor(1);
+    return eventNotHandledErr;
+}
+
+void release_document_window();
+
+// The editor opens in place: its views become children of the document window, over its
+// page view, where the page shows the object at the page's zoom and scroll. The document
+// window stays where it is and keeps its title; the keyboard goes to the text view.
+// Without a document window the views stay in the editor's own window, which is shown.
+void host_in_document_window()
 {
     Editor& e = editor();
     WindowRef doc = current_document_window();
-    if (!doc || !gCocoaTextEditingWindowRef)
+    // Opening again on another document's object leaves the first document's window.
+    if (e.host && e.host != doc)
+        release_document_window();
+    if (!doc || !e.view)
         return;
-    Rect bounds;
-    if (GetWindowBounds(doc, kWindowStructureRgn, &bounds) == noErr)
-        SetWindowBounds(gCocoaTextEditingWindowRef, kWindowStructureRgn, &bounds);
-    CFStringRef title = nullptr;
-    if (CopyWindowTitleAsCFString(doc, &title) == noErr && title) {
-        SetWindowTitleWithCFString(gCocoaTextEditingWindowRef, title);
-        CFRelease(title);
-    }
-    e.covered = doc;
-    if (e.canvas) {
-        e.canvas->fitToWindow();
-        e.canvas->Invalidate();
-    }
+    put_views_in(doc);
+    if (e.host == doc && e.hostHandler)
+        return;
+    e.host = doc;
+    const EventTypeSpec closed { kEventClassWindow, kEventWindowClosed };
+    InstallWindowEventHandler(doc, host_window_event, 1, &closed, nullptr, &e.hostHandler);
 }
 
-// The document window takes the editor window's bounds (the user may have moved or
-// resized it) and is shown again.
-void uncover_document_window()
+// The views go back to the editor's own (hidden) window; the document window draws its
+// page again where they lay and its keyboard focus is let go.
+void release_document_window()
 {
     Editor& e = editor();
-    WindowRef doc = e.covered;
-    e.covered = nullptr;
+    WindowRef doc = e.host;
+    e.host = nullptr;
+    if (e.hostHandler) {
+        RemoveEventHandler(e.hostHandler);
+        e.hostHandler = nullptr;
+    }
+    if (gCocoaTextEditingWindowRef)
+        put_views_in(gCocoaTextEditingWindowRef);
     if (!doc || !IsValidWindowPtr(doc))
         return;
-    Rect bounds;
-    if (gCocoaTextEditingWindowRef && GetWindowBounds(gCocoaTextEditingWindowRef, kWindowStructureRgn, &bounds) == noErr)
-        SetWindowBounds(doc, kWindowStructureRgn, &bounds);
-    ShowWindow(doc);
+    ClearKeyboardFocus(doc);
     InvalidateWindowContent(doc);
-    SelectWindow(doc);
+}
+
+// The window the editor's views are in while it is open.
+WindowRef shown_window()
+{
+    const Editor& e = editor();
+    return e.host ? e.host : gCocoaTextEditingWindowRef;
 }
 
 // Makes the text that an empty container panel is to hold: a text of the panel's frame
@@ -368,6 +416,15 @@ OSStatus ShowCocoaTextEditorForObject(ObjectRecHandle text, ObjectRecHandle pane
     if (!CreateCocoaTextEditingWindow())
         return eventNotHandledErr;
     Editor& e = editor();
+    if (e.visible && e.text && e.view && e.target == text) {
+        // Asked again for the text being edited (a click of the text tool on it): the
+        // typing so far stays, and the keyboard stays with the editor.
+        SetKeyboardFocus(shown_window(), e.view->GetViewRef(), kControlEditTextPart);
+        return noErr;
+    }
+    // Moving on to another text keeps what was typed into the first.
+    if (e.visible && e.text)
+        SaveEditorTextToObject();
     if (e.text)
         e.view->setTextStorage(nullptr);
     e.target = text;
@@ -380,17 +437,17 @@ OSStatus ShowCocoaTextEditorForObject(ObjectRecHandle text, ObjectRecHandle pane
         c->textEditorIsOpening = true;
     e.scale = page_zoom();
     SyncEditorContainerToObject(text, panel, false);
-    cover_document_window();
+    host_in_document_window();
     place_text_view(text, panel);
     if (ZQController* c = ZQController::sharedZQController())
         c->textEditorIsOpening = false;
     e.visible = true;
-    ShowWindow(gCocoaTextEditingWindowRef);
-    SelectWindow(gCocoaTextEditingWindowRef);
-    SetUserFocusWindow(gCocoaTextEditingWindowRef);
-    SetKeyboardFocus(gCocoaTextEditingWindowRef, e.view->GetViewRef(), kControlEditTextPart);
-    if (e.covered)
-        HideWindow(e.covered);
+    WindowRef window = shown_window();
+    if (!e.host)
+        ShowWindow(window);
+    SelectWindow(window);
+    SetUserFocusWindow(window);
+    SetKeyboardFocus(window, e.view->GetViewRef(), kControlEditTextPart);
     if (selectAll)
         e.view->selectAll();
     else
@@ -492,6 +549,29 @@ static void CloseTextEditor(Boolean saveText)
     if (!e.visible)
         return;
     if (saveText) {
+        // An edit kept is one Undo away: the document as it stood before the text went
+        // back into its object is kept for Undo first. A text made for this editing has
+        // its making to undo instead, which takes it away whole.
+        if (e.text && is_text(e.target) && ObjectIsInList(e.target) && !(*e.target)->objectWasJustGrown())
+            if (ZQTextStorage* s = lv::text_storage((*e.target)->nsTextStorage);
+                s && !(s->attributedString() == e.text->attributedString()))
+                PrepareUndo(kUndoSnapshot, 0, 0, 0);
+        if (e.text && e.text->length() == 0 && is_text(e.target) && ObjectIsInList(e.target)) {
+            // A text left empty is no text: the object goes (a container text with the
+            // group that bound it to its panel; the panel stays). Undo brings it back.
+            const ObjectRecHandle emptied = e.target;
+            const ObjectRecHandle panel = (*emptied)->containerPartner;
+            HideTextEditingWindow();
+            DeleteTextObjectWithContainer(emptied);
+            // The panel names no text that is gone.
+            if (panel && ObjectIsInList(panel) && (*panel)->containerPartner == emptied)
+                (*panel)->containerPartner = nullptr;
+            gEditorContainerPanel = nullptr;
+            if (WindowRef doc = current_document_window())
+                InvalidateWindowContent(doc);
+            SetObjectsJustGrown(0);
+            return;
+        }
         SaveEditorTextToObject();
         // The first text kept names the object (the object list shows it by its words);
         // later edits leave the name as it is.
@@ -522,8 +602,9 @@ SInt32 HideTextEditingWindow()
     e.text.reset();
     e.target = nullptr;
     DisableAllScreenUpdates();
-    uncover_document_window();
-    if (gCocoaTextEditingWindowRef)
+    const bool hosted = e.host != nullptr;
+    release_document_window();
+    if (gCocoaTextEditingWindowRef && !hosted)
         HideWindow(gCocoaTextEditingWindowRef);
     EnableAllScreenUpdates();
     return 0;
@@ -573,13 +654,12 @@ void GetDocOriginToContentCenterOffset(SInt32* x, SInt32* y)
     *x = *y = 0;
     const Editor& e = editor();
     Rect content {};
-    if (!e.visible || !gCocoaTextEditingWindowRef
-        || GetWindowBounds(gCocoaTextEditingWindowRef, kWindowContentRgn, &content) != noErr)
+    if (!e.visible || !shown_window() || GetWindowBounds(shown_window(), kWindowContentRgn, &content) != noErr)
         return;
     const double cw = content.right - content.left, ch = content.bottom - content.top;
     // The scroll area of the covered document window: its content less rulers and bars.
     double aw = cw, ah = ch;
-    WindowRef doc = e.covered ? e.covered : current_document_window();
+    WindowRef doc = e.host ? e.host : current_document_window();
     if (doc && gCurDocControlBlock && gCurDocControlBlock->wWindowKind == kDocumentWindowKind) {
         Rect area {}, inner {};
         GetWindowScrollArea(doc,
@@ -735,11 +815,11 @@ void GetCocoaTextEditorScreenRect(Rect* out)
         return;
     Editor& e = editor();
     *out = Rect { 0, 0, 400, 400 };
-    if (!e.visible || !e.view || !gCocoaTextEditingWindowRef)
+    if (!e.visible || !e.view || !shown_window())
         return;
     HIRect frame = e.view->Frame();
     Rect content;
-    if (GetWindowBounds(gCocoaTextEditingWindowRef, kWindowContentRgn, &content) != noErr)
+    if (GetWindowBounds(shown_window(), kWindowContentRgn, &content) != noErr)
         return;
     out->left = SInt16(std::trunc(content.left + frame.origin.x));
     out->top = SInt16(std::trunc(content.top + frame.origin.y));
@@ -754,14 +834,15 @@ ZQTextStorage* cocoa_text_editor_text() { return editor().visible ? editor().tex
 NSRange cocoa_text_editor_selection() { return editor().view ? editor().view->selectedRange() : NSRange {}; }
 double cocoa_text_editor_scale() { return editor().scale; }
 ZQTextView* cocoa_text_view() { return editor().view; }
-WindowRef cocoa_text_editor_covered_window() { return editor().covered; }
+WindowRef cocoa_text_editor_host_window() { return editor().host; }
 void reset_cocoa_text_editor()
 {
     Editor& e = editor();
     if (e.view)
         e.view->setTextStorage(nullptr);
-    if (e.covered && IsValidWindowPtr(e.covered))
-        ShowWindow(e.covered);
+    // Views lent to a document window are taken back before their own window goes.
+    if (e.host && IsValidWindowPtr(e.host) && gCocoaTextEditingWindowRef && IsValidWindowPtr(gCocoaTextEditingWindowRef))
+        put_views_in(gCocoaTextEditingWindowRef);
     if (gCocoaTextEditingWindowRef && IsValidWindowPtr(gCocoaTextEditingWindowRef))
         DisposeWindow(gCocoaTextEditingWindowRef);
     gCocoaTextEditingWindowRef = nullptr;

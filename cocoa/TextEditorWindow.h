@@ -2,10 +2,12 @@
 // object or container panel, following the current object, editing commands, zoom,
 // the screen rectangle and closing it with or without writing the text back.
 //
-// The editor is a window laid over the current document window (same bounds, title and
-// page position) with a text view where the object lies on the page, at the page's zoom.
-// While it is open the document window is hidden; closing gives the document window the
-// editor's bounds and shows it again.
+// The editor edits in place: while it is open its views are children of the current
+// document window, over its page view: the canvas (the page dimmed around the text) and,
+// in front, the text view where the object lies on the page, at the page's zoom and
+// scroll. The document window stays shown; a click outside the text ends editing with the
+// text kept. The views live in a window of their own, hidden, while the editor is closed,
+// and open there when there is no document window.
 #pragma once
 
 #include "cocoa/text/EditorCalls.h"
@@ -93,7 +95,8 @@ NSRange cocoa_text_editor_selection();
 double cocoa_text_editor_scale();
 // The editor's text view (null before the window is made).
 ZQTextView* cocoa_text_view();
-// The document window hidden while the editor is open (null while closed).
-WindowRef cocoa_text_editor_covered_window();
+// The document window the editor lies in while it is open (null while closed, and while
+// it is open on its own window for want of a document window).
+WindowRef cocoa_text_editor_host_window();
 void reset_cocoa_text_editor();
 }

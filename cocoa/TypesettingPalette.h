@@ -1,18 +1,72 @@
-// The typesetting palette as the object model reaches it.
-//
-// LV_STANDIN("cocoa") FIXME: the least the object model needs; the Cocoa controller completes the palette.
+// The typesetting palette (the controller's text attributes floater): letter spacing,
+// width expansion, leading, paragraph spacing, caps, alignment and the container settings
+// of the selected text. It is loaded from a text object when the program shows it one, and
+// each control changes the selected text at once and redraws it.
 #pragma once
 
 #include "cocoa/text/EditorCalls.h"
 #include "model/ModelTypes.h"
+#include "platform/toolbox/MacWindows.h"
 
-// ResetTypesettingPalette (EditorCalls.h) puts the palette into its no-active-object state.
-// Loads the palette from a text object; nothing for nil. Answers 0.
+#include <string>
+
+// Loads the palette from a text object (nothing for nil or a non-text object); answers 0.
 SInt32 SyncTypesettingPaletteToObject(ObjectRecHandle text);
 
 namespace lv {
+
+// The palette's controls, by what they set.
+enum class TypesettingControl {
+    letterSpacing,
+    widthExpansion,
+    leading,
+    paragraphSpacing,
+    smallCapsHeight,
+    linePadding,
+    topMargin,
+    lineTightness,
+    fillSeriesLength,
+    fillSeriesStart,
+    fillSeriesOffset,
+    letterShapeLevel,
+    letterShapeStart,
+    count
+};
+
+// Makes the palette's window (hidden) once; answers it.
+WindowRef make_typesetting_palette();
+WindowRef typesetting_palette_window();
+
+// What a user does in the palette, as the controls' actions run it: a slider moved to a
+// value (clamped to its range), a reset button, a caps column (0 normal, 1 small capitals,
+// 2 all capitals) or an alignment column (left, centre, justified, right).
+void typesetting_slider_moved(TypesettingControl control, float value);
+float typesetting_slider_value(TypesettingControl control);
+// The value the control's field shows.
+std::string typesetting_field_text(TypesettingControl control);
+void typesetting_reset_letter_spacing();
+void typesetting_reset_width_expansion();
+void typesetting_reset_container_settings();
+void typesetting_reset_fill_series();
+void typesetting_reset_letter_shape_level();
+void typesetting_reset_letter_shape_start();
+void typesetting_caps_column_chosen(SInt32 column);
+// The fill-series rows: series none, colours or images; letter, word or line; repeat;
+// letter overlap (fused, back to front, front to back); fill by letter or overall;
+// hyphenation none, some or full.
+enum class TypesettingChoice { series, unit, overlap, fillBy, hyphenation, count };
+void typesetting_choice_made(TypesettingChoice choice, SInt32 column);
+SInt32 typesetting_choice(TypesettingChoice choice);
+void typesetting_repeat_changed(bool repeat);
+void typesetting_alignment_column_chosen(SInt32 column);
+SInt32 typesetting_caps_column();
+SInt32 typesetting_alignment_column();
+
+// The working line tightness of container text, in points.
+float container_line_tightness();
+
 // Whether the palette shows no active object (cleared when it is shown an object), and
 // how many times it was reset, for tests.
 bool typesetting_palette_is_empty();
 unsigned typesetting_palette_reset_count();
-}
+} // namespace lv

@@ -1,6 +1,7 @@
 #include "cocoa/ZQTextView.h"
 
 #include "cocoa/CocoaController.h"
+#include "cocoa/QuoteSubstitution.h"
 #include "cocoa/EditorViewSupport.h"
 #include "cocoa/TextEditorWindow.h"
 #include "foundation/ScopedChange.h"
@@ -320,7 +321,10 @@ void ZQTextView::insertText(std::u16string_view text)
     if (text.empty())
         return;
     remember_for_undo(true);
-    replace_selection(text);
+    // Straight quotation marks become typographic ones as they are typed.
+    const std::optional<std::u16string> quoted = m_text ? SubstituteQuotes(m_text->string(), m_selection, text)
+                                                        : std::nullopt;
+    replace_selection(quoted ? std::u16string_view(*quoted) : text);
     m_typingAt = m_selection.location;
 }
 
@@ -373,7 +377,10 @@ void ZQTextView::paste()
         auto plain = flavor(kUTF8TextFlavor);
         if (!plain)
             return;
-        insert = NSAttributedString { lv::utf8_to_utf16(*plain), m_typing };
+        std::u16string characters = lv::utf8_to_utf16(*plain);
+        if (auto quoted = SubstituteQuotes(m_text->string(), m_selection, characters))
+            characters = std::move(*quoted);
+        insert = NSAttributedString { std::move(characters), m_typing };
     }
     if (insert->length() == 0)
         return;
@@ -729,7 +736,15 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
         NSGraphicsContext* ctx = NSGraphicsContext::graphicsContextWithGraphicsPort(context, true);
         if (ctx && m_manager.firstTextContainer()) {
             CurrentGraphicsContext current(ctx);
-            const NSRange glyphs = m_manager.glyphRangeForTextContainer(m_manager.firstTextContainer());
+            // Only the lines the drawing reaches: a long text is mostly out of sight, and a
+            // keystroke redraws a small part of the view.
+            const CGRect clip = CGContextGetClipBoundingBox(context);
+            const NSRange glyphs = CGRectIsNull(clip)
+                ? m_manager.glyphRangeForTextContainer(m_manager.firstTextContainer())
+                : m_manager.glyphRangeForBoundingRect(
+                      NSMakeRect(float(clip.origin.x), float(clip.origin.y), float(clip.size.width),
+                          float(clip.size.height)),
+                      m_manager.firstTextContainer());
             if (glyphs.length)
                 m_manager.drawGlyphsForGlyphRange(glyphs, { 0, 0 });
         }
@@ -818,12 +833,14 @@ OSStatus ZQTextView::TextInput(TCarbonEvent& event)
 {
     if (event.GetKind() != kEventTextInputUnicodeForKeyEvent)
         return eventNotHandledErr;
-    UniChar text[8] = {};
+    // One key's character, or an input method's whole commit: as long as it comes.
     UInt32 size = 0;
-    if (GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr, sizeof text, &size, text)
-            != noErr
+    if (GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr, 0, &size, nullptr) != noErr
         || size < sizeof(UniChar))
         return eventNotHandledErr;
+    std::u16string text(size / sizeof(UniChar), u'\0');
+    GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr,
+        UInt32(text.size() * sizeof(UniChar)), nullptr, text.data());
     UInt32 modifiers = 0;
     EventRef raw = nullptr;
     if (GetEventParameter(event, kEventParamTextInputSendKeyboardEvent, typeEventRef, nullptr, sizeof raw, nullptr, &raw)
@@ -881,6 +898,6 @@ OSStatus ZQTextView::TextInput(TCarbonEvent& event)
     }
     if (text[0] < 0x20 && text[0] != u'\t')
         return eventNotHandledErr;
-    insertText(std::u16string_view(reinterpret_cast<const char16_t*>(text), size / sizeof(UniChar)));
+    insertText(text);
     return noErr;
 }

@@ -326,9 +326,11 @@ OSErr WriteDocumentFile(const FSSpec* fileSpec, Boolean storeCaches, Boolean alt
     if (!fileSpec)
         return paramErr;
     std::string bytes;
-    UInt32 savedVersion = gDocumentFileVersion;
-    OSErr err = lv::build_document_contents(&bytes, storeCaches, 0);
-    gDocumentFileVersion = savedVersion;
+    OSErr err = noErr;
+    {
+        const lv::ScopedChange version(gDocumentFileVersion);
+        err = lv::build_document_contents(&bytes, storeCaches, 0);
+    }
     if (err)
         return err;
     std::string path = lv::path_from_spec(*fileSpec);

@@ -5,6 +5,7 @@
 #include "documents/records/PageSetupRecord.h"
 #include "documents/WholeFiles.h"
 #include "export/ExportServices.h"
+#include "foundation/ScopedChange.h"
 #include "foundation/ImagePictures.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/files/ResourceReplacing.h"
@@ -680,10 +681,8 @@ Boolean ExportDocumentAsFileType(Boolean preview, Boolean ask, OSType fileType)
 
 void PrintDocumentCommand()
 {
-    const UInt8 saved = gOutputToFile;
-    gOutputToFile = 0;
+    const lv::ScopedChange printing(gOutputToFile, UInt8(0));
     (void)ExportDocumentAsFileType(false, true, 0); // a failure was shown by the export
-    gOutputToFile = saved;
 }
 
 Boolean ImportPlacedFile(const FSRef*, Boolean pictureOnly, PicHandle* outPicture, Boolean ask)

@@ -4,6 +4,7 @@
 // printer.
 #pragma once
 
+#include "documents/DocumentServices.h"  // what other folders call here is declared there
 #include "foundation/UpwardCall.h"
 #include "foundation/files/FileHelpers.h"
 #include "foundation/files/FileReplies.h"
@@ -11,24 +12,11 @@
 
 #include <string>
 
-// The file being written (gFileReply, an export's target) and the file being imported
-// (gImportReply) are in foundation/files/FileReplies.h.
-// 1: the output goes to the file of gFileReply; 0: to the printer.
-extern UInt8 gOutputToFile;
 // Set while the PostScript being written takes the Illustrator form.
 extern UInt8 gIllustratorOutput;
-// The exported file gets the program's type, creator and preview resources.
-extern UInt8 gExportPreviewOption;
 // Passed, in order, to the PNG, JPEG and TIFF writers (the second is the JPEG quality).
 extern UInt8 gRasterExportOptions[3];
 
-// Writes the document as a file of the type at gFileReply (or prints it when
-// gOutputToFile is clear): PNG, JPEG, TIFF, GIF, Photoshop, PICT, PDF and the PostScript
-// forms. With `ask` the name takes the type's extension and the
-// resolution comes from the preferences (a resolution the menu lacks exports at 72 dpi
-// and the preference is kept); without it the name is kept and 72 dpi is used. Failures
-// are shown; true when the file was written.
-Boolean ExportDocumentAsFileType(Boolean preview, Boolean ask, OSType fileType);
 // The PICT export: the artwork as a QuickDraw picture (kinds 0, 1) or a bitmap picture
 // (2-4) at gFileReply. -34 when the volume cannot hold it, and nothing is written.
 OSErr WritePictFile(SInt16 draw, Boolean ask, SInt32 percent, SInt32 value4, SInt32 pictKind, Boolean finish,
@@ -53,15 +41,6 @@ extern UpwardCall<Boolean(Boolean*)> eps_import_choice_dialog;
 // current document's list (the handle stays the caller's); the number of objects it made,
 // 0 for text the reader cannot use.
 SInt32 import_eps_paths(Handle text);
-// The selected objects alone as Illustrator EPS, the bytes another program receives when
-// the selection is dragged out; empty when the writer fails.
-std::string selection_eps_bytes();
-// The export resolution of the preferences (dots per inch; the low five bits of its word
-// belong to other settings).
-SInt32 export_resolution_preference();
-void set_export_resolution_preference(SInt32 dpi);
-// The extension an export of the type gives a name (".png" for 'PNGf'), "" for none.
-std::string export_extension(OSType fileType);
 // The error of the last import (0 when it succeeded).
 OSErr last_import_error();
 // The type a file outside the program's own is read as: its Finder type when it has one,

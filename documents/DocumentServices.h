@@ -5,29 +5,24 @@
 
 #include "documents/records/DocumentTypes.h"
 #include "render/page/BackgroundPicture.h"
-#include "documents/records/DistortionLibrary.h"
 #include "documents/DocumentPackage.h"
-#include "documents/records/DocumentRenderScale.h"
-#include "documents/records/StoredRecordConverters.h"
-#include "documents/records/StyleRecordUpgrade.h"
 #include "foundation/files/SupportFolder.h"
-#include "documents/records/UndoSnapshots.h"
 
 #include "model/ObjectRecords.h"
 #include "documents/records/DocTemplate.h"
-#include "documents/records/ResourceFlippers.h"
-#include "documents/CommandLineDocuments.h"
-#include "documents/UntitledDocuments.h"
 #include "documents/records/PageSetupRecord.h"
 #include "documents/DocumentContentsFile.h"
-#include "documents/DocumentExport.h"
-#include "documents/records/DocumentLinkResources.h"
-#include "documents/ImageCatalog.h"
 #include "documents/ObjectPresets.h"
-#include "documents/FrontDocumentPrinting.h"
 #include "model/ImageFills.h"
 #include "render/DrawObject.h"
 #include "platform/toolbox/Navigation.h"
+#include "platform/core/MacTypes.h"
+#include "foundation/UpwardCall.h"
+#include "foundation/files/FileHelpers.h"
+#include "foundation/files/FileReplies.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "model/ObjectKinds.h"
+#include "render/LibraryPictures.h"
 
 // The document dialogs, for the windows and sheets that show them.
 struct WindowControlBlock;
@@ -55,3 +50,52 @@ namespace lv {
 // saved document; a document never saved leaves the dialog where the last one was.
 void show_document_folder(NavDialogRef dialog, const WindowControlBlock* block);
 }
+
+// ---- UntitledDocuments.h ----
+
+// Message string 3, "-" and the lowest number from 1 that no open document uses.
+void MakeUntitledDocumentName(Str255 name);
+// Clears the guides and the ruler origin of the current document; guides are shown.
+void PrepareUntitledDocument(ConstStr255Param name);
+
+// ---- DocumentExport.h ----
+
+// The file being written (gFileReply, an export's target) and the file being imported
+// (gImportReply) are in foundation/files/FileReplies.h.
+// 1: the output goes to the file of gFileReply; 0: to the printer.
+extern UInt8 gOutputToFile;
+// The exported file gets the program's type, creator and preview resources.
+extern UInt8 gExportPreviewOption;
+// Writes the document as a file of the type at gFileReply (or prints it when
+// gOutputToFile is clear): PNG, JPEG, TIFF, GIF, Photoshop, PICT, PDF and the PostScript
+// forms. With `ask` the name takes the type's extension and the
+// resolution comes from the preferences (a resolution the menu lacks exports at 72 dpi
+// and the preference is kept); without it the name is kept and 72 dpi is used. Failures
+// are shown; true when the file was written.
+Boolean ExportDocumentAsFileType(Boolean preview, Boolean ask, OSType fileType);
+namespace lv {
+// The selected objects alone as Illustrator EPS, the bytes another program receives when
+// the selection is dragged out; empty when the writer fails.
+std::string selection_eps_bytes();
+// The export resolution of the preferences (dots per inch; the low five bits of its word
+// belong to other settings).
+SInt32 export_resolution_preference();
+void set_export_resolution_preference(SInt32 dpi);
+// The extension an export of the type gives a name (".png" for 'PNGf'), "" for none.
+std::string export_extension(OSType fileType);
+}
+
+// ---- ImageCatalog.h ----
+
+// 1 when a selected object uses an image of the document's catalogue.
+Boolean SelectionUsesCatalogImages(WindowControlBlock* block);
+// Copies an image file into the working copy's contents folder and registers it.
+OSErr AddImageFileToPackage(const std::string& sourcePath, SInt32* imageID);
+
+// ---- FrontDocumentPrinting.h ----
+
+// Prints the current document's page at 100 percent on the printer and paper of its page
+// setup. `showSystemDialog` asks for the system's print dialog, which Linux does not have:
+// the job goes out as it stands. paramErr (nothing printed) when the current window is no
+// document; otherwise the job's result, a failure already shown.
+OSErr PrintFrontDocument(Boolean showSystemDialog);

@@ -2,6 +2,7 @@
 // document the desktop asks the program to print.
 #pragma once
 
+#include "documents/DocumentServices.h"  // what other folders call here is declared there
 #include "platform/core/MacTypes.h"
 
 struct PageFormatRec;
@@ -12,8 +13,3 @@ struct PrintJobOptions;
 // when the current window is no document.
 PrintJobOptions CurrentDocumentPrintJob(PageFormatRec** pageFormat = nullptr);
 
-// Prints the current document's page at 100 percent on the printer and paper of its page
-// setup. `showSystemDialog` asks for the system's print dialog, which Linux does not have:
-// the job goes out as it stands. paramErr (nothing printed) when the current window is no
-// document; otherwise the job's result, a failure already shown.
-OSErr PrintFrontDocument(Boolean showSystemDialog);

@@ -8,6 +8,7 @@
 // never reaches outside its package.
 #pragma once
 
+#include "documents/DocumentServices.h"  // what other folders call here is declared there
 #include "model/ObjectKinds.h"
 #include "platform/core/MacTypes.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -58,8 +59,6 @@ OSErr MergeImageCatalogFrom(const std::string& otherContentsFolder, Boolean same
 // use (their counts among the selected objects) and copies those files there from the
 // working copy. The first failed copy ends it with its error.
 OSErr CopyCatalogForSelection(const std::string& destinationContents);
-// 1 when a selected object uses an image of the document's catalogue.
-Boolean SelectionUsesCatalogImages(WindowControlBlock* block);
 // The picture of catalogue image `imageID` of the document (its file in the working copy
 // at 72 dpi); on any failure the placeholder picture 'PICT' 12002 (null when even that is
 // missing). The caller owns a picture that is not a resource.
@@ -76,8 +75,6 @@ SInt32 CountImageUses(SInt32 imageID, Boolean selectedOnly);
 // added, 0 when no id is free (nothing changes, the id becomes -1).
 SInt16 RegisterImageInCatalog(ImageCatalog* catalog, std::string* name, SInt32 fileSize, SInt32* imageID,
     Boolean* added, const std::string& folder);
-// Copies an image file into the working copy's contents folder and registers it.
-OSErr AddImageFileToPackage(const std::string& sourcePath, SInt32* imageID);
 // Recounts the entries; unused entries and their files go. With `write`, writes it.
 OSErr ReconcileImageCatalog(const std::string& contentsFolder, Boolean write);
 

@@ -5,6 +5,7 @@
 #include "documents/records/StoredObjectFields.h"
 #include "documents/records/StoredRecordConverters.h"
 #include "documents/records/StyleRecordUpgrade.h"
+#include "foundation/ScopedChange.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/strings/StringLists.h"
 #include "model/ActiveObject.h"
@@ -341,10 +342,8 @@ void take_styled_text(const UInt8* data, Size size)
 {
     if (!current_is(is_text))
         return;
-    const UInt32 saved = gDocumentFileVersion;
-    gDocumentFileVersion = 814;
+    const lv::ScopedChange version(gDocumentFileVersion, UInt32(814));
     (void)UnflattenObjectTextFromRTFD(g_state.current, data, size, 814); // the plain text stays
-    gDocumentFileVersion = saved;
 }
 
 void end_object_records(const UInt8* data, Size size)

@@ -1,8 +1,10 @@
 // Whether output other than the screen is under way, and in what form: printing, EPS or
-// Illustrator files, the PostScript writer, tiled and scaled pages. Painting code at every
-// level reads these to choose between drawing pixels and writing PostScript; the output
-// writers and the print job set them. One record with one reset; the program's g-names
-// are references to its fields.
+// Illustrator files, the PostScript writer, tiled and scaled pages, and the scale and paint
+// kind of the drawing in progress. Painting code at every level reads these to choose
+// between drawing pixels and writing PostScript and how large to draw; the output writers,
+// the print job and the document renderers set them. One record with one reset; the
+// program's g-names are references to its fields (those of the drawing in progress are
+// named in render/page/RenderScale.h and render/page/OutputRenderState.h).
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -27,6 +29,22 @@ struct OutputState {
     // could not follow a mask's contours.
     SInt16 outputErrorCode {};
     UInt8 pictureDrawnToOutput {}; // raised when a picture went out; the page writer clears it
+
+    // The drawing in progress. Percent by which stroke widths and corner radii are scaled:
+    // 100 at full size; also the factor of the object size limit.
+    SInt16 renderScalePercent = 100;
+    UInt8 drawingForOutput {}; // the document is drawn for printing, PostScript or image export
+    UInt8 drawingThumbnail {}; // a saved document's thumbnail is drawn
+    SInt16 outputMode = 1; // paint kind: 1 plain, 2 reduced, 3 full output rendering
+    UInt8 outputRenderActive {}; // the caches are re-rendered at the output scale
+    UInt8 drawMarkedOnly {}; // the marked-only argument of the pass in progress
+    UInt8 drawingToOffscreenOutput {}; // a drawing pass of an output render is under way
+    UInt8 documentOutputActive {}; // a whole-document output (picture, PostScript) is drawn
+    // Set by DrawDocumentForOutput while it rebuilds every object cache.
+    UInt8 cacheRebuildActive {};
+    UInt8 cacheRebuildForOutput {};
+    UInt8 cacheRebuildAtFullScale {};
+    UInt8 cacheRebuildOption {};
 };
 extern OutputState gOutputState;
 

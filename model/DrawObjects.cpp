@@ -1,5 +1,6 @@
 #include "model/DrawObjects.h"
 #include "cocoa/text/CocoaTypes.h"
+#include "foundation/ScopedChange.h"
 #include "foundation/BusyCursorState.h"
 #include "foundation/QDStateSavers.h"
 #include "model/ActivationScope.h"
@@ -341,11 +342,9 @@ SInt16 RebuildAllObjectCaches(SInt16 progressStart, SInt16 progressEnd, SInt32 a
         bool pictureValid = !r->needsPictMade() && r->thePicHandle;
         if (!r->hidden() && !r->deleted() && !pictureValid && r->needsCacheReMade()) {
             // Caches are made for the screen, whatever output option is in force.
-            const UInt8 savedOption = gCacheRenderOption;
-            gCacheRenderOption = 0;
+            const lv::ScopedChange option(gCacheRenderOption, UInt8(0));
             err = DrawStyledObject(h, port, nullptr, 0, 0, 0, a, b, (*h)->needsCacheReMade(),
                 (*h)->needsShadowCacheReMade(), 0, 0, 0, 0, 0, nullptr);
-            gCacheRenderOption = savedOption;
         }
         if (gProgressShown && !UpdateProgressBar(step, styled)) {
             cancelled = true;

@@ -2,57 +2,56 @@
 
 #include "palettes/popups/OpacityPopup.h"
 #include "palettes/popups/PopupWindows.h"
+#include "foundation/ResetRegistry.h"
 #include "model/WindowTable.h"
 
-ControlRef gToolbarPopupButton = nullptr;
-
-namespace {
-std::string g_refreshes;
-}
+ColorPaletteState gColorPaletteState;
 
 void RefreshOpacityPalette(Boolean redraw)
 {
-    g_refreshes += 'o';
+    gColorPaletteState.refreshes += 'o';
     RefreshPolygonPalette(redraw);
 }
 
 void RefreshSpectrumPalette(Boolean redraw)
 {
-    g_refreshes += 's';
+    gColorPaletteState.refreshes += 's';
     RefreshStarPalette(redraw);
 }
 
 void RefreshColorBlendPalette(Boolean redraw)
 {
-    g_refreshes += 'b';
+    gColorPaletteState.refreshes += 'b';
     RefreshCornerPalette(redraw);
 }
 
 void RefreshColorSliderPalette(Boolean redraw)
 {
-    g_refreshes += 'c';
+    gColorPaletteState.refreshes += 'c';
     RefreshArcPalette(redraw);
 }
 
 void RefreshToolBarOpacityPopup(Boolean redraw)
 {
-    g_refreshes += 't';
+    gColorPaletteState.refreshes += 't';
     RefreshOpacityPopup(redraw);
 }
 
 void RefreshStylePaletteWindow(Boolean)
 {
-    g_refreshes += 'y';
+    gColorPaletteState.refreshes += 'y';
     WindowRef styles = gPopupWindows.floatingPalettes[4];
     if (styles && IsWindowVisible(styles))
         InvalidateWindowContent(styles);
 }
 
-std::string lv::color_palette_refreshes() { return g_refreshes; }
+std::string lv::color_palette_refreshes() { return gColorPaletteState.refreshes; }
 
 void lv::reset_color_palette_windows()
 {
     // The windows belong to the palettes, whose own resets dispose of them.
-    gToolbarPopupButton = nullptr;
-    g_refreshes.clear();
+    gColorPaletteState = ColorPaletteState {};
 }
+
+// After the shell's reset, at the end of which the palettes' state was always cleared.
+const lv::RegisterReset g_reset_color_palettes("colour palettes", 53, lv::reset_color_palette_windows);

@@ -18,8 +18,17 @@ inline WindowRef& gSpectrumPaletteWindow = gStarPaletteWindow;
 inline WindowRef& gColorBlendPaletteWindow = gCornerPaletteWindow;
 inline WindowRef& gColorSliderPaletteWindow = gArcPaletteWindow;
 inline WindowRef& gOpacityPaletteWindow = gPolygonPaletteWindow;
-// The toolbar button that opens the palettes (null while there is none).
-extern ControlRef gToolbarPopupButton;
+// What the colour palettes keep between refreshes. One record with one reset
+// (lv::reset_color_palette_windows); the windows are the shape palettes' records.
+struct ColorPaletteState {
+    // The toolbar button that opens the palettes (null while there is none).
+    ControlRef toolbarPopupButton = nullptr;
+    // The palettes refreshed so far, one letter each (lv::color_palette_refreshes).
+    std::string refreshes;
+};
+extern ColorPaletteState gColorPaletteState;
+
+inline ControlRef& gToolbarPopupButton = gColorPaletteState.toolbarPopupButton;
 
 // Each palette, while shown, follows the one selected panel of its family or hides when
 // there is not exactly one (redraw: also invalidate it).

@@ -24,19 +24,13 @@
 
 void lv::reset_palette_globals()
 {
-    // The windows go first: their controls are cleared with them (the style workshop
-    // window has its own reset, run before the shell's).
-    reset_object_palette_window();
-    reset_styles_popup();
+    // The palettes that own windows have their own resets: the style workshop window and
+    // the shape palettes run before the shell's, the tool and object palettes, the colour
+    // palettes and the popups after it.
     reset_workshop_layouts();
     reset_style_workshop_globals();
     reset_color_exchange_globals();
-    reset_opacity_popup();
-    reset_object_palette_window();
-    reset_popup_windows();
     reset_library_apply_globals();
-    reset_tool_palette_globals();
-    reset_tool_option_popups();
     reset_tool_gestures();
     reset_style_library_blocks();
     gStyledRegionSelector = 0;

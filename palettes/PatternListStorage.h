@@ -1,9 +1,6 @@
 // The user's two pattern lists as the pattern editor stores them.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
 #include "platform/core/MacTypes.h"
 
-// Writes pattern-table entries 66-129 as 'PAT#' 103 and 130-193 as 'PAT#' 100 into the
-// current resource file (the preferences file), replacing the lists there. The first
-// error, or noErr.
-OSErr SavePatternTables();

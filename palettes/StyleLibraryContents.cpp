@@ -39,7 +39,7 @@ OSErr size_block(Handle* block, Size bytes)
     return noErr;
 }
 
-void fill(Handle block, SInt16 count, SInt16 capacity, Handle source)
+void fill_library(Handle block, SInt16 count, SInt16 capacity, Handle source)
 {
     if (source) {
         const SInt32 available = entries_in(source);
@@ -72,8 +72,8 @@ OSErr SetStyleLibraryContents(SInt16 count, SInt16 spare, Handle mainSource, Han
             SetHandleSize(gStyleLibrary, oldMain);
         return err;
     }
-    fill(gStyleLibrary, count, capacity, mainSource);
-    fill(gStyleThumbnailLibrary, count, capacity, parallelSource);
+    fill_library(gStyleLibrary, count, capacity, mainSource);
+    fill_library(gStyleThumbnailLibrary, count, capacity, parallelSource);
     return noErr;
 }
 

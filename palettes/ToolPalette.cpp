@@ -5,6 +5,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
 #include "model/BoxFaceAndPrerender.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectKinds.h"
@@ -43,16 +44,7 @@
 
 #include <cstring>
 
-UInt32 gCurrentPathToolVariant = 0;
-UInt32 gOvalChoice = 0;
-SInt16 gToolDefaultDistortionIndex = 32;
-SInt16 gToolDistortionIndex = 0;
-SInt16 gToolContainerIndex = 0;
-UInt8 gRotateContainerMode = 0;
-UInt8 gPaletteClicksEnabled = 1;
-UInt8 gFloatingClickOptionDown = 0;
-Point gLastFloatingClickPoint {};
-UInt32 gToolPaletteAuxSetting = 0;
+ToolPaletteState gToolPaletteState;
 
 namespace {
 constexpr SInt16 kGridTop = 32;
@@ -672,16 +664,7 @@ void HandleFloatingWindowClick(WindowRef window, Point where, EventModifiers mod
         SendMouseDownToWindowViews(window, where, modifiers, 1);
 }
 
-void lv::reset_tool_palette_globals()
-{
-    gCurrentPathToolVariant = 0;
-    gOvalChoice = 0;
-    gToolDefaultDistortionIndex = 32;
-    gToolDistortionIndex = 0;
-    gToolContainerIndex = 0;
-    gRotateContainerMode = 0;
-    gPaletteClicksEnabled = 1;
-    gFloatingClickOptionDown = 0;
-    gLastFloatingClickPoint = {};
-    gToolPaletteAuxSetting = 0;
-}
+void lv::reset_tool_palette_globals() { gToolPaletteState = ToolPaletteState {}; }
+
+// After the shell's reset, at the end of which the palettes' state was always cleared.
+const lv::RegisterReset g_reset_tool_palette("tool palette", 51, lv::reset_tool_palette_globals);

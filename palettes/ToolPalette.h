@@ -25,29 +25,46 @@ enum : SInt16 {
     kShapeStripHiPicture = 541,
 };
 
-// Which of the five path tools the pen button stands for: 0 pen (24), 1 tool 26, 2 tool
-// 28, 3 tool 44, 4 tool 31. Back to 0 whenever a document is read.
-extern UInt32 gCurrentPathToolVariant;
-// The oval button's choice of its popup: 0 the whole oval, 1-4 the half ovals (standing on
-// the bottom edge, hanging from the top, against the right side, against the left), which
-// the shape tool's creation drag makes.
-extern UInt32 gOvalChoice;
-// The shape preset SelectLibraryStyleForTool copies into the working slot.
-extern SInt16 gToolDefaultDistortionIndex;
-extern SInt16 gToolDistortionIndex;
-extern SInt16 gToolContainerIndex;
-// 1 when the rotate-container tool was chosen, 0 for the rotate tool.
-extern UInt8 gRotateContainerMode;
-// The palette takes clicks only while this is set.
-extern UInt8 gPaletteClicksEnabled;
-// The Option key was down at the last floating-window click.
-extern UInt8 gFloatingClickOptionDown;
-// The last content click in a floating window other than the palette, window-local.
-extern Point gLastFloatingClickPoint;
-// The glyph tool's font-menu choice: 0 while the glyph tool makes the preset's glyph in the
-// preset's font (choosing the glyph tool clears it). A creation drag keeps and gives it
-// back with the rest of the glyph tool's state.
-extern UInt32 gToolPaletteAuxSetting;
+// What the tool palette keeps between clicks: the variants its buttons stand for, whether it
+// takes clicks, and the last click in a floating window. One record with one reset; the
+// program's names are references to its fields.
+struct ToolPaletteState {
+    // Which of the five path tools the pen button stands for: 0 pen (24), 1 tool 26, 2 tool
+    // 28, 3 tool 44, 4 tool 31. Back to 0 whenever a document is read.
+    UInt32 currentPathToolVariant = 0;
+    // The oval button's choice of its popup: 0 the whole oval, 1-4 the half ovals (standing
+    // on the bottom edge, hanging from the top, against the right side, against the left),
+    // which the shape tool's creation drag makes.
+    UInt32 ovalChoice = 0;
+    // The shape preset SelectLibraryStyleForTool copies into the working slot.
+    SInt16 toolDefaultDistortionIndex = 32;
+    SInt16 toolDistortionIndex = 0;
+    SInt16 toolContainerIndex = 0;
+    // 1 when the rotate-container tool was chosen, 0 for the rotate tool.
+    UInt8 rotateContainerMode = 0;
+    // The palette takes clicks only while this is set.
+    UInt8 paletteClicksEnabled = 1;
+    // The Option key was down at the last floating-window click.
+    UInt8 floatingClickOptionDown = 0;
+    // The last content click in a floating window other than the palette, window-local.
+    Point lastFloatingClickPoint {};
+    // The glyph tool's font-menu choice: 0 while the glyph tool makes the preset's glyph in
+    // the preset's font (choosing the glyph tool clears it). A creation drag keeps and gives
+    // it back with the rest of the glyph tool's state.
+    UInt32 toolPaletteAuxSetting = 0;
+};
+extern ToolPaletteState gToolPaletteState;
+
+inline UInt32& gCurrentPathToolVariant = gToolPaletteState.currentPathToolVariant;
+inline UInt32& gOvalChoice = gToolPaletteState.ovalChoice;
+inline SInt16& gToolDefaultDistortionIndex = gToolPaletteState.toolDefaultDistortionIndex;
+inline SInt16& gToolDistortionIndex = gToolPaletteState.toolDistortionIndex;
+inline SInt16& gToolContainerIndex = gToolPaletteState.toolContainerIndex;
+inline UInt8& gRotateContainerMode = gToolPaletteState.rotateContainerMode;
+inline UInt8& gPaletteClicksEnabled = gToolPaletteState.paletteClicksEnabled;
+inline UInt8& gFloatingClickOptionDown = gToolPaletteState.floatingClickOptionDown;
+inline Point& gLastFloatingClickPoint = gToolPaletteState.lastFloatingClickPoint;
+inline UInt32& gToolPaletteAuxSetting = gToolPaletteState.toolPaletteAuxSetting;
 
 // Creates the palette window (hidden); 0, or the window manager's error.
 OSStatus CreateToolPaletteWindow(WindowRef* outWindow);

@@ -1,11 +1,22 @@
+// The browsers made once: the glyph browser with its grid's cell, the style browser, and
+// the media-library panel's controller.
 #include "panels/GlyphBrowser.h"
 #include "panels/MediaBrowser.h"
 #include "panels/StyleBrowser.h"
 
+#include "foundation/ResetRegistry.h"
+
 UInt32* gSelectedGlyphCell = nullptr;
 
 namespace {
-// What the glyph grid's class set-up does: preset 0 gives the shared glyph-path font and
+
+// The style browser, made once on first use with its window.
+struct Browsers {
+    ZQStyleBrowser* style = nullptr;
+};
+Browsers gBrowsers;
+
+// What the glyph grid's first making does: preset 0 gives the shared glyph-path font and
 // the glyph, which the cell then holds.
 void initialise_glyph_grid()
 {
@@ -20,16 +31,17 @@ void initialise_glyph_grid()
 
 ZQGlyphBrowser* ZQGlyphBrowser::sharedGlyphBrowser()
 {
-    static ZQGlyphBrowser browser;
     if (!gSelectedGlyphCell)
         initialise_glyph_grid();
+    static ZQGlyphBrowser browser;
     return &browser;
 }
 
 ZQStyleBrowser* ZQStyleBrowser::sharedStyleBrowser()
 {
-    static ZQStyleBrowser browser;
-    return &browser;
+    if (!gBrowsers.style)
+        gBrowsers.style = new ZQStyleBrowser();
+    return gBrowsers.style;
 }
 
 ZQMediaBrowserController* ZQMediaBrowserController::sharedBrowserWithDelegate(void* delegate)
@@ -39,3 +51,11 @@ ZQMediaBrowserController* ZQMediaBrowserController::sharedBrowserWithDelegate(vo
         controller.m_delegate = delegate;
     return &controller;
 }
+
+void lv::reset_browsers()
+{
+    delete gBrowsers.style;
+    gBrowsers = {};
+}
+// Floating windows: gone before the shell closes the document windows.
+const lv::RegisterReset g_reset_browsers("browsers", 44, lv::reset_browsers);

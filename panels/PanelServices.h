@@ -3,7 +3,47 @@
 #pragma once
 
 #include "panels/GlyphBrowser.h"
-#include "panels/GlyphToolState.h"
 #include "panels/MediaBrowser.h"
 #include "panels/StyleBrowser.h"
-#include "panels/GlyphPresetDrawing.h"
+#include "platform/core/MacTypes.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/toolbox/ToolboxTypes.h"
+
+// ---- GlyphToolState.h ----
+
+// The current glyph-tool preset (0 to 30) and the glyph the glyph tool makes.
+extern UInt32 gGlyphToolPresetIndex;
+extern UInt16 gGlyphToolGlyph;
+// gGlyphToolSize, or 85 points while it is 0.
+UInt16 GlyphToolSizeSetting();
+// Keeps the preset, the glyph, the font menu item, the palette's glyph font choice
+// (gToolPaletteAuxSetting) and the shared glyph-path font, so that
+// a creation drag can change them for its own use.
+void SaveGlyphToolState();
+// Puts back what SaveGlyphToolState kept, the shared glyph-path font included.
+void RestoreGlyphToolState();
+// With usePreset the shared glyph-path font becomes the current preset's font and the
+// tool's glyph the preset's glyph (`glyph` is not used); otherwise the font of the font
+// menu item gGlyphFontMenuItem at 100 points, and the glyph `glyph`.
+void SelectGlyphPathFont(Boolean usePreset, UInt16 glyph);
+// Whether a shared glyph-path font has been chosen.
+Boolean HasGlyphPathFont();
+// The outline of gGlyphToolGlyph in the shared glyph-path font, y down from its origin,
+// into the path node list. Without a shared font (or a glyph the font has no outline for)
+// the node list is left as it was. Returns 0.
+SInt32 MakeGlyphPathWithSharedFont();
+namespace lv {
+// The glyph tool's state back to the program's start.
+void reset_glyph_tool_state();
+}
+
+// ---- GlyphPresetDrawing.h ----
+
+// Fills the outline of the current glyph in the shared glyph-path font (darker grey),
+// scaled and centred into rect inset by inset on each side, keeping the context's state.
+// With setFont the font and glyph are chosen first: the current preset's with
+// usePreset, else the font menu item's font and `glyph`. Without a shared font, or for
+// a glyph without an outline, nothing is drawn. The working path is left holding the
+// drawn outline.
+void DrawGlyphPresetIntoCGContext(const HIRect* rect, UInt32 glyph, UInt32 reserved, CGContextRef context,
+    SInt16 inset, Boolean setFont, Boolean fromPreset);

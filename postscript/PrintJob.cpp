@@ -1,5 +1,6 @@
 #include "postscript/PrintJob.h"
 
+#include "foundation/ScopedChange.h"
 #include "foundation/OutputStateSaver.h"
 #include "platform/files/FileSystem.h"
 #include "platform/files/Files.h"
@@ -286,7 +287,7 @@ OSErr RunPrintJob(const PrintJobOptions& options)
         // The job's session is the current one while it runs: PostScript handed to it directly
         // (pictures printed to a printer that takes PostScript) goes out when the job ends.
         gPrintSession = session;
-        const PrintTileLayout savedLayout = gPrintTileLayout;
+        const lv::ScopedChange layout(gPrintTileLayout);
         for (std::size_t i = 0; err == noErr && i < plates.size(); ++i) {
             const SeparationPlate& plate = plates[i];
             std::string file;
@@ -313,7 +314,6 @@ OSErr RunPrintJob(const PrintJobOptions& options)
                 err = ended;
             (void)PMRelease(session);
         }
-        gPrintTileLayout = savedLayout;
     }
     if (err != noErr)
         ShowLocalizedAlert(err, "Print error format");

@@ -650,6 +650,7 @@ OSErr WriteRasterizedPageEPS(CGrafPtr port, Boolean markedOnly)
         return err;
     }
     // The layers are rendered as pixels: the painting code must draw, not write PostScript.
+    // The output state, the render scale among it, is as it was after them.
     {
         const lv::OutputStateSaver output;
         gPSOutputActive = 0;
@@ -658,7 +659,6 @@ OSErr WriteRasterizedPageEPS(CGrafPtr port, Boolean markedOnly)
         std::vector<std::pair<ObjectRecHandle, Rect>> bounds;
         for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
             bounds.emplace_back(h, (*h)->totalImageRect);
-        const lv::ScopedRenderScale keep(gRenderScalePercent, gDrawingForOutput);
         err = WritePhotoshopFile(&layered, dpi, percent, true);
         for (const auto& [h, r] : bounds)
             if (h && *h)

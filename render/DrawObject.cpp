@@ -1,5 +1,7 @@
 #include "render/DrawObject.h"
 #include "render/page/DocumentRendering.h"
+#include "render/OutlinePointList.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "render/RenderServices.h"
 
 #include "foundation/QDStateSavers.h"

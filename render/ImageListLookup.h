@@ -3,13 +3,10 @@
 // files; while a file is not open, a list registered by code takes its place.
 #pragma once
 
+#include "render/RenderServices.h"  // what other folders call here is declared there
 #include "platform/core/MacTypes.h"
 
 #include <vector>
-
-// Stores the image's index in the list (application list, or the library list with
-// `libraryList`) in *index; false, *index unchanged, when the list has no such image.
-Boolean FindImageListIndexByID(SInt32 imageID, SInt16* index, Boolean libraryList);
 
 namespace lv {
 // Sets the identifiers of a list that stands in for a library file not open, in list

@@ -3,6 +3,7 @@
 #include "foundation/BusyCursorState.h"
 #include "foundation/OutputState.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ScopedChange.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -79,28 +80,16 @@ bool stepped_shadow() { return style().shadowOn && shadow_fill_on() && style().s
 // renderers' name and the object model's one move together.
 class PaintTypeScope {
 public:
-    explicit PaintTypeScope(SInt16 type)
-        : m_mode(gOutputMode)
-        , m_type(gCurPaintType)
-    {
-        set(type);
-    }
-    ~PaintTypeScope()
-    {
-        gOutputMode = m_mode;
-        gCurPaintType = m_type;
-    }
+    explicit PaintTypeScope(SInt16 type) { set(type); }
     static void set(SInt16 type)
     {
         gOutputMode = type;
         gCurPaintType = UInt8(type);
     }
-    PaintTypeScope(const PaintTypeScope&) = delete;
-    PaintTypeScope& operator=(const PaintTypeScope&) = delete;
 
 private:
-    SInt16 m_mode;
-    UInt8 m_type;
+    lv::ScopedChange<SInt16> m_mode { gOutputMode };
+    lv::ScopedChange<UInt8> m_type { gCurPaintType };
 };
 
 bool region_too_big(RgnHandle r) { return GetHandleSize(Handle(r)) > Size(gRegionSizeLimit); }

@@ -2,6 +2,7 @@
 // outline, one part per glyph or shape piece (render/OutlinePointList.h holds the records).
 #pragma once
 
+#include "render/RenderServices.h"  // what other folders call here is declared there
 #include "model/ObjectRecords.h"
 #include "render/OutlinePointList.h"
 
@@ -47,10 +48,3 @@ Boolean IsSubpathClosed(SInt32 index, SInt32 first, SInt32 last, Handle list);
 // Length of the range's segments; each run between path-node ends is written to runs
 // when given (runCapacity floats at most).
 float MeasureOutlineLength(Handle list, SInt32 first, SInt32 last, float* runs, SInt32 runCapacity);
-// While set, the fill mask asks for the scan-line fill instead of a region.
-extern UInt8 gPaintOutlineByScanFill;
-// Paints the even-odd fill of the points first..last moved by (dh, dv) with the current
-// pen: through a recorded region, or by scan lines (scanlineOnly, an empty region, or a
-// rectangular region of more than 1000 points). False when nothing could be painted.
-Boolean PaintOutlinePoints(Handle list, SInt32 first, SInt32 last, SInt32 ignored, SInt16 dh, SInt16 dv,
-    Boolean scanlineOnly);

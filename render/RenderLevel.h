@@ -2,6 +2,6 @@
 // caches, which the next draw makes again at that level.
 #pragma once
 
+#include "render/RenderServices.h"  // what other folders call here is declared there
 #include "model/ObjectRecords.h"
 
-void SetObjectRenderLevel(ObjectRecHandle h, SInt16 rate);

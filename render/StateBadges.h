@@ -4,10 +4,6 @@
 // rectangles.
 #pragma once
 
+#include "render/RenderServices.h"  // what other folders call here is declared there
 #include "platform/core/MacTypes.h"
 
-// Builds the tabs above `frame` for state `index` (1-based) of `count`; with `draw` they
-// are drawn in the current port's foreground colour. With a count below 2 the arrow tabs
-// are empty.
-void DrawAlternateStateTabs(const Rect* frame, SInt16 index, SInt16 count, Boolean isNamedSeries, Rect* labelTab,
-    Rect* leftTab, Rect* rightTab, Boolean draw);

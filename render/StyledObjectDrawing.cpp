@@ -140,6 +140,18 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SI
         return noErr;
     }
 
+    // A text set in capitals or small capitals is outlined from its capitals: the
+    // converted text stands in for its own while the object renders.
+    struct CapsInPlace {
+        ObjectRecHandle h;
+        bool swapped;
+        ~CapsInPlace()
+        {
+            if (swapped)
+                RestoreObjectTextAfterCaps(h);
+        }
+    } caps { h, IsTextKind((*h)->type()) && ApplyCapsToObjectText(h) };
+
     // The widths follow this object, never the object or preview drawn before it.
     lv::scale_style_with_object(h);
     CDrawObject* draw = GetObjectDrawObject(h);

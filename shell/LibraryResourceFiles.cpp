@@ -20,6 +20,8 @@
 #include <cstring>
 #include <new>
 #include <vector>
+#include "documents/records/RecordServices.h"
+#include "styles/StyleRecordRepair.h"
 
 FSSpec gStyleLibraryCopySpec {};
 FSSpec gStyleLibrarySpec {};

@@ -202,6 +202,5 @@ void reset_palette_refresh()
     gCurrentPanelKind = 0;
     gNewObjectLibraryStyle = -1;
     gCurStyleLibraryIndex = 0;
-    reset_color_palette_windows();
 }
 }

@@ -2,11 +2,8 @@
 // noting the current font, as the font menu code does.
 #pragma once
 
+#include "text/TextServices.h"  // what other folders call here is declared there
 #include "platform/core/MacTypes.h"
-
-// True when the Font Manager knows the name (its number into fontNumber); also true for
-// the system font's own name (compared without regard to case or diacritics), number 0.
-Boolean LookupFontNumber(ConstStr255Param name, SInt16* fontNumber);
 
 // A font menu item's text: a family name, or (ending in two tabs) "Family:Style\t\t" for a
 // style of a family. Gives the name to show, the QuickDraw style named after the colon
@@ -18,12 +15,6 @@ constexpr SInt16 kFontMenuID = 140;
 
 // Set while the noted current font is one of the all-capitals fonts (STR# 301).
 extern UInt8 gCurrentFontIsAllCaps;
-
-// Notes the font of a font menu item as the current font: unless the item's text equals
-// the cached current font name (case counts, diacritics do not) with the same current
-// text font, the name replaces the cache and the all-capitals flag is looked up again.
-// Always true; nothing happens for an item the menu does not have.
-Boolean IsCurrentFontMenuItem(SInt16 item);
 
 namespace lv {
 // The cached current font name (empty at start), for tests.

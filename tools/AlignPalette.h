@@ -5,6 +5,7 @@
 // operation on the shipped sample objects ('alol' 1997), which are never changed by it.
 #pragma once
 
+#include "tools/ToolServices.h"  // what other folders call here is declared there
 #include "model/ObjectKinds.h"
 #include "platform/toolbox/MacWindows.h"
 
@@ -21,8 +22,6 @@ constexpr Rect kAlignPreviewFrame { 82, 10, 182, 270 };
 
 // Builds the palette (hidden) when it does not exist yet: noErr, or why it could not.
 OSStatus CreateAlignPalette();
-// Builds it if needed, shows it and brings it to the front.
-void ShowAlignPalette();
 // The chosen codes: horizontal 0-7, vertical 8-17 (0 and 8 until something is chosen).
 SInt32 AlignPaletteHorizontalCode();
 SInt32 AlignPaletteVerticalCode();

@@ -5,16 +5,6 @@
 // inside the page area.
 #pragma once
 
+#include "tools/ToolServices.h"  // what other folders call here is declared there
 #include "platform/toolbox/CarbonEvents.h"
 
-// Dragging the crosshair out of the ruler corner: the tracking lines follow the mouse
-// (window-local `start`), and where it is let go becomes the rulers' zero point
-// (gActualRulerOriginOffset, in document units). A drag that started in the corner does
-// not auto-scroll until the mouse has once been inside the page area.
-OSStatus TrackRulerOriginDrag(WindowRef window, Point start);
-
-// `start` is the page point of the click; the slot's guide (a new one with isNew) takes
-// the mouse's position in the document and zoomed guide arrays. noErr; paramErr for a
-// slot out of range.
-OSStatus TrackHorizontalGuideDrag(WindowRef window, EventRef event, Point start, SInt16 slot, Boolean isNew);
-OSStatus TrackVerticalGuideDrag(WindowRef window, EventRef event, Point start, SInt16 slot, Boolean isNew);

@@ -13,6 +13,7 @@
 // cancel or a move without the button close the surface and change the model with undo.
 #pragma once
 
+#include "tools/ToolServices.h"  // what other folders call here is declared there
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/MacWindows.h"
 #include "model/WindowControlBlock.h"
@@ -22,14 +23,7 @@
 // Start and current mouse of the running loop (window-local).
 extern Point gTrackingAnchor;
 extern Point gTrackingPoint;
-// The current rubber band while a loop runs; its final rectangle in page coordinates when
-// it ends.
-extern Rect gFeedbackRect;
-extern UInt8 gOverlayTrackingActive;
 extern CGContextRef gTrackingOverlayContext;
-// While set, a mouse outside the auto-scroll rectangle does not scroll (guide drags set
-// it until the mouse has once been inside).
-extern UInt8 gAutoScrollSuppressed;
 extern UInt8 gHorizontalGuideDragActive;
 extern UInt8 gVerticalGuideDragActive;
 extern SInt16 gDraggedGuideIndex;
@@ -39,16 +33,8 @@ extern UInt8 gStandingOverlayDisabled;
 // Makes sure the window has its per-document overlay; outCreated says whether this call
 // made it. False without a document block or page view.
 Boolean CreateDocumentOverlay(WindowRef window, WindowControlBlock** outBlock, Boolean* outCreated);
-// Releases the block's overlay context and clears the overlay. False for a null block.
-Boolean DisposeOverlayWindow(WindowControlBlock* block);
 void RebuildDocumentOverlay(WindowControlBlock* block);
 void RedrawDocumentWindowAndOverlay(WindowControlBlock* block);
-// Hides and shows again the current document's overlay window, with screen updates disabled.
-void RefreshFrontOverlayWindow();
-// The same after a drawing of the page whose content `pageKey` names (0: not known): the
-// overlay is kept as it is when neither the page nor anything else its standing feedback
-// shows changed since it was drawn, and nothing else drew into it since.
-void RefreshFrontOverlayAfterPage(std::uint64_t pageKey);
 // The block's overlay context (null when it has none).
 CGContextRef DocumentOverlayContext(WindowControlBlock* block);
 // Clears the overlay and draws the standing feedback; nothing while the overlay is

@@ -4,14 +4,13 @@
 // and the delete-point tool (28) removes the clicked anchor. Each click is one undo step.
 #pragma once
 
+#include "tools/ToolServices.h"  // what other folders call here is declared there
 #include "foundation/geometry/FixedTypes.h"
 #include "model/ObjectRecords.h"
 #include "paths/DistortionRec.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/MacWindows.h"
 
-// The page view's click with the add-point or scissors tool (`click` window-local). 0.
-SInt32 HandlePathToolClick(WindowRef window, EventRef event, Point click, Boolean shift);
 // The click (page point) offered to one path object; 1 when it took it.
 SInt32 HandlePathToolClickOnObject(ObjectRecHandle h, Point click, Boolean shift);
 // Inserts an anchor on the segment under the click; with testOnly only answers whether a
@@ -21,8 +20,6 @@ SInt32 InsertPointOnPathSegment(Point click, ObjectRecHandle h, Boolean shift, B
 // also start a new subpath there. With `store` the outline goes back into the object.
 // The new anchor's index goes to newIndex. 1.
 SInt32 SplitPathSegmentAtPoint(SInt32 n, ObjectRecHandle h, Point click, Boolean store, SInt32* newIndex);
-// The page view's click with the delete-point tool (`click` window-local). 0.
-SInt32 HandleDeletePointToolClick(WindowRef window, EventRef event, Point click, Boolean shift);
 // Removes the anchor under the click (page point) from the front-most object that has one.
 SInt32 DeletePathPointAtClick(ObjectRecHandle h, Point click, Boolean shift);
 

@@ -7,6 +7,7 @@
 // envelope, with a tolerance of 3 (strictly: at most 2 units off on each axis).
 #pragma once
 
+#include "tools/ToolServices.h"  // what other folders call here is declared there
 #include "model/ObjectRecords.h"
 #include "tools/state/PathEditSelection.h"
 #include "paths/DistortionRec.h"
@@ -41,11 +42,6 @@ SInt32 GetPathPointHitKind(ObjectRecHandle h, Point mouse, SInt32* kind);
 // of GetPathPointHitKind, else with `segments` 7 over a segment, else 0. A pen path
 // that is not the active object's is never disturbed: then 0.
 SInt32 PathCursorCode(WindowRef window, Point mouse, Boolean segments);
-
-// The page view's click with the direct-selection (21) and convert-point (44, 45) tools:
-// offered to the active path object, then to every path object from the front; nothing
-// taken, a marquee selects points. `click` is window-local.
-OSStatus HandleDirectSelectionClick(WindowRef window, EventRef event, Point click, Boolean shift);
 
 namespace lv {
 // What the point tools share. Whether the node lies within the hit tolerance of the page point.

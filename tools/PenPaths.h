@@ -6,6 +6,7 @@
 // is stored into its path object after every click, with one undo step a click.
 #pragma once
 
+#include "tools/ToolServices.h"  // what other folders call here is declared there
 #include "model/ObjectRecords.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/MacWindows.h"
@@ -15,14 +16,9 @@ struct UndoRecord;
 // Set while the pen's drag loop runs.
 extern UInt8 gPenTrackingActive;
 
-// The page view's click with the pen; `click` is window-local.
-void TrackPenTool(WindowRef window, EventRef event, Point click);
 // One drag step: the handles for the drag anchor A and the mouse P (page points), drawn
 // into the overlay context (with the page's top-left at originH, originV).
 void UpdatePenDragHandles(CGContextRef context, Point anchor, Point mouse, SInt32 originH, SInt32 originV);
-// A pen path of only its first anchor is given up (a key press or an Edit command while
-// the pen, or a path tool, is current).
-void CancelLonePenPoint();
 // The tool palette's hooks: nothing to do on a tool click or on leaving the pen.
 void PenToolClickHook();
 void PenToolLeaveHook();

@@ -2,12 +2,8 @@
 // one picture strip played in a small window at the mouse.
 #pragma once
 
+#include "tools/ToolServices.h"  // what other folders call here is declared there
 #include "platform/toolbox/MacWindows.h"
-
-// Plays the five frames of "ToolbarPoof.png" (a strip of equal frames) in a borderless
-// window centred on the point (global coordinates), four ticks a frame, then closes the
-// window. Nothing when the picture is missing or damaged.
-void PlayPoofAnimation(Point where);
 
 namespace lv {
 // Called after each frame is drawn and flushed, with the window and the frame number

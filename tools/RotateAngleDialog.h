@@ -3,6 +3,7 @@
 // the last rotation takes that rotation back instead of stacking a second one.
 #pragma once
 
+#include "tools/ToolServices.h"  // what other folders call here is declared there
 #include "platform/toolbox/Dialogs.h"
 
 constexpr SInt16 kRotateAngleDialogID = 264;
@@ -14,9 +15,6 @@ extern UInt8 gRotateDirectionFlag;
 
 // Runs the dialog; 1 with the angle held within -359..359 on OK, 0 on Cancel.
 SInt16 RunRotateAngleDialog(float* outAngle);
-// The Rotate by angle command: about `centre` (page point) or the selection's centre.
-// With Option held the angle becomes the selected objects' rotation setting instead.
-void RunSelectionParameterDialog(const Point* centre);
 
 namespace lv {
 void reset_rotate_angle_dialog();

@@ -4,6 +4,7 @@
 // the standing feedback shows it through gRotationCentreInView.
 #pragma once
 
+#include "tools/ToolServices.h"  // what other folders call here is declared there
 #include "platform/toolbox/CarbonEvents.h"
 #include "model/WindowControlBlock.h"
 
@@ -14,8 +15,6 @@ constexpr SInt16 kRotateCenterGrabDistance = 10;
 // gFeedbackRect when nothing is selected); either way the view copy the overlay draws
 // from is brought up to date.
 void SetRotateCenter(Boolean fromSelection);
-// The centre back at the selection's centre: choosing a rotate tool does this.
-void ResetRotateCenter();
 
 // Turns the selection while the mouse is held: each step turns it by the change of the
 // mouse's angle about the centre. The rotate-container tool (38) turns container panels
@@ -24,9 +23,6 @@ void ResetRotateCenter();
 OSStatus TrackRotateSelectionDrag(WindowRef window, EventRef event, WindowControlBlock* block, Point click);
 // Moves the rotation centre with the mouse from the click (window-local).
 OSStatus TrackRotateCenterDrag(WindowRef window, EventRef event, WindowControlBlock* block, Point click);
-// The rotate tools' click (tools 36 to 39): near the centre it drags the centre, anywhere
-// else it turns the selection. True when the selection was turned.
-Boolean TrackRotateToolClick(WindowRef window, EventRef event, WindowControlBlock* block, Point click);
 
 namespace lv {
 // Whether the centre was placed since the last reset (the first rotate click places it).

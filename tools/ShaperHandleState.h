@@ -4,20 +4,11 @@
 // operations of the object model read while it runs, lives in the tool selection.
 #pragma once
 
+#include "tools/ToolServices.h"  // what other folders call here is declared there
 #include "foundation/ToolSelection.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "model/WindowControlBlock.h"
 
-// The page view's click with the shaper: the handle or edge under the click (page
-// coordinates of the window-local `click`) is dragged; a click that hits none changes
-// nothing.
-// A circle shape moves by its centre handle, turns its start or end angle by the handles
-// on the middle of its band (Shift, the "l" key or the link option turn the arc as a
-// whole; the "m" key or the mirror option open it equally on both sides), and changes its
-// size or band by the outer and inner band edges. Shift on a circle text's centre sets
-// the text inside or outside the arc. A Control-click shows the page view's contextual
-// menu first, then goes on to the handles.
-void TrackShaperTool(WindowRef window, EventRef event, WindowControlBlock* block, Point click);
 // The drag of one handle (gShaperHandleCode) of the active object's non-circle shape.
 OSStatus TrackShapeDistortDrag(WindowRef window, EventRef event, WindowControlBlock* block, Point click);
 // The handles of a circle shape, for the shaper's click.

@@ -1,6 +1,7 @@
 #include "views/PackageBackground.h"
 
-#include "documents/DocumentServices.h"
+#include "model/ObjectRecords.h"
+#include "model/ImageFills.h"
 #include "documents/records/DocTemplate.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"

@@ -6,6 +6,7 @@
 #include "platform/files/Resources.h"
 #include "platform/quartz/CGImage.h"
 #include "platform/quartz/QDPicture.h"
+#include "render/composite/ShaderLayers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -130,5 +131,18 @@ std::string shader_folder()
 }
 
 void set_shader_folder(const std::string& path) { g_folder = path; }
+
+}
+
+namespace {
+
+// Where the shader fills find their shading pictures.
+std::string shader_picture_at(SInt32 column, SInt32 row)
+{
+    // A cell outside the list falls back to its first picture, as the list's own lookup does.
+    return shader_path(ShaderListIndexAt(column, row), ".tiff");
+}
+
+const lv::InstallUpwardCall g_install_shader_picture_path(lv::shader_picture_path, shader_picture_at);
 
 }

@@ -3,7 +3,7 @@
 // LV_STANDIN("visualizer") FIXME: the least the object model needs; the visualizer completes it.
 #pragma once
 
+#include "visualizer/VisualizerServices.h"
+
 struct WindowControlBlock;
 
-// Loads the visualizer's settings and scene from the document; no effect without one.
-void SetVisualizerFromDocWindowControlBlock(WindowControlBlock* block);

@@ -4,6 +4,10 @@
 #pragma once
 
 #include "model/VisualizerSettings.h"
-#include "visualizer/VisualizerBridge.h"
 #include "visualizer/records/VisualizerTypes.h"
 #include "visualizer/ZQVisualizer.h"
+
+// ---- VisualizerBridge.h ----
+
+// Loads the visualizer's settings and scene from the document; no effect without one.
+void SetVisualizerFromDocWindowControlBlock(WindowControlBlock* block);

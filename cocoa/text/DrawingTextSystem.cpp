@@ -8,8 +8,10 @@
 #include "cocoa/text/TextOutlinePaths.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
+#include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "model/SelectionQueries.h"
+#include "platform/appkit/FontManager.h"
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/core/FixMath.h"
 #include "render/ObjectRendering.h"
@@ -92,6 +94,38 @@ void lv::reset_drawing_text_system()
     l.controller.reset();
 }
 
+void lv::reset_text_drawing_state()
+{
+    lv::reset_drawing_text_system();
+    // The drawing block's region lives for the process; it is only emptied.
+    RgnHandle drawingRegion = gDrawingContainerInfo.region;
+    gDrawingContainerInfo.region = nullptr;
+    DisposeContainerInfoBlocks();
+    if (drawingRegion) {
+        SetEmptyRgn(drawingRegion);
+        gDrawingContainerInfo.region = drawingRegion;
+    }
+    gContainerTopMargin = 5;
+    gContainerLinePadding = 5.0f;
+    gContainerTextObject = nullptr;
+    gDrawingHyphenationFactor = 0.9f;
+    gLineTightnessExtra = 0;
+    gTopAnnotationExtra = 0;
+    gStyledGlyphDrawing = 0;
+    gSuspendFillSeriesColoring = 0;
+    gFillSeriesUnit = 0;
+    gUserChangedFontPanelFont = 0;
+    NSFontManager::sharedFontManager().setSelectedFont(std::nullopt);
+    gCurTextBox = {};
+    gCurGlyphBox = {};
+    gCurGlyphIndex = 0;
+    gCurLineIndex = 0;
+    gWhiteSpaceGlyphCount = 0;
+    gCocoaScreenUpdateNesting = 0;
+    gCompositionRenderingSuspended = 0;
+    ZQController::setSharedFontForGlyphPaths(nullptr);
+}
+
 void ZQController::initializeContainerTextDrawingSystem()
 {
     Layer& l = layer();
@@ -167,25 +201,35 @@ Boolean ZQController::changeTextDrawingContainerRegion(ObjectRecHandle text, Obj
     return true;
 }
 
-// Makes the object the target, maps the panel's frame region (its bounds' top left at 0, 0)
-// into the drawing container, or a rectangle of the object's editor size for free text,
-// and loads the text. A stand-in (see its declaration): the flags are not used yet.
-SInt32 SyncDrawingContainerToObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean forGWorld, Boolean flag)
+// Makes the object the target, gives the drawing container the panel's frame region (its
+// bounds' top left at 0, 0) or, for free text, a rectangle of the text's editing width, and
+// loads the object's text when `load` is set. Answers whether the container took the shape.
+//
+// Frame regions come in the page view's zoomed space; the drawing container always works in
+// document points, and the drawing routines scale their context to the zoom themselves.
+// So `map` asks for nothing more here: a region mapped to the view as well would be drawn
+// at the zoom twice.
+SInt32 SyncDrawingContainerToObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean map, Boolean load)
 {
+    (void)map;
     ZQController* c = ZQController::sharedZQController();
+    if (c)
+        c->targetTextObject = text;
     if (!c || !text || !*text)
-        return 0;
+        return false;
+    // Only a panel (rectangle or circle) holds text.
+    if (panel && !(*panel && IsPanelKind(lv::kind_of(panel))))
+        return false;
     drawing_block();
     gContainerTextObject = text;
     gContainerTopMargin = SInt32((*text)->topMarginInContainer());
     gContainerLinePadding = float((*text)->lineFragmentPadding);
     RgnHandle region = NewRgn();
     bool haveRegion = false;
-    if (panel && *panel) {
+    if (panel) {
         RgnHandle scratch = NewRgn();
         Boolean empty = true;
         if (MakeObjectFrameRegion(panel, region, scratch, &empty, 1, false, false) && !EmptyRgn(region)) {
-            // The frame region is in view space; the container works in document points.
             Rect view = (*panel)->rect, doc = (*panel)->actualRect;
             Rect bounds;
             GetRegionBounds(region, &bounds);
@@ -210,12 +254,11 @@ SInt32 SyncDrawingContainerToObject(ObjectRecHandle text, ObjectRecHandle panel,
         RectRgn(region, &r);
     }
     c->attach(text);
-    c->changeTextDrawingContainerRegion(text, haveRegion ? panel : nullptr, region);
+    const Boolean changed = c->changeTextDrawingContainerRegion(text, haveRegion ? panel : nullptr, region);
     DisposeRgn(region);
-    c->setDrawingTextFromTargetObject(text);
-    (void)forGWorld;
-    (void)flag;
-    return 0;
+    if (load)
+        c->setDrawingTextFromTargetObject(text);
+    return changed;
 }
 
 int ZQController::DrawCocoaTextToZQXContext(ObjectRecHandle text, CGrafPtr, CGContextRef context, Boolean,

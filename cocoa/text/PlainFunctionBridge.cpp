@@ -69,11 +69,14 @@ void DisableAllScreenUpdates()
     DisableScreenUpdates();
 }
 
-// The count decides: an enable without a matching disable resumes nothing.
+// The count decides: an enable without a matching disable resumes nothing, and is logged
+// so the unbalanced caller is found.
 void EnableAllScreenUpdates()
 {
-    if (gCocoaScreenUpdateNesting <= 0)
+    if (gCocoaScreenUpdateNesting <= 0) {
+        NSLog(CFSTR("screen updates enabled with none suspended; the count stays at 0"));
         return;
+    }
     --gCocoaScreenUpdateNesting;
     EnableScreenUpdates();
 }

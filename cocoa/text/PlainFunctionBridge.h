@@ -36,9 +36,11 @@ void ForceCocoaTextUpdate();
 SInt32 InitializeTextDrawingSystem();
 Boolean ChangeTextDrawingContainerRegion(ObjectRecHandle text, ObjectRecHandle panel, RgnHandle region);
 // Makes the object the drawing system's target with its panel's shape (or a rectangle of
-// its editor size) as the container, and loads its text.
-// LV_STANDIN("cocoa") FIXME: SyncDrawingContainerToObject is the least the drawing text system needs; the text editor's coupling to the document completes it (its map and load flags).
-SInt32 SyncDrawingContainerToObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean forGWorld, Boolean flag);
+// its editing width) as the container, and loads its text when `load` is set. True when the
+// container took the shape; false without a text, for a panel that is no panel object, or
+// for a shape that holds no text. `map` is kept for the callers: regions are always
+// brought to document points, the drawing scales to the zoom.
+SInt32 SyncDrawingContainerToObject(ObjectRecHandle text, ObjectRecHandle panel, Boolean map, Boolean load);
 
 // Conversions of float rectangles.
 // Halves round away from zero: top = y, left = x, bottom = y + height, right = x + width.

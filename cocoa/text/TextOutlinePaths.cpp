@@ -17,7 +17,7 @@
 #include "paths/PathNodeList.h"
 #include "paths/StoredPaths.h"
 #include "platform/core/FixMath.h"
-#include "render/RenderServices.h"
+#include "render/OutlinePointList.h"
 
 #include <algorithm>
 #include <cmath>

@@ -168,4 +168,8 @@ namespace lv {
 // Gives the drawing layout manager back its default text and forgets the attached one
 // (tests, through the layer's reset).
 void reset_drawing_text_system();
+// Ends the drawing text system and gives the text layout's settings (margins, padding,
+// hyphenation, the glyph walk, the fill series' colouring) their start values, as a new
+// process would start (tests, and the Cocoa layer's reset).
+void reset_text_drawing_state();
 }

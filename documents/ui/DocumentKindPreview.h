@@ -4,6 +4,5 @@
 // popup closes without a choice the dialog puts its own setup back.
 #pragma once
 
-#include "documents/DocumentServices.h"
 #include "platform/core/MacTypes.h"
 

@@ -2,7 +2,9 @@
 
 #include "documents/DocumentExport.h"
 #include "documents/DocumentPackage.h"
+#include "documents/DocumentServices.h"
 #include "documents/ui/SaveQuestions.h"
+#include "foundation/ScopedChange.h"
 #include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "platform/cf/CFString.h"
@@ -234,16 +236,15 @@ OSErr SaveDocumentAs(NavDialogContext* context, NavReplyRecord* reply, NavDialog
     FSSpec target {};
     if (OSErr err = lv::spec_from_path(folder + "/" + typed, &target); err && err != fnfErr)
         return err;
-    const FileReplyRec kept = gFileReply;
-    const UInt8 keptToFile = gOutputToFile;
-    gFileReply = {};
-    gFileReply.sfGood = 1;
-    gFileReply.sfFile = target;
-    gFileReply.sfType = context->fileType;
-    gOutputToFile = 1;
-    const Boolean written = ExportDocumentAsFileType(false, true, context->fileType);
-    gOutputToFile = keptToFile;
-    gFileReply = kept;
+    Boolean written = false;
+    {
+        const lv::ScopedChange keptReply(gFileReply, FileReplyRec {});
+        gFileReply.sfGood = 1;
+        gFileReply.sfFile = target;
+        gFileReply.sfType = context->fileType;
+        const lv::ScopedChange toFile(gOutputToFile, UInt8(1));
+        written = ExportDocumentAsFileType(false, true, context->fileType);
+    }
     if (written)
         (void)NavCompleteSave(reply, kNavTranslateInPlace); // nothing left to do on Linux
     return written ? noErr : OSErr(ioErr);

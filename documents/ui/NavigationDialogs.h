@@ -5,7 +5,6 @@
 // SaveQuestions.h, the layered Photoshop copy's dialog in PhotoshopPutDialog.h.
 #pragma once
 
-#include "documents/DocumentServices.h"
 #include "foundation/geometry/RectFitting.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Navigation.h"

@@ -5,6 +5,7 @@
 #include "platform/core/Memory.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/Processes.h"
 
 #include <algorithm>
 #include <clocale>
@@ -143,5 +144,5 @@ void FatalErrorCheck(OSErr code, ConstStr255Param message)
     if (code == 0)
         return;
     std::fprintf(stderr, "Lettrovane: %s\n", debug_text(message, code).c_str());
-    std::exit(EXIT_FAILURE);
+    ExitToShell();
 }

@@ -41,26 +41,16 @@
 #include <vector>
 
 
-EventLoopTimerRef gObjectListScrollTimer = nullptr;
-UInt8 gObjectPaletteDragAccepted = 0;
-UInt8 gObjectPaletteHiliteShown = 0;
-UInt8 gObjectPaletteDragging = 0;
-SInt32 gAutoscrollStep = 0;
-
 namespace {
 
 constexpr double kTrackWait = 0.111;
 constexpr float kDragMargin = 12;
 
-// Whether the palette changed the document since the last undo step it prepared: one
-// press, one step.
-bool s_undoPrepared = false;
-
 void begin_document_change()
 {
-    if (!s_undoPrepared) {
+    if (!gObjectPalette.undoPrepared) {
         PrepareUndo(kUndoSnapshot, 0, 0, 0);
-        s_undoPrepared = true;
+        gObjectPalette.undoPrepared = true;
     }
 }
 
@@ -321,7 +311,7 @@ void track_name_press(ObjectListData* list, HIPoint press)
     const HIRect frame = list_frame_in_window(list);
     const HIRect bounds = view_bounds(list);
     bool dragging = false;
-    s_undoPrepared = false;
+    gObjectPalette.undoPrepared = false;
     for (;;) {
         MouseTrackingResult result = 0;
         Point global {};
@@ -562,7 +552,7 @@ Boolean ObjectListMouseDown(ObjectListData* list, EventRef event, SInt16 row, SI
     HIViewConvertPoint(&windowPoint, list->view, nullptr);
     list->hitColumn = ObjectListZoneAt(windowPoint.x);
     // A quick click acts as a held one does; only the tracking needs the button down.
-    s_undoPrepared = false;
+    gObjectPalette.undoPrepared = false;
     ObjectRowClick(list, where, true);
     if (list->hitColumn <= kObjectThumbnailColumn || list->hitColumn == kObjectOpacityPopupColumn)
         return false;
@@ -799,7 +789,7 @@ OSErr ObjectPaletteDragReceive(WindowRef window, void*, DragRef drag)
     UInt16 count = 0;
     if (OSErr err = CountDragItems(drag, &count))
         return err;
-    s_undoPrepared = false;
+    gObjectPalette.undoPrepared = false;
     for (UInt16 i = 1; i <= count; ++i) {
         DragItemRef item = 0;
         if (OSErr err = GetDragItemReferenceNumber(drag, i, &item))
@@ -848,11 +838,6 @@ void reset_object_palette_list()
     if (gObjectListScrollTimer)
         (void)RemoveEventLoopTimer(gObjectListScrollTimer); // forgotten either way
     gObjectListScrollTimer = nullptr;
-    gObjectPaletteDragAccepted = 0;
-    gObjectPaletteHiliteShown = 0;
-    gObjectPaletteDragging = 0;
-    gAutoscrollStep = 0;
-    s_undoPrepared = false;
 }
 
 }

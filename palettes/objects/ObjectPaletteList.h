@@ -8,6 +8,7 @@
 #pragma once
 
 #include "model/ObjectKinds.h"
+#include "palettes/objects/ObjectPaletteState.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Drag.h"
 #include "platform/toolbox/MacWindows.h"
@@ -26,13 +27,11 @@ enum : UInt32 {
 };
 UInt32 ObjectListZoneAt(float windowX);
 
-extern EventLoopTimerRef gObjectListScrollTimer;
-extern UInt8 gObjectPaletteDragAccepted;
-extern UInt8 gObjectPaletteHiliteShown;
-// 1 while rows dragged in the palette are being tracked (the list shows the drop line).
-extern UInt8 gObjectPaletteDragging;
-// Pixels a tick the auto-scroll moves the list (0 when still).
-extern SInt32 gAutoscrollStep;
+inline EventLoopTimerRef& gObjectListScrollTimer = gObjectPalette.scrollTimer;
+inline UInt8& gObjectPaletteDragAccepted = gObjectPalette.dragAccepted;
+inline UInt8& gObjectPaletteHiliteShown = gObjectPalette.hiliteShown;
+inline UInt8& gObjectPaletteDragging = gObjectPalette.dragging;
+inline SInt32& gAutoscrollStep = gObjectPalette.autoscrollStep;
 
 // The list view's client routines: its clicks come to ObjectListMouseDown.
 void BindObjectListClient();

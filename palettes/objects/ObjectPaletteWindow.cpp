@@ -1,6 +1,7 @@
 #include "palettes/objects/ObjectPaletteWindow.h"
 
 #include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentObject.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectList.h"
@@ -27,13 +28,7 @@
 #include <algorithm>
 #include <cmath>
 
-ObjectListWindow* gObjectListWindow = nullptr;
-WindowRef gObjectPaletteWindowRef = nullptr;
-Rect gObjectPaletteRects[kObjectPaletteRectCount] {};
-ControlRef gObjectOpacityButton = nullptr;
-SInt32 gObjectCount = 0;
-SInt16 gClickedRow = 0;
-UInt32 gObjectPaletteToggleTime = 0;
+ObjectPaletteState gObjectPalette;
 
 namespace {
 
@@ -41,9 +36,6 @@ constexpr SInt16 kFloatingGrowProc = 1059;
 constexpr Rect kInitialContent = { 320, 320, 738, 754 };
 constexpr Point kBuiltAt = { 142, 100 };
 constexpr float kMinWidth = 214, kMinHeight = 124, kMaxWidth = 450;
-
-// What the palette keeps of its list between refreshes; the model marks it stale.
-HIObjectList s_list;
 
 // The mini dot keeps the window's top-right corner, where the list's scroll bar would
 // begin: the bar starts below the dot.
@@ -68,7 +60,7 @@ void place_list_view(WindowRef window)
     if (gObjectListData && gObjectListData->listView) {
         HIRect bounds {};
         HIViewGetBounds(gObjectListData->listView, &bounds);
-        s_list.viewHeight = float(bounds.size.height);
+        gObjectPalette.list.viewHeight = float(bounds.size.height);
     }
 }
 
@@ -123,10 +115,10 @@ ObjectListWindow::ObjectListWindow()
         if (gObjectOpacityButton)
             HIViewSetVisible(gObjectOpacityButton, false);
     }
-    s_list = {};
-    s_list.view = GetObjectListView();
-    s_list.document = gCurDocControlBlock;
-    gObjectListView = &s_list;
+    gObjectPalette.list = {};
+    gObjectPalette.list.view = GetObjectListView();
+    gObjectPalette.list.document = gCurDocControlBlock;
+    gObjectListView = &gObjectPalette.list;
     place_list_view(window);
     UpdateObjectListRowCount();
     // The list's layout takes the content's frontmost view for the list's pane: the dot
@@ -139,7 +131,7 @@ ObjectListWindow::ObjectListWindow()
 ObjectListWindow::~ObjectListWindow()
 {
     RemoveObjectPaletteDragHandlers(GetWindowRef());
-    if (gObjectListView == &s_list)
+    if (gObjectListView == &gObjectPalette.list)
         gObjectListView = nullptr;
     gObjectPaletteWindowRef = nullptr;
     SyncPaletteCursorWindows();
@@ -258,31 +250,19 @@ void UpdateObjectListRowCount()
     AssignZOrderIndexes();
     gObjectCount = std::max<SInt32>(0, CountLiveDrawableObjects());
     const SInt32 rows = gObjectCount + 1;
-    s_list.rowCount = UInt32(rows);
+    gObjectPalette.list.rowCount = UInt32(rows);
     if (HIViewRef view = GetObjectListView()) {
         (void)SetControlData(view, 0, FOUR_CHAR_CODE("SNDO"), sizeof rows, &rows); // the view keeps its rows when it refuses
         if (gObjectListData)
-            s_list.scrollV = gObjectListData->originY;
+            gObjectPalette.list.scrollV = gObjectListData->originY;
     }
 }
 
 namespace {
 
-// What the rows show of the document as the page last drew it: the document, its change
-// count (edits, styles, names, order) and, per object, its place and the flags the rows'
-// markers show (a selection does not count as a change of the document).
-struct ListStamp {
-    WindowControlBlock* document = nullptr;
-    SInt32 changes = 0;
-    UInt64 objects = 0;
-    bool operator==(const ListStamp&) const = default;
-};
-ListStamp s_drawnStamp;
-bool s_stampValid = false;
-
-ListStamp current_stamp()
+ObjectListStamp current_stamp()
 {
-    ListStamp stamp;
+    ObjectListStamp stamp;
     stamp.document = gCurDocControlBlock;
     stamp.changes = gCurDocControlBlock ? gCurDocControlBlock->wChangeCount : 0;
     UInt64 hash = 1469598103934665603ull;
@@ -303,8 +283,8 @@ void note_rows_current()
 {
     if (!gCurDocControlBlock || IsWindowUpdatePending(WindowOfBlock(gCurDocControlBlock)))
         return;
-    s_drawnStamp = current_stamp();
-    s_stampValid = true;
+    gObjectPalette.drawnStamp = current_stamp();
+    gObjectPalette.stampValid = true;
 }
 
 }
@@ -315,11 +295,11 @@ void RefreshObjectListIfReady()
         return;
     // Every page drawing calls here: a scroll or a redraw that changed nothing the rows
     // show leaves the list as it is.
-    const ListStamp stamp = current_stamp();
-    if (s_stampValid && stamp == s_drawnStamp && !(gObjectListView && gObjectListView->needsRebuild))
+    const ObjectListStamp stamp = current_stamp();
+    if (gObjectPalette.stampValid && stamp == gObjectPalette.drawnStamp && !(gObjectListView && gObjectListView->needsRebuild))
         return;
-    s_drawnStamp = stamp;
-    s_stampValid = true;
+    gObjectPalette.drawnStamp = stamp;
+    gObjectPalette.stampValid = true;
     SendControlRedrawEvent(false);
 }
 
@@ -411,20 +391,17 @@ namespace lv {
 
 void reset_object_palette_window()
 {
+    // The window goes first, its controls with it; then the drag's timer.
     delete gObjectListWindow;
-    gObjectListWindow = nullptr;
-    gObjectPaletteWindowRef = nullptr;
-    gObjectOpacityButton = nullptr;
-    if (gObjectListView == &s_list)
+    if (gObjectListView == &gObjectPalette.list)
         gObjectListView = nullptr;
-    s_list = {};
-    std::fill(std::begin(gObjectPaletteRects), std::end(gObjectPaletteRects), Rect {});
-    gObjectCount = 0;
-    gClickedRow = 0;
-    gObjectPaletteToggleTime = 0;
-    s_drawnStamp = {};
-    s_stampValid = false;
     reset_object_palette_list();
+    gObjectPalette = ObjectPaletteState {};
+    // Cursor adjustment forgets the window.
+    SyncPaletteCursorWindows();
 }
 
 }
+
+// After the shell's reset, at the end of which the palettes' state was always cleared.
+const lv::RegisterReset g_reset_object_palette("object palette", 52, lv::reset_object_palette_window);

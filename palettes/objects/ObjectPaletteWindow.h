@@ -5,7 +5,9 @@
 // it, carries the palette's menu and runs the rename sheet. Closing it only hides it.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
 #include "model/ObjectKinds.h"
+#include "palettes/objects/ObjectPaletteState.h"
 #include "views/framework/TWindow.h"
 
 #include <string_view>
@@ -23,36 +25,24 @@ public:
     virtual void ShowBelow(const HIRect& anchor);
 };
 
-enum : int { kObjectPaletteRectCount = 5 };
 constexpr SInt16 kObjectPaletteLayoutID = 710;
 
-extern ObjectListWindow* gObjectListWindow;
-extern WindowRef gObjectPaletteWindowRef;
-// The rectangles of item list 710: entry 3 the opacity button's frame, entry 4 the
-// window's content bounds.
-extern Rect gObjectPaletteRects[kObjectPaletteRectCount];
-// The slider popup button that a row's opacity box opens.
-extern ControlRef gObjectOpacityButton;
-// Live drawable objects at the last count; the list shows one more row, the template's.
-extern SInt32 gObjectCount;
-// The row last clicked in the list.
-extern SInt16 gClickedRow;
-extern UInt32 gObjectPaletteToggleTime;
+inline ObjectListWindow*& gObjectListWindow = gObjectPalette.window;
+inline WindowRef& gObjectPaletteWindowRef = gObjectPalette.windowRef;
+inline Rect (&gObjectPaletteRects)[kObjectPaletteRectCount] = gObjectPalette.rects;
+inline ControlRef& gObjectOpacityButton = gObjectPalette.opacityButton;
+inline SInt32& gObjectCount = gObjectPalette.objectCount;
+inline SInt16& gClickedRow = gObjectPalette.clickedRow;
+inline UInt32& gObjectPaletteToggleTime = gObjectPalette.toggleTime;
 
 // Builds the palette once (hidden) and answers its window; null when it cannot be made.
 WindowRef CreateObjectPaletteWindow();
-// Hides a visible palette; otherwise closes every popup and shows the palette below the
-// toolbar item's bounds `anchor`.
-void ToggleObjectPalette(const HIRect& anchor);
 Boolean ObjectPaletteVisible();
 // The toolbar's object list item toggles the palette.
 void BindObjectPaletteToolbarItem();
 
 // gObjectCount from the document, and the list's rows with it.
 void UpdateObjectListRowCount();
-// After every page drawing: redraws the list when it exists and what its rows show (the
-// document, its change count, the objects' order and flags) changed since the last one.
-void RefreshObjectListIfReady();
 
 // Runs the rename sheet for `object` on `parent`; 0 when it ran, else the status of the
 // first failing step (nothing is then changed).

@@ -34,25 +34,13 @@
 #include <algorithm>
 #include <cstdio>
 
-SInt16 gColorPopupIndex = 0;
-SInt32 gColorPopupTab = 0;
-UInt8 gColorDrawerMoving = 0;
-Rect gColorGridRect {};
-Rect gColorPopupLayout[5];
-SInt16 gColorTintPercent = 100;
-ControlRef gColorTintSlider = nullptr;
-HIViewRef gColorListView = nullptr;
+ColorPopupState gColorPopup;
 
 namespace {
 
 constexpr double kGridWait = 0.011;
 constexpr double kListWait = 0.111;
 constexpr SInt16 kGridSide = 148;
-
-ColorPopupWindow* g_popup = nullptr;
-ControlRef g_tabs = nullptr, g_gridPane = nullptr, g_listPane = nullptr, g_well = nullptr, g_tintLabel = nullptr;
-ControlRef g_listBar = nullptr;
-float g_listScroll = 0;
 
 SInt16 width(const Rect& r) { return SInt16(r.right - r.left); }
 SInt16 height(const Rect& r) { return SInt16(r.bottom - r.top); }
@@ -77,12 +65,12 @@ void update_rgb(SInt16 n)
 void show_tint(bool on)
 {
     ShowWorkshopControl(gColorTintSlider, on);
-    ShowWorkshopControl(g_tintLabel, on);
+    ShowWorkshopControl(gColorPopup.tintLabel, on);
 }
 
 void redraw()
 {
-    for (ControlRef c : { g_gridPane, g_listPane, g_well, gColorListView })
+    for (ControlRef c : { gColorPopup.gridPane, gColorPopup.listPane, gColorPopup.well, gColorListView })
         if (c)
             HIViewSetNeedsDisplay(c, true);
 }
@@ -124,9 +112,9 @@ RGBColor standard_entry(SInt16 i)
 
 void draw_grid(CGContextRef context)
 {
-    if (!context || !IsControlVisible(g_gridPane))
+    if (!context || !IsControlVisible(gColorPopup.gridPane))
         return;
-    const Rect pane = WorkshopViewRectInWindow(g_gridPane);
+    const Rect pane = WorkshopViewRectInWindow(gColorPopup.gridPane);
     CGContextSetGrayFillColor(context, 1, 1);
     CGContextFillRect(context, cg(gColorGridRect, pane));
     for (SInt16 i = 0; i < 256; ++i) {
@@ -174,7 +162,7 @@ void draw_well(CGContextRef context)
     update_rgb(gColorPopupIndex);
     (void)read_current();
     HIRect hb {};
-    HIViewGetBounds(g_well, &hb);
+    HIViewGetBounds(gColorPopup.well, &hb);
     const CGRect b = CGRectMake(hb.origin.x, hb.origin.y, hb.size.width, hb.size.height);
     CGContextSetGrayFillColor(context, 0.85, 1);
     CGContextFillRect(context, b);
@@ -206,10 +194,10 @@ void draw_list(CGContextRef context)
     CGContextSetGrayFillColor(context, 1, 1);
     CGContextFillRect(context, b);
     const SInt16 count = list_count();
-    const SInt16 first = SInt16(g_listScroll / kColorListRowHeight);
+    const SInt16 first = SInt16(gColorPopup.listScroll / kColorListRowHeight);
     const bool chosen = edited_kind() == 1;
     for (SInt16 i = first; i < count; ++i) {
-        const float y = i * kColorListRowHeight - g_listScroll;
+        const float y = i * kColorListRowHeight - gColorPopup.listScroll;
         if (y > b.size.height)
             break;
         if (chosen && i == gColorPopupIndex) {
@@ -234,8 +222,8 @@ void draw_list_names()
         return;
     const Rect at = WorkshopViewRectInWindow(gColorListView);
     const SInt16 count = list_count();
-    for (SInt16 i = SInt16(g_listScroll / kColorListRowHeight); i < count; ++i) {
-        const SInt16 y = SInt16(at.top + i * kColorListRowHeight - g_listScroll);
+    for (SInt16 i = SInt16(gColorPopup.listScroll / kColorListRowHeight); i < count; ++i) {
+        const SInt16 y = SInt16(at.top + i * kColorListRowHeight - gColorPopup.listScroll);
         if (y >= at.bottom)
             break;
         Str255 name {};
@@ -250,15 +238,15 @@ void draw_list_names()
 
 void sync_list_bar()
 {
-    if (!g_listBar || !gColorListView)
+    if (!gColorPopup.listBar || !gColorListView)
         return;
     HIRect hb {};
     HIViewGetBounds(gColorListView, &hb);
     const CGRect b = CGRectMake(hb.origin.x, hb.origin.y, hb.size.width, hb.size.height);
     const SInt32 range = std::max<SInt32>(0, SInt32(list_count() * kColorListRowHeight - b.size.height));
-    SetControl32BitMaximum(g_listBar, range);
-    SetControlViewSize(g_listBar, SInt32(b.size.height));
-    SetControl32BitValue(g_listBar, SInt32(g_listScroll));
+    SetControl32BitMaximum(gColorPopup.listBar, range);
+    SetControlViewSize(gColorPopup.listBar, SInt32(b.size.height));
+    SetControl32BitValue(gColorPopup.listBar, SInt32(gColorPopup.listScroll));
 }
 
 void list_bar_action(ControlRef bar, ControlPartCode part)
@@ -284,7 +272,7 @@ void track_list(ControlRef control, EventRef event)
     HIRect hb {};
     HIViewGetBounds(control, &hb);
     const CGRect b = CGRectMake(hb.origin.x, hb.origin.y, hb.size.width, hb.size.height);
-    ChooseListColor(ColorListRowAt(local.v, g_listScroll));
+    ChooseListColor(ColorListRowAt(local.v, gColorPopup.listScroll));
     if (!StillDown())
         return;
     const Rect at = WorkshopViewRectInWindow(control);
@@ -298,10 +286,10 @@ void track_list(ControlRef control, EventRef event)
         // Outside the list the rows scroll towards the pointer, one a tick.
         const float y = float(p.v - at.top);
         if (y < 0)
-            SetColorListScroll(g_listScroll - kColorListRowHeight);
+            SetColorListScroll(gColorPopup.listScroll - kColorListRowHeight);
         else if (y >= b.size.height)
-            SetColorListScroll(g_listScroll + kColorListRowHeight);
-        ChooseListColor(ColorListRowAt(std::clamp<float>(y, 0, b.size.height - 1), g_listScroll));
+            SetColorListScroll(gColorPopup.listScroll + kColorListRowHeight);
+        ChooseListColor(ColorListRowAt(std::clamp<float>(y, 0, b.size.height - 1), gColorPopup.listScroll));
         if (result == kMouseTrackingMouseUp)
             break;
     }
@@ -313,19 +301,19 @@ OSStatus PopupControlHandler(EventHandlerCallRef, EventRef event, void* userData
     const UInt32 kind = GetEventKind(event);
     if (kind == kEventControlDraw) {
         CGContextRef context = WorkshopDrawContext(event);
-        if (control == g_tabs) {
+        if (control == gColorPopup.tabs) {
             static const SInt16 kTitles[2] = { 360, 361 };
             DrawPopupTabs(context, gColorPopupLayout[0], 2, gColorPopupTab);
             DrawPopupTabTitles(gColorPopupLayout[0], kTitles, 2, gColorPopupTab, 0);
-        } else if (control == g_gridPane) {
+        } else if (control == gColorPopup.gridPane) {
             draw_grid(context);
             draw_readout();
-        } else if (control == g_well) {
+        } else if (control == gColorPopup.well) {
             draw_well(context);
         } else if (control == gColorListView) {
             draw_list(context);
             draw_list_names();
-        } else if (control == g_listPane) {
+        } else if (control == gColorPopup.listPane) {
             draw_readout();
         } else {
             return eventNotHandledErr;
@@ -336,7 +324,7 @@ OSStatus PopupControlHandler(EventHandlerCallRef, EventRef event, void* userData
         return eventNotHandledErr;
     if (gColorDrawerMoving)
         return noErr;
-    if (control == g_tabs) {
+    if (control == gColorPopup.tabs) {
         const SInt32 tab = PopupTabAt(gColorPopupLayout[0], 2, WorkshopClickPoint(control, event));
         if (tab >= 0 && tab != gColorPopupTab) {
             gColorPopupTab = tab;
@@ -344,7 +332,7 @@ OSStatus PopupControlHandler(EventHandlerCallRef, EventRef event, void* userData
         }
         return noErr;
     }
-    if (control == g_gridPane) {
+    if (control == gColorPopup.gridPane) {
         UInt32 clicks = 1;
         GetEventParameter(event, kEventParamClickCount, typeUInt32, nullptr, sizeof clicks, nullptr, &clicks);
         const SInt16 current = read_current();
@@ -358,7 +346,7 @@ OSStatus PopupControlHandler(EventHandlerCallRef, EventRef event, void* userData
         track_list(control, event);
         return noErr;
     }
-    if (control == g_listPane)
+    if (control == gColorPopup.listPane)
         SysBeep(0);
     return eventNotHandledErr;
 }
@@ -407,8 +395,8 @@ ColorPopupWindow::ColorPopupWindow()
         SizeWindow(window, width(content), height(content), false);
     SetTitle(CFSTR("Colour"));
 
-    g_well = MakeWorkshopPane(window, nullptr, gColorPopupLayout[2]);
-    install(g_well);
+    gColorPopup.well = MakeWorkshopPane(window, nullptr, gColorPopupLayout[2]);
+    install(gColorPopup.well);
     const Rect tint = gColorPopupLayout[3];
     ControlRef root = nullptr;
     GetRootControl(window, &root);
@@ -422,29 +410,29 @@ ColorPopupWindow::ColorPopupWindow()
         SetSliderPopupBinding(gColorTintSlider, binding);
     }
     const Rect well = gColorPopupLayout[2];
-    g_tintLabel = MakeWorkshopText(window, nullptr,
+    gColorPopup.tintLabel = MakeWorkshopText(window, nullptr,
         { SInt16(tint.bottom - 15), SInt16(well.right + 3), tint.bottom, SInt16(tint.left - 3) }, "Tint %");
 
-    g_tabs = MakeWorkshopPane(window, nullptr, gColorPopupLayout[0]);
-    install(g_tabs);
+    gColorPopup.tabs = MakeWorkshopPane(window, nullptr, gColorPopupLayout[0]);
+    install(gColorPopup.tabs);
     Rect panes = gColorPopupLayout[0];
     panes.top = SInt16(panes.top + 22);
-    g_gridPane = MakeWorkshopPane(window, nullptr, panes);
-    install(g_gridPane);
+    gColorPopup.gridPane = MakeWorkshopPane(window, nullptr, panes);
+    install(gColorPopup.gridPane);
     Rect list = panes;
     list.bottom = SInt16(list.bottom - 1);
-    g_listPane = MakeWorkshopPane(window, nullptr, list);
-    install(g_listPane);
+    gColorPopup.listPane = MakeWorkshopPane(window, nullptr, list);
+    install(gColorPopup.listPane);
     const Rect listFrame = { 4, 4, SInt16(height(list) - 4), SInt16(width(list) - 20) };
-    gColorListView = MakeWorkshopPane(window, g_listPane, listFrame);
+    gColorListView = MakeWorkshopPane(window, gColorPopup.listPane, listFrame);
     const ControlID id = { FOUR_CHAR_CODE("ZQCL"), FOUR_CHAR_CODE("HICV") };
     if (gColorListView && SetControlID(gColorListView, &id) != noErr)
         report_to_debugger("SetControlID failed!");
     install(gColorListView);
     static ControlActionUPP barAction = NewControlActionUPP(list_bar_action);
     Rect bar = { listFrame.top, SInt16(listFrame.right + 1), listFrame.bottom, SInt16(listFrame.right + 16) };
-    if (CreateScrollBarControl(window, &bar, 0, 0, 0, 0, true, barAction, &g_listBar) == noErr)
-        HIViewAddSubview(g_listPane, g_listBar);
+    if (CreateScrollBarControl(window, &bar, 0, 0, 0, 0, true, barAction, &gColorPopup.listBar) == noErr)
+        HIViewAddSubview(gColorPopup.listPane, gColorPopup.listBar);
     ShowColorPopupTab();
     CreateWindowBarMenuWidget(window, gPopupMenus[kColorPopupWidgetMenuSlot]);
 }
@@ -452,7 +440,7 @@ ColorPopupWindow::ColorPopupWindow()
 ColorPopupWindow::~ColorPopupWindow()
 {
     gColorPopupWindow = nullptr;
-    g_tabs = g_gridPane = g_listPane = g_well = g_tintLabel = g_listBar = nullptr;
+    gColorPopup.tabs = gColorPopup.gridPane = gColorPopup.listPane = gColorPopup.well = gColorPopup.tintLabel = gColorPopup.listBar = nullptr;
     gColorTintSlider = nullptr;
     gColorListView = nullptr;
 }
@@ -491,7 +479,7 @@ OSStatus ColorPopupWindow::HandleEvent(EventHandlerCallRef callRef, TCarbonEvent
 
 WindowRef GetColorPopupWindow()
 {
-    return MakePopupOnce(g_popup);
+    return MakePopupOnce(gColorPopup.window);
 }
 
 void ShowColorPopup(Boolean fore)
@@ -499,7 +487,7 @@ void ShowColorPopup(Boolean fore)
     if (!GetColorPopupWindow())
         return;
     gColorPopupEditsFore = fore ? 1 : 0;
-    g_popup->Show();
+    gColorPopup.window->Show();
 }
 
 void SyncColorPopupToCurrentColor()
@@ -514,12 +502,12 @@ void SyncColorPopupToCurrentColor()
 
 void ShowColorPopupTab()
 {
-    ShowWorkshopControl(g_gridPane, gColorPopupTab == 0);
-    ShowWorkshopControl(g_listPane, gColorPopupTab == 1);
+    ShowWorkshopControl(gColorPopup.gridPane, gColorPopupTab == 0);
+    ShowWorkshopControl(gColorPopup.listPane, gColorPopupTab == 1);
     if (gColorPopupTab == 1)
         sync_list_bar();
-    if (g_tabs)
-        HIViewSetNeedsDisplay(g_tabs, true);
+    if (gColorPopup.tabs)
+        HIViewSetNeedsDisplay(gColorPopup.tabs, true);
 }
 
 void CommitColorChoice(SInt16 previous, SInt16 chosen, Boolean force, Boolean isFore)
@@ -686,24 +674,18 @@ void SetColorListScroll(float scroll)
         const CGRect b = CGRectMake(hb.origin.x, hb.origin.y, hb.size.width, hb.size.height);
         limit = std::max(0.0f, float(list_count() * kColorListRowHeight - b.size.height));
     }
-    g_listScroll = std::clamp(scroll, 0.0f, limit);
-    if (g_listBar)
-        SetControl32BitValue(g_listBar, SInt32(g_listScroll));
+    gColorPopup.listScroll = std::clamp(scroll, 0.0f, limit);
+    if (gColorPopup.listBar)
+        SetControl32BitValue(gColorPopup.listBar, SInt32(gColorPopup.listScroll));
     if (gColorListView)
         HIViewSetNeedsDisplay(gColorListView, true);
 }
 
-float ColorListScroll() { return g_listScroll; }
+float ColorListScroll() { return gColorPopup.listScroll; }
 
 void lv::reset_color_popup()
 {
-    delete g_popup;
-    g_popup = nullptr;
-    gColorPopupIndex = 0;
-    gColorPopupTab = 0;
-    gColorDrawerMoving = 0;
-    gColorGridRect = {};
-    std::fill(std::begin(gColorPopupLayout), std::end(gColorPopupLayout), Rect {});
-    gColorTintPercent = 100;
-    g_listScroll = 0;
+    // The window takes its controls with it.
+    delete gColorPopup.window;
+    gColorPopup = ColorPopupState {};
 }

@@ -25,19 +25,43 @@ public:
     OSStatus HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event) override;
 };
 
+// What the colour drawer keeps while the program runs: its window and controls, the swatch
+// chosen, the tab shown and the tint. One record with one reset (lv::reset_color_popup, run
+// with the style workshop window it slides out of); the program's names are references to
+// its fields.
+struct ColorPopupState {
+    SInt16 index = 0;
+    SInt32 tab = 0;
+    UInt8 drawerMoving = 0;
+    Rect gridRect {};
+    Rect layout[5] {};
+    SInt16 tintPercent = 100;
+    ControlRef tintSlider = nullptr;
+    HIViewRef listView = nullptr;
+    ColorPopupWindow* window = nullptr;
+    ControlRef tabs = nullptr;
+    ControlRef gridPane = nullptr;
+    ControlRef listPane = nullptr;
+    ControlRef well = nullptr;
+    ControlRef tintLabel = nullptr;
+    ControlRef listBar = nullptr;
+    float listScroll = 0;
+};
+extern ColorPopupState gColorPopup;
+
 // The colour shown and chosen: a palette number (kind 0) or a colour-list index (kind 1).
-extern SInt16 gColorPopupIndex;
+inline SInt16& gColorPopupIndex = gColorPopup.index;
 // 0 the palette grid, 1 the colour list.
-extern SInt32 gColorPopupTab;
+inline SInt32& gColorPopupTab = gColorPopup.tab;
 // 1 while the drawer opens or closes: clicks in the grid and list are ignored.
-extern UInt8 gColorDrawerMoving;
+inline UInt8& gColorDrawerMoving = gColorPopup.drawerMoving;
 // The grid's square in window content coordinates, and item list 640.
-extern Rect gColorGridRect;
-extern Rect gColorPopupLayout[5];
-extern SInt16 gColorTintPercent;
-extern ControlRef gColorTintSlider;
+inline Rect& gColorGridRect = gColorPopup.gridRect;
+inline Rect (&gColorPopupLayout)[5] = gColorPopup.layout;
+inline SInt16& gColorTintPercent = gColorPopup.tintPercent;
+inline ControlRef& gColorTintSlider = gColorPopup.tintSlider;
 // The named colours' list view in the second tab.
-extern HIViewRef gColorListView;
+inline HIViewRef& gColorListView = gColorPopup.listView;
 
 WindowRef GetColorPopupWindow();
 // Opens the popup on the current part's fore (true) or back colour.

@@ -2,6 +2,7 @@
 // with QuickDraw, and the fill mode test of the main fill.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/HIView.h"
@@ -14,9 +15,3 @@ void DrawPartFillSwatch(SInt16 setting, Boolean isStroke, const Rect* r, const R
 // True when the current main fill type is 1 or at least 5 (plain and stepped fills).
 Boolean TestCurrentFillMode();
 
-// The picture of one workshop view in its Quartz context: a part's source button shows the
-// part's fill, a shader button its shader, a colour button its colour, an effect's colour
-// buttons the effect's light colours; any other view the main fill's fore colour.
-void DrawFillPreview(HIViewRef view, const Rect* rect, CGContextRef context);
-// The source buttons draw their fill unless the element has a plain fill with untouched tiling.
-Boolean CurrentFillNeedsPreview();

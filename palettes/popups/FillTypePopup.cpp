@@ -43,13 +43,7 @@
 #include <algorithm>
 #include <cmath>
 
-SInt32 gFillTypeTab = 0;
-UInt8 gFillDrawerInTransition = 0;
-GWorldPtr gSwatchGridGWorld = nullptr;
-Rect gFillTypeLayout[4];
-Rect gTilingPaneLayout[15];
-Rect gShaderPaneLayout[13];
-ControlRef gTilingPane = nullptr, gShaderOptionsPane = nullptr;
+FillTypeDrawerState gFillTypeDrawer;
 
 namespace {
 
@@ -58,23 +52,6 @@ constexpr SInt16 kPatternCell = 12;
 constexpr SInt16 kTextureAreaHeight = 144;
 constexpr double kTrackWait = 0.111;
 constexpr SInt16 kTabMessages[4] = { 360, 418, 452, 417 };
-
-FillTypePopupWindow* g_popup = nullptr;
-ControlRef g_tabs = nullptr;
-ControlRef g_panes[4] = {};
-ControlRef g_well = nullptr;
-ControlRef g_preview = nullptr;
-// Tiling pane controls.
-ControlRef g_horBias = nullptr, g_vertBias = nullptr;
-ControlRef g_distort = nullptr, g_recurse = nullptr, g_mirror = nullptr, g_link = nullptr;
-HIViewRef g_across = nullptr, g_down = nullptr, g_scale = nullptr;
-HIViewRef g_tileRotation = nullptr;
-// Shader pane controls.
-ControlRef g_shaderHeight = nullptr, g_shaderScale = nullptr, g_shaderHue = nullptr;
-ControlRef g_shaderTexts[3] = {};
-HIViewRef g_sphere = nullptr;
-// The frame last drawn round the chosen cell.
-Rect g_lastFrame {};
 
 SInt16 width(const Rect& r) { return SInt16(r.right - r.left); }
 SInt16 height(const Rect& r) { return SInt16(r.bottom - r.top); }
@@ -179,10 +156,10 @@ void frame_chosen_cell(SInt16 value)
     const Rect g = grid_rect();
     Rect r {};
     if (SwatchCellRect(value, { g.top, g.left }, &r))
-        g_lastFrame = r;
-    else if (g_lastFrame.right <= g_lastFrame.left)
+        gFillTypeDrawer.lastFrame = r;
+    else if (gFillTypeDrawer.lastFrame.right <= gFillTypeDrawer.lastFrame.left)
         return;
-    Rect frame = g_lastFrame;
+    Rect frame = gFillTypeDrawer.lastFrame;
     InsetRect(&frame, -4, -4);
     PenSize(4, 4);
     ForeColor(redColor);
@@ -193,7 +170,7 @@ void frame_chosen_cell(SInt16 value)
 
 void draw_grid_pane()
 {
-    if (!g_panes[0] || !IsControlVisible(g_panes[0]) || !gFillTypePopupWindow)
+    if (!gFillTypeDrawer.panes[0] || !IsControlVisible(gFillTypeDrawer.panes[0]) || !gFillTypePopupWindow)
         return;
     StSaveGWorld saved;
     SetPort(GetWindowPort(gFillTypePopupWindow));
@@ -243,15 +220,15 @@ OSStatus PaneHandler(EventHandlerCallRef, EventRef event, void* userData)
     const UInt32 kind = GetEventKind(event);
     if (kind == kEventControlDraw) {
         CGContextRef context = WorkshopDrawContext(event);
-        if (control == g_tabs) {
+        if (control == gFillTypeDrawer.tabs) {
             DrawPopupTabs(context, gFillTypeLayout[0], 4, gFillTypeTab);
             DrawPopupTabTitles(gFillTypeLayout[0], kTabMessages, 4, gFillTypeTab, gWorkshopPage == 0 ? 0 : 1u << 2);
         }
-        else if (control == g_panes[0])
+        else if (control == gFillTypeDrawer.panes[0])
             draw_grid_pane();
-        else if (control == g_panes[1] || control == g_panes[2])
+        else if (control == gFillTypeDrawer.panes[1] || control == gFillTypeDrawer.panes[2])
             draw_separator(context, control);
-        else if (control == g_preview)
+        else if (control == gFillTypeDrawer.preview)
             draw_preview(context, control);
         else
             return eventNotHandledErr;
@@ -261,7 +238,7 @@ OSStatus PaneHandler(EventHandlerCallRef, EventRef event, void* userData)
         return eventNotHandledErr;
     if (gFillDrawerInTransition)
         return noErr;
-    if (control == g_tabs) {
+    if (control == gFillTypeDrawer.tabs) {
         const SInt32 tab = PopupTabAt(gFillTypeLayout[0], 4, WorkshopClickPoint(control, event));
         if (tab < 0 || tab == gFillTypeTab || (tab == 2 && gWorkshopPage != 0))
             return noErr;
@@ -271,7 +248,7 @@ OSStatus PaneHandler(EventHandlerCallRef, EventRef event, void* userData)
         ShowFillTypeTabPane();
         return noErr;
     }
-    if (control == g_panes[0]) {
+    if (control == gFillTypeDrawer.panes[0]) {
         UInt32 clicks = 1;
         GetEventParameter(event, kEventParamClickCount, typeUInt32, nullptr, sizeof clicks, nullptr, &clicks);
         const SInt16 previous = GetCurrentElementSetting();
@@ -281,7 +258,7 @@ OSStatus PaneHandler(EventHandlerCallRef, EventRef event, void* userData)
         SendControlRedrawEvent(true);
         return noErr;
     }
-    if (control == gTilingPane || control == gShaderOptionsPane || control == g_panes[3]) {
+    if (control == gTilingPane || control == gShaderOptionsPane || control == gFillTypeDrawer.panes[3]) {
         SysBeep(0);
         return eventNotHandledErr;
     }
@@ -319,7 +296,7 @@ void bias_action(ControlRef bar, ControlPartCode part)
     }
     v = std::clamp<SInt32>(v, 0, 100);
     SetControl32BitValue(bar, v);
-    if (bar == g_horBias)
+    if (bar == gFillTypeDrawer.horBias)
         gTileEditingCopy.horBias = std::clamp(float(v) / 100.0f, 0.0f, 1.0f);
     else
         gTileEditingCopy.vertBias = std::clamp(1.0f - float(v) / 100.0f, 0.0f, 1.0f);
@@ -331,9 +308,9 @@ void bias_action(ControlRef bar, ControlPartCode part)
 // The three tile buttons open the slider popups on the tile editing copy.
 SInt32 read_tile(HIViewRef button)
 {
-    if (button == g_across)
+    if (button == gFillTypeDrawer.across)
         return SInt32(gTileEditingCopy.numHorTiles);
-    if (button == g_down)
+    if (button == gFillTypeDrawer.down)
         return SInt32(gTileEditingCopy.numVertTiles);
     return SInt32(gTileEditingCopy.tileScale);
 }
@@ -342,11 +319,11 @@ void store_tile(HIViewRef button, SInt16 v, SliderPopupStore, SliderPopupButtonD
 {
     load_tile_copy();
     const bool linked = gTileEditingCopy.independentNumTilesSliders == 0;
-    if (button == g_across || (linked && button == g_down)) {
+    if (button == gFillTypeDrawer.across || (linked && button == gFillTypeDrawer.down)) {
         gTileEditingCopy.numHorTiles = v;
         if (linked)
             gTileEditingCopy.numVertTiles = v;
-    } else if (button == g_down) {
+    } else if (button == gFillTypeDrawer.down) {
         gTileEditingCopy.numVertTiles = v;
     } else {
         gTileEditingCopy.tileScale = v;
@@ -374,7 +351,7 @@ HIViewRef tile_button(WindowRef window, const Rect& frame, const char* command, 
 void build_tiling_pane(WindowRef window)
 {
     const Rect* L = gTilingPaneLayout;
-    gTilingPane = MakeWorkshopPane(window, g_well, L[0]);
+    gTilingPane = MakeWorkshopPane(window, gFillTypeDrawer.well, L[0]);
     install(gTilingPane);
     ControlRef pane = gTilingPane;
     MakeWorkshopText(window, pane, right_of(item(L, 8), 78), "Distort Image");
@@ -384,9 +361,9 @@ void build_tiling_pane(WindowRef window)
     MakeWorkshopText(window, pane, over(item(L, 9)), "X Tiles");
     MakeWorkshopText(window, pane, over(item(L, 10)), "Y Tiles");
     MakeWorkshopText(window, pane, over(item(L, 11)), "Scale");
-    g_across = tile_button(window, item(L, 9), "FTHT", 1, 20);
-    g_down = tile_button(window, item(L, 10), "FTVT", 1, 20);
-    g_scale = tile_button(window, item(L, 11), "FTSS", 10, 400);
+    gFillTypeDrawer.across = tile_button(window, item(L, 9), "FTHT", 1, 20);
+    gFillTypeDrawer.down = tile_button(window, item(L, 10), "FTVT", 1, 20);
+    gFillTypeDrawer.scale = tile_button(window, item(L, 11), "FTSS", 10, 400);
     ControlRef reset = nullptr;
     Rect r = item(L, 6);
     if (CreatePushButtonControl(window, &r, CFSTR("Reset"), &reset) == noErr) {
@@ -394,26 +371,26 @@ void build_tiling_pane(WindowRef window)
         HIViewAddSubview(pane, reset);
     }
     static ControlActionUPP biasAction = NewControlActionUPP(bias_action);
-    for (ControlRef* bar : { &g_horBias, &g_vertBias }) {
-        Rect b = item(L, bar == &g_horBias ? 3 : 2);
+    for (ControlRef* bar : { &gFillTypeDrawer.horBias, &gFillTypeDrawer.vertBias }) {
+        Rect b = item(L, bar == &gFillTypeDrawer.horBias ? 3 : 2);
         if (CreateScrollBarControl(window, &b, 0, 0, 100, 0, true, biasAction, bar) == noErr)
             HIViewAddSubview(pane, *bar);
     }
-    g_distort = MakeWorkshopCheck(window, pane, item(L, 8), "", WorkshopCommandID("FTDS"), 0);
-    g_recurse = MakeWorkshopCheck(window, pane, item(L, 12), "", WorkshopCommandID("FTRE"), 0);
-    g_mirror = MakeWorkshopCheck(window, pane, item(L, 13), "", WorkshopCommandID("FTMT"), 0);
-    g_link = MakeWorkshopCheck(window, pane, item(L, 14), "", WorkshopCommandID("FTDT"), 1);
+    gFillTypeDrawer.distort = MakeWorkshopCheck(window, pane, item(L, 8), "", WorkshopCommandID("FTDS"), 0);
+    gFillTypeDrawer.recurse = MakeWorkshopCheck(window, pane, item(L, 12), "", WorkshopCommandID("FTRE"), 0);
+    gFillTypeDrawer.mirror = MakeWorkshopCheck(window, pane, item(L, 13), "", WorkshopCommandID("FTMT"), 0);
+    gFillTypeDrawer.link = MakeWorkshopCheck(window, pane, item(L, 14), "", WorkshopCommandID("FTDT"), 1);
     // The preview of the tiled fill.
-    g_preview = MakeWorkshopPane(window, pane, item(L, 1));
-    install(g_preview);
+    gFillTypeDrawer.preview = MakeWorkshopPane(window, pane, item(L, 1));
+    install(gFillTypeDrawer.preview);
     const Rect rot = item(L, 7);
     HIRect frame = HIRectMake(rot.left, rot.top, width(rot), height(rot));
-    if (CreateTileRotationView(&g_tileRotation, &frame, window) == noErr && g_tileRotation) {
-        HIViewRemoveFromSuperview(g_tileRotation);
-        HIViewAddSubview(pane, g_tileRotation);
-        HIViewSetFrame(g_tileRotation, &frame);
-        SetControlCommandID(g_tileRotation, WorkshopCommandID("TILR"));
-        HIViewSetVisible(g_tileRotation, true);
+    if (CreateTileRotationView(&gFillTypeDrawer.tileRotation, &frame, window) == noErr && gFillTypeDrawer.tileRotation) {
+        HIViewRemoveFromSuperview(gFillTypeDrawer.tileRotation);
+        HIViewAddSubview(pane, gFillTypeDrawer.tileRotation);
+        HIViewSetFrame(gFillTypeDrawer.tileRotation, &frame);
+        SetControlCommandID(gFillTypeDrawer.tileRotation, WorkshopCommandID("TILR"));
+        HIViewSetVisible(gFillTypeDrawer.tileRotation, true);
     }
     const Rect seg = item(L, 5);
     frame = HIRectMake(seg.left, seg.top, width(seg), height(seg));
@@ -434,16 +411,16 @@ void shader_action(ControlRef slider, ControlPartCode)
 {
     ShaderValues v = read_shader();
     const SInt32 value = GetControl32BitValue(slider);
-    if (slider == g_shaderHeight)
+    if (slider == gFillTypeDrawer.shaderHeight)
         v.height = std::clamp<SInt32>(value & 0x1FF, 1, 300);
-    else if (slider == g_shaderScale)
+    else if (slider == gFillTypeDrawer.shaderScale)
         v.scale = std::clamp<SInt32>(value & 0xFF, 1, 200);
     else
         v.hue = std::min<SInt32>(value & 0x1FF, 200);
     write_shader(v);
-    SetWorkshopNumberText(g_shaderTexts[0], v.height);
-    SetWorkshopNumberText(g_shaderTexts[1], v.scale);
-    SetWorkshopNumberText(g_shaderTexts[2], v.hue);
+    SetWorkshopNumberText(gFillTypeDrawer.shaderTexts[0], v.height);
+    SetWorkshopNumberText(gFillTypeDrawer.shaderTexts[1], v.scale);
+    SetWorkshopNumberText(gFillTypeDrawer.shaderTexts[2], v.hue);
     RefreshShaderPreviews(false);
     RedrawWorkshopPreview(false);
 }
@@ -451,7 +428,7 @@ void shader_action(ControlRef slider, ControlPartCode)
 void build_shader_pane(WindowRef window)
 {
     const Rect* L = gShaderPaneLayout;
-    gShaderOptionsPane = MakeWorkshopPane(window, g_well, L[0]);
+    gShaderOptionsPane = MakeWorkshopPane(window, gFillTypeDrawer.well, L[0]);
     install(gShaderOptionsPane);
     ControlRef pane = gShaderOptionsPane;
     ControlRef reset = nullptr;
@@ -462,12 +439,12 @@ void build_shader_pane(WindowRef window)
     }
     const Rect sphere = L[1];
     HIRect frame = HIRectMake(sphere.left, sphere.top, width(sphere), height(sphere));
-    if (CreateSphereMapRotationView(&g_sphere, &frame, window) == noErr && g_sphere) {
-        HIViewRemoveFromSuperview(g_sphere);
-        HIViewAddSubview(pane, g_sphere);
-        HIViewSetFrame(g_sphere, &frame);
-        SetControlCommandID(g_sphere, WorkshopCommandID("SPHR"));
-        HIViewSetVisible(g_sphere, true);
+    if (CreateSphereMapRotationView(&gFillTypeDrawer.sphere, &frame, window) == noErr && gFillTypeDrawer.sphere) {
+        HIViewRemoveFromSuperview(gFillTypeDrawer.sphere);
+        HIViewAddSubview(pane, gFillTypeDrawer.sphere);
+        HIViewSetFrame(gFillTypeDrawer.sphere, &frame);
+        SetControlCommandID(gFillTypeDrawer.sphere, WorkshopCommandID("SPHR"));
+        HIViewSetVisible(gFillTypeDrawer.sphere, true);
     }
     static ControlActionUPP action = NewControlActionUPP(shader_action);
     struct Row {
@@ -475,13 +452,13 @@ void build_shader_pane(WindowRef window)
         SInt32 value, minimum, maximum;
         const char* label;
     };
-    const Row rows[3] = { { &g_shaderHeight, 90, 1, 300, "Height" }, { &g_shaderScale, 130, 1, 200, "Scale" },
-        { &g_shaderHue, 0, 0, 200, "Hue" } };
+    const Row rows[3] = { { &gFillTypeDrawer.shaderHeight, 90, 1, 300, "Height" }, { &gFillTypeDrawer.shaderScale, 130, 1, 200, "Scale" },
+        { &gFillTypeDrawer.shaderHue, 0, 0, 200, "Hue" } };
     for (int i = 0; i < 3; ++i) {
         *rows[i].slider = MakeWorkshopSlider(window, pane, L[4 + 3 * i], rows[i].value, rows[i].minimum, rows[i].maximum, action);
         if (!*rows[i].slider)
             continue;
-        g_shaderTexts[i] = MakeWorkshopText(window, pane, L[5 + 3 * i], "");
+        gFillTypeDrawer.shaderTexts[i] = MakeWorkshopText(window, pane, L[5 + 3 * i], "");
         MakeWorkshopText(window, pane, L[6 + 3 * i], rows[i].label);
     }
 }
@@ -522,24 +499,24 @@ FillTypePopupWindow::FillTypePopupWindow()
     SetTitle(CFSTR("Fill Type"));
     gFillTypePopupGridRect = grid_rect();
 
-    g_well = MakeWorkshopPane(window, nullptr, gFillTypeLayout[2]);
+    gFillTypeDrawer.well = MakeWorkshopPane(window, nullptr, gFillTypeLayout[2]);
     build_tiling_pane(window);
     build_shader_pane(window);
 
-    g_tabs = MakeWorkshopPane(window, nullptr, gFillTypeLayout[0]);
-    install(g_tabs);
+    gFillTypeDrawer.tabs = MakeWorkshopPane(window, nullptr, gFillTypeLayout[0]);
+    install(gFillTypeDrawer.tabs);
     Rect tabContent = gFillTypeLayout[0];
     tabContent.top = SInt16(tabContent.top + 22);
     for (int i = 0; i < 4; ++i) {
-        g_panes[i] = MakeWorkshopPane(window, nullptr, tabContent);
-        install(g_panes[i]);
+        gFillTypeDrawer.panes[i] = MakeWorkshopPane(window, nullptr, tabContent);
+        install(gFillTypeDrawer.panes[i]);
     }
     // The grid is drawn in window coordinates; the lists fill their panes. A press in the
     // album list follows the mouse like the grid does.
     SetIPhotoListClient({ TrackAlbumListDrag });
-    CreateIPhotoListView(window, g_panes[1]);
-    CreateShaderListView(window, g_panes[2]);
-    CreateFillImageListPane(window, g_panes[3]);
+    CreateIPhotoListView(window, gFillTypeDrawer.panes[1]);
+    CreateShaderListView(window, gFillTypeDrawer.panes[2]);
+    CreateFillImageListPane(window, gFillTypeDrawer.panes[3]);
 
     if (!NewLockedGWorld(&gSwatchGridGWorld, grid_rect()))
         gSwatchGridGWorld = nullptr;
@@ -555,14 +532,14 @@ FillTypePopupWindow::~FillTypePopupWindow()
     gSwatchGridGWorld = nullptr;
     gFillTypePopupWindow = nullptr;
     gFillTypePopup = nullptr;
-    g_tabs = g_well = g_preview = nullptr;
-    for (ControlRef& p : g_panes)
+    gFillTypeDrawer.tabs = gFillTypeDrawer.well = gFillTypeDrawer.preview = nullptr;
+    for (ControlRef& p : gFillTypeDrawer.panes)
         p = nullptr;
     gTilingPane = gShaderOptionsPane = nullptr;
-    g_horBias = g_vertBias = g_distort = g_recurse = g_mirror = g_link = nullptr;
-    g_across = g_down = g_scale = g_tileRotation = g_sphere = nullptr;
-    g_shaderHeight = g_shaderScale = g_shaderHue = nullptr;
-    for (ControlRef& t : g_shaderTexts)
+    gFillTypeDrawer.horBias = gFillTypeDrawer.vertBias = gFillTypeDrawer.distort = gFillTypeDrawer.recurse = gFillTypeDrawer.mirror = gFillTypeDrawer.link = nullptr;
+    gFillTypeDrawer.across = gFillTypeDrawer.down = gFillTypeDrawer.scale = gFillTypeDrawer.tileRotation = gFillTypeDrawer.sphere = nullptr;
+    gFillTypeDrawer.shaderHeight = gFillTypeDrawer.shaderScale = gFillTypeDrawer.shaderHue = nullptr;
+    for (ControlRef& t : gFillTypeDrawer.shaderTexts)
         t = nullptr;
     gFillTypeSegmentView = nullptr;
 }
@@ -577,7 +554,7 @@ void FillTypePopupWindow::Show()
         gRememberedFillSetting = gCurrentStyleSettings.parts[p].partValue;
     gCurElementSettingCache = GetCurrentElementSetting();
     RefreshFillTypePopup(true);
-    g_lastFrame = {};
+    gFillTypeDrawer.lastFrame = {};
     OpenPopupDrawer(GetWindowRef(), 14, { 120, 420 });
 }
 
@@ -609,16 +586,16 @@ Boolean FillTypePopupWindow::HandleCommand(const HICommand& command)
     };
     switch (id) {
     case FOUR_CHAR_CODE("FTDS"):
-        tile_switch(gTileEditingCopy.distortTiles, g_distort, false);
+        tile_switch(gTileEditingCopy.distortTiles, gFillTypeDrawer.distort, false);
         return true;
     case FOUR_CHAR_CODE("FTMT"):
-        tile_switch(gTileEditingCopy.mirrorTiles, g_mirror, false);
+        tile_switch(gTileEditingCopy.mirrorTiles, gFillTypeDrawer.mirror, false);
         return true;
     case FOUR_CHAR_CODE("FTRE"):
-        tile_switch(gTileEditingCopy.recurseTiles, g_recurse, false);
+        tile_switch(gTileEditingCopy.recurseTiles, gFillTypeDrawer.recurse, false);
         return true;
     case FOUR_CHAR_CODE("FTDT"):
-        tile_switch(gTileEditingCopy.independentNumTilesSliders, g_link, true);
+        tile_switch(gTileEditingCopy.independentNumTilesSliders, gFillTypeDrawer.link, true);
         return true;
     case FOUR_CHAR_CODE("FTRS"):
         ResetTileControls();
@@ -679,7 +656,7 @@ OSStatus FillTypePopupWindow::HandleEvent(EventHandlerCallRef callRef, TCarbonEv
 
 WindowRef GetFillTypePopupWindow()
 {
-    return MakePopupOnce(g_popup);
+    return MakePopupOnce(gFillTypeDrawer.window);
 }
 
 void HiliteFillTypeOpener(Boolean on)
@@ -718,8 +695,8 @@ void RefreshFillTypePopup(Boolean force)
     RefreshShaderPreviews(false);
     gFillTypeTab = FillTypeTabForCurrentElement();
     ShowFillTypeTabPane();
-    if (g_tabs)
-        HIViewSetNeedsDisplay(g_tabs, true);
+    if (gFillTypeDrawer.tabs)
+        HIViewSetNeedsDisplay(gFillTypeDrawer.tabs, true);
 }
 
 void lv::mark_fill_options_menu(MenuRef menu)
@@ -754,8 +731,8 @@ void SelectFillTypeTabForElement()
 {
     gFillTypeTab = FillTypeTabForCurrentElement();
     ShowFillTypeTabPane();
-    if (g_tabs)
-        HIViewSetNeedsDisplay(g_tabs, true);
+    if (gFillTypeDrawer.tabs)
+        HIViewSetNeedsDisplay(gFillTypeDrawer.tabs, true);
     InvalidateFillTypePreviews();
 }
 
@@ -765,12 +742,12 @@ void ShowFillTypeTabPane()
         gFillTypeTab = 0;
     if (gFillTypeTab >= 0 && gFillTypeTab < 4) {
         for (int i = 0; i < 4; ++i)
-            ShowWorkshopControl(g_panes[i], i == gFillTypeTab);
+            ShowWorkshopControl(gFillTypeDrawer.panes[i], i == gFillTypeTab);
         ShowWorkshopControl(gShaderOptionsPane, gFillTypeTab == 2);
         ShowWorkshopControl(gTilingPane, gFillTypeTab != 2);
     }
-    if (g_tabs)
-        HIViewSetNeedsDisplay(g_tabs, true);
+    if (gFillTypeDrawer.tabs)
+        HIViewSetNeedsDisplay(gFillTypeDrawer.tabs, true);
     UpdateFillDirectionEditValue();
 }
 
@@ -785,16 +762,16 @@ void UpdateFillDirectionEditValue()
 
 void InvalidateFillTypePreviews()
 {
-    for (ControlRef c : { g_preview, gTilingPane, gShaderOptionsPane, g_panes[0] })
+    for (ControlRef c : { gFillTypeDrawer.preview, gTilingPane, gShaderOptionsPane, gFillTypeDrawer.panes[0] })
         if (c)
             HIViewSetNeedsDisplay(c, true);
-    if (g_tileRotation) {
+    if (gFillTypeDrawer.tileRotation) {
         RenderTileRotationImage();
-        HIViewSetNeedsDisplay(g_tileRotation, true);
+        HIViewSetNeedsDisplay(gFillTypeDrawer.tileRotation, true);
     }
-    if (g_sphere) {
+    if (gFillTypeDrawer.sphere) {
         RenderSphereMapRotationImage();
-        HIViewSetNeedsDisplay(g_sphere, true);
+        HIViewSetNeedsDisplay(gFillTypeDrawer.sphere, true);
     }
 }
 
@@ -950,8 +927,8 @@ void HitSwatchGrid(Point p, SInt16 previous, Boolean close)
     }
     gCurElementSettingCache = value;
     SetCurrentElementSetting(value);
-    if (g_panes[0])
-        HIViewSetNeedsDisplay(g_panes[0], true);
+    if (gFillTypeDrawer.panes[0])
+        HIViewSetNeedsDisplay(gFillTypeDrawer.panes[0], true);
     if (GetPreferenceFlag10()) {
         ApplyFillTypeChoice(previous, value);
         if (close)
@@ -995,20 +972,20 @@ SInt16 TrackSwatchGrid(Point p, SInt16 value, Boolean close)
 void SyncTileControls()
 {
     const TileEditingCopy& t = gTileEditingCopy;
-    if (g_recurse) {
+    if (gFillTypeDrawer.recurse) {
         if (t.tilingMethod == 2 || t.tilingMethod == 3)
-            EnableControl(g_recurse);
+            EnableControl(gFillTypeDrawer.recurse);
         else
-            DisableControl(g_recurse);
+            DisableControl(gFillTypeDrawer.recurse);
     }
-    SetWorkshopValue(g_horBias, SInt32(t.horBias * 100));
-    SetWorkshopValue(g_vertBias, SInt32((1 - t.vertBias) * 100));
+    SetWorkshopValue(gFillTypeDrawer.horBias, SInt32(t.horBias * 100));
+    SetWorkshopValue(gFillTypeDrawer.vertBias, SInt32((1 - t.vertBias) * 100));
     SetWorkshopValue(gFillTypeSegmentView, SInt32(t.tilingMethod) + 1);
-    SetWorkshopValue(g_tileRotation, SInt32(t.tileRotationAngle));
-    SetWorkshopValue(g_distort, t.distortTiles);
-    SetWorkshopValue(g_recurse, t.recurseTiles);
-    SetWorkshopValue(g_mirror, t.mirrorTiles);
-    SetWorkshopValue(g_link, t.independentNumTilesSliders ? 0 : 1);
+    SetWorkshopValue(gFillTypeDrawer.tileRotation, SInt32(t.tileRotationAngle));
+    SetWorkshopValue(gFillTypeDrawer.distort, t.distortTiles);
+    SetWorkshopValue(gFillTypeDrawer.recurse, t.recurseTiles);
+    SetWorkshopValue(gFillTypeDrawer.mirror, t.mirrorTiles);
+    SetWorkshopValue(gFillTypeDrawer.link, t.independentNumTilesSliders ? 0 : 1);
     store_tile_copy();
     RefreshMainPageFromSettings();
 }
@@ -1041,13 +1018,13 @@ void TilingMethodSegmentHit(SInt32 segment)
 void SyncShaderControls()
 {
     const ShaderValues v = read_shader();
-    SetWorkshopValue(g_sphere, v.rotation);
-    SetWorkshopValue(g_shaderHeight, v.height);
-    SetWorkshopValue(g_shaderScale, v.scale);
-    SetWorkshopValue(g_shaderHue, v.hue);
-    SetWorkshopNumberText(g_shaderTexts[0], v.height);
-    SetWorkshopNumberText(g_shaderTexts[1], v.scale);
-    SetWorkshopNumberText(g_shaderTexts[2], v.hue);
+    SetWorkshopValue(gFillTypeDrawer.sphere, v.rotation);
+    SetWorkshopValue(gFillTypeDrawer.shaderHeight, v.height);
+    SetWorkshopValue(gFillTypeDrawer.shaderScale, v.scale);
+    SetWorkshopValue(gFillTypeDrawer.shaderHue, v.hue);
+    SetWorkshopNumberText(gFillTypeDrawer.shaderTexts[0], v.height);
+    SetWorkshopNumberText(gFillTypeDrawer.shaderTexts[1], v.scale);
+    SetWorkshopNumberText(gFillTypeDrawer.shaderTexts[2], v.hue);
     store_tile_copy();
     RefreshMainPageFromSettings();
 }
@@ -1057,26 +1034,19 @@ void ResetShaderControls()
     if (gWorkshopPage != 0)
         return;
     write_shader({ 0, 90, 130, 0 });
-    SetWorkshopValue(g_sphere, 0);
-    SetWorkshopValue(g_shaderHeight, 90);
-    SetWorkshopValue(g_shaderScale, 130);
-    SetWorkshopValue(g_shaderHue, 0);
+    SetWorkshopValue(gFillTypeDrawer.sphere, 0);
+    SetWorkshopValue(gFillTypeDrawer.shaderHeight, 90);
+    SetWorkshopValue(gFillTypeDrawer.shaderScale, 130);
+    SetWorkshopValue(gFillTypeDrawer.shaderHue, 0);
     InvalidateFillTypePreviews();
 }
 
 void lv::reset_fill_type_popup()
 {
-    delete g_popup;
-    g_popup = nullptr;
+    // The window takes its controls and the swatch grid's world with it.
+    delete gFillTypeDrawer.window;
     // The previews of the tile and sphere rotation views are the popup's alone.
     reset_rotation_dials();
-    gFillTypeTab = 0;
-    gFillDrawerInTransition = 0;
     gRememberedFillSetting = 0;
-    g_lastFrame = {};
-    for (Rect* table : { gFillTypeLayout })
-        for (int i = 0; i < 4; ++i)
-            table[i] = {};
-    std::fill(std::begin(gTilingPaneLayout), std::end(gTilingPaneLayout), Rect {});
-    std::fill(std::begin(gShaderPaneLayout), std::end(gShaderPaneLayout), Rect {});
+    gFillTypeDrawer = FillTypeDrawerState {};
 }

@@ -29,18 +29,59 @@ public:
 constexpr int kFillOptionsMenuSlot = 10;
 constexpr int kAlbumMenuSlot = 12;
 
+// What the fill-type drawer keeps while the program runs: its window and the controls of
+// its panes, the tab shown and the item lists it is laid out from. One record with one reset
+// (lv::reset_fill_type_popup, run with the style workshop window it slides out of); the
+// program's names are references to its fields.
+struct FillTypeDrawerState {
+    SInt32 tab = 0;
+    UInt8 inTransition = 0;
+    GWorldPtr swatchGridGWorld = nullptr;
+    Rect layout[4] {};
+    Rect tilingPaneLayout[15] {};
+    Rect shaderPaneLayout[13] {};
+    ControlRef tilingPane = nullptr;
+    ControlRef shaderOptionsPane = nullptr;
+    FillTypePopupWindow* window = nullptr;
+    ControlRef tabs = nullptr;
+    ControlRef panes[4] = {};
+    ControlRef well = nullptr;
+    ControlRef preview = nullptr;
+    // Tiling pane controls.
+    ControlRef horBias = nullptr;
+    ControlRef vertBias = nullptr;
+    ControlRef distort = nullptr;
+    ControlRef recurse = nullptr;
+    ControlRef mirror = nullptr;
+    ControlRef link = nullptr;
+    HIViewRef across = nullptr;
+    HIViewRef down = nullptr;
+    HIViewRef scale = nullptr;
+    HIViewRef tileRotation = nullptr;
+    // Shader pane controls.
+    ControlRef shaderHeight = nullptr;
+    ControlRef shaderScale = nullptr;
+    ControlRef shaderHue = nullptr;
+    ControlRef shaderTexts[3] = {};
+    HIViewRef sphere = nullptr;
+    // The frame last drawn round the chosen cell.
+    Rect lastFrame {};
+};
+extern FillTypeDrawerState gFillTypeDrawer;
+
 // 0 swatches, 1 albums, 2 shaders, 3 images.
-extern SInt32 gFillTypeTab;
+inline SInt32& gFillTypeTab = gFillTypeDrawer.tab;
 // 1 while the drawer opens or closes: clicks in its tabs, grid and lists are ignored.
-extern UInt8 gFillDrawerInTransition;
-extern GWorldPtr gSwatchGridGWorld;
+inline UInt8& gFillDrawerInTransition = gFillTypeDrawer.inTransition;
+inline GWorldPtr& gSwatchGridGWorld = gFillTypeDrawer.swatchGridGWorld;
 // Item lists 620 (tabs, grid, well, content), 621 (tiling pane) and 622 (shader pane);
 // the last two relative to the tabs' content.
-extern Rect gFillTypeLayout[4];
-extern Rect gTilingPaneLayout[15];
-extern Rect gShaderPaneLayout[13];
+inline Rect (&gFillTypeLayout)[4] = gFillTypeDrawer.layout;
+inline Rect (&gTilingPaneLayout)[15] = gFillTypeDrawer.tilingPaneLayout;
+inline Rect (&gShaderPaneLayout)[13] = gFillTypeDrawer.shaderPaneLayout;
 // The tiling and shader option panes in the well; null until built.
-extern ControlRef gTilingPane, gShaderOptionsPane;
+inline ControlRef& gTilingPane = gFillTypeDrawer.tilingPane;
+inline ControlRef& gShaderOptionsPane = gFillTypeDrawer.shaderOptionsPane;
 
 // Makes the popup on first use; its window, or null.
 WindowRef GetFillTypePopupWindow();

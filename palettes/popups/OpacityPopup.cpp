@@ -1,5 +1,6 @@
 #include "palettes/popups/OpacityPopup.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -25,20 +26,12 @@
 #include <cmath>
 #include <cstdio>
 
-UInt16 gOpacitySliderValue = 0;
-float gOpacityAlpha = 0;
-UInt32 gOpacityPopupLastToggle = 0;
-Rect gOpacityPopupLayout[5];
+OpacityPopupState gOpacityPopup;
 
 namespace {
 
 constexpr UInt16 kSteps = 600;
 constexpr double kTrackWait = 4.001;
-
-ToolBarOpacityPopup* g_popup = nullptr;
-ControlRef g_slider = nullptr, g_sample = nullptr, g_label = nullptr;
-// Undo is prepared once for each drag.
-bool g_undoPrepared = false;
 
 SInt16 width(const Rect& r) { return SInt16(r.right - r.left); }
 SInt16 height(const Rect& r) { return SInt16(r.bottom - r.top); }
@@ -54,7 +47,7 @@ void draw_slider(CGContextRef context)
     if (!context)
         return;
     const Rect track = gOpacityPopupLayout[1];
-    const CGRect t = cg_in(track, g_slider);
+    const CGRect t = cg_in(track, gOpacityPopup.slider);
     // A white-to-black ramp under the track says which way is opaque.
     for (int i = 0; i < 60; ++i) {
         CGContextSetGrayFillColor(context, 1 - i / 60.0, 1);
@@ -75,7 +68,7 @@ void draw_sample(CGContextRef context)
     if (!context)
         return;
     HIRect hb {};
-    HIViewGetBounds(g_sample, &hb);
+    HIViewGetBounds(gOpacityPopup.sample, &hb);
     const CGRect b = CGRectMake(hb.origin.x, hb.origin.y, hb.size.width, hb.size.height);
     // A checker board behind the sample shows what shines through.
     for (int y = 0; y * 6 < b.size.height; ++y)
@@ -95,13 +88,13 @@ OSStatus PaneHandler(EventHandlerCallRef, EventRef event, void* userData)
     const UInt32 kind = GetEventKind(event);
     if (kind == kEventControlDraw) {
         CGContextRef context = WorkshopDrawContext(event);
-        if (control == g_slider)
+        if (control == gOpacityPopup.slider)
             draw_slider(context);
         else
             draw_sample(context);
         return noErr;
     }
-    if (kind == kEventControlClick && control == g_slider) {
+    if (kind == kEventControlClick && control == gOpacityPopup.slider) {
         const Point local = WorkshopClickPoint(control, event);
         const Rect at = WorkshopViewRectInWindow(control);
         TrackOpacitySlider({ SInt16(local.v + at.top), SInt16(local.h + at.left) });
@@ -114,7 +107,7 @@ void install(ControlRef control) { InstallPopupControlHandler(control, PaneHandl
 
 void redraw()
 {
-    for (ControlRef c : { g_slider, g_sample })
+    for (ControlRef c : { gOpacityPopup.slider, gOpacityPopup.sample })
         if (c)
             HIViewSetNeedsDisplay(c, true);
 }
@@ -148,23 +141,23 @@ ToolBarOpacityPopup::ToolBarOpacityPopup()
     if (width(content) > 0 && height(content) > 18)
         SizeWindow(window, width(content), SInt16(height(content) - 18), false);
     SetTitle(CFSTR("Opacity"));
-    g_sample = MakeWorkshopPane(window, nullptr, gOpacityPopupLayout[3]);
-    install(g_sample);
+    gOpacityPopup.sample = MakeWorkshopPane(window, nullptr, gOpacityPopupLayout[3]);
+    install(gOpacityPopup.sample);
     const Rect label = gOpacityPopupLayout[0];
-    g_label = MakeWorkshopText(window, nullptr, { SInt16(label.bottom - 15), label.left, label.bottom, label.right }, "");
+    gOpacityPopup.label = MakeWorkshopText(window, nullptr, { SInt16(label.bottom - 15), label.left, label.bottom, label.right }, "");
     SetOpacitySliderValue(450);
-    g_slider = MakeWorkshopPane(window, nullptr, gOpacityPopupLayout[2]);
+    gOpacityPopup.slider = MakeWorkshopPane(window, nullptr, gOpacityPopupLayout[2]);
     const ControlID id = { FOUR_CHAR_CODE("slid"), 5 };
-    if (g_slider)
-        SetControlID(g_slider, &id);
-    install(g_slider);
+    if (gOpacityPopup.slider)
+        SetControlID(gOpacityPopup.slider, &id);
+    install(gOpacityPopup.slider);
     CreateCustomWindowWidget(window);
 }
 
 ToolBarOpacityPopup::~ToolBarOpacityPopup()
 {
     gPopupWindows.opacityToolbarPopup = nullptr;
-    g_slider = g_sample = g_label = nullptr;
+    gOpacityPopup.slider = gOpacityPopup.sample = gOpacityPopup.label = nullptr;
 }
 
 Boolean ToolBarOpacityPopup::UpdateCommandStatus(const HICommand& command)
@@ -206,19 +199,19 @@ void ToolBarOpacityPopup::ShowBelowRect(const HIRect& anchor)
 
 WindowRef GetOpacityPopupWindow()
 {
-    return MakePopupOnce(g_popup);
+    return MakePopupOnce(gOpacityPopup.window);
 }
 
 void ToggleOpacityPopup(const HIRect& anchor)
 {
     if (!GetOpacityPopupWindow())
         return;
-    if (g_popup->IsVisible()) {
-        g_popup->Hide();
+    if (gOpacityPopup.window->IsVisible()) {
+        gOpacityPopup.window->Hide();
     } else {
         HidePopupWindowsExcept(nullptr, nullptr, nullptr);
-        g_popup->ShowBelowRect(anchor);
-        BringToFront(g_popup->GetWindowRef());
+        gOpacityPopup.window->ShowBelowRect(anchor);
+        BringToFront(gOpacityPopup.window->GetWindowRef());
     }
     gOpacityPopupLastToggle = TickCount();
 }
@@ -229,28 +222,28 @@ void SetOpacitySliderValue(UInt16 value)
 {
     gOpacitySliderValue = std::min<UInt16>(value, kSteps);
     gOpacityAlpha = OpacityPercentForValue(gOpacitySliderValue) / 100.0f;
-    if (g_label) {
+    if (gOpacityPopup.label) {
         GetMessageString(407);
         char text[300];
         std::snprintf(text, sizeof text, "%.*s%d %%", int(gMessageString[0]), reinterpret_cast<const char*>(gMessageString + 1),
             int(std::lround(gOpacityAlpha * 100)));
         CFStringRef s = CFStringCreateWithCString(nullptr, text, kCFStringEncodingMacRoman);
-        SetControlData(g_label, 0, kControlStaticTextCFStringTag, sizeof s, &s);
+        SetControlData(gOpacityPopup.label, 0, kControlStaticTextCFStringTag, sizeof s, &s);
         CFRelease(s);
-        HIViewSetNeedsDisplay(g_label, true);
+        HIViewSetNeedsDisplay(gOpacityPopup.label, true);
     }
     redraw();
 }
 
 void RefreshOpacityPopup(Boolean force)
 {
-    if (!g_popup || !gCurObjectHandle || !*gCurObjectHandle)
+    if (!gOpacityPopup.window || !gCurObjectHandle || !*gCurObjectHandle)
         return;
-    if (!force && !g_popup->IsVisible())
+    if (!force && !gOpacityPopup.window->IsVisible())
         return;
     SetOpacitySliderValue(UInt16(std::clamp<SInt32>(SInt32((*gCurObjectHandle)->opacity()) * 6, 0, kSteps)));
     if (force)
-        InvalidateWindowContent(g_popup->GetWindowRef());
+        InvalidateWindowContent(gOpacityPopup.window->GetWindowRef());
 }
 
 UInt16 OpacityValueAtX(SInt32 x, UInt16 current)
@@ -271,9 +264,9 @@ void ApplyOpacityToSelection(SInt16 percent)
     for (ObjectRecHandle h = GetLastObject(); h && *h; h = (*h)->PrevObjectRecH) {
         if (!IsStyledObject(h) || !(*h)->active() || (*h)->opacity() == unsigned(percent))
             continue;
-        if (!g_undoPrepared) {
+        if (!gOpacityPopup.undoPrepared) {
             PrepareUndo(kUndoSnapshot, 0, 0, 0);
-            g_undoPrepared = true;
+            gOpacityPopup.undoPrepared = true;
         }
         (*h)->set_opacity(unsigned(percent));
         MarkObjectChanged(h, false);
@@ -288,7 +281,7 @@ void ApplyOpacityToSelection(SInt16 percent)
 
 void TrackOpacitySlider(Point start)
 {
-    g_undoPrepared = false;
+    gOpacityPopup.undoPrepared = false;
     auto follow = [](Point p) {
         const UInt16 value = OpacityValueAtX(p.h, gOpacitySliderValue);
         if (value == gOpacitySliderValue)
@@ -297,17 +290,16 @@ void TrackOpacitySlider(Point start)
         ApplyOpacityToSelection(SInt16(SInt32(value) * 100 / kSteps));
     };
     follow(start);
-    TrackPopupMouse(g_popup ? g_popup->GetWindowRef() : nullptr, kTrackWait, follow);
-    g_undoPrepared = false;
+    TrackPopupMouse(gOpacityPopup.window ? gOpacityPopup.window->GetWindowRef() : nullptr, kTrackWait, follow);
+    gOpacityPopup.undoPrepared = false;
 }
 
 void lv::reset_opacity_popup()
 {
-    delete g_popup;
-    g_popup = nullptr;
-    gOpacitySliderValue = 0;
-    gOpacityAlpha = 0;
-    gOpacityPopupLastToggle = 0;
-    g_undoPrepared = false;
-    std::fill(std::begin(gOpacityPopupLayout), std::end(gOpacityPopupLayout), Rect {});
+    // The window takes its controls with it.
+    delete gOpacityPopup.window;
+    gOpacityPopup = OpacityPopupState {};
 }
+
+// After the shell's reset, at the end of which the palettes' state was always cleared.
+const lv::RegisterReset g_reset_opacity_popup("opacity popup", 55, lv::reset_opacity_popup);

@@ -21,12 +21,29 @@ public:
     virtual void ShowBelowRect(const HIRect& anchor);
 };
 
+// What the opacity popup keeps while the program runs: its window and controls, the
+// slider's value and layout. One record with one reset (lv::reset_opacity_popup); the
+// program's names are references to its fields.
+struct OpacityPopupState {
+    UInt16 sliderValue = 0;
+    float alpha = 0;
+    UInt32 lastToggle = 0;
+    Rect layout[5] {};
+    ToolBarOpacityPopup* window = nullptr;
+    ControlRef slider = nullptr;
+    ControlRef sample = nullptr;
+    ControlRef label = nullptr;
+    // Undo is prepared once for each drag.
+    bool undoPrepared = false;
+};
+extern OpacityPopupState gOpacityPopup;
+
 // 0-600; the creation tools save and restore it around a drag.
-extern UInt16 gOpacitySliderValue;
-extern float gOpacityAlpha;
-extern UInt32 gOpacityPopupLastToggle;
+inline UInt16& gOpacitySliderValue = gOpacityPopup.sliderValue;
+inline float& gOpacityAlpha = gOpacityPopup.alpha;
+inline UInt32& gOpacityPopupLastToggle = gOpacityPopup.lastToggle;
 // Item list 670: label, track (600 wide), slider frame, sample, window content.
-extern Rect gOpacityPopupLayout[5];
+inline Rect (&gOpacityPopupLayout)[5] = gOpacityPopup.layout;
 
 WindowRef GetOpacityPopupWindow();
 void ToggleOpacityPopup(const HIRect& anchor);

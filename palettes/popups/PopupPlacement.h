@@ -3,6 +3,7 @@
 // placements of our own relative to a parent window.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
 #include "platform/toolbox/MacWindows.h"
 
 enum : UInt32 {
@@ -23,9 +24,3 @@ OSStatus PlaceWindow(WindowRef window, WindowRef parent, UInt32 method, SInt16 d
 Rect ClearOfToolPalette(const Rect& structure);
 // Moves the window's structure by ClearOfToolPalette.
 void MoveWindowClearOfToolPalette(WindowRef window);
-// Moves a palette to its place without bringing it to the front. The tool palette goes
-// to the left of the screen, 20 pixels in, with its content 44 pixels below the top of
-// the front document window's content: under the document's menu bar, title bar and
-// rulers, on the pasteboard left of the page, covering no menu title. Any other palette
-// goes under the menu bar and the toolbar at the left of the screen.
-void PlacePaletteWindow(WindowRef window);

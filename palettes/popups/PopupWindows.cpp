@@ -1,5 +1,6 @@
 #include "palettes/popups/PopupWindows.h"
 
+#include "foundation/ResetRegistry.h"
 #include "model/CurrentObject.h"
 #include "palettes/workshop/WorkshopPopupState.h"
 #include "shell/prefs/PreferencesWindow.h"
@@ -10,8 +11,6 @@
 
 
 PopupWindowSet gPopupWindows {};
-WindowGroupRef gPopupWindowGroup = nullptr;
-UInt32 gPopupOpenTicks = 0;
 
 void EnsurePopupWindowGroup()
 {
@@ -119,12 +118,13 @@ Boolean CastShadowDrawerVisible() { return gCastShadowWindow && IsWindowVisible(
 
 void lv::reset_popup_windows()
 {
-    gPopupWindows = {};
     if (gPopupWindowGroup)
         ReleaseWindowGroup(gPopupWindowGroup);
-    gPopupWindowGroup = nullptr;
-    gPopupOpenTicks = 0;
+    gPopupWindows = {};
 }
+
+// After the shell's reset, which closes the windows.
+const lv::RegisterReset g_reset_popup_windows("popup windows", 56, lv::reset_popup_windows);
 
 // The preferences window owns the flag word's layout; the palettes only ask.
 Boolean GetPreferenceFlag10() { return HotUpdatesWhileMouseTracking(); }

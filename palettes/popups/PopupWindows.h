@@ -5,7 +5,8 @@
 
 #include "platform/toolbox/MacWindows.h"
 
-// The windows, each null until its own code makes it.
+// The windows, each null until its own code makes it, and their group. One record with one
+// reset (lv::reset_popup_windows).
 struct PopupWindowSet {
     WindowRef primarySliderPopup;
     WindowRef secondarySliderPopup;
@@ -18,13 +19,15 @@ struct PopupWindowSet {
     // The floating palettes in the order they are tested: the corner, star, arc and
     // polygon palettes, the style library popup and two spare places.
     WindowRef floatingPalettes[7];
+    // The group of every popup window; null until EnsurePopupWindowGroup makes it.
+    WindowGroupRef group;
+    // TickCount at the last opening of a popup window.
+    UInt32 openTicks;
 };
 extern PopupWindowSet gPopupWindows;
 
-// The group of every popup window; null until EnsurePopupWindowGroup makes it.
-extern WindowGroupRef gPopupWindowGroup;
-// TickCount at the last opening of a popup window.
-extern UInt32 gPopupOpenTicks;
+inline WindowGroupRef& gPopupWindowGroup = gPopupWindows.group;
+inline UInt32& gPopupOpenTicks = gPopupWindows.openTicks;
 void EnsurePopupWindowGroup();
 
 // True when any of the windows above is visible.

@@ -1,5 +1,6 @@
 #include "palettes/popups/StyleLibraryPopup.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentObject.h"
 #include "model/SelectionQueries.h"
@@ -33,13 +34,7 @@
 #include <cstring>
 #include <iterator>
 
-ToolBarStylesPopup* gStylesPopupWindow = nullptr;
-Rect gStylesPopupRects[2] {};
-ControlRef gStyleListPane = nullptr;
-SInt16 gStyleListHoverIndex = 0;
-UInt8 gStyleListTrackEntered = 0;
-UInt8 gStyleListInside = 0;
-EventLoopTimerRef gStyleListScrollTimer = nullptr;
+StylesPopupState gStylesPopup;
 
 namespace {
 
@@ -485,12 +480,10 @@ void reset_styles_popup()
     if (gStylesPopupWindow && gPopupWindows.floatingPalettes[4] == gStylesPopupWindow->GetWindowRef())
         gPopupWindows.floatingPalettes[4] = nullptr;
     delete gStylesPopupWindow;
-    gStylesPopupWindow = nullptr;
-    gStyleListPane = nullptr;
-    std::fill(std::begin(gStylesPopupRects), std::end(gStylesPopupRects), Rect {});
-    gStyleListHoverIndex = 0;
-    gStyleListTrackEntered = 0;
-    gStyleListInside = 0;
+    gStylesPopup = StylesPopupState {};
 }
 
 }
+
+// After the shell's reset, at the end of which the palettes' state was always cleared.
+const lv::RegisterReset g_reset_styles_popup("style library popup", 54, lv::reset_styles_popup);

@@ -42,18 +42,32 @@ constexpr UInt32 kShowLibraryStyleCommand = FOUR_CHAR_CODE("SLws");
 constexpr MenuItemIndex kApplyLibraryStyleItem = 1;
 constexpr MenuItemIndex kShowLibraryStyleItem = 2;
 
-extern ToolBarStylesPopup* gStylesPopupWindow;
+// What the style library popup keeps while the program runs: its window, its grid pane and
+// a press tracked in the grid. One record with one reset (lv::reset_styles_popup); the
+// program's names are references to its fields.
+struct StylesPopupState {
+    ToolBarStylesPopup* window = nullptr;
+    Rect rects[2] {};
+    ControlRef listPane = nullptr;
+    SInt16 hoverIndex = 0;
+    UInt8 trackEntered = 0;
+    UInt8 inside = 0;
+    EventLoopTimerRef scrollTimer = nullptr;
+};
+extern StylesPopupState gStylesPopup;
+
+inline ToolBarStylesPopup*& gStylesPopupWindow = gStylesPopup.window;
 // Items 0 and 1 of item list 695, as stored; zero when the list is missing.
-extern Rect gStylesPopupRects[2];
-extern ControlRef gStyleListPane;
+inline Rect (&gStylesPopupRects)[2] = gStylesPopup.rects;
+inline ControlRef& gStyleListPane = gStylesPopup.listPane;
 // The library entry under the pointer while a press is tracked; the grid draws it
 // highlighted.
-extern SInt16 gStyleListHoverIndex;
+inline SInt16& gStyleListHoverIndex = gStylesPopup.hoverIndex;
 // The pointer has been inside the grid during this press (only then does it auto-scroll).
-extern UInt8 gStyleListTrackEntered;
+inline UInt8& gStyleListTrackEntered = gStylesPopup.trackEntered;
 // The pointer is inside the grid at the last hit test.
-extern UInt8 gStyleListInside;
-extern EventLoopTimerRef gStyleListScrollTimer;
+inline UInt8& gStyleListInside = gStylesPopup.inside;
+inline EventLoopTimerRef& gStyleListScrollTimer = gStylesPopup.scrollTimer;
 
 // Builds the popup once (hidden) and answers its window; null when it cannot be made.
 WindowRef CreateStylesPopupWindow();

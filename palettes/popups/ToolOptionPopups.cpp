@@ -1,5 +1,6 @@
 #include "palettes/popups/ToolOptionPopups.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ui/ScreenPlacement.h"
 #include "foundation/ToolSelection.h"
@@ -16,17 +17,12 @@
 #include "model/WindowTable.h"
 #include "render/page/WindowPort.h"
 
-UInt32 gCurrentCustomShapeIndex = 0;
-UInt32 gArcToolChoice = 0, gArcPopupResult = 0;
-UInt32 gOvalPopupResult = 0;
-UInt32 gFXToolChoice = 0, gFXPopupResult = 0;
+ToolOptionPopupState gToolOptionPopups;
 
 namespace {
 
 // The longest pause between two looks at the mouse while a popup is open.
 constexpr double kTrackWait = 0.011;
-
-void (*g_observer)(VKPopupWindow&) = nullptr;
 
 void draw_sheet(SInt16 id, const Rect* clip)
 {
@@ -195,8 +191,8 @@ SInt32 VKPopupWindow::TrackItems()
         if (item != drawn) {
             drawn = item;
             DrawItems(item);
-            if (g_observer)
-                g_observer(*this);
+            if (gToolOptionPopups.observer)
+                gToolOptionPopups.observer(*this);
         }
     });
     return item;
@@ -248,13 +244,9 @@ SInt32 OpenOvalToolPopup(Point where) { return stored(gOvalPopupResult, RunOvalT
 SInt32 OpenFXToolPopup(Point where) { return stored(gFXPopupResult, RunFXToolPopup(where)); }
 
 namespace lv {
-void reset_tool_option_popups()
-{
-    gCurrentCustomShapeIndex = 0;
-    gArcToolChoice = gArcPopupResult = 0;
-    gOvalChoice = gOvalPopupResult = 0;
-    gFXToolChoice = gFXPopupResult = 0;
-    g_observer = nullptr;
+void reset_tool_option_popups() { gToolOptionPopups = ToolOptionPopupState {}; }
+void set_tool_popup_observer(void (*observer)(VKPopupWindow&)) { gToolOptionPopups.observer = observer; }
 }
-void set_tool_popup_observer(void (*observer)(VKPopupWindow&)) { g_observer = observer; }
-}
+
+// After the shell's reset, at the end of which the palettes' state was always cleared.
+const lv::RegisterReset g_reset_tool_option_popups("tool option popups", 57, lv::reset_tool_option_popups);

@@ -101,11 +101,27 @@ public:
 
 // The choices the popups start from and return into (the star, polygon and
 // rounded-rectangle popups keep theirs beside their presets: gStarPresetIndex,
-// gPolygonPresetIndex and gRoundRectPresetIndex, the popup's result first).
-extern UInt32 gCurrentCustomShapeIndex;
-extern UInt32 gArcToolChoice, gArcPopupResult;
-extern UInt32 gOvalPopupResult; // the oval choice itself is gOvalChoice (ToolPalette.h)
-extern UInt32 gFXToolChoice, gFXPopupResult;
+// gPolygonPresetIndex and gRoundRectPresetIndex, the popup's result first), and the
+// observer tests set. One record with one reset (lv::reset_tool_option_popups); the
+// program's names are references to its fields.
+struct ToolOptionPopupState {
+    UInt32 currentCustomShapeIndex = 0;
+    UInt32 arcToolChoice = 0;
+    UInt32 arcPopupResult = 0;
+    UInt32 ovalPopupResult = 0; // the oval choice itself is gOvalChoice (ToolPalette.h)
+    UInt32 fxToolChoice = 0;
+    UInt32 fxPopupResult = 0;
+    // Told of each popup as it opens (lv::set_tool_popup_observer).
+    void (*observer)(VKPopupWindow&) = nullptr;
+};
+extern ToolOptionPopupState gToolOptionPopups;
+
+inline UInt32& gCurrentCustomShapeIndex = gToolOptionPopups.currentCustomShapeIndex;
+inline UInt32& gArcToolChoice = gToolOptionPopups.arcToolChoice;
+inline UInt32& gArcPopupResult = gToolOptionPopups.arcPopupResult;
+inline UInt32& gOvalPopupResult = gToolOptionPopups.ovalPopupResult;
+inline UInt32& gFXToolChoice = gToolOptionPopups.fxToolChoice;
+inline UInt32& gFXPopupResult = gToolOptionPopups.fxPopupResult;
 
 // Each runs its popup at the global point; the item chosen or -1. The open operations
 // also store it as the popup's result.

@@ -5,22 +5,19 @@
 // style of its own; everything it shows is gCurrentStyleSettings.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
 #include "platform/core/MacTypes.h"
 #include "platform/toolbox/HIView.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleRecord.h"
 #include "styles/WorkshopSelection.h"
 
-// Effect of the effects page: 1 emboss, 2 bevel, 3 texture (bump), 4 gloss.
-extern UInt32 gWorkshopEffectKind;
 // 1: the colour controls edit the part's fore colour; 0: its back colour.
 extern UInt8 gColorPopupEditsFore;
 // Colour kind chosen for the fore and back colour (1 a colour-list colour with a tint,
 // 0 a plain colour) and the tint percent that goes with a kind-1 colour.
 extern UInt8 gForeColorKind;
 extern UInt8 gBackColorKind;
-extern SInt16 gForeColorTint;
-extern SInt16 gBackColorTint;
 // 1 after the workshop was loaded from a selected styled object.
 extern UInt8 gWorkshopHasSelection;
 // The current element's part setting as last read by the pages and popups.
@@ -43,7 +40,6 @@ int CurrentWorkshopPart();
 
 // ---- Accessors of the current part (main and shadow pages; nothing on the effects page)
 
-SInt16 GetCurrentElementSetting();
 void SetCurrentElementSetting(SInt16 value);
 // The part setting of part 0-5; 0 for any other index.
 SInt16 GetPartSetting(SInt32 part);
@@ -56,12 +52,8 @@ void SetCurrentColorKind(Boolean isFore, UInt8 kind);
 // the effects page the lighting record's highlight (shadow) colour.
 void UpdateCurrentElementForeRGB(SInt16 colorNumber);
 void UpdateCurrentElementBackRGB(SInt16 colorNumber);
-// The part's image id, and the element's fill popup button on that page (the source
-// button of its pane; null while the page is not built).
-ControlRef GetCurrentElementImage(SInt32* imageID);
 // Sets the element's shader (a grid five columns wide), switching the shader on first.
 void SetCurrentShaderIndex(SInt32 index);
-void SetCurrentShaderRotation(SInt32 angle);
 Boolean GetCurrentShaderOnOff(SInt32 element);
 
 void LoadOpacityForEditing();
@@ -79,13 +71,6 @@ SInt32 GetCurrentShadowKind();
 void ResetLightingDefaults(Boolean resetAngles, Boolean resetOffset);
 
 // ---- Reloading --------------------------------------------------------------------
-
-// Makes the style current and reloads the current page from it.
-void RefreshWorkshopFromStyle(StyleRecord* style);
-// RefreshWorkshopFromStyle with the first selected styled object's style.
-void LoadWorkshopFromSelection();
-// Back to the main page, fill element, emboss effect, fore colour; every page reloaded.
-void ResetStyleWorkshop();
 
 // The two 812-byte records compared as 406 16-bit words.
 Boolean EqualStyleRecords(const StyleRecord* a, const StyleRecord* b);

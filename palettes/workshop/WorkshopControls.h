@@ -3,22 +3,20 @@
 // its command.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 #include "views/CustomPopupButton.h"
 
-ControlRef MakeWorkshopPane(WindowRef window, HIViewRef parent, const Rect& frame);
 ControlRef MakeWorkshopCheck(WindowRef window, HIViewRef pane, const Rect& frame, const char* title, UInt32 command, SInt32 value);
 ControlRef MakeWorkshopRadio(WindowRef window, HIViewRef pane, const Rect& frame, const char* title, UInt32 command, SInt32 value);
 ControlRef MakeWorkshopSlider(WindowRef window, HIViewRef pane, const Rect& frame, SInt32 value, SInt32 minimum,
     SInt32 maximum, ControlActionUPP action);
-ControlRef MakeWorkshopText(WindowRef window, HIViewRef pane, const Rect& frame, const char* text);
 ControlRef MakeWorkshopArrows(WindowRef window, HIViewRef pane, const Rect& frame, SInt32 maximum, UInt32 command,
     ControlActionUPP action);
 // A push button titled `title` that sends `command` when clicked.
 ControlRef MakeWorkshopButton(WindowRef window, HIViewRef pane, const Rect& frame, const char* title, UInt32 command);
-ControlRef MakeWorkshopPopup(WindowRef window, HIViewRef pane, const Rect& frame, SInt16 menuID, UInt32 command, SInt32 value);
 // A swatch button of a workshop page: the custom popup button carrying the command, with
 // its role (kind and page); only the fill-kind button opens the fill-type popup.
 HIViewRef MakeWorkshopSwatchButton(HIViewRef pane, const Rect& frame, UInt32 command, CustomPopupButtonKind kind, SInt32 page);
@@ -43,15 +41,11 @@ void ShowWorkshopDirection(HIViewRef dial, ControlRef text, SInt32 value);
 void SetWorkshopNumberText(ControlRef text, SInt32 value, const char* suffix = "");
 // Shows or hides the control (nothing for null).
 void ShowWorkshopControl(ControlRef control, bool visible);
-// Sets the value when the control exists.
-void SetWorkshopValue(ControlRef control, SInt32 value);
 SInt32 WorkshopValue(ControlRef control);
 // The view's bounds in its window's content coordinates.
 Rect WorkshopViewRectInWindow(HIViewRef view);
 // The Quartz context of a draw event; null when the event has none.
 CGContextRef WorkshopDrawContext(EventRef event);
-// Installs the handler for kEventControlDraw only.
-void InstallWorkshopDrawHandler(ControlRef control, EventHandlerUPP handler, void* userData);
 // Draws a message string in the current port, its top-left at (h, v) in window content
 // coordinates, in the small system font, set in `width` by `justification` (teFlushLeft,
 // teCenter).

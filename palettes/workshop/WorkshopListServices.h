@@ -2,6 +2,7 @@
 // workshop: the values they choose and the workshop's reaction to a choice.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
 #include "palettes/workshop/WorkshopLiveApply.h"
 
 #include "platform/core/MacTypes.h"
@@ -13,21 +14,8 @@ struct IPhotoListData;
 struct ShaderListData;
 struct StyleListData;
 
-// The workshop's current shader (0..111).
-extern SInt32 gCurrentShaderIndex;
-// The style library entry (from 0) to apply, and the library style the workshop shows.
-extern SInt16 gStyleLibraryChoice;
 extern SInt16 gCurrentLibraryStyle;
 
-// A picture chosen in the image or album list (its part setting `imageID`; `index` the
-// setting it replaces) becomes the current element's fill.
-void SetWorkshopElementImage(SInt32 index, SInt32 imageID);
-// Makes the shader the current element's shader.
-void SetWorkshopElementShader(SInt32 index, SInt32 shader);
-// Follows a press in the shader list as TrackAlbumListDrag does in the album list and
-// answers the shader under the release (clamped to the list), or -1 when the press ends
-// outside the list or is cancelled.
-SInt32 TrackShaderListClick(ShaderListData* list, EventRef event, SInt32 current, SInt32 reserved);
 // The album picture (2000 + photo) a press in the album list is on.
 extern SInt32 gChosenListValue;
 // Follows a press in the album list until the release. The photo under the mouse is
@@ -55,5 +43,4 @@ void RebuildAlbumMenu(Boolean rebuild);
 void SetStaticTextToPictureName(SInt16 picture, ControlRef text);
 
 namespace lv {
-void reset_workshop_list_services();
 }

@@ -2,6 +2,7 @@
 // current settings, switching to the main page and the window that shows them.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
 #include "platform/toolbox/MacWindows.h"
 
 // Reload the controls of the main, shadow and effects page from the current settings;
@@ -20,6 +21,3 @@ void ResetWorkshopTabs();
 WindowRef GetStyleWorkshopWindowRef();
 // Makes the workshop window (hidden) when there is none; answers its WindowRef, or null.
 WindowRef CreateStyleWorkshopWindow();
-// The menu's and the toolbar's toggle (showOnly false) and the object palette's request
-// to see an object's style (showOnly true).
-void ToggleStyleWorkshopWindow(Boolean showOnly);

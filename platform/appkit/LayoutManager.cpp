@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -63,6 +65,33 @@ SInt32 NSTypesetter::actionForControlCharacterAtIndex(NSLayoutManager& m, UInt32
 }
 
 // Lays the whole storage out into the manager's glyph and fragment arrays.
+
+// Shaped runs by face, size and text. Shaping is a function of these alone, so an entry
+// never goes stale; the faces are held so that no freed face's address is met again.
+struct NSLayoutManager::ShapeCache {
+    std::unordered_map<std::string, std::vector<lv::ShapedGlyph>> runs;
+    std::vector<std::shared_ptr<const lv::Font>> faces;
+    // Past this many runs the cache starts again (a text of many different runs).
+    static constexpr std::size_t kMaxRuns = 50000;
+
+    const std::vector<lv::ShapedGlyph>& shape(const NSFont& font, std::u16string_view text)
+    {
+        std::string key(sizeof(const void*) + sizeof(double) + text.size() * sizeof(char16_t), '\0');
+        const void* face = font.face.get();
+        const double size = font.pointSize;
+        std::memcpy(key.data(), &face, sizeof face);
+        std::memcpy(key.data() + sizeof face, &size, sizeof size);
+        std::memcpy(key.data() + sizeof face + sizeof size, text.data(), text.size() * sizeof(char16_t));
+        if (auto found = runs.find(key); found != runs.end())
+            return found->second;
+        if (runs.size() >= kMaxRuns)
+            runs.clear();
+        if (std::find(faces.begin(), faces.end(), font.face) == faces.end())
+            faces.push_back(font.face);
+        return runs.emplace(std::move(key), font.face->shape(text, font.pointSize)).first->second;
+    }
+};
+
 class LayoutBuilder {
 public:
     using Glyph = NSLayoutManager::Glyph;
@@ -161,7 +190,9 @@ private:
                     for (UInt32 k = i; k < j; ++k)
                         items.push_back({ 0, k, fi, 0, float(font.pointSize * 0.5), 0, 0 });
                 } else {
-                    auto shaped = font.face->shape(std::u16string_view(m_chars).substr(i, j - i), font.pointSize);
+                    if (!m_lm.m_shapes)
+                        m_lm.m_shapes = std::make_unique<NSLayoutManager::ShapeCache>();
+                    const auto& shaped = m_lm.m_shapes->shape(font, std::u16string_view(m_chars).substr(i, j - i));
                     for (std::size_t g = 0; g < shaped.size(); ++g) {
                         const auto& s = shaped[g];
                         float adv = float(s.xAdvance) * scale;
@@ -600,6 +631,26 @@ NSRange NSLayoutManager::glyphRangeForTextContainer(NSTextContainer* container)
 {
     ensureLayout();
     return container && container == m_container ? NSRange { 0, m_laidOut } : NSRange {};
+}
+
+NSRange NSLayoutManager::glyphRangeForBoundingRect(NSRect bounds, NSTextContainer* container)
+{
+    ensureLayout();
+    if (!container || container != m_container)
+        return {};
+    UInt32 first = UINT32_MAX, end = 0;
+    const float left = bounds.origin.x, top = bounds.origin.y;
+    const float right = left + bounds.size.width, bottom = top + bounds.size.height;
+    for (const Fragment& f : m_fragments) {
+        const NSRect& r = f.rect;
+        if (r.origin.y > bottom || r.origin.y + r.size.height < top || r.origin.x > right
+            || r.origin.x + r.size.width < left || f.glyphs.length == 0)
+            continue;
+        first = std::min(first, f.glyphs.location);
+        end = std::max(end, f.glyphs.location + f.glyphs.length);
+    }
+    end = std::min(end, m_laidOut);
+    return first < end ? NSRange { first, end - first } : NSRange {};
 }
 
 NSRect NSLayoutManager::usedRectForTextContainer(NSTextContainer* container)

@@ -9,6 +9,7 @@
 #include "platform/appkit/TextContainer.h"
 #include "platform/appkit/TextStorage.h"
 
+#include <memory>
 #include <vector>
 
 enum NSTypesetterControlCharacterAction : SInt32 {
@@ -82,6 +83,10 @@ public:
     NSRect lineFragmentUsedRectForGlyphAtIndex(UInt32 glyph, NSRange* effectiveRange);
     // The glyph's origin on its baseline, relative to its fragment's top left.
     NSPoint locationForGlyphAtIndex(UInt32 glyph);
+    // The glyphs of the line fragments that reach into `bounds` (container coordinates),
+    // from the first such fragment's first glyph to the last one's last: what a view
+    // showing that rectangle draws. Empty when no fragment reaches into it.
+    NSRange glyphRangeForBoundingRect(NSRect bounds, NSTextContainer* container);
     // The glyphs' boxes (advance by line height) united, in container coordinates.
     NSRect boundingRectForGlyphRange(NSRange glyphs, NSTextContainer* container);
     // The font the glyph is drawn in (a hyphen takes its word's font).
@@ -131,4 +136,8 @@ private:
     std::vector<NSFont> m_fonts;
     UInt32 m_laidOut = 0; // glyphs that got a fragment, from the start
     NSRect m_used {};
+    // The shaping of each run of one face and size, kept from one layout to the next: an
+    // edit lays the whole text out again, but shapes again only the runs it changed.
+    struct ShapeCache;
+    std::unique_ptr<ShapeCache> m_shapes;
 };

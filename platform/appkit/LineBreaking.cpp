@@ -3,6 +3,7 @@
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 
 #include <hyphen.h>
 
@@ -27,11 +28,32 @@ icu::BreakIterator* iterator(bool words)
     return slot.get();
 }
 
-icu::UnicodeString alias(std::u16string_view text)
-{
-    // A read-only alias: no copy of the characters.
-    return icu::UnicodeString(false, text.data(), int32_t(text.size()));
-}
+// Gives the iterator the text without copying it. (An iterator given a UnicodeString
+// copies all of it, even an alias: asking for one word boundary of a long text then costs
+// the whole text, and counting its words costs its length squared.)
+class IteratorText {
+public:
+    IteratorText(icu::BreakIterator* it, std::u16string_view text)
+    {
+        UErrorCode status = U_ZERO_ERROR;
+        m_text = utext_openUChars(nullptr, text.data(), int64_t(text.size()), &status);
+        if (U_SUCCESS(status) && m_text)
+            it->setText(m_text, status);
+        m_ok = U_SUCCESS(status) && m_text;
+    }
+    ~IteratorText()
+    {
+        if (m_text)
+            utext_close(m_text);
+    }
+    IteratorText(const IteratorText&) = delete;
+    IteratorText& operator=(const IteratorText&) = delete;
+    bool ok() const { return m_ok; }
+
+private:
+    UText* m_text = nullptr;
+    bool m_ok = false;
+};
 
 }
 
@@ -41,8 +63,9 @@ std::vector<bool> line_break_opportunities(std::u16string_view text)
     icu::BreakIterator* it = iterator(false);
     if (!it)
         return breaks;
-    icu::UnicodeString s = alias(text);
-    it->setText(s);
+    IteratorText given(it, text);
+    if (!given.ok())
+        return breaks;
     for (int32_t b = it->next(); b != icu::BreakIterator::DONE; b = it->next())
         if (b > 0 && std::size_t(b) < text.size())
             breaks[std::size_t(b)] = true;
@@ -54,8 +77,9 @@ UInt32 next_word_boundary(std::u16string_view text, UInt32 index)
     icu::BreakIterator* it = iterator(true);
     if (!it || index >= text.size())
         return UInt32(text.size());
-    icu::UnicodeString s = alias(text);
-    it->setText(s);
+    IteratorText given(it, text);
+    if (!given.ok())
+        return UInt32(text.size());
     const int32_t b = it->following(int32_t(index));
     return b == icu::BreakIterator::DONE ? UInt32(text.size()) : UInt32(b);
 }
@@ -67,8 +91,9 @@ UInt32 previous_word_boundary(std::u16string_view text, UInt32 index)
         return 0;
     if (index > text.size())
         index = UInt32(text.size());
-    icu::UnicodeString s = alias(text);
-    it->setText(s);
+    IteratorText given(it, text);
+    if (!given.ok())
+        return 0;
     if (it->isBoundary(int32_t(index)))
         return index;
     const int32_t b = it->preceding(int32_t(index));

@@ -101,11 +101,14 @@ std::vector<TestFont>& test_fonts()
 }
 
 // Every installed family's real faces, in family order, built once.
-const std::vector<ATSUFontID>& installed_font_ids()
+// The installed fonts' IDs, every family's faces opened on the way. `stopped` (optional)
+// is asked between families; when it answers true the list is left unfinished.
+std::vector<ATSUFontID> collect_installed_ids(bool (*stopped)())
 {
-    static const std::vector<ATSUFontID> ids = [] {
         std::vector<ATSUFontID> out;
         for (const std::string& family : lv::installed_families()) {
+            if (stopped && stopped())
+                break;
             SInt16 number = lv::font_number(family);
             // A number that stands for another family leaves this one out of the list.
             if (number == kInvalidFontFamily || lv::resolve_family(lv::font_name(number)) != family)
@@ -120,7 +123,11 @@ const std::vector<ATSUFontID>& installed_font_ids()
             }
         }
         return out;
-    }();
+}
+
+const std::vector<ATSUFontID>& installed_font_ids()
+{
+    static const std::vector<ATSUFontID> ids = collect_installed_ids(nullptr);
     return ids;
 }
 
@@ -210,7 +217,17 @@ bool matches(UInt32 wanted, UInt32 value) { return wanted == 0xFFFFFFFFu || want
 
 }
 
-void lv::prepare_installed_font_list() { (void)installed_font_ids(); }
+void lv::prepare_installed_font_list(bool (*stopped)())
+{
+    if (stopped) {
+        // The faces are opened (and kept) first, so that a stop is heard between two
+        // families; the list itself is then made from the faces already open.
+        (void)collect_installed_ids(stopped);
+        if (stopped())
+            return;
+    }
+    (void)installed_font_ids();
+}
 
 OSStatus ATSUFontCount(ItemCount* count)
 {

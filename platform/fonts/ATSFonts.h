@@ -70,8 +70,9 @@ OSStatus ATSUFontCount(ItemCount* count);
 namespace lv {
 // Builds the installed part of the font list (every family's faces opened once) if it is
 // not built yet. Safe on any thread; the font loader runs it in the background at start-up
-// so that the Font menu finds the list ready.
-void prepare_installed_font_list();
+// so that the Font menu finds the list ready. When `stopped` is given and answers true
+// (it is asked between families), the work ends early and the list is made on first use.
+void prepare_installed_font_list(bool (*stopped)() = nullptr);
 }
 // Up to arraySize IDs of the list in its order; *count (optional) receives the number of
 // fonts in the list.

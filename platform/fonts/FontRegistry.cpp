@@ -7,6 +7,7 @@
 #include "platform/fonts/Fonts.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cmath>
 #include <map>
@@ -123,16 +124,30 @@ Registry& registry()
     return r;
 }
 
-// The thread that loads the fonts ahead of their first use. It is joined when the program
-// ends; the registry it fills was made before it and so outlives it.
+// The thread that loads the fonts ahead of their first use. The program's exit paths stop
+// it before static data is destroyed: the thread reads tables (the Mac families, the
+// faces, fontconfig's set-up) that are made on first use and so may be destroyed before
+// a plain static holding the thread would join it.
 struct FontLoader {
+    std::mutex mutex; // guards `thread` between the start and a stop on another thread
     std::thread thread;
-    ~FontLoader()
+    std::atomic<bool> stop { false };
+
+    void join()
     {
-        if (thread.joinable())
+        std::lock_guard lock(mutex);
+        stop = true;
+        if (thread.joinable() && thread.get_id() != std::this_thread::get_id())
             thread.join();
     }
+    ~FontLoader() { join(); }
 };
+
+FontLoader& font_loader()
+{
+    static FontLoader loader;
+    return loader;
+}
 
 void Registry::load()
 {
@@ -600,21 +615,29 @@ std::shared_ptr<const Font> open_varied_face(const FtFont& base, const std::vect
 void start_loading_fonts()
 {
     registry_object();
-    static FontLoader loader;
+    (void)mac_families();
+    FontLoader& loader = font_loader();
     static std::once_flag started;
-    std::call_once(started, [] {
-        loader.thread = std::thread([] {
+    std::call_once(started, [&loader] {
+        std::lock_guard lock(loader.mutex);
+        if (loader.stop)
+            return;
+        loader.thread = std::thread([&loader] {
             registry();
+            if (loader.stop)
+                return;
             // The face every window's labels use, plain and bold, opened ready.
             font_for_number(kFontIDGeneva, 0);
             font_for_number(kFontIDGeneva, bold);
             // Every family's faces, which the Font menu lists at the end of start-up:
             // opening them all is the longest single step of start-up, and here it runs
             // beside the windows being made instead of before the first page.
-            prepare_installed_font_list();
+            prepare_installed_font_list([] { return font_loader().stop.load(); });
         });
     });
 }
+
+void stop_loading_fonts() { font_loader().join(); }
 
 std::vector<std::string> installed_families() { return registry().families; }
 

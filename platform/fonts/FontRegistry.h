@@ -17,6 +17,10 @@ namespace lv {
 // text drawn) on a thread of its own, so that a program's start-up can do other work
 // meanwhile; the first call that needs a font waits for it. Later calls do nothing.
 void start_loading_fonts();
+// Stops that loading (between two families) and waits for its thread: every path that
+// ends the program calls it before static data is destroyed. The fonts still load on
+// first use afterwards. Safe to call more than once, or when loading never started.
+void stop_loading_fonts();
 // The installed family standing in for a name: the name itself when installed, else
 // the substitute for a Mac family ("Helvetica" -> "Nimbus Sans"), else fontconfig's
 // best match. Empty only when no font is installed at all.

@@ -172,6 +172,8 @@ EventRef event_from_input(const lv::InputEvent& in)
         set_param(e, kEventParamKeyCode, typeUInt32, &code, 4);
         char ch = char(in.charCode);
         set_param(e, kEventParamKeyMacCharCodes, typeChar, &ch, 1);
+        if (!in.text.empty())
+            set_param(e, kEventParamKeyUnicodes, typeUnicodeText, in.text.data(), UInt32(in.text.size() * sizeof(char16_t)));
         set_param(e, kEventParamKeyModifiers, typeUInt32, &mods, 4);
         break;
     }

@@ -459,18 +459,23 @@ OSStatus standard_part_region(ControlRef c, EventRef event)
     return noErr;
 }
 
-// Typing into a text field: printable characters append, Delete removes the last one;
-// other keys (Return, Escape, arrows) are left for the window.
+// Typing into a text field: printable characters (one key's, or an input method's whole
+// commit) append, Delete removes the last one; other keys (Return, Escape, arrows) are
+// left for the window.
 OSStatus edit_text_input(ControlRef c, EventRef event)
 {
-    UniChar ch = 0;
-    GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr, sizeof ch, nullptr, &ch);
+    UInt32 size = 0;
+    GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr, 0, &size, nullptr);
+    std::u16string typed(size / sizeof(UniChar), u'\0');
+    GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr,
+        UInt32(typed.size() * sizeof(UniChar)), nullptr, typed.data());
+    const UniChar ch = typed.empty() ? 0 : UniChar(typed[0]);
     std::u16string text = lv::cfstring_utf16(c->text);
     if (ch == 8 || ch == 127) {
         if (!text.empty())
             text.pop_back();
     } else if (ch >= 32) {
-        text.push_back(char16_t(ch));
+        text += typed;
     } else {
         return eventNotHandledErr;
     }

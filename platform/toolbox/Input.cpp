@@ -1,5 +1,6 @@
 // The input source (Qt windows or a test script), the key map and mouse state, the
 // classic Event Manager calls and TrackMouseLocation's modal loop.
+#include "platform/core/MacRoman.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
 
@@ -252,6 +253,31 @@ void lv::input::key_down(UInt16 code, UInt8 ch)
     g_in.queue.push_back(e);
 }
 
+namespace {
+// The classic character code of typed text: its first character in Mac Roman, or 0
+// where Mac Roman has none (the text itself still reaches the text input).
+UInt8 char_code_of(std::u16string_view text)
+{
+    if (text.empty())
+        return 0;
+    const char32_t first = text[0];
+    return lv::has_mac_roman(first) ? lv::unicode_to_mac_roman(first, 0) : 0;
+}
+}
+
+void lv::input::type_text(std::u16string_view text)
+{
+    if (text.empty())
+        return;
+    InputEvent e { InputEvent::KeyDown };
+    e.keyCode = kTextOnlyKeyCode;
+    e.charCode = char_code_of(text);
+    e.text = std::u16string(text);
+    e.global = g_in.queue.empty() ? g_in.mouse : g_in.queue.back().global;
+    g_in.queue.push_back(e);
+    key_up(kTextOnlyKeyCode);
+}
+
 void lv::input::key_up(UInt16 code)
 {
     InputEvent e { InputEvent::KeyUp };
@@ -308,6 +334,18 @@ void lv::input::push_key(bool down, UInt16 code, UInt8 ch, UInt16 m)
     InputEvent e { down ? InputEvent::KeyDown : InputEvent::KeyUp };
     e.keyCode = code;
     e.charCode = ch;
+    e.modifiers = m;
+    e.global = g_in.mouse;
+    push(e);
+}
+
+void lv::input::push_key_text(bool down, UInt16 code, std::u16string_view text, UInt16 m)
+{
+    InputEvent e { down ? InputEvent::KeyDown : InputEvent::KeyUp };
+    e.keyCode = code;
+    e.charCode = char_code_of(text);
+    if (down)
+        e.text = std::u16string(text);
     e.modifiers = m;
     e.global = g_in.mouse;
     push(e);

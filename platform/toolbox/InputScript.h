@@ -6,6 +6,8 @@
 
 #include "platform/toolbox/ToolboxTypes.h"
 
+#include <string_view>
+
 namespace lv::input {
 
 // Starts a script: clears pending input, switches to the manual clock, the mouse up at
@@ -23,6 +25,12 @@ void mouse_move(Point global);
 void set_mouse(Point global);
 void key_down(UInt16 macKeyCode, UInt8 charCode = 0);
 void key_up(UInt16 macKeyCode);
+// The key code of text that came without a key of its own (an input method's commit):
+// no key of the key map.
+inline constexpr UInt16 kTextOnlyKeyCode = 0xFF;
+// Text typed in one go, as a press and release of kTextOnlyKeyCode carrying it (a
+// character that has no key of its own, or an input method's commit string).
+void type_text(std::u16string_view text);
 // The wheel turned by `delta` notches over the point (positive: towards the top, or the
 // left on the horizontal axis kEventMouseWheelAxisX).
 void wheel(Point global, UInt16 axis, SInt32 delta, UInt16 modifiers = 0);
@@ -39,6 +47,9 @@ void push_mouse_down(Point global, UInt16 modifiers);
 void push_mouse_up(Point global, UInt16 modifiers);
 void push_mouse_move(Point global, UInt16 modifiers);
 void push_key(bool down, UInt16 macKeyCode, UInt8 charCode, UInt16 modifiers);
+// A key that typed text (see type_text); the character code is the text's first
+// character in Mac Roman, 0 when it has none there.
+void push_key_text(bool down, UInt16 macKeyCode, std::u16string_view text, UInt16 modifiers);
 void push_wheel(Point global, UInt16 axis, SInt32 delta, UInt16 modifiers);
 
 }

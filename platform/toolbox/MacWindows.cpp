@@ -195,10 +195,21 @@ OSStatus send_text_input(WindowRef w, EventRef raw)
     char ch = 0;
     GetEventParameter(raw, kEventParamKeyCode, typeUInt32, nullptr, sizeof code, nullptr, &code);
     GetEventParameter(raw, kEventParamKeyMacCharCodes, typeChar, nullptr, 1, nullptr, &ch);
+    // The key's own text where the window system gave one (any character, or an input
+    // method's commit); otherwise the character code, which is Mac Roman.
+    std::u16string typed;
+    UInt32 size = 0;
+    if (GetEventParameter(raw, kEventParamKeyUnicodes, typeUnicodeText, nullptr, 0, &size, nullptr) == noErr
+        && size >= sizeof(UniChar)) {
+        typed.resize(size / sizeof(UniChar));
+        GetEventParameter(raw, kEventParamKeyUnicodes, typeUnicodeText, nullptr, UInt32(typed.size() * sizeof(UniChar)),
+            nullptr, typed.data());
+    } else
+        typed.assign(1, char16_t(lv::mac_roman_to_unicode(UInt8(ch))));
     EventRef text = nullptr;
     CreateEvent(nullptr, kEventClassTextInput, kEventTextInputUnicodeForKeyEvent, GetEventTime(raw), 0, &text);
-    UniChar u = UniChar(lv::mac_roman_to_unicode(UInt8(ch)));
-    SetEventParameter(text, kEventParamTextInputSendText, typeUnicodeText, sizeof u, &u);
+    SetEventParameter(text, kEventParamTextInputSendText, typeUnicodeText, UInt32(typed.size() * sizeof(UniChar)),
+        typed.data());
     SetEventParameter(text, kEventParamTextInputSendKeyboardEvent, typeEventRef, sizeof raw, &raw);
     OSStatus err = SendEventToEventTarget(text, w->focus ? &w->focus->target : &w->target);
     ReleaseEvent(text);

@@ -45,6 +45,10 @@ struct InputEvent {
     Point global {};
     UInt16 keyCode = 0;
     UInt8 charCode = 0;
+    // A key press that typed text: the text as the window system gave it (any character,
+    // or an input method's whole commit). Empty for keys that type nothing and for
+    // command keys; charCode then carries what the key means.
+    std::u16string text;
     UInt16 modifiers = 0;
     double seconds = 0;  // Pause
     double when = 0;

@@ -4,6 +4,7 @@
 #include "platform/toolbox/WindowHost.h"
 #include "platform/toolbox/WindowLevels_p.h"
 
+#include "platform/core/MacRoman.h"
 #include "platform/toolbox/Clipboard_p.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/DragTypes.h"
@@ -22,6 +23,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
@@ -233,12 +235,22 @@ UInt8 navigation_key_char(int qtKey)
 }
 
 // A key from the window system, queued as the toolbox's input: Mac key code, the
-// character the toolbox expects and the Mac modifier bits.
+// character the toolbox expects and the Mac modifier bits. A key that types a character
+// (without Control, which is Command here) carries its text as well, so that any
+// character reaches the text input and not only those the one-byte character code has.
 void push_host_key(QKeyEvent* e, bool down)
 {
     UInt16 code = mac_key_for(e->key());
-    QByteArray text = e->text().toLatin1();
-    UInt8 ch = text.isEmpty() ? 0 : UInt8(text[0]);
+    const QString typed = e->text();
+    const bool printable = !typed.isEmpty() && typed[0].unicode() >= 0x20 && typed[0].unicode() != 0x7F
+        && !(e->modifiers() & Qt::ControlModifier);
+    if (printable && !navigation_key_char(e->key())) {
+        lv::input::push_key_text(down, code,
+            std::u16string_view(reinterpret_cast<const char16_t*>(typed.utf16()), std::size_t(typed.size())),
+            mac_modifiers(e->modifiers()));
+        return;
+    }
+    UInt8 ch = typed.isEmpty() ? 0 : lv::unicode_to_mac_roman(typed[0].unicode(), 0);
     if (e->key() == Qt::Key_Return)
         ch = 13;
     else if (e->key() == Qt::Key_Enter)
@@ -264,7 +276,15 @@ void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = n
     if (clip && !rect.intersects(area))
         return;
     if (c->kind == lv::StandardKind::None || c->kind == lv::StandardKind::UserPane) {
+        WindowRef w = c->window;
+        const Rect kept = w ? w->portUnchanged : Rect {};
         lv::draw_custom_view(c, clip);
+        // A view drawn over an area that a view behind it left as it was (a page view
+        // copying its kept image, with an editor laid over it) has changed that area
+        // after all: the window shows it again.
+        if (w && kept.right > kept.left && kept.bottom > kept.top
+            && rect.intersects(QRect(kept.left, kept.top, kept.right - kept.left, kept.bottom - kept.top)))
+            w->portUnchanged = {};
         for (ControlRef child : c->children)
             paint_view(image, child, at, clip);
         return;
@@ -675,6 +695,8 @@ public:
         setAttribute(Qt::WA_DeleteOnClose, false);
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(true);
+        // Input methods commit their text to the window (see inputMethodEvent).
+        setAttribute(Qt::WA_InputMethodEnabled);
         // The palettes float beside the active document: their help tags show all the same.
         setAttribute(Qt::WA_AlwaysShowToolTips);
         if (w->cls == kDocumentWindowClass) {
@@ -907,6 +929,27 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override { if (m_window) push_host_key(e, true); }
     void keyReleaseEvent(QKeyEvent* e) override { if (m_window) push_host_key(e, false); }
+
+    // An input method's committed text arrives as one key that typed it; the text being
+    // composed is the input method's own to show until then.
+    void inputMethodEvent(QInputMethodEvent* e) override
+    {
+        const QString commit = e->commitString();
+        if (m_window && !commit.isEmpty()) {
+            const std::u16string_view text(reinterpret_cast<const char16_t*>(commit.utf16()), std::size_t(commit.size()));
+            lv::input::push_key_text(true, lv::input::kTextOnlyKeyCode, text, 0);
+            lv::input::push_key_text(false, lv::input::kTextOnlyKeyCode, text, 0);
+        }
+        e->accept();
+    }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override
+    {
+        switch (query) {
+        case Qt::ImEnabled: return true;
+        case Qt::ImHints: return int(Qt::ImhNone);
+        default: return QWidget::inputMethodQuery(query);
+        }
+    }
 
     void dragEnterEvent(QDragEnterEvent* e) override
     {
@@ -1355,6 +1398,28 @@ bool lv::host_send_key(WindowRef w, bool press, UInt16 mac, char text, UInt16 ma
     if (macModifiers & controlKey) mods |= Qt::MetaModifier;
     QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, qt_key_for(mac), mods,
         text ? QString(QChar(text)) : QString());
+    QCoreApplication::sendEvent(widget, &e);
+    return true;
+}
+
+bool lv::host_send_key_text(WindowRef w, bool press, UInt16 mac, std::u16string_view text)
+{
+    QWidget* widget = w ? widget_of(w) : nullptr;
+    if (!widget)
+        return false;
+    QKeyEvent e(press ? QEvent::KeyPress : QEvent::KeyRelease, qt_key_for(mac), Qt::NoModifier,
+        QString::fromUtf16(text.data(), qsizetype(text.size())));
+    QCoreApplication::sendEvent(widget, &e);
+    return true;
+}
+
+bool lv::host_send_input_method_commit(WindowRef w, std::u16string_view text)
+{
+    QWidget* widget = w ? widget_of(w) : nullptr;
+    if (!widget)
+        return false;
+    QInputMethodEvent e;
+    e.setCommitString(QString::fromUtf16(text.data(), qsizetype(text.size())));
     QCoreApplication::sendEvent(widget, &e);
     return true;
 }

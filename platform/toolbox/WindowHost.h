@@ -2,6 +2,8 @@
 // (no Qt types here).
 #pragma once
 
+#include <string_view>
+
 #include "platform/toolbox/ToolboxTypes.h"
 
 #include <string>
@@ -28,6 +30,11 @@ bool host_send_mouse(WindowRef w, HostMouse kind, Point local);
 // gives and the Mac modifier bits held) to the window's widget; with no window, to the main
 // menu bar's own window (false when it is not shown).
 bool host_send_key(WindowRef w, bool press, UInt16 macKeyCode, char text, UInt16 macModifiers = 0);
+// As host_send_key, for a key whose text is any characters (a keyboard layout's letter
+// that no single byte holds).
+bool host_send_key_text(WindowRef w, bool press, UInt16 macKeyCode, std::u16string_view text);
+// An input method's commit of the text to the window's widget (false without one).
+bool host_send_input_method_commit(WindowRef w, std::u16string_view text);
 
 // Drops data of the given desktop types (file lists as "text/uri-list") on the window's
 // widget at a window-local point, as another program's drag does. False without a widget.

@@ -1,5 +1,6 @@
 #include "postscript/ui/TemplateAlignmentDialog.h"
 
+#include "foundation/ScopedChange.h"
 #include "foundation/ResetRegistry.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/OutputState.h"
@@ -175,10 +176,11 @@ Boolean OffsetDialogKeyFilter(DialogRef, EventRecord* event, DialogItemIndex* it
 
 OSErr PrintTemplateOnlyPage(SInt32 offsetH, SInt32 offsetV, const PrintJobOptions& job)
 {
-    const PrintTileLayout savedLayout = gPrintTileLayout;
-    const PrintOptionsRec savedOptions = gPrintOptions;
-    const UInt16 savedFactor = gOutputResolutionFactor;
-    const Rect savedPage = gPageRect;
+    // The page, the layout and the options are the user's again after the pass.
+    const lv::ScopedChange layout(gPrintTileLayout);
+    const lv::ScopedChange options(gPrintOptions);
+    const lv::ScopedChange factor(gOutputResolutionFactor);
+    const lv::ScopedChange pageRect(gPageRect);
 
     gPageRect = { 0, 0, 792, 612 }; // US Letter
     gPrintTileLayout.printStyle = kPrintStyleCrop;
@@ -211,11 +213,6 @@ OSErr PrintTemplateOnlyPage(SInt32 offsetH, SInt32 offsetV, const PrintJobOption
     for (auto [h, flag] : hidden)
         if (h && *h)
             (*h)->set_hidden(flag);
-
-    gPageRect = savedPage;
-    gPrintTileLayout = savedLayout;
-    gPrintOptions = savedOptions;
-    gOutputResolutionFactor = savedFactor;
     return err;
 }
 

@@ -2,6 +2,7 @@
 // renderers.
 #pragma once
 
+#include "render/RenderServices.h"  // what other folders call here is declared there
 #include "paths/DistortionRec.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/HIView.h"
@@ -24,9 +25,6 @@ SInt32 DivideBy125(SInt32 value);
 // makes it, on the template's background colour: the document's background picture, or
 // the program's default one when the template names it. False without a picture.
 Boolean RenderDocumentBackgroundPicture(GWorldPtr* world, GWorldPtr* mask, SInt32 unused, SInt16 depth);
-// The default name of new documents (message 3) into the names of the export and import
-// file records.
-void InitDefaultNameStrings();
 // A converted text-layout content record, as the document reader leaves it after a shape
 // conversion: shape index 0, both envelopes customised, marked circle or not, with their
 // link and mirror switches off; without keepExtras its letter, word and line spacing are

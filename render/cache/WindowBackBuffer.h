@@ -5,6 +5,7 @@
 // the copy in `lv::copy_object_area_to_window`.
 #pragma once
 
+#include "render/RenderServices.h"  // what other folders call here is declared there
 #include "foundation/UpwardCall.h"
 #include "platform/quickdraw/QDOffscreen.h"
 
@@ -13,11 +14,6 @@ extern UInt8 gWindowBackWorldValid;
 extern Rect gWindowBackWorldRect;
 
 void DisposeWindowBackWorld();
-
-// Copies the area (an object's totalImageRect) from the back buffer to the front document
-// window inside the clip region (none: no clip). Nothing while the buffer is not valid or
-// there is no window, or while no window layer is installed.
-void CopyObjectAreaToWindow(const Rect* area, RgnHandle clip);
 
 namespace lv {
 extern UpwardCall<void(const Rect* area, RgnHandle clip)> copy_object_area_to_window;

@@ -2,6 +2,7 @@
 
 #include "render/DrawObject.h"
 #include "render/composite/MaskOperations.h"
+#include "platform/coreimage/CoreImage.h"
 #include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>
@@ -55,7 +56,7 @@ void blur(std::vector<float>& plane, SInt32 w, SInt32 h, SInt32 radius)
     }
 }
 
-// The relief: height from the blurred coverage (a dome that rises over `size` pixels
+// Without a shading picture, a relief of the part's own colour: height from the blurred coverage (a dome that rises over `size` pixels
 // from the edge), shaded by a light from the upper left; the part colour darkened on the
 // far slopes, lightened and given a gleam on the near ones.
 void render_shader(CDrawObject* d, GWorldPtr destWorld, int maskSlot, int part, SInt32 size, SInt32 rotation)
@@ -104,7 +105,118 @@ void render_shader(CDrawObject* d, GWorldPtr destWorld, int maskSlot, int part, 
     }
 }
 
+struct SlotSettings {
+    SInt32 column, row, rotation, height, scale;
+};
+
+SlotSettings slot_settings(int part)
+{
+    const ShaderFillInfo& i = gCurrentStyleSettings.shaderFillInfo;
+    switch (part) {
+    case kPartMainOutline:
+        return { SInt32(i.outlineShaderColumnIndex()), SInt32(i.outlineShaderRowIndex()),
+            SInt32(i.outlineShaderRotation()), SInt32(i.outlineShaderHeight()), i.outlineShaderScale };
+    case kPartMainPinStripe:
+        return { SInt32(i.inlineShaderColumnIndex()), SInt32(i.inlineShaderRowIndex()),
+            SInt32(i.inlineShaderRotation()), SInt32(i.inlineShaderHeight()), i.inlineShaderScale };
+    default:
+        return { SInt32(i.fillShaderColumnIndex()), SInt32(i.fillShaderRowIndex()), SInt32(i.fillShaderRotation()),
+            SInt32(i.fillShaderHeight()), i.fillShaderScale };
+    }
+}
+
+CIImageRef filtered(const char* name, std::initializer_list<std::pair<const char*, CIValue>> values)
+{
+    auto f = CIFilter::filterWithName(name);
+    if (!f)
+        return nullptr;
+    for (const auto& [key, value] : values)
+        f->setValue(key, value);
+    return f->outputImage();
+}
+
+// The slot's shading picture, hue-shifted, turned clockwise about its centre and cut back
+// to its own square; null when the picture cannot be found or read.
+CIImageRef shading_picture(const SlotSettings& slot)
+{
+    const std::string path = lv::shader_picture_path(slot.column, slot.row);
+    CIImageRef picture = path.empty() ? nullptr : CIImage::imageWithContentsOfFile(path);
+    if (!picture || picture->extent().isEmpty())
+        return nullptr;
+    // One hue for all three slots: the main fill's.
+    const double hue = double(gCurrentStyleSettings.parts[kPartMainFill].tile.shaderHueAngle()) * 3.14 / 100;
+    picture = filtered("CIHueAdjust", { { "inputImage", picture }, { "inputAngle", double(float(hue)) } });
+    const CIRect e = picture->extent();
+    const double cx = e.x + e.width * 0.5, cy = e.y + e.height * 0.5;
+    const CIAffine turn = CIAffine::translation(-cx, -cy)
+                              .concat(CIAffine::rotation(slot.rotation * M_PI / 180.0))
+                              .concat(CIAffine::translation(cx, cy));
+    picture = filtered("CIAffineTransform", { { "inputImage", picture }, { "inputTransform", turn } });
+    return filtered("CICrop",
+        { { "inputImage", picture }, { "inputRectangle", std::vector<double> { 0, 0, e.width, e.height } } });
+}
+
+// The part embossed and lit by its slot's shading picture, drawn into the 32-bit world.
+// False (nothing drawn) when the slot has no picture to light it with.
+bool render_picture_shader(CDrawObject* d, GWorldPtr destWorld, int maskSlot, int part, SInt32 width)
+{
+    PixMapHandle pm = destWorld ? GetGWorldPixMap(destWorld) : nullptr;
+    if (!d || !pm || GetPixDepth(pm) != 32 || !d->SlotBase(maskSlot))
+        return false;
+    const SlotSettings slot = slot_settings(part);
+    const CIImageRef shading = shading_picture(slot);
+    if (!shading)
+        return false;
+    const SInt32 pw = d->PlaneWidth(), ph = d->PlaneHeight();
+    const SInt32 w = std::min<SInt32>(pw, (*pm)->bounds.right - (*pm)->bounds.left);
+    const SInt32 h = std::min<SInt32>(ph, (*pm)->bounds.bottom - (*pm)->bounds.top);
+    if (w <= 0 || h <= 0)
+        return false;
+    // The part's 8-bit mask, and the bounds of what it covers.
+    const std::vector<float> coverage = coverage_of(d, maskSlot);
+    std::vector<UInt8> mask(std::size_t(pw) * std::size_t(ph));
+    SInt32 left = pw, top = ph, right = 0, bottom = 0;
+    for (SInt32 y = 0; y < ph; ++y)
+        for (SInt32 x = 0; x < pw; ++x) {
+            const float c = coverage[std::size_t(y) * std::size_t(pw) + std::size_t(x)];
+            mask[std::size_t(y) * std::size_t(pw) + std::size_t(x)] = UInt8(c * 255.f + 0.5f);
+            if (c > 0) {
+                left = std::min(left, x);
+                right = std::max(right, x + 1);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y + 1);
+            }
+        }
+    const ShaderSlotGeometry g = ShaderSlotGeometryFor(slot.height, slot.scale, width, std::max<SInt32>(0, right - left),
+        std::max<SInt32>(0, bottom - top));
+    const CIImageRef field = filtered("CIHeightFieldFromMask",
+        { { "inputImage", CIImage::imageWithGray8(mask.data(), pw, ph, std::size_t(pw)) },
+            { "inputRadius", double(g.heightRadius) } });
+    const CIImageRef lit = filtered("CIShadedMaterial",
+        { { "inputImage", field }, { "inputShadingImage", shading }, { "inputScale", double(g.materialScale) } });
+    if (!lit)
+        return false;
+    CIContext::drawIntoARGB32(lit, { 0, 0, double(w), double(h) }, reinterpret_cast<std::uint32_t*>(GetPixBaseAddr(pm)),
+        w, h, std::size_t(GetPixRowBytes(pm)), 0, 0);
+    return true;
+}
+
 } // namespace
+
+namespace lv {
+UpwardCall<std::string(SInt32 column, SInt32 row)> shader_picture_path;
+}
+
+ShaderSlotGeometry ShaderSlotGeometryFor(SInt32 slotHeight, SInt32 slotScale, SInt32 width, SInt32 boundsWidth,
+    SInt32 boundsHeight)
+{
+    const float base = width > 0 ? float(width) * 3.0f : float(std::min(boundsWidth, boundsHeight));
+    auto share = [&](SInt32 setting) {
+        const float v = base * float(setting) / 450.f;
+        return v == 0.f && setting != 0 ? 0.1f : v;
+    };
+    return { share(slotHeight), share(slotScale) };
+}
 
 Boolean PartShaderIsOn(int part)
 {
@@ -135,12 +247,16 @@ SInt32 FillShaderSize(CDrawObject* d)
 
 void RenderFillShader(CDrawObject* d, GWorldPtr destWorld, SInt32 size)
 {
+    if (render_picture_shader(d, destWorld, 7, kPartMainFill, size))
+        return;
     render_shader(d, destWorld, 7, kPartMainFill, size > 0 ? size : FillShaderSize(d),
         gCurrentStyleSettings.shaderFillInfo.fillShaderRotation());
 }
 
 void RenderOutlineShader(CDrawObject* d, GWorldPtr destWorld, SInt32 size)
 {
+    if (render_picture_shader(d, destWorld, 9, kPartMainOutline, size))
+        return;
     render_shader(d, destWorld, 9, kPartMainOutline,
         size > 0 ? size : ScaleByRenderPercent(gCurrentStyleSettings.parts[kPartMainOutline].thickness),
         gCurrentStyleSettings.shaderFillInfo.outlineShaderRotation());
@@ -148,6 +264,8 @@ void RenderOutlineShader(CDrawObject* d, GWorldPtr destWorld, SInt32 size)
 
 void RenderInlineShader(CDrawObject* d, GWorldPtr destWorld, SInt32 size)
 {
+    if (render_picture_shader(d, destWorld, 8, kPartMainPinStripe, size))
+        return;
     render_shader(d, destWorld, 8, kPartMainPinStripe,
         size > 0 ? size : ScaleByRenderPercent(gCurrentStyleSettings.parts[kPartMainPinStripe].thickness),
         gCurrentStyleSettings.shaderFillInfo.inlineShaderRotation());

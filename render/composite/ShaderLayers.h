@@ -1,10 +1,15 @@
-// Shader fills of the main fill, outline and pinstripe: a shaded relief of the part's
-// own shape, lit from the upper left, in the part's colour. The relief rises from the
-// part's edge over `size` pixels, so thin strokes read as rounded tubes and wide fills as
-// cushions.
+// Shader fills of the main fill, outline and pinstripe: the part's own shape embossed
+// (a height field softened from its mask) and lit by the slot's shading picture, a lit ball
+// of some material from the shader list, hue-shifted and turned as the style says. The
+// embossing's height and the picture's strength grow with the part's size: a stroke's
+// width, or a fill's smaller side. Without a shading picture the part shows a relief of
+// its own colour, lit from the upper left.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "platform/quickdraw/QDOffscreen.h"
+
+#include <string>
 
 class CDrawObject;
 
@@ -19,3 +24,21 @@ Boolean PartShaderIsOn(int part);
 // The size a fill shader takes: from a stroked fill's thickness, else from the share of
 // the world the fill covers (at least 1).
 SInt32 FillShaderSize(CDrawObject* drawObject);
+
+// The numbers one shader slot is drawn with.
+struct ShaderSlotGeometry {
+    float heightRadius; // the height field's softening radius
+    float materialScale; // how strongly the slopes pick colours off the shading picture
+};
+// From the slot's height and scale (0…511, 0…255), the stroke width in pixels (0 for a
+// fill drawn at full size) and the part's bounds: base = width × 3, or the bounds' smaller
+// side; radius = base × height / 450 and scale = base × scale / 450, each at least 0.1
+// unless its setting is 0.
+ShaderSlotGeometry ShaderSlotGeometryFor(SInt32 slotHeight, SInt32 slotScale, SInt32 width, SInt32 boundsWidth,
+    SInt32 boundsHeight);
+
+namespace lv {
+// The path of the shading picture at (column, row) of the shader list; empty when there is
+// none. The view framework, which knows the shader folder, installs it.
+extern UpwardCall<std::string(SInt32 column, SInt32 row)> shader_picture_path;
+}

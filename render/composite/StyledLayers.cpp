@@ -10,6 +10,8 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "model/CurrentObject.h"
+#include "model/ShapeOperations.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/SafeMath.h"
 #include "render/composite/BlendFills.h"
@@ -707,6 +709,8 @@ struct LibraryPicture {
 
 } // namespace
 
+lv::UpwardCall<Boolean(PicHandle, Boolean, GWorldPtr, Rect, Rect, const TileInfo*)> lv::draw_picture_through_envelope;
+
 void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds, CDrawObject* d)
 {
     if (part < 0 || part >= kStylePartCount || !world)
@@ -727,6 +731,36 @@ void PaintPartColourLayer(int part, GWorldPtr world, const Rect& blendBounds, CD
         repeat = library.kind <= 1;
     }
     const bool forcePlain = (part >= kPartShadowFill && s.shadowFillType >= 5) || s.useFillSeriesSpec;
+    // Tiles that follow the envelope: a picture under an envelope that is not a plain
+    // rectangle is warped into it. The object's own envelope is the current one while it
+    // is drawn.
+    const DistortionRec* shape = nullptr;
+    const DistortionRecF* shapeF = nullptr;
+    if (d && d->objectHandle) {
+        if (const TextObjectData* t = lv::text_data(d->objectHandle))
+            shape = &t->shape;
+        else if (const PanelObjectData* panel = lv::panel_data(d->objectHandle))
+            shape = &panel->shape;
+        shapeF = lv::shape_f_of(d->objectHandle);
+    }
+    if (picture && !forcePlain && p.tile.distortTiles() && shape && shapeF && !IsRectangularDistortion(shape)) {
+        StSaveGWorld saved(world);
+        Rect worldBounds;
+        GetPortBounds(world, &worldBounds);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        EraseRect(&worldBounds);
+        const DistortionRec keep = gCurDistortion;
+        const DistortionRecF keepF = gCurDistortionF;
+        gCurDistortion = *shape;
+        gCurDistortionF = *shapeF;
+        const Rect r = picture_rect(part, d, blendBounds);
+        const bool drawn = lv::draw_picture_through_envelope(picture, repeat, world, r, blendBounds, &p.tile);
+        gCurDistortion = keep;
+        gCurDistortionF = keepF;
+        if (drawn)
+            return;
+    }
     const bool texture = !forcePlain && PartTileSettingsNeedTexturing(part);
     if (!picture && !texture) {
         paint_plain_layer(part, world, blendBounds, d);

@@ -4,10 +4,19 @@
 // them tiled, scaled, turned or mirrored by the part's tile settings.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "styles/StyleRecord.h"
 
 class CDrawObject;
+
+namespace lv {
+// An image fill whose tiles follow the envelope, drawn through the active object's
+// envelope into the world (picture, repeat, world, drawing rectangle, object rectangle,
+// the part's tile settings): false when it could not be drawn, and the layer then shows
+// the picture unwarped.
+extern UpwardCall<Boolean(PicHandle, Boolean, GWorldPtr, Rect, Rect, const TileInfo*)> draw_picture_through_envelope;
+}
 
 constexpr int kBlendBands = 64;
 

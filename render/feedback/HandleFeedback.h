@@ -5,7 +5,6 @@
 // thickness; angles are whole degrees, 0 at twelve o'clock and clockwise.
 #pragma once
 
-#include "render/RenderServices.h"
 #include "platform/quickdraw/Quickdraw.h"
 
 extern SInt16 gHandleSize;        // handle size in pixels (2)

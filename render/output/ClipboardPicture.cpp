@@ -1,6 +1,7 @@
 #include "render/output/ClipboardPicture.h"
 
 #include "documents/DocumentServices.h"
+#include "foundation/ScopedChange.h"
 #include "foundation/ResetRegistry.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/QDStateSavers.h"
@@ -28,6 +29,7 @@
 #include "foundation/ProgressState.h"
 
 #include <algorithm>
+#include "documents/records/RecordServices.h"
 
 PicHandle gClipboardPicture;
 UInt8 gClipboardPictureIsOwn;
@@ -140,37 +142,37 @@ SInt16 CopySelectionToScrap(PicHandle* picture, SInt32 optionA, SInt32 optionB, 
 
     StSaveGWorld savedWorld;
     const SInt32 s = lv::limit_scale_for_dimension(scale, lv::largest_output_dimension(allObjects, false));
-    const SInt16 savedScale = gRenderScalePercent;
-    const SInt16 savedMode = gOutputMode;
     const SInt32 savedZoom = gZoomPercent;
-    gRenderScalePercent = SInt16(std::clamp<SInt32>(s, 1, 32767));
-    gOutputRenderActive = 1;
-    gPictureOutputOption = optionB;
-    gOutputMode = 3;
     const SInt32 range = SInt32(progressEnd) - progressStart;
     const Boolean selectedOnly = !allObjects;
     lv::GeometrySnapshot geometry;
-    geometry.take();
-    Boolean rendered = SetDocumentRenderScale(s, progressStart, SInt16(progressStart + range * 35 / 100), selectedOnly, 1, 1, 1);
-    gRenderScalePercent = 100;
-    gOutputRenderActive = 0;
-    gDocumentOutputActive = 1;
-
     SInt16 result = 0;
     bool cancelled = false;
-    if (gProgressShown) {
-        SetProgressRange(progressStart + range * 35 / 100, progressStart + range * 70 / 100);
-        cancelled = !rendered || CheckForUserCancel(true);
-    }
-    if (!cancelled) {
-        result = MakePostScriptPicture(picture, optionA, optionB, s, optionC, allObjects);
-        cancelled = CheckForUserCancel(true) != 0;
-    }
+    {
+        // The picture is drawn at the output scale in the output paint kind; both come back
+        // before the caches are made again on the screen.
+        const lv::ScopedChange scale(gRenderScalePercent, SInt16(std::clamp<SInt32>(s, 1, 32767)));
+        gOutputRenderActive = 1;
+        gPictureOutputOption = optionB;
+        const lv::ScopedChange mode(gOutputMode, SInt16(3));
+        geometry.take();
+        Boolean rendered = SetDocumentRenderScale(s, progressStart, SInt16(progressStart + range * 35 / 100), selectedOnly, 1, 1, 1);
+        gRenderScalePercent = 100;
+        gOutputRenderActive = 0;
+        gDocumentOutputActive = 1;
 
-    gDocumentOutputActive = 0;
-    gRenderAborted = 0;
-    gOutputMode = savedMode;
-    gRenderScalePercent = savedScale;
+        if (gProgressShown) {
+            SetProgressRange(progressStart + range * 35 / 100, progressStart + range * 70 / 100);
+            cancelled = !rendered || CheckForUserCancel(true);
+        }
+        if (!cancelled) {
+            result = MakePostScriptPicture(picture, optionA, optionB, s, optionC, allObjects);
+            cancelled = CheckForUserCancel(true) != 0;
+        }
+
+        gDocumentOutputActive = 0;
+        gRenderAborted = 0;
+    }
     SetObjectsDirty(false, false);
     SetObjectsDirty(true, true);
     // The objects come back as they were before the caches are made again on the screen.

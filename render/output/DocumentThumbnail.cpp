@@ -2,6 +2,7 @@
 
 #include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ScopedChange.h"
 #include "model/DrawObjects.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectBounds.h"
@@ -106,19 +107,6 @@ private:
     std::vector<Saved> m_saved;
 };
 
-// The thumbnail's drawing: every render it makes is let go, or marked stale, after it
-// (ObjectDrawState), so it may render text from a lighter outline.
-class ThumbnailDrawing {
-public:
-    ThumbnailDrawing() { gDrawingThumbnail = 1; }
-    ~ThumbnailDrawing() { gDrawingThumbnail = m_saved; }
-    ThumbnailDrawing(const ThumbnailDrawing&) = delete;
-    ThumbnailDrawing& operator=(const ThumbnailDrawing&) = delete;
-
-private:
-    UInt8 m_saved = gDrawingThumbnail;
-};
-
 // A styled object that will be drawn but has no finished render of its current state.
 bool any_object_unrendered()
 {
@@ -161,7 +149,9 @@ OSErr lv::write_document_thumbnail(const std::string& packagePath)
     ObjectDrawState unchanged;
     // Drawing the document for its thumbnail neither adds nor removes objects.
     lv::StableObjectListScope stable;
-    ThumbnailDrawing drawing;
+    // The thumbnail's drawing: every render it makes is let go, or marked stale, after it
+    // (ObjectDrawState), so it may render text from a lighter outline.
+    const lv::ScopedChange drawing(gDrawingThumbnail, UInt8(1));
     // An object no window has drawn yet knows only its shape's rectangle, not the outline
     // and shadow around it: render those first, or the picture would cut them off.
     if (any_object_unrendered())

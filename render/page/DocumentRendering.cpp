@@ -2,6 +2,7 @@
 
 #include "documents/records/RecordServices.h"
 #include "cocoa/text/CocoaTypes.h"
+#include "foundation/ScopedChange.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
 #include "model/ActiveObject.h"
@@ -39,30 +40,10 @@
 #include <optional>
 #include <vector>
 
-SInt16 gOutputMode = 1;
-UInt8 gOutputRenderActive;
-UInt8 gDrawMarkedOnly;
-UInt8 gDrawingToOffscreenOutput;
-UInt8 gDocumentOutputActive;
-SInt32 gCacheRenderPercent = 100;
-UInt8 gCacheRebuildActive;
-UInt8 gCacheRebuildForOutput;
-UInt8 gCacheRebuildAtFullScale;
-UInt8 gCacheRebuildOption;
-Point gOutputOrigin;
-Rect gObjectsBounds;
-Pattern gSteppedShadowPattern = { { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } };
+OutputRenderState gOutputRenderState;
 
-void lv::reset_output_render_state()
-{
-    gOutputMode = 1;
-    gOutputRenderActive = gDrawMarkedOnly = gDrawingToOffscreenOutput = gDocumentOutputActive = 0;
-    gCacheRenderPercent = 100;
-    gCacheRebuildActive = gCacheRebuildForOutput = gCacheRebuildAtFullScale = gCacheRebuildOption = 0;
-    gOutputOrigin = {};
-    gObjectsBounds = {};
-    gSteppedShadowPattern = { { 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF } };
-}
+void lv::reset_output_render_state() { gOutputRenderState = OutputRenderState {}; }
+
 const lv::RegisterReset g_reset_output_render_state("output render state", 190, lv::reset_output_render_state);
 
 void lv::GeometrySnapshot::take()
@@ -545,11 +526,9 @@ void render_object_caches(ObjectRecHandle h, Boolean mainPart, Boolean shadowPar
         return;
     WindowRef window = lv::window_from_reference(gFrontDocumentWindow.ref);
     CGrafPtr port = window ? GetWindowPort(window) : nullptr;
-    const UInt8 savedOption = gCacheRenderOption;
-    gCacheRenderOption = 0;
+    const lv::ScopedChange option(gCacheRenderOption, UInt8(0));
     (void)DrawStyledObject(h, port, nullptr, 0, 0, 0, mainPart, shadowPart, (*h)->needsCacheReMade(),
         (*h)->needsShadowCacheReMade(), 0, 0, 0, 0, 0, nullptr); // a failed render shows in the draw that follows
-    gCacheRenderOption = savedOption;
 }
 
 void run(const Request& q, Result& out)

@@ -13,6 +13,7 @@
 // A render that cannot make its world or its mask reports false and hands out nothing.
 #pragma once
 
+#include "render/RenderServices.h"  // what other folders call here is declared there
 #include "model/ObjectRecords.h"
 #include "paths/DistortionRec.h"
 #include "platform/quartz/CGImage.h"
@@ -30,10 +31,6 @@ Boolean RenderDocumentForImageExport(GWorldPtr* world, GWorldPtr* mask, const Re
 // Draws into the caller's worlds (cleared to transparent first), which are never disposed.
 Boolean RenderDocumentIntoGivenWorlds(GWorldPtr world, GWorldPtr mask, const Rect* outRect, SInt32* scale,
     Boolean allObjects, Boolean forceRerender);
-// A new world of the objects' bounds (or of the page) with the background and the marked
-// objects in one pass. False when cancelled or when no world was made.
-Boolean RenderDocumentToPort(GWorldPtr* world, GWorldPtr* mask, SInt32* scale, Boolean allObjects, SInt16 depth,
-    Boolean forceRerender, Boolean pageSized);
 // The same; the 16-bit fallback of very large outputs is decided by the zoom.
 Boolean RenderDocumentToWorldAtZoom(GWorldPtr* world, GWorldPtr* mask, SInt32* scale, Boolean allObjects,
     SInt16 depth, Boolean forceRerender, Boolean pageSized);

@@ -3,13 +3,12 @@
 // rectangle.
 #pragma once
 
+#include "render/RenderServices.h"  // what other folders call here is declared there
 #include "platform/quartz/CGContext.h"
 #include "platform/quickdraw/Quickdraw.h"
 
 // The colour of page frames and guides.
 extern const RGBColor gGuideGrey;
-// The frame colour of the page in the page view (a light grey at start).
-extern RGBColor gPageFrameColor;
 // The dotted pen pattern of the printable-area frame and the layout grid.
 extern const Pattern gDottedPenPattern;
 
@@ -24,5 +23,3 @@ void DrawDocumentBackground(Rect background, Rect page, Boolean frameBackground,
     SInt32 passValue, CGrafPtr port);
 // Replaces r by the rectangle of r's proportions that covers f, centred on f.
 void FitRectToCover(Rect* r, const Rect* f);
-// The page view's page: the template's background colour framed in gPageFrameColor.
-void DrawPageBackgroundCG(CGContextRef context, CGRect rect);

@@ -2,11 +2,10 @@
 // most of the window's content.
 #pragma once
 
+#include "render/RenderServices.h"  // what other folders call here is declared there
 #include "foundation/RecordRef.h"
 #include "model/WindowControlBlock.h"
 #include "platform/toolbox/MacWindows.h"
-
-void SetPortToWindow(Ref32<OpaqueWindowPtr> window);
 
 namespace lv {
 // The window last made current, for tests.

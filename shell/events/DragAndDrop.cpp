@@ -1,6 +1,8 @@
 #include "shell/events/DragAndDrop.h"
 
+#include "foundation/ResetRegistry.h"
 #include "cocoa/CocoaServices.h"
+#include "cocoa/DroppedText.h"
 #include "documents/DocumentServices.h"
 #include "foundation/ImagePictures.h"
 #include "foundation/QDStateSavers.h"
@@ -445,7 +447,10 @@ OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag)
     if (!placed && has(drag, item, kUTF8Flavor)) {
         if (OSErr err = read_flavor(drag, item, kUTF8Flavor, &bytes))
             return err;
-        placed = lv::place_text_object(bytes, local);
+        // Dropped text becomes a text container in the current shape; the editor opens on
+        // it at the next idle pass.
+        InsertGlyphPresetText(window, bytes, local);
+        return noErr;
     } else if (!placed && has(drag, item, kTextFlavor)) {
         // Text without a Unicode form has no object to become.
         SelectAllObjects(false);
@@ -458,11 +463,7 @@ OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag)
     return noErr;
 }
 
-void lv::reset_drag_and_drop()
-{
-    gDragAcceptable = gDragHiliteShown = gDropInDocumentWindow = 0;
-    gDragSourceWindow = gDropTargetWindow = nullptr;
-    gDropPointLocal = gDropPointGlobal = {};
-    gDropItemBounds = {};
-    gDragRect = gPreviousDragRect = {};
-}
+void lv::reset_drag_and_drop() { gDragState = DragState {}; }
+
+// Registered on its own; it ran within the shell's reset before and reads nothing there.
+const lv::RegisterReset g_reset_drag_and_drop("drag state", 61, lv::reset_drag_and_drop);

@@ -31,6 +31,7 @@
 #include "tools/ToolServices.h"
 
 #include <cstring>
+#include "documents/records/RecordServices.h"
 
 namespace {
 

@@ -539,9 +539,7 @@ void text_effects_menu(SInt16 item)
     switch (item) {
     case 1: ShowFontPanel(); break;
     case 2: SendCommandEvent(FOUR_CHAR_CODE("chrp"), nullptr); break;
-    // Item 3, the typesetting palette, stays disabled until that palette is built: the
-    // colour panel its command would bring up is not the window the user asked for.
-    case kTypesettingPaletteItem: break;
+    case kTypesettingPaletteItem:
     case 4: ToggleCocoaTextAttributesPanel(false); break;
     case 8: set_text_case(false, false); break;
     case 9: set_text_case(true, false); break;

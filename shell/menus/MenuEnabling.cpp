@@ -348,9 +348,7 @@ void UpdateGuideMenuItems()
 void AdjustTextEffectsMenu(SInt32, SInt32, SInt16)
 {
     MenuRef effects = menu(kTextEffectsMenuSlot);
-    // The typesetting palette is not built yet: its command stays off rather than open
-    // another window in its place.
-    DisableMenuItem(effects, kTypesettingPaletteItem);
+    EnableMenuItem(effects, kTypesettingPaletteItem);
     for (MenuItemIndex i = 8, n = CountMenuItems(effects); i <= n; ++i)
         CheckMenuItem(effects, i, false);
     if (!every_selected(is_plain_text))

@@ -1,5 +1,6 @@
 #include "shell/pageview/DrawingStateRoutines.h"
 
+#include "foundation/ResetRegistry.h"
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "foundation/geometry/FixedAngles.h"
@@ -35,20 +36,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "documents/records/RecordServices.h"
 
-SInt16 gOtherFontSize = 36;
-SInt16 gDefaultFontSize = 24;
-SInt16 gLastLibraryPicture = 0;
-MenuRef gPreviewLabelMenu = nullptr;
-SInt16 gPreviewChoiceItem = 0;
-GWorldPtr gStyleBrowserWorld = nullptr;
-ObjectRecHandle gStyleBrowserSampleObject = nullptr;
-UInt8 gStylePreviewsAsPanels = 0;
+DrawingStateRecord gDrawingStateRecord;
 
 namespace {
-
-CGrafPtr s_savedPort = nullptr;
-GDHandle s_savedDevice = nullptr;
 
 struct SizeItem {
     SInt16 size, item;
@@ -174,17 +166,17 @@ Boolean draw_library_picture(SInt16 file, ResID id, const Rect* r, SInt16 n, Pla
 
 }
 
-void SaveCurrentGWorld() { GetGWorld(&s_savedPort, &s_savedDevice); }
+void SaveCurrentGWorld() { GetGWorld(&gDrawingStateRecord.savedPort, &gDrawingStateRecord.savedDevice); }
 
 void RestoreSavedGWorld()
 {
-    if (s_savedPort)
-        SetGWorld(s_savedPort, s_savedDevice);
+    if (gDrawingStateRecord.savedPort)
+        SetGWorld(gDrawingStateRecord.savedPort, gDrawingStateRecord.savedDevice);
 }
 
 void ClipToPortBounds(GWorldPtr world)
 {
-    GetGWorld(&s_savedPort, &s_savedDevice);
+    GetGWorld(&gDrawingStateRecord.savedPort, &gDrawingStateRecord.savedDevice);
     SetGWorld(world, nullptr);
     SetOrigin(0, 0);
     Rect bounds;
@@ -649,19 +641,10 @@ void SetupPageZoomFactors(const Rect* renderRect)
     ScaleCurrentStyleWidths();
 }
 
-void lv::reset_drawing_state_routines()
-{
-    gPreviewLabelMenu = nullptr;
-    gPreviewChoiceItem = 0;
-    s_savedPort = nullptr;
-    s_savedDevice = nullptr;
-    gOtherFontSize = 36;
-    gDefaultFontSize = 24;
-    gLastLibraryPicture = 0;
-    gStyleBrowserWorld = nullptr;
-    gStyleBrowserSampleObject = nullptr;
-    gStylePreviewsAsPanels = 0;
-}
+void lv::reset_drawing_state_routines() { gDrawingStateRecord = DrawingStateRecord {}; }
+
+// After the shell's reset, within which it used to run.
+const lv::RegisterReset g_reset_drawing_state_routines("drawing state routines", 59, lv::reset_drawing_state_routines);
 
 StringList MergeStringLists(StringList a, StringList b)
 {

@@ -9,16 +9,34 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Menus.h"
 
+// What these routines keep between calls: the font sizes the size menus stand for, the
+// preview captions' menu, the style browser's sample and world, and the one saved
+// graphics-world slot. One record with one reset (lv::reset_drawing_state_routines); the
+// program's names are references to its fields.
+struct DrawingStateRecord {
+    SInt16 otherFontSize = 36;
+    SInt16 defaultFontSize = 24;
+    SInt16 lastLibraryPicture = 0;
+    MenuRef previewLabelMenu = nullptr;
+    SInt16 previewChoiceItem = 0;
+    GWorldPtr styleBrowserWorld = nullptr;
+    ObjectRecHandle styleBrowserSampleObject = nullptr;
+    UInt8 stylePreviewsAsPanels = 0;
+    CGrafPtr savedPort = nullptr;
+    GDHandle savedDevice = nullptr;
+};
+extern DrawingStateRecord gDrawingStateRecord;
+
 // The size an item of the size menus stands for when it is "Other" and nothing else is
 // known, and the size of new text.
-extern SInt16 gOtherFontSize;
-extern SInt16 gDefaultFontSize;
+inline SInt16& gOtherFontSize = gDrawingStateRecord.otherFontSize;
+inline SInt16& gDefaultFontSize = gDrawingStateRecord.defaultFontSize;
 // The index of the library picture drawn last.
-extern SInt16 gLastLibraryPicture;
+inline SInt16& gLastLibraryPicture = gDrawingStateRecord.lastLibraryPicture;
 // The menu whose items the preview captions name, and the item of its current choice,
 // which is captioned as the current choice instead of by its text (0: none).
-extern MenuRef gPreviewLabelMenu;
-extern SInt16 gPreviewChoiceItem;
+inline MenuRef& gPreviewLabelMenu = gDrawingStateRecord.previewLabelMenu;
+inline SInt16& gPreviewChoiceItem = gDrawingStateRecord.previewChoiceItem;
 
 // One slot, not a stack: every save overwrites it.
 void SaveCurrentGWorld();
@@ -67,10 +85,10 @@ Boolean DrawStyleLibraryThumbnail(const Rect* r, SInt16 index, Boolean validate,
 // The style browser's scratch world, in which its cells are drawn, and the object its
 // cells show each library style on; both set by the browser. Without the world no
 // thumbnail is captured.
-extern GWorldPtr gStyleBrowserWorld;
-extern ObjectRecHandle gStyleBrowserSampleObject;
+inline GWorldPtr& gStyleBrowserWorld = gDrawingStateRecord.styleBrowserWorld;
+inline ObjectRecHandle& gStyleBrowserSampleObject = gDrawingStateRecord.styleBrowserSampleObject;
 // Set when style previews show the style on a panel even for a text object.
-extern UInt8 gStylePreviewsAsPanels;
+inline UInt8& gStylePreviewsAsPanels = gDrawingStateRecord.stylePreviewsAsPanels;
 
 // Stores the pixels of r in the current port as the thumbnail picture of the current
 // library entry (gCurStyleLibraryIndex), as text or as a panel by the current object,

@@ -404,9 +404,9 @@ Boolean TrackMoverClick(WindowRef window, EventRef event, Point local, WindowCon
     // A marquee: what it meets is selected.
     SelectAllObjects(false);
     TrackMarqueeWithOverlay(window, event, &local, nullptr);
+    // A click on the empty page only lets go of the selection: nothing to save.
     if (EmptyRect(&gFeedbackRect)) {
         SelectAllObjects(false);
-        gFileIsDirty = 1;
     } else {
         gWorkRect = gFeedbackRect;
         SelectObjectsInMarquee();

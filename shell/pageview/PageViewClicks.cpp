@@ -46,10 +46,13 @@ void set_click_count(EventRef event, UInt32 count)
 
 // The mover's loop: a click is offered to the whole selection first, then object by
 // object; a second mouse-down that arrives during the click makes it a double-click,
-// which opens the text editor on the active text at the next idle.
+// which opens the text editor on the active text at the next idle. True when the click
+// was taken (something picked, dragged, resized or rubber-banded): the page needs
+// redrawing then, but the document changed only where the tracking loops said so in
+// gFileIsDirty.
 bool run_mover(WindowRef window, EventRef event, Point local, WindowControlBlock* block)
 {
-    bool changed = false;
+    bool taken = false;
     UInt32 clicks = click_count(event);
     bool first = true;
     for (;;) {
@@ -67,27 +70,25 @@ bool run_mover(WindowRef window, EventRef event, Point local, WindowControlBlock
         bool now = TrackMoverHandleClick(window, event, local, block, &more);
         if (!now)
             now = TrackMoverClick(window, event, local, block, &more);
-        changed = changed || now;
+        taken = taken || now;
         if (!more)
             break;
         clicks = 2;
     }
-    return changed;
+    return taken;
 }
 
-// After the mover: the tool palette shows a tool changed during the click, and a change
-// reaches the palettes.
-void end_mover(SInt32 toolBefore, bool changed)
+// After the mover: the tool palette shows a tool changed during the click, and a taken
+// click redraws the page. Picking or double-clicking an object changes nothing to save:
+// whether the document changed is for the caller to read from gFileIsDirty.
+void end_mover(SInt32 toolBefore, bool taken)
 {
     if (gCurrentTool == kHeadlineTextTool || gCurrentTool == kShapeTool)
         SelectAllObjects(false);
     else if (gCurrentTool != toolBefore)
         DrawToolPalette();
-    if (changed) {
-        BumpDocumentChangeCount();
+    if (taken)
         SendControlRedrawEvent(1);
-        gFileIsDirty = 1;
-    }
 }
 
 OSStatus ruler_click(WindowRef window, EventRef event, WindowControlBlock* block, Point where)

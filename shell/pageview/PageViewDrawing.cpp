@@ -6,6 +6,7 @@
 #include "model/DrawObjects.h"
 #include "model/DrawingEdits.h"
 #include "model/ObjectBounds.h"
+#include "model/ObjectKinds.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
 #include "shell/window/DocumentWindowViews.h"
@@ -15,12 +16,14 @@
 #include "model/WindowTable.h"
 #include "render/page/PageBackground.h"
 #include "model/WindowControlBlock.h"
+#include "platform/core/Memory.h"
 #include "platform/toolbox/WindowHost.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/MacWindows.h"
 #include "model/PageViewState.h"
 #include "shell/pageview/PageZoom.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +38,12 @@ unsigned long s_reused;
 // drawing of the whole view left them, with the key of everything that drawing depended
 // on. A draw whose key is the same copies these pixels instead of drawing every object
 // again: a window brought forward, a dialog gone away or a selection changed costs a copy.
+// A record the last key's walk passed, with the handle that led to it.
+struct WalkedRecord {
+    UInt32 ref;
+    const ObjectRec* record;
+};
+
 struct KeptPage {
     bool valid = false;
     const WindowControlBlock* block = nullptr;
@@ -42,6 +51,9 @@ struct KeptPage {
     Rect pixelsRect {}; // in the port's pixels
     std::vector<UInt32> pixels;
     Rect selection {}; // the selected objects' bounds, which the records alone decide
+    // The records in the order the last key walked them: where the next walk asks for
+    // them ahead of time (only a hint; it follows the list as it is then).
+    std::vector<WalkedRecord> walk;
 };
 KeptPage s_kept;
 
@@ -80,14 +92,39 @@ struct KeyHash {
     template <class T> void value(const T& v) { bytes(&v, sizeof v); }
 };
 
+// Whether the drawing of the view (`viewRect`, page coordinates) may draw any of the
+// object: the test by which the drawing leaves objects out, with a wider margin. It reads
+// only the record's flag words and rectangles.
+bool may_reach_view(const ObjectRec* r, const Rect& viewRect)
+{
+    if (IsStyledKind(r->type()) ? (r->needsCacheReMade() || r->needsShadowCacheReMade()) : r->needsPictMade())
+        return true;
+    Rect image = r->totalImageRect;
+    if (EmptyRect(&image))
+        return true;
+    if (!EmptyRect(&r->rect))
+        UnionRect(&image, &r->rect, &image);
+    InsetRect(&image, -8, -8);
+    Rect meet;
+    return SectRect(&image, &viewRect, &meet);
+}
+
 // Everything the page view's drawing of objects reads, short of the pixels of the object
 // caches themselves (which are remade only through their record's flags or
 // MarkObjectChanged, both part of the key): the port and where the view lies in it, the
-// scroll and zoom, the page and its colours, and each object record whole in list order
-// (position, flags, selection, visibility, handles of its style, text, caches and picture).
+// scroll and zoom, the page and its colours, and the object records in list order.
+//
+// A record that may reach the view, is selected or is the current object goes in whole
+// (position, flags, selection, visibility, handles of its style, text, caches and
+// picture). Of any other only what decides that the drawing leaves it out, and the
+// selection, goes in: its flag words and rectangles. While those stay the same the object
+// stays out of the view's drawing and its other fields change no pixel, so a large
+// document's key reads the first bytes of most records instead of every byte of all.
 std::uint64_t drawing_key(const WindowControlBlock* block, const ScalingScrollerData* data, CGrafPtr port,
     const Rect& pixelsRect, SInt32 h, SInt32 v)
 {
+    Rect viewRect = data->pageViewBounds;
+    OffsetRect(&viewRect, SInt16(-h), SInt16(-v));
     KeyHash k;
     k.value(block);
     k.value(port);
@@ -108,14 +145,39 @@ std::uint64_t drawing_key(const WindowControlBlock* block, const ScalingScroller
     k.value(gPageFrameColor);
     k.value(lv::g_objectLinkEdits);
     k.value(lv::g_objectDrawingEdits);
-    for (ObjectRecHandle o = gTopObjectHandle; o;) {
+    // The records (and the handle table entries that lead to them) lie scattered through
+    // memory, and the walk would wait on each in turn: those of the last walk are asked
+    // for a few steps ahead.
+    std::vector<WalkedRecord>& lastWalk = s_kept.walk;
+    constexpr std::size_t kAhead = 16;
+    std::size_t index = 0;
+    for (ObjectRecHandle o = gTopObjectHandle; o; ++index) {
+        if (index + kAhead < lastWalk.size()) {
+            const WalkedRecord& ahead = lastWalk[index + kAhead];
+            __builtin_prefetch(lv::handle_entry(ahead.ref));
+            __builtin_prefetch(ahead.record);
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead.record) + 63);
+        }
         const ObjectRec* r = *o;
         if (!r)
             break;
+        if (index < lastWalk.size())
+            lastWalk[index] = { o.ref(), r };
+        else
+            lastWalk.push_back({ o.ref(), r });
         k.value(o);
-        k.bytes(r, sizeof(ObjectRec));
+        if (r->active() || o == gCurObjectHandle || may_reach_view(r, viewRect)) {
+            k.bytes(r, sizeof(ObjectRec));
+        } else {
+            static_assert(offsetof(ObjectRec, word0) == 0 && offsetof(ObjectRec, word26) == 26);
+            k.bytes(r, offsetof(ObjectRec, word26) + sizeof r->word26); // flags, rect, actualRect
+            k.value(r->totalImageRect);
+            k.value(r->word60);
+            k.value(r->word62);
+        }
         o = r->NextObjectRecH;
     }
+    lastWalk.resize(index);
     return k.h;
 }
 

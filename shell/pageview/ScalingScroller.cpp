@@ -1,4 +1,5 @@
 #include "shell/pageview/ScalingScroller.h"
+#include "cocoa/text/EditorCalls.h"
 #include "model/CurrentObject.h"
 
 #include "platform/core/PascalStrings.h"
@@ -368,6 +369,9 @@ void ScrollPageViewTo(ScalingScrollerData* data, CGPoint origin)
     data->wCurVMax = SInt32(maxY);
     update_bars(data);
     mark_views(data);
+    // The text editor lies over its object on the page: it moves with the page.
+    if (IsCocoaTextEditorVisible())
+        SyncCocoaTextEditor(1);
 }
 
 namespace {

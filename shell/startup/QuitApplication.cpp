@@ -5,6 +5,7 @@
 #include "documents/DocumentServices.h"
 #include "model/Undo.h"
 #include "platform/core/MacErrors.h"
+#include "platform/fonts/FontRegistry.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
 #include "foundation/DeviceWorlds.h"
@@ -48,6 +49,9 @@ void ShutdownApplication()
     DeleteSnapshotPackage(kClipboardSnapshotSlot);
     // A check still reading the version list is waited for; what it found is not shown.
     gUpdateChecker.joinThreads();
+    // The font loader, if start-up's fonts are still loading, stops before the program's
+    // static data goes.
+    lv::stop_loading_fonts();
     FlushEvents(everyEvent, 0);
 }
 

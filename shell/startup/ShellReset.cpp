@@ -62,7 +62,6 @@ void lv::reset_shell_globals()
     }
     gApplicationTimerInterval = 0.3;
     gMenuTrackingActive = 0;
-    reset_menu_item_preview();
     SetTrackingTimer(nullptr, false);
     // The Cocoa layer start-up began goes with it, its text editor and the text it held
     // among them.
@@ -81,7 +80,6 @@ void lv::reset_shell_globals()
     reset_library_resource_files();
     reset_shell_utilities();
     reset_dialog_fields();
-    reset_drawing_state_routines();
     reset_text_script_conversion();
     std::memset(gPreferencesRecord, 0, sizeof gPreferencesRecord);
     reset_page_zoom();
@@ -96,7 +94,6 @@ void lv::reset_shell_globals()
     reset_shape_presets();
     reset_edit_commands();
     reset_clipboard_promises();
-    reset_drag_and_drop();
     gClickPointInPage = {};
     set_screens({}, {});
     gZoomPercent = 100;

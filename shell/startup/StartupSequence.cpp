@@ -17,6 +17,7 @@
 #include "platform/toolbox/Events.h"
 #include "foundation/Keyboard.h"
 #include "shell/LibraryResourceFiles.h"
+#include "platform/files/Bundle.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/Processes.h"
@@ -31,6 +32,7 @@
 #include "shell/ShellUtilities.h"
 #include "foundation/SplashWindow.h"
 #include "shell/startup/SystemSurvey.h"
+#include "opengl/RendererSurvey.h"
 #include "foundation/SystemVersion.h"
 #include "shell/startup/UpdateChecker.h"
 #include "text/FontUtilities.h"
@@ -41,6 +43,7 @@
 #include "views/ViewServices.h"
 
 #include <cstdio>
+#include "documents/records/RecordServices.h"
 
 namespace {
 bool s_done = false;
@@ -53,6 +56,37 @@ void note_keys_held_at_launch()
     gVisualizerDisabledByKeys = IsKeyDown(kVK_Control) && IsKeyDown(kVK_Command) && !IsKeyDown(kVK_Option)
         && !IsKeyDown(kVK_Shift);
 }
+// The program's own resources (its alerts, menus and strings) are missing, so no alert
+// can be shown: the reason goes to the terminal instead, naming where they were looked for.
+[[noreturn]] void stop_without_resources()
+{
+    const std::string folder = lv::bundle_directory();
+    if (folder.empty())
+        std::fprintf(stderr,
+            "Lettrovane cannot start: its resource folder (share/lettrovane beside the program) was not "
+            "found. Reinstall the program, or in a build tree build the lettrovane_resources target.\n");
+    else
+        std::fprintf(stderr,
+            "Lettrovane cannot start: its resource file \"%s\" could not be opened in %s. Reinstall the "
+            "program, or in a build tree build the lettrovane_resources target.\n",
+            lv::kApplicationResourceFileName, folder.c_str());
+    ExitToShell();
+}
+
+// A library that cannot be opened is told in an alert and on the terminal, where it is
+// still seen when the alert cannot be.
+[[noreturn]] void stop_for_library_problem(SInt16 problem)
+{
+    Str255 message;
+    lv::library_problem_message(problem, message);
+    if (message[0] > 0)
+        std::fprintf(stderr, "Lettrovane cannot start: %.*s\n", int(message[0]), reinterpret_cast<const char*>(message + 1));
+    else
+        std::fprintf(stderr, "Lettrovane cannot start: its libraries could not be opened (problem %d).\n", int(problem));
+    ReportLibraryProblem(problem);
+    ExitToShell();
+}
+
 [[noreturn]] void stop_with_alert(SInt16 alert)
 {
     InitCursor();
@@ -114,6 +148,8 @@ void RunStartupSequence()
         return;
     s_done = true;
     gAppResFile = lv::application_resource_file();
+    if (gAppResFile == kResFileNotOpened)
+        stop_without_resources();
     // Resources of the program's own types are stored big-endian: the Resource Manager
     // converts them through these flippers on every read and write.
     InstallResourceTypeFlippers();
@@ -125,15 +161,15 @@ void RunStartupSequence()
         std::fprintf(stderr, "Lettrovane: the temporary folder could not be made; documents cannot be saved.\n");
     ResetDragLimitRect();
     SurveySystemCapabilities();
+    // The displays' renderers, before anything asks whether the visualizer may run.
+    RunRendererSurvey();
     // Before any window exists, so reading the keys handles no window's events.
     note_keys_held_at_launch();
     // The program's folders and its six libraries; without them it cannot run.
     if (!CreateSupportFolder())
         std::fprintf(stderr, "Lettrovane: the support folder could not be made.\n");
-    if (const SInt16 problem = OpenLibraryResourceFiles()) {
-        ReportLibraryProblem(problem);
-        ExitToShell();
-    }
+    if (const SInt16 problem = OpenLibraryResourceFiles())
+        stop_for_library_problem(problem);
     if (const SInt16 alert = lv::startup_requirement_alert(gSystemVersionBCD, gQuickTimePresent, GetMainScreenDepth()))
         stop_with_alert(alert);
     LoadCursors();

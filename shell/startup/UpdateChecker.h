@@ -26,6 +26,9 @@ struct UpdateCheckOutcome {
 
 class ZQUpdateChecker {
 public:
+    // A check still running when the program ends is waited for: a thread left running
+    // would end the program with an abort instead of its own exit.
+    ~ZQUpdateChecker() { joinThreads(); }
     // The start-up step: with the check on and more than ten days since the last one,
     // starts a background check that reports only a newer version, and stores the date.
     void awakeFromNib();

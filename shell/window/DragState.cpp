@@ -1,15 +1,6 @@
 #include "shell/window/DragState.h"
 
-UInt8 gDragAcceptable;
-UInt8 gDragHiliteShown;
-Rect gDragRect;
-Rect gPreviousDragRect;
-WindowRef gDragSourceWindow;
-UInt8 gDropInDocumentWindow;
-WindowRef gDropTargetWindow;
-Point gDropPointLocal;
-Point gDropPointGlobal;
-Rect gDropItemBounds;
+DragState gDragState;
 
 bool lv::all_drag_items_have(DragRef drag, FlavorType flavor)
 {

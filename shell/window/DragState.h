@@ -14,20 +14,36 @@ bool all_drag_items_have(DragRef drag, FlavorType flavor);
 bool drag_item_has(DragRef drag, DragItemRef item, FlavorType flavor);
 }
 
+// The drag in progress and the last drop, as one record with one reset
+// (lv::reset_drag_and_drop); the program's names are references to its fields.
+struct DragState {
+    UInt8 acceptable {};
+    UInt8 hiliteShown {};
+    Rect dragRect {};
+    Rect previousDragRect {};
+    WindowRef sourceWindow {};
+    UInt8 dropInDocumentWindow {};
+    WindowRef dropTargetWindow {};
+    Point dropPointLocal {};
+    Point dropPointGlobal {};
+    Rect dropItemBounds {};
+};
+extern DragState gDragState;
+
 // The drag in progress carries a flavour every item has.
-extern UInt8 gDragAcceptable;
-extern UInt8 gDragHiliteShown;
+inline UInt8& gDragAcceptable = gDragState.acceptable;
+inline UInt8& gDragHiliteShown = gDragState.hiliteShown;
 // The dragged items' bounds at the last two positions (window coordinates), for the
 // ruler marks that follow a drag.
-extern Rect gDragRect;
-extern Rect gPreviousDragRect;
+inline Rect& gDragRect = gDragState.dragRect;
+inline Rect& gPreviousDragRect = gDragState.previousDragRect;
 // The window whose selection is being dragged out (set by the tools' drag-out).
-extern WindowRef gDragSourceWindow;
+inline WindowRef& gDragSourceWindow = gDragState.sourceWindow;
 
 // Where the last drop of the program's own objects landed; valid while
 // gDropInDocumentWindow is set.
-extern UInt8 gDropInDocumentWindow;
-extern WindowRef gDropTargetWindow;
-extern Point gDropPointLocal;   // window-local less the page view's scroll values
-extern Point gDropPointGlobal;
-extern Rect gDropItemBounds;    // global
+inline UInt8& gDropInDocumentWindow = gDragState.dropInDocumentWindow;
+inline WindowRef& gDropTargetWindow = gDragState.dropTargetWindow;
+inline Point& gDropPointLocal = gDragState.dropPointLocal;   // window-local less the page view's scroll values
+inline Point& gDropPointGlobal = gDragState.dropPointGlobal;
+inline Rect& gDropItemBounds = gDragState.dropItemBounds;    // global

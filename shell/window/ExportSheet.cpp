@@ -7,6 +7,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/toolbox/Sound.h"
 #include "shell/window/ErrorAlerts.h"
+#include "foundation/ScopedChange.h"
 #include "foundation/PreferencesRecord.h"
 #include "shell/window/SaveAsSheet.h"
 #include "model/WindowControlBlock.h"
@@ -206,10 +207,11 @@ OSErr export_to_reply(ExportSheetContext* context, NavReplyRecord* reply)
     gFileReply.sfGood = 1;
     gFileReply.sfFile = target;
     gFileReply.sfType = fileType;
-    const UInt8 toFile = gOutputToFile;
-    gOutputToFile = 1;
-    const Boolean written = ExportDocumentAsFileType(false, true, fileType);
-    gOutputToFile = toFile;
+    Boolean written = false;
+    {
+        const lv::ScopedChange toFile(gOutputToFile, UInt8(1));
+        written = ExportDocumentAsFileType(false, true, fileType);
+    }
     if (!written)
         gFileReply = saved;
     else

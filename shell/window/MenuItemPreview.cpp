@@ -1,5 +1,6 @@
 #include "shell/window/MenuItemPreview.h"
 
+#include "foundation/ResetRegistry.h"
 #include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
@@ -136,24 +137,44 @@ Handle LoadPreviewAnimationTable(SInt16 file)
     return table;
 }
 
-UInt8 gPreviewInWindow = 1;
-CGrafPtr gPreviewPort = nullptr;
-WindowRef gPreviewWindow = nullptr;
-
 namespace {
 
-GWorldPtr s_image = nullptr;
-// In place: where the canvas stands in gPreviewPort, and the pixels it covers.
-GWorldPtr s_savedScreen = nullptr;
-Rect s_inPlaceRect {};
-Rect s_savedRect {}; // the area of gPreviewPort saved under the preview
-bool s_screenSaved = false;
-// The height of the area saved under an in-place preview: the canvas's, or the tall one.
-SInt16 s_savedHeight = kPreviewCanvasHeight;
-bool s_visible = false;
-SInt16 s_pendingMenu = 0, s_pendingItem = 0;
-bool s_animationPending = false;
-SInt16 s_runningItem = -1, s_frame = -1;
+// What the preview keeps while the program runs: its window or the port it draws into in
+// place, the image it composes, the screen saved under an in-place preview, the item waiting
+// to be shown, the animation running and what the previews are made from. One record with
+// one reset (lv::reset_menu_item_preview).
+struct MenuItemPreviewState {
+    UInt8 inWindow = 1;
+    CGrafPtr port = nullptr;
+    WindowRef window = nullptr;
+    GWorldPtr image = nullptr;
+    // In place: where the canvas stands in gPreviewPort, and the pixels it covers.
+    GWorldPtr savedScreen = nullptr;
+    Rect inPlaceRect {};
+    Rect savedRect {}; // the area of gPreviewPort saved under the preview
+    bool screenSaved = false;
+    // The height of the area saved under an in-place preview: the canvas's, or the tall one.
+    SInt16 savedHeight = kPreviewCanvasHeight;
+    bool visible = false;
+    SInt16 pendingMenu = 0;
+    SInt16 pendingItem = 0;
+    bool animationPending = false;
+    SInt16 runningItem = -1;
+    SInt16 frame = -1;
+    // The panel the style previews show a style on, made on first use and kept for the run;
+    // it stands in its own list, never in a document's.
+    ObjectRecHandle styleSample = nullptr;
+    Handle animationTable = nullptr; // kept for the run once loaded
+};
+MenuItemPreviewState gMenuItemPreview;
+
+}
+
+UInt8& gPreviewInWindow = gMenuItemPreview.inWindow;
+CGrafPtr& gPreviewPort = gMenuItemPreview.port;
+WindowRef& gPreviewWindow = gMenuItemPreview.window;
+
+namespace {
 
 // Where the image lies in the canvas.
 constexpr Rect kImageRect { 6, 6, 6 + kPreviewImageHeight, 6 + kPreviewImageWidth };
@@ -166,12 +187,12 @@ constexpr ResID kBackdropPicture = 220, kBackdropRimPicture = 221;
 void PrepareTallPreviewCanvas()
 {
     PreparePreviewCanvas();
-    s_savedHeight = kTallPreviewSavedHeight;
+    gMenuItemPreview.savedHeight = kTallPreviewSavedHeight;
 }
 
 void PreparePreviewCanvas()
 {
-    s_savedHeight = kPreviewCanvasHeight;
+    gMenuItemPreview.savedHeight = kPreviewCanvasHeight;
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
     const RGBColor backdrop { 0xE4E4, 0xE4E4, 0xE4E4 }, shadow { 0xB0B0, 0xB0B0, 0xB0B0 };
     RGBForeColor(&backdrop);
@@ -256,8 +277,8 @@ void draw_effect_frame(ResID id)
 // canvas's top-left and within the port.
 Rect saved_area(CGrafPtr port)
 {
-    Rect bounds {}, area { s_inPlaceRect.top, s_inPlaceRect.left, SInt16(s_inPlaceRect.top + s_savedHeight),
-        SInt16(s_inPlaceRect.left + kPreviewCanvasWidth) };
+    Rect bounds {}, area { gMenuItemPreview.inPlaceRect.top, gMenuItemPreview.inPlaceRect.left, SInt16(gMenuItemPreview.inPlaceRect.top + gMenuItemPreview.savedHeight),
+        SInt16(gMenuItemPreview.inPlaceRect.left + kPreviewCanvasWidth) };
     GetPortBounds(port, &bounds);
     SectRect(&area, &bounds, &area);
     return area;
@@ -271,58 +292,54 @@ void show_image()
     if (!target)
         return;
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
-    const Rect destination = gPreviewInWindow ? canvas : s_inPlaceRect;
+    const Rect destination = gPreviewInWindow ? canvas : gMenuItemPreview.inPlaceRect;
     if (gPreviewInWindow && !IsWindowVisible(gPreviewWindow))
         ShowWindow(gPreviewWindow);
     StSaveGWorld saved;
     SetGWorld(target, nullptr);
     ForeColor(blackColor);
     BackColor(whiteColor);
-    if (!gPreviewInWindow && !s_screenSaved && s_savedScreen) {
-        s_savedRect = saved_area(target);
-        const Rect into { 0, 0, SInt16(s_savedRect.bottom - s_savedRect.top), SInt16(s_savedRect.right - s_savedRect.left) };
-        CopyBits(GetPortBitMapForCopyBits(target), GetPortBitMapForCopyBits(s_savedScreen), &s_savedRect, &into, srcCopy,
+    if (!gPreviewInWindow && !gMenuItemPreview.screenSaved && gMenuItemPreview.savedScreen) {
+        gMenuItemPreview.savedRect = saved_area(target);
+        const Rect into { 0, 0, SInt16(gMenuItemPreview.savedRect.bottom - gMenuItemPreview.savedRect.top), SInt16(gMenuItemPreview.savedRect.right - gMenuItemPreview.savedRect.left) };
+        CopyBits(GetPortBitMapForCopyBits(target), GetPortBitMapForCopyBits(gMenuItemPreview.savedScreen), &gMenuItemPreview.savedRect, &into, srcCopy,
             nullptr);
-        s_screenSaved = true;
+        gMenuItemPreview.screenSaved = true;
     }
-    CopyBits(GetPortBitMapForCopyBits(s_image), GetPortBitMapForCopyBits(target), &canvas, &destination, srcCopy, nullptr);
+    CopyBits(GetPortBitMapForCopyBits(gMenuItemPreview.image), GetPortBitMapForCopyBits(target), &canvas, &destination, srcCopy, nullptr);
     // The window composes its port again whenever the screen asks (on showing, on being
     // uncovered, while a menu is open): its pane copies the image in then, and is asked
     // to now.
     if (gPreviewInWindow)
         InvalWindowRect(gPreviewWindow, &canvas);
-    s_visible = true;
+    gMenuItemPreview.visible = true;
 }
 
 // The preview window's one pane: the composed image, each time the window is drawn.
 OSStatus draw_preview_pane(EventHandlerCallRef, EventRef, void*)
 {
-    if (!gPreviewWindow || !s_image)
+    if (!gPreviewWindow || !gMenuItemPreview.image)
         return noErr;
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
     StSaveGWorld saved;
     SetGWorld(GetWindowPort(gPreviewWindow), nullptr);
     ForeColor(blackColor);
     BackColor(whiteColor);
-    CopyBits(GetPortBitMapForCopyBits(s_image), GetPortBitMapForCopyBits(GetWindowPort(gPreviewWindow)), &canvas, &canvas,
+    CopyBits(GetPortBitMapForCopyBits(gMenuItemPreview.image), GetPortBitMapForCopyBits(GetWindowPort(gPreviewWindow)), &canvas, &canvas,
         srcCopy, nullptr);
     return noErr;
 }
 
-// The panel the style previews show a style on, made on first use and kept for the run;
-// it stands in its own list, never in a document's.
-ObjectRecHandle s_styleSample = nullptr;
-
 ObjectRecHandle style_sample()
 {
-    if (!s_styleSample) {
+    if (!gMenuItemPreview.styleSample) {
         const Rect stands { 12, 12, 80, 108 }; // within its cell, room left for a shadow
         SetSingleObjectContext(nullptr, true, false);
         if (NewObject(stands, kPanelObject, nullptr, false, 0) == 1)
-            s_styleSample = gTopObjectHandle;
+            gMenuItemPreview.styleSample = gTopObjectHandle;
         SetSingleObjectContext(nullptr, false, false);
     }
-    return s_styleSample;
+    return gMenuItemPreview.styleSample;
 }
 
 // Library entry `index` rendered on the sample panel into `cell` of the image world, as the
@@ -341,7 +358,7 @@ void render_style_preview_in(GWorldPtr image, const Rect& cell, SInt16 index)
     gStyleBrowserSampleObject = browserSample;
 }
 
-void render_style_preview(const Rect& cell, SInt16 index) { render_style_preview_in(s_image, cell, index); }
+void render_style_preview(const Rect& cell, SInt16 index) { render_style_preview_in(gMenuItemPreview.image, cell, index); }
 
 // Whether library entry `index` has a thumbnail picture in the library file.
 bool library_thumbnail_stored(SInt16 index)
@@ -390,13 +407,11 @@ bool menu_shows_current_choice(SInt16 menuID)
     return false;
 }
 
-Handle s_animationTable = nullptr; // kept for the run once loaded
-
 Handle animation_table()
 {
-    if (!s_animationTable && gLibraryRefNum6 != -1)
-        s_animationTable = LoadPreviewAnimationTable(gLibraryRefNum6);
-    return s_animationTable;
+    if (!gMenuItemPreview.animationTable && gLibraryRefNum6 != -1)
+        gMenuItemPreview.animationTable = LoadPreviewAnimationTable(gLibraryRefNum6);
+    return gMenuItemPreview.animationTable;
 }
 
 }
@@ -411,11 +426,11 @@ OSStatus CreateMenuItemPreviewWindow()
 {
     const Rect canvas { 0, 0, kPreviewCanvasHeight, kPreviewCanvasWidth };
     const Rect tall { 0, 0, kTallPreviewSavedHeight, kPreviewCanvasWidth };
-    if (!s_image)
-        if (OSStatus err = NewGWorld(&s_image, 32, &canvas, nullptr, nullptr, 0))
+    if (!gMenuItemPreview.image)
+        if (OSStatus err = NewGWorld(&gMenuItemPreview.image, 32, &canvas, nullptr, nullptr, 0))
             return err;
-    if (!s_savedScreen)
-        if (OSStatus err = NewGWorld(&s_savedScreen, 32, &tall, nullptr, nullptr, 0))
+    if (!gMenuItemPreview.savedScreen)
+        if (OSStatus err = NewGWorld(&gMenuItemPreview.savedScreen, 32, &tall, nullptr, nullptr, 0))
             return err;
     if (gPreviewWindow)
         return noErr;
@@ -428,12 +443,12 @@ OSStatus CreateMenuItemPreviewWindow()
     return InstallControlEventHandler(pane, draw_preview_pane, 1, &draw, nullptr, nullptr);
 }
 
-GWorldPtr MenuItemPreviewImage() { return s_image; }
+GWorldPtr MenuItemPreviewImage() { return gMenuItemPreview.image; }
 
 void ClearMenuItemPreviewState()
 {
-    s_pendingMenu = s_pendingItem = 0;
-    s_animationPending = false;
+    gMenuItemPreview.pendingMenu = gMenuItemPreview.pendingItem = 0;
+    gMenuItemPreview.animationPending = false;
 }
 
 void PositionMenuItemPreview(MenuRef menu, SInt16, SInt16)
@@ -454,26 +469,26 @@ void ShowMenuItemPreview(MenuRef menu, SInt16 item)
     // A popup menu of a dialog that targets no item previews its current choice.
     if (item == 0 && gPreviewChoiceItem > 0 && menu_shows_current_choice(menuID))
         item = gPreviewChoiceItem;
-    if (item <= 0 || !MenuItemHasPreview(menu, menuID, item) || !s_image) {
+    if (item <= 0 || !MenuItemHasPreview(menu, menuID, item) || !gMenuItemPreview.image) {
         HideMenuItemPreview(false);
-        s_pendingItem = item;
+        gMenuItemPreview.pendingItem = item;
         return;
     }
     // The setup dialog draws the setup under the pointer in its own preview.
     if (menuID == kSavedSetupsMenuID) {
         DrawDocumentKindPreview(menuID, item);
-        s_pendingMenu = menuID;
-        s_pendingItem = item;
+        gMenuItemPreview.pendingMenu = menuID;
+        gMenuItemPreview.pendingItem = item;
         return;
     }
     PositionMenuItemPreview(menu, menuID, item);
     StSaveGWorld saved;
-    SetGWorld(s_image, nullptr);
+    SetGWorld(gMenuItemPreview.image, nullptr);
     if (menuID == 141 || menuID == 144 || menuID == 147)
         PrepareTallPreviewCanvas();
     else
         PreparePreviewCanvas();
-    s_animationPending = false;
+    gMenuItemPreview.animationPending = false;
     if (menuID == 140) {
         draw_font_sample(menu, item);
     } else if (menuID == kAnimatedMenu) {
@@ -499,27 +514,27 @@ void ShowMenuItemPreview(MenuRef menu, SInt16 item)
     }
     frame_image();
     show_image();
-    s_pendingMenu = menuID;
-    s_pendingItem = item;
+    gMenuItemPreview.pendingMenu = menuID;
+    gMenuItemPreview.pendingItem = item;
 }
 
 void BeginAnimatedPreview(SInt16 item)
 {
-    s_animationPending = animation_table() != nullptr;
-    s_pendingMenu = kAnimatedMenu;
-    s_pendingItem = item;
-    if (s_animationPending)
+    gMenuItemPreview.animationPending = animation_table() != nullptr;
+    gMenuItemPreview.pendingMenu = kAnimatedMenu;
+    gMenuItemPreview.pendingItem = item;
+    if (gMenuItemPreview.animationPending)
         DrawPendingMenuItemPreview();
 }
 
 void DrawPendingMenuItemPreview()
 {
-    if (!s_animationPending || s_pendingMenu != kAnimatedMenu || !s_image)
+    if (!gMenuItemPreview.animationPending || gMenuItemPreview.pendingMenu != kAnimatedMenu || !gMenuItemPreview.image)
         return;
     Handle table = animation_table();
     if (!table)
         return;
-    auto animation = PreviewAnimationForItem(reinterpret_cast<const UInt8*>(*table), GetHandleSize(table), s_pendingItem);
+    auto animation = PreviewAnimationForItem(reinterpret_cast<const UInt8*>(*table), GetHandleSize(table), gMenuItemPreview.pendingItem);
     if (!animation || animation->frames <= 0)
         return;
     const double interval = std::max<SInt16>(animation->intervalHundredths, 1) / 100.0;
@@ -529,16 +544,16 @@ void DrawPendingMenuItemPreview()
         InstallEventLoopTimer(GetMainEventLoop(), interval, interval, ApplicationTimerProc, nullptr, &gApplicationTimer);
         gApplicationTimerInterval = interval;
     }
-    if (s_runningItem == s_pendingItem)
-        s_frame = SInt16(s_frame + 1 >= animation->frames ? 0 : s_frame + 1);
+    if (gMenuItemPreview.runningItem == gMenuItemPreview.pendingItem)
+        gMenuItemPreview.frame = SInt16(gMenuItemPreview.frame + 1 >= animation->frames ? 0 : gMenuItemPreview.frame + 1);
     else {
-        s_runningItem = s_pendingItem;
-        s_frame = 0;
+        gMenuItemPreview.runningItem = gMenuItemPreview.pendingItem;
+        gMenuItemPreview.frame = 0;
     }
     StSaveGWorld saved;
-    SetGWorld(s_image, nullptr);
+    SetGWorld(gMenuItemPreview.image, nullptr);
     PreparePreviewCanvas();
-    draw_effect_frame(ResID(animation->firstPicture + s_frame));
+    draw_effect_frame(ResID(animation->firstPicture + gMenuItemPreview.frame));
     frame_image();
     show_image();
 }
@@ -546,7 +561,7 @@ void DrawPendingMenuItemPreview()
 void BeginDialogMenuPreview(const Rect* anchor, Boolean)
 {
     HideMenuItemPreview(true);
-    s_inPlaceRect = { anchor->top, SInt16(anchor->right + 8), SInt16(anchor->top + kPreviewCanvasHeight),
+    gMenuItemPreview.inPlaceRect = { anchor->top, SInt16(anchor->right + 8), SInt16(anchor->top + kPreviewCanvasHeight),
         SInt16(anchor->right + 8 + kPreviewCanvasWidth) };
     gPreviewChoiceItem = 0;
 }
@@ -559,47 +574,44 @@ void BeginStyleLibraryMenuPreview(const Rect* anchor, Boolean flag)
 
 void RestoreUnderMenuItemPreview()
 {
-    if (s_screenSaved && gPreviewPort && s_savedScreen) {
+    if (gMenuItemPreview.screenSaved && gPreviewPort && gMenuItemPreview.savedScreen) {
         StSaveGWorld saved;
         SetGWorld(gPreviewPort, nullptr);
         ForeColor(blackColor);
         BackColor(whiteColor);
-        const Rect from { 0, 0, SInt16(s_savedRect.bottom - s_savedRect.top), SInt16(s_savedRect.right - s_savedRect.left) };
-        CopyBits(GetPortBitMapForCopyBits(s_savedScreen), GetPortBitMapForCopyBits(gPreviewPort), &from, &s_savedRect,
+        const Rect from { 0, 0, SInt16(gMenuItemPreview.savedRect.bottom - gMenuItemPreview.savedRect.top), SInt16(gMenuItemPreview.savedRect.right - gMenuItemPreview.savedRect.left) };
+        CopyBits(GetPortBitMapForCopyBits(gMenuItemPreview.savedScreen), GetPortBitMapForCopyBits(gPreviewPort), &from, &gMenuItemPreview.savedRect,
             srcCopy, nullptr);
     }
-    s_screenSaved = false;
-    s_visible = false;
-    s_animationPending = false;
+    gMenuItemPreview.screenSaved = false;
+    gMenuItemPreview.visible = false;
+    gMenuItemPreview.animationPending = false;
 }
 
 void HideMenuItemPreview(Boolean)
 {
-    if (s_visible && gPreviewInWindow && gPreviewWindow && IsWindowVisible(gPreviewWindow))
+    if (gMenuItemPreview.visible && gPreviewInWindow && gPreviewWindow && IsWindowVisible(gPreviewWindow))
         HideWindow(gPreviewWindow);
     if (!gPreviewInWindow)
         RestoreUnderMenuItemPreview();
-    s_visible = false;
-    s_animationPending = false;
+    gMenuItemPreview.visible = false;
+    gMenuItemPreview.animationPending = false;
 }
 
 void lv::reset_menu_item_preview()
 {
     HideMenuItemPreview(true);
-    ClearMenuItemPreviewState();
-    gPreviewInWindow = 1;
-    gPreviewPort = nullptr;
-    s_runningItem = s_frame = -1;
-    if (s_animationTable)
-        DisposeHandle(std::exchange(s_animationTable, nullptr));
-    if (s_styleSample)
-        DisposeObject(std::exchange(s_styleSample, nullptr));
+    if (gMenuItemPreview.animationTable)
+        DisposeHandle(gMenuItemPreview.animationTable);
+    if (gMenuItemPreview.styleSample)
+        DisposeObject(gMenuItemPreview.styleSample);
     if (gPreviewWindow)
-        DisposeWindow(std::exchange(gPreviewWindow, nullptr));
-    for (GWorldPtr* world : { &s_image, &s_savedScreen })
-        if (*world)
-            DisposeGWorld(std::exchange(*world, nullptr));
-    s_inPlaceRect = {};
-    s_savedRect = {};
-    s_savedHeight = kPreviewCanvasHeight;
+        DisposeWindow(gPreviewWindow);
+    for (GWorldPtr world : { gMenuItemPreview.image, gMenuItemPreview.savedScreen })
+        if (world)
+            DisposeGWorld(world);
+    gMenuItemPreview = MenuItemPreviewState {};
 }
+
+// After the shell's reset: the windows the shell closes go first, as they always did.
+const lv::RegisterReset g_reset_menu_item_preview("menu item preview", 58, lv::reset_menu_item_preview);

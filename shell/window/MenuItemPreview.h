@@ -40,9 +40,9 @@ std::optional<PreviewAnimation> PreviewAnimationForItem(const UInt8* bytes, Size
 Handle LoadPreviewAnimationTable(SInt16 file);
 
 // 1: previews go to the preview window; 0: they are drawn in place into gPreviewPort.
-extern UInt8 gPreviewInWindow;
-extern CGrafPtr gPreviewPort;
-extern WindowRef gPreviewWindow;
+extern UInt8& gPreviewInWindow;
+extern CGrafPtr& gPreviewPort;
+extern WindowRef& gPreviewWindow;
 constexpr SInt16 kPreviewCanvasWidth = 148, kPreviewCanvasHeight = 128;
 constexpr SInt16 kPreviewImageWidth = 136, kPreviewImageHeight = 116;
 

@@ -6,6 +6,7 @@
 #include "model/CurrentObject.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/Time.h"
+#include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Cursors.h"
 #include "render/RenderServices.h"
 #include "shell/window/DocumentClosing.h"
@@ -33,8 +34,18 @@ void HandleUpdateEvent(WindowRef window)
 void DrawWindowContent(WindowRef window, CGContextRef)
 {
     WindowControlBlock* block = FindWindowControlBlock(window);
-    if (!block)
+    if (!block) {
+        // A window of no kind (the browsers) draws its own content when asked to.
+        EventRef e = nullptr;
+        if (window && CreateEvent(nullptr, kEventClassWindow, kEventWindowDrawContent, GetCurrentEventTime(),
+                          kEventAttributeNone, &e)
+                == noErr) {
+            SetEventParameter(e, kEventParamDirectObject, typeWindowRef, sizeof window, &window);
+            (void)SendEventToEventTarget(e, GetWindowEventTarget(window)); // a window that draws nothing stays blank
+            ReleaseEvent(e);
+        }
         return;
+    }
     StSaveGWorld saved(GetWindowPort(window));
     if (block->wWindowKind == kToolPaletteWindowKind)
         DrawToolPalette();

@@ -1,5 +1,6 @@
 #include "cocoa/CocoaController.h"
-#include "panels/PanelServices.h"
+#include "panels/GlyphBrowser.h"
+#include "panels/StyleBrowser.h"
 #include "platform/files/Bundle.h"
 #include "shell/startup/SystemSurvey.h"
 #include "support/ProgramState.h"

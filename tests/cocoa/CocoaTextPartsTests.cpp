@@ -153,6 +153,18 @@ TEST_F(CocoaTextTest, LineTightnessAndAnnotationsGiveRoomOnlyToTheirLines)
     c->detach();
 }
 
+// The drawing container takes a free text's editing width or a panel's frame; it answers
+// whether it took the shape, and refuses what is no text or no panel.
+TEST_F(CocoaTextTest, DrawingContainerSyncAnswersWhetherItTookTheShape)
+{
+    ObjectRecHandle h = text_object(u"Shape", 20);
+    EXPECT_FALSE(SyncDrawingContainerToObject(nullptr, nullptr, false, true));
+    EXPECT_FALSE(SyncDrawingContainerToObject(h, h, false, true)) << "a text is no panel";
+    EXPECT_TRUE(SyncDrawingContainerToObject(h, nullptr, false, true));
+    EXPECT_TRUE(ZQController::sharedZQController()->targetTextObject == h);
+    ZQController::sharedZQController()->detach();
+}
+
 TEST_F(CocoaTextTest, OutlinesOfSmallTextLeaveTheStoredSizesAlone)
 {
     ObjectRecHandle h = text_object(u"Tiny", 9);

@@ -14,17 +14,82 @@
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "platform/appkit/FontManager.h"
-#include "palettes/PaletteServices.h"
+#include "palettes/ColorPaletteWindows.h"
+#include "palettes/popups/ColorPopup.h"
+#include "palettes/shapes/CornerPalette.h"
+#include "palettes/popups/FillPreview.h"
+#include "palettes/popups/FillTypeSegment.h"
+#include "views/HIObjectList.h"
+#include "foundation/InterfaceSounds.h"
+#include "palettes/PaletteCursors.h"
+#include "palettes/PaletteRedraw.h"
+#include "paths/PolygonShape.h"
+#include "palettes/popups/PopupWindows.h"
+#include "palettes/shapes/ShapePopups.h"
+#include "palettes/workshop/StyleWorkshop.h"
+#include "styles/StyledRegionPainting.h"
+#include "palettes/ToolPalette.h"
+#include "palettes/WindowContentClicks.h"
+#include "palettes/popups/PopupPlacement.h"
+#include "palettes/workshop/WorkshopControls.h"
+#include "palettes/workshop/WorkshopDials.h"
+#include "palettes/workshop/WorkshopLighting.h"
+#include "palettes/workshop/WorkshopListServices.h"
+#include "palettes/workshop/WorkshopPages.h"
+#include "palettes/workshop/WorkshopPopupState.h"
+#include "palettes/StyleLibraryContents.h"
+#include "palettes/PatternListStorage.h"
+#include "palettes/objects/ObjectPaletteMenu.h"
+#include "palettes/objects/ObjectPaletteWindow.h"
+#include "palettes/StyleLibraryResources.h"
+#include "palettes/popups/StyleLibraryPopup.h"
+#include "palettes/LibraryApply.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/WindowHost.h"
-#include "render/RenderServices.h"
+#include "render/RenderTypes.h"
+#include "render/EnvelopeMirroring.h"
+#include "render/EnvelopeTransforms.h"
+#include "render/ArcBandOutline.h"
+#include "render/ColorTableEntry.h"
+#include "render/page/DocumentRendering.h"
+#include "render/cache/DrawCacheOutlines.h"
+#include "render/cache/GWorldTempFile.h"
+#include "render/ImageListLookup.h"
+#include "foundation/MessageAlert.h"
+#include "render/ObjectPictures.h"
+#include "render/ObjectRendering.h"
+#include "render/OutlinePathsCG.h"
+#include "render/page/OutputRenderState.h"
+#include "render/page/PageBackground.h"
+#include "render/page/PageGeometry.h"
+#include "render/PictureRegions.h"
+#include "render/RectInterpolation.h"
+#include "render/RenderLevel.h"
+#include "render/page/RenderScale.h"
+#include "render/RenderedBounds.h"
+#include "render/SelectionDuplication.h"
+#include "render/SelectionServices.h"
+#include "render/ShapeEdgeLines.h"
+#include "render/QuartzPrimitives.h"
+#include "render/StateBadges.h"
+#include "render/ToolPredicates.h"
+#include "render/cache/WindowBackBuffer.h"
+#include "render/page/WindowPort.h"
+#include "render/RectUtilities.h"
+#include "render/DrawObjectMaskFields.h"
+#include "render/OutlineLists.h"
+#include "render/OutlinePointList.h"
+#include "render/composite/BlendFills.h"
+#include "render/cache/PictureWorlds.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "shell/events/ClipboardPromises.h"
 #include "shell/menus/EditCommands.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuCommands.h"
 #include "shell/menus/MenuEnabling.h"
+#include "shell/pageview/ScalingScroller.h"
 #include "support/ImagePredicate.h"
 
 #include <string_view>
@@ -61,6 +126,12 @@ struct TextEditorSession : lv::test::PageClickTest {
         for (UInt16 k : held)
             lv::input::key_up(k);
         run();
+    }
+    // The window the open editor lies in: the document window.
+    WindowRef editor_window() const
+    {
+        EXPECT_TRUE(lv::cocoa_text_editor_host_window() == WindowOfBlock(m_doc)) << "the editor lies in the document window";
+        return WindowOfBlock(m_doc);
     }
     static std::u16string editor_text()
     {
@@ -123,7 +194,8 @@ TEST_F(TextEditorSession, CommandReturnEndsEditingAndReturnStartsANewLine)
 
 // A double-click with the selection tool on a text opens the editor on it; two clicks
 // further apart than the double-click time only select it. The second press comes after a
-// pause, as a user's does: the first click has ended before it arrives.
+// pause, as a user's does: the first click has ended before it arrives. Picking, opening
+// and leaving with Escape, and a click on the empty page change nothing to save.
 TEST_F(TextEditorSession, DoubleClickWithTheSelectionToolOpensTheEditor)
 {
     ObjectRecHandle text = click_new_headline({ 260, 100 });
@@ -145,6 +217,8 @@ TEST_F(TextEditorSession, DoubleClickWithTheSelectionToolOpensTheEditor)
             RunEventLoopPass(60);
         run();
     };
+    gFileIsDirty = 0;
+    const SInt32 changes = m_doc->wChangeCount;
     for (const Case& c : { Case { "slow clicks", dbl + 0.2, false }, Case { "a double-click", dbl / 3, true } }) {
         lv::input::pause(1);
         lv::input::mouse_down(global(inside));
@@ -155,9 +229,18 @@ TEST_F(TextEditorSession, DoubleClickWithTheSelectionToolOpensTheEditor)
         run_waiting();
         EXPECT_TRUE((*text)->active()) << c.what << ": the first click selects the text";
         EXPECT_EQ(bool(IsCocoaTextEditorVisible()), c.opens) << c.what;
+        EXPECT_EQ(gFileIsDirty, 0) << c.what << " left something to save";
     }
     EXPECT_EQ(editor_text(), u"Your Text");
     EXPECT_EQ(lv::cocoa_text_view()->curContainerTextObject(), text);
+    press(kVK_Escape, 27);
+    ASSERT_FALSE(IsCocoaTextEditorVisible());
+    EXPECT_EQ(gFileIsDirty, 0) << "leaving with Escape";
+    choose(kMoverTool); // the editor took the text tool
+    drag({ 600, 500 }, {});
+    EXPECT_FALSE((*text)->active());
+    EXPECT_EQ(gFileIsDirty, 0) << "a click on the empty page";
+    EXPECT_EQ(m_doc->wChangeCount, changes);
 }
 
 // While the editor has the keyboard, the editing command keys act on its text (select
@@ -277,8 +360,9 @@ TEST_F(TextEditorSession, QuitKeyQuitsWhileEditing)
     EXPECT_EQ(gQuitRequested, 1);
 }
 
-// The editor shows the page behind the text: the page and its objects where the document
-// window showed them, dimmed except for the selection, with the text area framed.
+// The editor shows the page behind the text, in the document window: the page and its
+// objects where the page view shows them, dimmed except for the selection, with the text
+// area framed.
 TEST_F(TextEditorSession, TheEditorShowsThePageBehindTheText)
 {
     // A rectangle beside the text, to be seen dimmed behind the editor.
@@ -288,7 +372,7 @@ TEST_F(TextEditorSession, TheEditorShowsThePageBehindTheText)
     ASSERT_TRUE(gCocoaTextEditingWindowRef);
     std::vector<UInt32> pixels;
     int width = 0, height = 0;
-    ASSERT_TRUE(lv::render_window_pixels(gCocoaTextEditingWindowRef, pixels, width, height));
+    ASSERT_TRUE(lv::render_window_pixels(editor_window(), pixels, width, height));
     const lv::test::ImageView image { pixels.data(), width, height, width };
     lv::test::write_png(lv::test::test_output_dir() + "/editor-over-page.png", image);
     const Point offset = GetCocoaTextEditorPageOffset();
@@ -309,6 +393,42 @@ TEST_F(TextEditorSession, TheEditorShowsThePageBehindTheText)
     EXPECT_LE(frame.origin.y, r.top + offset.v);
     EXPECT_GE(frame.origin.x + frame.size.width, r.right + offset.h);
     EXPECT_GE(frame.origin.y + frame.size.height, r.bottom + offset.v);
+}
+
+// Scrolling the page while the editor is open moves the editor with its object.
+TEST_F(TextEditorSession, TheEditorMovesWithTheScrolledPage)
+{
+    click_new_headline({ 260, 100 });
+    ScalingScrollerData* data = ResolveScalingScrollerData(m_doc->wDocumentWindow.wScalingScrollerData);
+    ASSERT_TRUE(data);
+    const HIRect before = lv::cocoa_text_view()->Frame();
+    const Point offset = GetCocoaTextEditorPageOffset();
+    ScrollPageViewTo(data, CGPoint { data->wScrollOrigin.x + 40, data->wScrollOrigin.y + 25 });
+    const Point moved = GetCocoaTextEditorPageOffset();
+    ASSERT_NE(moved.h, offset.h);
+    const HIRect after = lv::cocoa_text_view()->Frame();
+    EXPECT_EQ(after.origin.x - before.origin.x, moved.h - offset.h);
+    EXPECT_EQ(after.origin.y - before.origin.y, moved.v - offset.v);
+    EXPECT_TRUE(IsCocoaTextEditorVisible());
+}
+
+// Opening the editor and leaving it with Escape, having changed nothing, leaves the
+// document as it was: nothing to save.
+TEST_F(TextEditorSession, LookingWithoutChangingLeavesNothingToSave)
+{
+    ObjectRecHandle text = click_new_headline({ 200, 100 });
+    type("Hello");
+    press(kVK_ANSI_KeypadEnter, 3);
+    ASSERT_FALSE(IsCocoaTextEditorVisible());
+    gFileIsDirty = 0;
+    SelectAllObjects(false);
+    (*text)->set_active(1);
+    gTextEditorCommandPending = 1;
+    run();
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    press(kVK_Escape, 27);
+    EXPECT_FALSE(IsCocoaTextEditorVisible());
+    EXPECT_EQ(gFileIsDirty, 0);
 }
 
 // Free text is edited as the page shows it: the editor's glyphs lie where the page draws
@@ -356,7 +476,7 @@ TEST_F(TextEditorSession, TheEditorShowsTheTextWhereAndAsLargeAsThePage)
     const HIRect frame = lv::cocoa_text_view()->Frame();
     const Rect inView { SInt16(frame.origin.y + 2), SInt16(frame.origin.x + 2),
         SInt16(frame.origin.y + frame.size.height - 2), SInt16(frame.origin.x + frame.size.width - 2) };
-    const Rect edited = ink(gCocoaTextEditingWindowRef, inView, 100, "editor-text");
+    const Rect edited = ink(editor_window(), inView, 100, "editor-text");
     ASSERT_LT(edited.left, edited.right) << "the editor draws the text";
     // The page's drawing adds an outline and a shadow of a few pixels.
     constexpr int kTolerance = 8;
@@ -383,7 +503,7 @@ TEST_F(TextEditorSession, ContainedTextIsEditedOnItsPanel)
     SelectAllInCocoaTextEditor(false);
     std::vector<UInt32> pixels;
     int width = 0, height = 0;
-    ASSERT_TRUE(lv::render_window_pixels(gCocoaTextEditingWindowRef, pixels, width, height));
+    ASSERT_TRUE(lv::render_window_pixels(editor_window(), pixels, width, height));
     lv::test::write_png(lv::test::test_output_dir() + "/editor-on-panel.png",
         lv::test::ImageView { pixels.data(), width, height, width });
     const HIRect frame = lv::cocoa_text_view()->Frame();
@@ -509,6 +629,31 @@ TEST_F(TextEditorSession, EscapeClosesWithoutWritingBack)
     EXPECT_EQ(lv::object_text(text), u"Your Text");
     EXPECT_TRUE(ObjectIsInList(text) && !(*text)->deleted());
     expect_document_and_palette_back();
+}
+
+// Any character reaches the editor, not only the one-byte codes of a key: letters beyond
+// Latin-1, a CJK character and an input method's whole commit string, and a Latin-1
+// letter is itself (not the Mac Roman character of the same byte). Enter writes them back.
+TEST_F(TextEditorSession, AnyCharacterTypedReachesTheText)
+{
+    ObjectRecHandle text = click_new_headline({ 260, 100 });
+    struct Case {
+        std::u16string typed;
+        std::u16string after;
+    };
+    for (const Case& c : {
+             Case { u"\u20AC", u"\u20AC" },                       // euro: Mac Roman has it, Latin-1 not
+             Case { u"\u011F", u"\u20AC\u011F" },                 // g with breve: neither has it
+             Case { u"\u00E9", u"\u20AC\u011F\u00E9" },           // e acute, Latin-1 0xE9
+             Case { u"\u6F22\u5B57", u"\u20AC\u011F\u00E9\u6F22\u5B57" }, // an input method's commit
+             Case { std::u16string(40, u'\u3042'), u"\u20AC\u011F\u00E9\u6F22\u5B57" + std::u16string(40, u'\u3042') },
+         }) {
+        lv::input::type_text(c.typed);
+        run();
+        EXPECT_EQ(editor_text(), c.after);
+    }
+    press(kVK_ANSI_KeypadEnter, 3);
+    EXPECT_EQ(lv::object_text(text), u"\u20AC\u011F\u00E9\u6F22\u5B57" + std::u16string(40, u'\u3042'));
 }
 
 }

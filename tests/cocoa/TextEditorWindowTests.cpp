@@ -5,8 +5,9 @@
 #include "cocoa/text/ZQTextStorage.h"
 #include "cocoa/ZQTextView.h"
 #include "cocoa/text/ContainerShapeTable.h"
+#include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
-#include "panels/PanelServices.h"
+#include "panels/GlyphToolState.h"
 #include "platform/files/Bundle.h"
 #include "platform/cf/CFPreferences.h"
 #include "platform/core/MacErrors.h"
@@ -50,7 +51,10 @@ protected:
         SetEventParameter(e, kEventParamKeyCode, typeUInt32, sizeof code, &code);
         SetEventParameter(e, kEventParamKeyMacCharCodes, typeChar, 1, &key.ch);
         SetEventParameter(e, kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers);
-        SendEventToEventTarget(e, GetWindowEventTarget(gCocoaTextEditingWindowRef));
+        // The window the editor's text view is in: the document window, or the editor's own.
+        ZQTextView* view = lv::cocoa_text_view();
+        WindowRef w = view ? view->GetOwner() : gCocoaTextEditingWindowRef;
+        SendEventToEventTarget(e, GetWindowEventTarget(w));
         ReleaseEvent(e);
     }
     static void type(std::string_view text)
@@ -118,9 +122,10 @@ TEST_F(TextEditorWindowTest, EscapeClosesWithoutWritingBack)
     EXPECT_EQ(lv::object_text(h), u"Keep me");
 }
 
-// The editor window takes the document window's place: same bounds and title, the
-// document window hidden; closing gives the document window the editor's last bounds.
-TEST_F(TextEditorWindowTest, TheEditorCoversTheDocumentWindowAndHandsItsBoundsBack)
+// The editor opens in place: its views become children of the document window's
+// content, the text view over the object as the page shows it at 100 % and 200 %; the
+// document window stays shown with its title, and closing takes the views back out.
+TEST_F(TextEditorWindowTest, TheEditorLiesInTheDocumentWindowOverTheObject)
 {
     WindowRef doc = nullptr;
     Rect bounds { 100, 120, 500, 720 };
@@ -128,45 +133,113 @@ TEST_F(TextEditorWindowTest, TheEditorCoversTheDocumentWindowAndHandsItsBoundsBa
     SetWindowTitleWithCFString(doc, CFSTR("Poster"));
     ShowWindow(doc);
     m_block->wWindow.ref = lv::window_reference(doc);
-    set_zoom(200);
-    ObjectRecHandle h = text_object(u"Zoomed", { 40, 60, 140, 360 });
-    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, true), noErr);
+    HIViewRef content = nullptr;
+    HIViewFindByID(HIViewGetRoot(doc), kHIViewWindowContentID, &content);
+    ASSERT_TRUE(content);
+    for (SInt32 zoom : { 100, 200 }) {
+        SCOPED_TRACE(zoom);
+        set_zoom(zoom);
+        const Point offset = GetCocoaTextEditorPageOffset();
+        // Free text: the text view covers the object's rectangle at the page's zoom.
+        ObjectRecHandle h = text_object(u"Zoomed", { 40, 60, 140, 360 });
+        ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, true), noErr);
+        ZQTextView* view = lv::cocoa_text_view();
+        ASSERT_TRUE(view);
+        EXPECT_TRUE(HIViewGetSuperview(view->GetViewRef()) == content) << "a child of the document window";
+        EXPECT_TRUE(HIViewGetFirstSubview(content) == view->GetViewRef()) << "in front of the page";
+        EXPECT_TRUE(lv::cocoa_text_editor_host_window() == doc);
+        EXPECT_TRUE(IsWindowVisible(doc));
+        EXPECT_FALSE(IsWindowVisible(gCocoaTextEditingWindowRef)) << "no window of its own";
+        ControlRef focus = nullptr;
+        EXPECT_EQ(GetKeyboardFocus(doc, &focus), noErr);
+        EXPECT_TRUE(focus == view->GetViewRef()) << "the keyboard goes to the text";
+        HIRect frame = view->Frame();
+        const Rect r = (*h)->rect;
+        EXPECT_LE(frame.origin.x, r.left + offset.h);
+        EXPECT_LE(frame.origin.y, r.top + offset.v);
+        EXPECT_GE(frame.origin.x + frame.size.width, r.right + offset.h);
+        EXPECT_GE(frame.origin.y + frame.size.height, r.bottom + offset.v);
+        EXPECT_EQ(view->scale(), zoom / 100.0);
+        CloseCocoaTextEditor(true);
+        EXPECT_FALSE(HIViewGetSuperview(view->GetViewRef()) == content) << "closing takes the views back";
+        EXPECT_EQ(GetKeyboardFocus(doc, &focus), noErr);
+        EXPECT_FALSE(focus == view->GetViewRef());
+        CFStringRef title = nullptr;
+        CopyWindowTitleAsCFString(doc, &title);
+        ASSERT_TRUE(title);
+        EXPECT_EQ(CFStringCompare(title, CFSTR("Poster"), 0), kCFCompareEqualTo);
+        CFRelease(title);
 
-    Rect docBounds, editorBounds;
-    GetWindowBounds(doc, kWindowStructureRgn, &docBounds);
-    GetWindowBounds(gCocoaTextEditingWindowRef, kWindowStructureRgn, &editorBounds);
-    EXPECT_EQ(editorBounds.top, docBounds.top);
-    EXPECT_EQ(editorBounds.left, docBounds.left);
-    EXPECT_EQ(editorBounds.right, docBounds.right);
-    EXPECT_EQ(editorBounds.bottom, docBounds.bottom);
-    CFStringRef title = nullptr;
-    CopyWindowTitleAsCFString(gCocoaTextEditingWindowRef, &title);
-    ASSERT_TRUE(title);
-    EXPECT_EQ(CFStringCompare(title, CFSTR("Poster"), 0), kCFCompareEqualTo);
-    CFRelease(title);
-    EXPECT_FALSE(IsWindowVisible(doc));
-    EXPECT_TRUE(lv::cocoa_text_editor_covered_window() == doc);
-
-    // The text view covers the object's view rectangle at the page's zoom.
-    ZQTextView* view = lv::cocoa_text_view();
-    ASSERT_TRUE(view);
-    const HIRect frame = view->Frame();
-    const Rect r = (*h)->rect;
-    EXPECT_LE(frame.origin.x, r.left);
-    EXPECT_LE(frame.origin.y, r.top);
-    EXPECT_GE(frame.origin.x + frame.size.width, r.right);
-    EXPECT_GE(frame.origin.y + frame.size.height, r.bottom);
-    EXPECT_EQ(view->scale(), 2.0);
-
-    MoveWindow(gCocoaTextEditingWindowRef, 30, 60, false);
-    GetWindowBounds(gCocoaTextEditingWindowRef, kWindowStructureRgn, &editorBounds);
-    CloseCocoaTextEditor(true);
-    EXPECT_TRUE(IsWindowVisible(doc));
-    GetWindowBounds(doc, kWindowStructureRgn, &docBounds);
-    EXPECT_EQ(docBounds.top, editorBounds.top);
-    EXPECT_EQ(docBounds.left, editorBounds.left);
+        // A container panel's text: the text view takes the panel's frame exactly.
+        (*h)->set_active(0);
+        ObjectRecHandle panel = make(kPanelObject, { 50, 70, 250, 330 }, true);
+        ASSERT_EQ(SyncCocoaTextEditorWindow(), noErr);
+        EXPECT_TRUE(lv::cocoa_text_view()->curContainerPanelObject() == panel);
+        ASSERT_TRUE(IsCocoaTextEditorVisible());
+        frame = view->Frame();
+        const Rect p = (*panel)->rect;
+        EXPECT_EQ(frame.origin.x, p.left + offset.h);
+        EXPECT_EQ(frame.origin.y, p.top + offset.v);
+        EXPECT_EQ(frame.size.width, p.right - p.left);
+        EXPECT_EQ(frame.size.height, p.bottom - p.top);
+        CloseCocoaTextEditor(false);
+        if (ObjectRecHandle made = (*panel)->containerPartner; made && ObjectIsInList(made))
+            DeleteObject(made);
+        DeleteObject(panel);
+        DeleteObject(h);
+    }
     m_block->wWindow.ref = 0;
     DisposeWindow(doc);
+}
+
+// Closing with the text kept but emptied takes the text object away; a container text
+// goes without its panel, which stays.
+TEST_F(TextEditorWindowTest, AnEmptiedTextIsTakenAway)
+{
+    ObjectRecHandle free = text_object(u"Gone");
+    ASSERT_EQ(ShowCocoaTextEditorForObject(free, nullptr, true), noErr);
+    press(kBackspace);
+    EXPECT_EQ(editor_text(), u"");
+    CloseCocoaTextEditor(true);
+    EXPECT_FALSE(IsCocoaTextEditorVisible());
+    EXPECT_FALSE(ObjectIsInList(free));
+
+    ObjectRecHandle panel = make(kPanelObject, { 50, 50, 250, 250 }, true);
+    ASSERT_EQ(SyncCocoaTextEditorWindow(), noErr);
+    ObjectRecHandle held = (*panel)->containerPartner;
+    ASSERT_TRUE(held && ObjectIsInList(held));
+    CloseCocoaTextEditor(true);
+    ASSERT_EQ(SyncCocoaTextEditorWindow(), noErr);
+    SelectAllInCocoaTextEditor();
+    press(kBackspace);
+    CloseCocoaTextEditor(true);
+    EXPECT_FALSE(ObjectIsInList(held));
+    EXPECT_TRUE(ObjectIsInList(panel)) << "the panel stays";
+    EXPECT_FALSE((*panel)->containerPartner);
+}
+
+// A document window closed under the open editor ends editing first, with the text kept:
+// the editor's views are not disposed of with the window.
+TEST_F(TextEditorWindowTest, ClosingTheDocumentWindowEndsEditing)
+{
+    WindowRef doc = nullptr;
+    Rect bounds { 100, 120, 500, 720 };
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &bounds, &doc), noErr);
+    ShowWindow(doc);
+    m_block->wWindow.ref = lv::window_reference(doc);
+    ObjectRecHandle h = text_object(u"Keep");
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, false), noErr);
+    type("s");
+    m_block->wWindow.ref = 0;
+    DisposeWindow(doc);
+    EXPECT_FALSE(IsCocoaTextEditorVisible());
+    EXPECT_EQ(lv::object_text(h), u"Keeps");
+    ASSERT_TRUE(lv::cocoa_text_view());
+    // The views still work: the editor opens again on its own window.
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, false), noErr);
+    type("!");
+    CloseCocoaTextEditor(true);
+    EXPECT_EQ(lv::object_text(h), u"Keeps!");
 }
 
 // The shell centres the page on the editor's content when the window is resized: the
@@ -185,7 +258,7 @@ TEST_F(TextEditorWindowTest, TheOffsetToTheEditorsCentreFollowsItsContent)
     ObjectRecHandle h = text_object(u"Centre", { 40, 60, 140, 360 });
     ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, true), noErr);
     Rect content {};
-    ASSERT_EQ(GetWindowBounds(gCocoaTextEditingWindowRef, kWindowContentRgn, &content), noErr);
+    ASSERT_EQ(GetWindowBounds(doc, kWindowContentRgn, &content), noErr);
     GetDocOriginToContentCenterOffset(&x, &y);
     // Half the content, truncated: the page's origin is the content's top left here.
     EXPECT_EQ(x, (content.right - content.left) / 2);

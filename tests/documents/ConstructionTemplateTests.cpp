@@ -17,7 +17,9 @@
 #include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
 #include "support/ProgramState.h"
-#include "visualizer/VisualizerServices.h"
+#include "model/VisualizerSettings.h"
+#include "visualizer/records/VisualizerTypes.h"
+#include "visualizer/ZQVisualizer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 #include "SetupDocumentFixture.h"
 
 #include "documents/ui/DocumentKindPreview.h"
+#include "documents/DocumentServices.h"
 #include "documents/records/PageSetupRecord.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/MeasurementUnits.h"

@@ -2,6 +2,8 @@
 // form, painting as PostScript) leaves it as it found it on every way out, but what the
 // block reports, the writers' error code and the picture-drawn flag, survives it.
 #include "foundation/OutputStateSaver.h"
+#include "render/page/OutputRenderState.h"
+#include "render/page/RenderScale.h"
 
 #include "support/ProgramState.h"
 
@@ -77,4 +79,41 @@ TEST_F(OutputStateSaverTests, NestedBlocksEachPutBackTheirOwn)
     EXPECT_EQ(gPrintJobActive, 0);
 }
 
+}
+
+// The scale and paint kind of the drawing in progress are part of the output state: a
+// block that keeps it keeps them, and the reset brings them back to full size on screen.
+TEST_F(OutputStateSaverTests, TheDrawingsScaleAndPaintKindAreKeptAndReset)
+{
+    EXPECT_EQ(gRenderScalePercent, 100);
+    EXPECT_EQ(gOutputMode, 1);
+    EXPECT_EQ(gDrawingForOutput, 0);
+    {
+        const lv::OutputStateSaver saved;
+        gPrintJobActive = 1;
+        const lv::ScopedRenderScale scale(417, 1);
+        EXPECT_EQ(gRenderScalePercent, 417);
+        gOutputMode = 3;
+        gDrawingThumbnail = 1;
+        // The renders' own record is no setting: what they leave stays.
+        gCacheRenderPercent = 250;
+    }
+    EXPECT_EQ(gRenderScalePercent, 100);
+    EXPECT_EQ(gDrawingForOutput, 0);
+    EXPECT_EQ(gOutputMode, 1);
+    EXPECT_EQ(gDrawingThumbnail, 0);
+    EXPECT_EQ(gCacheRenderPercent, 250);
+
+    // A scale of nothing is drawn at the least, 1 %.
+    {
+        const lv::ScopedRenderScale scale(0, 0);
+        EXPECT_EQ(gRenderScalePercent, 1);
+    }
+    gRenderScalePercent = 50;
+    gOutputMode = 2;
+    gCacheRenderPercent = 300;
+    lv::test::reset_program_state();
+    EXPECT_EQ(gRenderScalePercent, 100);
+    EXPECT_EQ(gOutputMode, 1);
+    EXPECT_EQ(gCacheRenderPercent, 100);
 }

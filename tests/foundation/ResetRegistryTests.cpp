@@ -58,11 +58,14 @@ TEST(ResetRegistryTests, OrderKeepsWindowsFirstAndTheRandomSeedLast)
     const std::vector<std::string> list = names();
     // Every owner of program-wide state in the linked program is in the walk once.
     const char* const owners[] = { "canvas tools", "demo font features window",
-        "animation timeline", "photoshop layers", "shell", "font utilities", "layout overrides",
+        "animation timeline", "photoshop layers", "shell", "tool palette", "object palette",
+        "colour palettes", "style library popup", "opacity popup", "popup windows",
+        "tool option popups", "menu item preview", "drawing state routines", "font utilities",
+        "drag state", "layout overrides",
         "object model", "views", "path engine", "current style settings", "colour switches",
         "progress", "copied object areas", "object postscript", "custom path library",
-        "printing state", "print options dialog", "template alignment", "separations dialog",
-        "page setup dialog", "render scale", "output render state", "page geometry",
+        "output state", "printing state", "print options dialog", "template alignment",
+        "separations dialog", "page setup dialog", "output render state", "page geometry",
         "selection feedback", "clipboard picture", "image catalogues", "clipboard promises",
         "option dialogs", "dialog shown hook", "navigation", "sound counts", "distortion sheet",
         "page setup", "document setup dialog", "style thumbnail library", "menu bar",

@@ -5,7 +5,7 @@
 #include "model/Undo.h"
 #include "paths/PathNodeList.h"
 #include "tools/state/ToolState.h"
-#include "postscript/PrintingState.h"
+#include "foundation/OutputState.h"
 #include "foundation/SystemVersion.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"

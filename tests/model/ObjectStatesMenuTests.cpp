@@ -1,6 +1,6 @@
 // The object-states menu as the program's resources give it: its items stand at the
 // numbers the command dispatcher runs.
-#include "shell/menus/MenuCommands.h"
+#include "foundation/MenuCommandIDs.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Bundle.h"

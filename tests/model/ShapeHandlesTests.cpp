@@ -2,7 +2,7 @@
 #include "model/ObjectRecords.h"
 #include "model/ShapeHandles.h"
 #include "support/ModelFixture.h"
-#include "tools/ShaperHandleState.h"
+#include "foundation/ToolSelection.h"
 #include "support/ProgramState.h"
 #include "support/ShapeRecords.h"
 

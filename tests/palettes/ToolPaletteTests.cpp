@@ -2,9 +2,11 @@
 // click and by code), and the palette as it draws with the chosen tool highlighted.
 #include "palettes/ToolPalette.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/CocoaController.h"
+#include "cocoa/GlyphToolRenderer.h"
 #include "palettes/LibraryApply.h"
-#include "panels/PanelServices.h"
+#include "panels/GlyphBrowser.h"
+#include "panels/GlyphToolState.h"
 #include "platform/files/Bundle.h"
 #include "support/PortPixels.h"
 #include "shell/menus/MenuEnabling.h"

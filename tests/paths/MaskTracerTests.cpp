@@ -10,7 +10,7 @@
 #include "paths/TracerMath.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "postscript/PrintingState.h"
+#include "foundation/OutputState.h"
 #include "support/ImagePredicate.h"
 #include "support/ProgramState.h"
 

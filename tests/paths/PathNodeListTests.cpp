@@ -1,6 +1,6 @@
 // The working path: appends, growth, removal, subpath walks, selection partners,
 // snapshots and the integer copy.
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "paths/PathNodeList.h"
 #include "platform/core/Time.h"
 #include "support/ProgramState.h"

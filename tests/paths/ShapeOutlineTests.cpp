@@ -2,7 +2,7 @@
 // the filled outline, and Ghostscript's rendering of the same path as an outside check.
 #include "OutlineRaster.h"
 
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
 #include "paths/PolygonShape.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"

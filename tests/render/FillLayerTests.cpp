@@ -8,6 +8,7 @@
 #include "render/OutlinePointList.h"
 #include "paths/PathNodeList.h"
 #include "platform/core/FixMath.h"
+#include "render/composite/ShaderLayers.h"
 #include "render/composite/StyledLayers.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,8 @@ TEST_F(FillLayers, EachGlyphOfATextTakesItsFillSeriesColour)
 
 TEST_F(FillLayers, AShaderFillIsAReliefLitFromTheUpperLeftInThePartColour)
 {
+    // Without a shading picture to light it with, a shader fill is a relief of its own colour.
+    const auto pictures = lv::shader_picture_path.install(nullptr);
     struct Case {
         const char* name;
         bool fill, outline;
@@ -191,6 +194,7 @@ TEST_F(FillLayers, AShaderFillIsAReliefLitFromTheUpperLeftInThePartColour)
             EXPECT_GT(mid & 0xFF, ((mid >> 16) & 0xFF) + 40) << c.name << std::hex << mid;
         dispose_current_list();
     }
+    lv::shader_picture_path.install(pictures);
 }
 
 TEST_F(FillLayers, PatternCellsGrowWithTheOutputScale)

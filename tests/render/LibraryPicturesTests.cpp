@@ -8,7 +8,7 @@
 #include "model/ObjectAccess.h"
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 #include "render/RenderFixture.h"
 #include "render/feedback/HandleFeedback.h"
+#include "render/RenderServices.h"
 
 #include <gtest/gtest.h>
 

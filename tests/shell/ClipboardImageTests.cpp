@@ -4,12 +4,11 @@
 // clipboard changes; a damaged package pastes the objects without their images.
 #include "render/RenderFixture.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/DelayedAlerts.h"
 #include "documents/DocumentPackage.h"
 #include "documents/ImageCatalog.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/ImageFills.h"
-#include "palettes/PaletteServices.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
 #include "platform/files/PackageSwap.h"

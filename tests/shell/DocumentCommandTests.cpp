@@ -5,7 +5,9 @@
 
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
-#include "render/RenderServices.h"
+#include "render/ObjectRendering.h"
+#include "render/page/PageGeometry.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "shell/menus/DocumentCommands.h"
 #include "support/DocumentFixture.h"
 #include "support/PortPixels.h"

@@ -5,14 +5,48 @@
 // where they landed.
 #include "PageClickFixture.h"
 
-#include "cocoa/CocoaServices.h"
-#include "documents/DocumentServices.h"
+#include "cocoa/AboutBoxCredits.h"
+#include "cocoa/CocoaController.h"
+#include "cocoa/CocoaCursors.h"
+#include "cocoa/ColorPanelBridge.h"
+#include "cocoa/text/CocoaTypes.h"
+#include "cocoa/DelayedAlerts.h"
+#include "cocoa/FontMenus.h"
+#include "cocoa/GlyphToolRenderer.h"
+#include "cocoa/PhotoLibraryImport.h"
+#include "cocoa/PrinterPopupMenus.h"
+#include "cocoa/TextEditorWindow.h"
+#include "cocoa/TypesettingPalette.h"
+#include "documents/records/DocumentTypes.h"
+#include "render/page/BackgroundPicture.h"
+#include "documents/records/DistortionLibrary.h"
+#include "documents/DocumentPackage.h"
+#include "documents/records/DocumentRenderScale.h"
+#include "documents/records/StoredRecordConverters.h"
+#include "documents/records/StyleRecordUpgrade.h"
+#include "foundation/files/SupportFolder.h"
+#include "documents/records/UndoSnapshots.h"
+#include "model/ObjectRecords.h"
+#include "documents/records/DocTemplate.h"
+#include "documents/records/ResourceFlippers.h"
+#include "documents/UntitledDocuments.h"
+#include "documents/records/PageSetupRecord.h"
+#include "documents/DocumentContentsFile.h"
+#include "documents/DocumentExport.h"
+#include "documents/records/DocumentLinkResources.h"
+#include "documents/ImageCatalog.h"
+#include "documents/ObjectPresets.h"
+#include "documents/FrontDocumentPrinting.h"
+#include "model/ImageFills.h"
+#include "render/DrawObject.h"
+#include "platform/toolbox/Navigation.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "model/Undo.h"
 #include "platform/toolbox/WindowHost.h"
 #include "shell/events/ClipboardPromises.h"
 #include "shell/events/DragAndDrop.h"
+#include "shell/window/EventLoopState.h"
 #include "support/ImagePredicate.h"
 #include "platform/media/RasterFiles.h"
 
@@ -80,13 +114,26 @@ TEST_F(DragAndDrop, FilesImagesAndTextLandAtTheDropPoint)
     ASSERT_EQ(objects().size(), 2u);
     EXPECT_TRUE(same((*gTopObjectHandle)->rect, { 300, 50, 320, 60 })) << str((*gTopObjectHandle)->rect);
 
+    // Text becomes a text container of the current shape centred on the drop point, 340
+    // points square at 100 %; the editor opens on it holding the dropped words.
+    gTextEditorCommandPending = 0;
     drop({ 400, 200 }, { { "text/plain", "Dropped words" } });
     ASSERT_EQ(objects().size(), 3u);
-    ObjectRecHandle text = gTopObjectHandle;
-    ASSERT_TRUE(lv::text_data(text));
+    ObjectRecHandle panel = gTopObjectHandle;
+    ASSERT_TRUE(IsPanelKind(lv::kind_of(panel)));
+    const Rect r = (*panel)->rect;
+    EXPECT_NEAR((r.top + r.bottom) / 2, 400, 1) << str(r);
+    EXPECT_NEAR((r.left + r.right) / 2, 200, 1) << str(r);
+    EXPECT_NEAR(r.right - r.left, 340, 2) << str(r);
+    EXPECT_EQ(gTextEditorCommandPending, 1) << "the editor opens at the next idle pass";
+    gTextEditorCommandPending = 0;
+    ASSERT_EQ(SyncCocoaTextEditorWindow(), noErr);
+    ObjectRecHandle text = (*panel)->containerPartner;
+    ASSERT_TRUE(text && lv::text_data(text));
     EXPECT_EQ(lv::object_text(text), u"Dropped words");
-    EXPECT_EQ((*text)->rect.top, 400);
-    EXPECT_EQ((*text)->rect.left, 200);
+    CloseCocoaTextEditor(true);
+    EXPECT_EQ(lv::object_text(text), u"Dropped words");
+    ASSERT_EQ(objects().size(), 4u);
 
     // Files that are not images, and damaged images, place nothing.
     std::ofstream(m_folder + "/notes.bin") << "not an image";
@@ -94,7 +141,7 @@ TEST_F(DragAndDrop, FilesImagesAndTextLandAtTheDropPoint)
     std::ofstream(m_folder + "/broken.png", std::ios::binary) << half.substr(0, half.size() / 2);
     for (const char* name : { "notes.bin", "broken.png", "missing.png" }) {
         drop({ 500, 300 }, { { "text/uri-list", uri(m_folder + "/" + name) } });
-        EXPECT_EQ(objects().size(), 3u) << name;
+        EXPECT_EQ(objects().size(), 4u) << name;
     }
 }
 

@@ -1,7 +1,9 @@
 // The export commands of the File menu: the sheet each type shows, the options it reads,
 // and the file each type writes, checked with the outside tools that read that format.
 #include "ShellTestSupport.h"
-#include "documents/DocumentServices.h"
+#include "documents/DocumentPackage.h"
+#include "model/ObjectRecords.h"
+#include "documents/DocumentExport.h"
 #include "foundation/files/SupportFolder.h"
 #include "export/ui/AnimationExportDialog.h"
 #include "styles/StyleServices.h"

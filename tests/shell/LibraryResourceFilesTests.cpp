@@ -3,8 +3,9 @@
 // program's defaults where missing, a user's own sets kept).
 #include "ShellTestSupport.h"
 
+#include "foundation/files/SupportFolder.h"
 #include "documents/DocumentServices.h"
-#include "palettes/PaletteServices.h"
+#include "palettes/StyleLibraryContents.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "shell/LibraryResourceFiles.h"
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include "documents/records/RecordServices.h"
 
 namespace {
 

@@ -10,7 +10,8 @@
 
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/WindowHost.h"
-#include "render/RenderServices.h"
+#include "render/page/PageGeometry.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "shell/menus/DocumentCommands.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/startup/StartupSequence.h"

@@ -237,9 +237,8 @@ TEST_F(MenuEnablingTest, ItemsFollowTheSelection)
     }
 }
 
-// Until the typesetting palette exists its command stays off, with or without a text
-// selected.
-TEST_F(MenuEnablingTest, TypesettingPaletteCommandStaysDisabled)
+// The typesetting palette opens with or without a text selected.
+TEST_F(MenuEnablingTest, TypesettingPaletteCommandIsEnabled)
 {
     MenuRef text = gMenuHandles[kTextEffectsMenuSlot];
     for (bool selected : { false, true }) {
@@ -247,7 +246,7 @@ TEST_F(MenuEnablingTest, TypesettingPaletteCommandStaysDisabled)
         lv::test::dispose_current_list();
         make(kTextObject, { 0, 0, 50, 100 }, selected);
         adjust();
-        EXPECT_FALSE(IsMenuItemEnabled(text, kTypesettingPaletteItem));
+        EXPECT_TRUE(IsMenuItemEnabled(text, kTypesettingPaletteItem));
         EXPECT_TRUE(IsMenuItemEnabled(text, 1)) << "Show Fonts stays on";
     }
 }

@@ -6,10 +6,12 @@
 #include "support/ImagePredicate.h"
 
 #include "bench/BenchStyles.h"
+#include "model/ActiveObject.h"
 #include "model/ObjectCreation.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "model/PageViewState.h"
 #include "model/StackingOrder.h"
 #include "model/Undo.h"
 #include "platform/quickdraw/QDOffscreen.h"
@@ -133,6 +135,24 @@ const Change kChanges[] = {
         },
         true },
     { "hide", [](PageImageReuse& t) { (*t.nth(1))->set_hidden(1); }, true },
+    // Something drew over the page view in the window's pixels (one pixel, then a row):
+    // the redraw puts the page back.
+    { "a stray pixel in the window",
+        [](PageImageReuse& t) {
+            PixMapHandle pm = GetPortPixMap(GetWindowPort(t.window()));
+            const Rect view = lv::test::scroller(t.m_doc)->pageViewBounds;
+            auto* row = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm) + long((view.top + view.bottom) / 2) * GetPixRowBytes(pm));
+            row[(view.left + view.right) / 2] ^= 0x00FFFFFF;
+        },
+        false },
+    { "a stray row in the window",
+        [](PageImageReuse& t) {
+            PixMapHandle pm = GetPortPixMap(GetWindowPort(t.window()));
+            const Rect view = lv::test::scroller(t.m_doc)->pageViewBounds;
+            auto* row = reinterpret_cast<UInt32*>(GetPixBaseAddr(pm) + long(view.top + 3) * GetPixRowBytes(pm));
+            std::fill(row + view.left, row + view.right, 0xFF102030u);
+        },
+        false },
     { "selection", [](PageImageReuse& t) { (*t.nth(2))->set_active(1); }, false },
     { "scroll",
         [](PageImageReuse& t) {
@@ -179,6 +199,69 @@ TEST_F(PageImageReuse, EachChangeRedrawsAsADrawingFromNothing)
         std::fill(std::begin(gHorGuidesZoomed), std::end(gHorGuidesZoomed), kNoGuide);
         std::fill(std::begin(gVertGuidesZoomed), std::end(gVertGuidesZoomed), kNoGuide);
     }
+}
+
+// Of an object beyond the view the key reads only what decides that the drawing leaves
+// it out (and what selects it): each change below to such an object must still show as a
+// drawing from nothing shows, and one that cannot reach the view keeps the kept image.
+TEST_F(PageImageReuse, ChangesToAnObjectBeyondTheViewRedrawAsADrawingFromNothing)
+{
+    const ScalingScrollerData* data = lv::test::scroller(m_doc);
+    ASSERT_TRUE(data);
+    SInt32 h = 0, v = 0;
+    ReadScrollerControlValues(data, &h, &v);
+    Rect view = data->pageViewBounds;
+    OffsetRect(&view, SInt16(-h), SInt16(-v));
+    // A page taller than the view, with a panel well below what it shows.
+    const Point oldSize = gPageSize;
+    gPageSize = { SInt16(view.bottom + 400), std::max<SInt16>(gPageSize.h, SInt16(view.right)) };
+    RecomputePageViewRects();
+    const SInt16 top = SInt16(view.bottom + 150), left = SInt16(view.left + 40);
+    NewObject(Rect { top, left, SInt16(top + 60), SInt16(left + 70) }, kPanelObject, nullptr, false, 0);
+    ObjectRecHandle far = gTopObjectHandle;
+    lv::bench::apply_blend_style(far, 2, 2, 4);
+    MarkObjectChanged(far, true);
+    // The current object is another (the key reads the current object whole).
+    SetActiveObject(nth(1));
+    SetAllObjectsSelected(false);
+    whole();
+    ReadScrollerControlValues(data, &h, &v);
+    view = data->pageViewBounds;
+    OffsetRect(&view, SInt16(-h), SInt16(-v));
+    ASSERT_GT((*far)->totalImageRect.top, view.bottom + 8) << "the panel is not beyond the view: the test tests nothing";
+
+    struct FarChange {
+        const char* name;
+        std::function<void()> apply;
+        bool keepsImage;
+    };
+    const FarChange changes[] = {
+        { "given a link", [&] { (*far)->URLKey = 7; }, true },
+        { "restyled", [&] { set_fill(far, { 0x1000, 0xC000, 0x2000 }); }, false },
+        { "selected", [&] { (*far)->set_active(1); }, false },
+        { "moved into view",
+            [&] {
+                SetAllObjectsSelected(false);
+                (*far)->set_active(1);
+                MoveSelectedObjects(0, SInt16(view.top + 20 - (*far)->rect.top), false, true);
+            },
+            false },
+    };
+    for (const FarChange& change : changes) {
+        SCOPED_TRACE(change.name);
+        const Shot before = whole();
+        const unsigned long reused = lv::page_images_reused();
+        EXPECT_EQ(redraw(), before);
+        EXPECT_EQ(lv::page_images_reused(), reused + 1) << "the kept image was not used";
+        change.apply();
+        const unsigned long beforeRedraw = lv::page_images_reused();
+        const Shot redrawn = redraw();
+        EXPECT_EQ(lv::page_images_reused() - beforeRedraw, change.keepsImage ? 1u : 0u);
+        EXPECT_TRUE(redrawn == whole()) << "the redraw after the change shows a stale page";
+        EXPECT_GE(lv::page_images_reused(), reused + 1);
+    }
+    gPageSize = oldSize;
+    RecomputePageViewRects();
 }
 
 // Only a drawing of the whole view is kept. A paint of part of it after a change (here an

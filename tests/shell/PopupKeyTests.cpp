@@ -1,7 +1,7 @@
 // The keys that close the popup windows of the palettes: Return, Enter, Escape and
 // Command-period close every one of them, whichever window has the keyboard, and go no
 // further; other keys leave them open.
-#include "palettes/PaletteServices.h"
+#include "palettes/popups/PopupWindows.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"

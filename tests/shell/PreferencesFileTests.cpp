@@ -3,9 +3,9 @@
 // a crash) when it cannot be read.
 #include "ShellTestSupport.h"
 
-#include "documents/DocumentServices.h"
 #include "platform/files/Resources.h"
 #include "shell/prefs/PreferencesFile.h"
+#include "documents/records/ResourceFlippers.h"
 #include "foundation/PreferencesRecord.h"
 #include "shell/pageview/Rulers.h"
 #include "shell/startup/StartupSequence.h"

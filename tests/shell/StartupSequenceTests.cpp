@@ -9,7 +9,7 @@
 #include "shell/menus/MenuBar.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/startup/StartupSequence.h"
-#include "palettes/PaletteServices.h"
+#include "palettes/StyleLibraryResources.h"
 #include "styles/StyleServices.h"
 #include "shell/window/SystemControls.h"
 #include "shell/startup/SystemSurvey.h"

@@ -1,5 +1,5 @@
 // Making a style record current, storing it back, and resolving its colour slots.
-#include "palettes/workshop/StyleWorkshop.h"
+#include "styles/WorkshopSelection.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "styles/ColorSlots.h"

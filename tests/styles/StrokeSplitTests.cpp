@@ -2,7 +2,7 @@
 // widths and offsets, and the part colour setters.
 #include "model/CurrentObject.h"
 #include "platform/quickdraw/QDOffscreen.h"
-#include "postscript/PrintingState.h"
+#include "foundation/OutputState.h"
 #include "render/page/RenderScale.h"
 #include "styles/ColorSlots.h"
 #include "styles/CurrentStyleSettings.h"

@@ -1,4 +1,4 @@
-#include "postscript/PrintingState.h"
+#include "foundation/OutputState.h"
 #include "render/page/RenderScale.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleWidthScaling.h"

@@ -5,9 +5,9 @@
 #include "render/RectUtilities.h"
 #include "foundation/DeviceWorlds.h"
 
-#include "cocoa/CocoaController.h"
 #include "cocoa/text/ObjectTextBridge.h"
-#include "foundation/ui/BusyCursor.h"
+#include "foundation/BusyCursorState.h"
+#include "platform/toolbox/Cursors.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
@@ -28,6 +28,7 @@
 #include "model/ObjectAccess.h"
 #include "support/DetachedObjects.h"
 #include "support/ProgramState.h"
+#include "support/TextLayer.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +89,7 @@ protected:
         GetGreyTable4();
         InitPatternTable();
         // Text objects are laid out by the Cocoa layer's drawing text system.
-        StartCocoaLayer();
+        start_text_layer();
         m_handles = lv::live_handle_count();
         m_storages = lv::live_text_storage_count();
         m_fontTableBefore = gUsedFontTable;
@@ -113,7 +114,7 @@ protected:
                 DisposeRgn(*rgn);
             *rgn = nullptr;
         }
-        lv::reset_cocoa_layer();
+        reset_text_layer();
         // The document reader makes its used-font table on its first read (an undo snapshot
         // restored is one) and keeps it for the process: one the test made goes, so that
         // the count below sees only what the test's objects left.

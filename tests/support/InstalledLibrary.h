@@ -5,7 +5,7 @@
 #include "documents/records/ResourceFlippers.h"
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"
-#include "shell/LibraryResourceFiles.h"
+#include "foundation/files/LibraryFiles.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // keys and the cast-shadow drawer, which move the shadow or the fill's image instead.
 #include "ToolTestSupport.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/DelayedAlerts.h"
 #include "documents/DocumentPackage.h"
 #include "documents/ImageCatalog.h"
 #include "model/ActiveObject.h"

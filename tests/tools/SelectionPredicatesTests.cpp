@@ -2,7 +2,7 @@
 // run, with the alert of a path operation over too many objects.
 #include "support/DocumentFixture.h"
 
-#include "cocoa/CocoaServices.h"
+#include "cocoa/DelayedAlerts.h"
 #include "model/Grouping.h"
 #include "model/ObjectList.h"
 #include "tools/state/SelectionPredicates.h"

@@ -64,7 +64,6 @@ void lv::reset_view_globals()
     reset_workshop_list_services();
     reset_fill_type_segment();
     reset_workshop_dials();
-    reset_popup_windows();
     reset_workshop_popup_state();
     reset_workshop_lighting();
 }

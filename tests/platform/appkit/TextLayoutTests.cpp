@@ -331,3 +331,66 @@ TEST(TextLayout, DrawnGlyphsLieInTheirFragmentsAtAnyZoom)
 }
 
 }
+
+namespace {
+
+// A view showing part of a long text draws only the lines that reach into what it shows:
+// each rectangle gives the glyphs of exactly the fragments it meets.
+TEST(TextLayout, TheGlyphsOfARectangleAreThoseOfTheLinesItMeets)
+{
+    std::u16string text;
+    for (int i = 0; i < 40; ++i)
+        text += u"line\n";
+    TextSystem t(styled(text, font("DejaVu Sans", 12)), 300);
+    NSRange first, second, last;
+    const NSRect a = t.manager.lineFragmentRectForGlyphAtIndex(0, &first);
+    const NSRect b = t.manager.lineFragmentRectForGlyphAtIndex(first.end(), &second);
+    const UInt32 all = t.manager.glyphRangeForTextContainer(&t.container).length;
+    t.manager.lineFragmentRectForGlyphAtIndex(all - 1, &last);
+    struct Case {
+        const char* what;
+        NSRect rect;
+        NSRange expected;
+    };
+    const Case cases[] = {
+        { "inside the first line", NSMakeRect(10, a.origin.y + 1, 20, 2), first },
+        { "across the first two lines", NSMakeRect(0, a.origin.y + 1, 300, b.origin.y + 1 - a.origin.y),
+            NSRange { first.location, second.end() - first.location } },
+        { "the whole text", NSMakeRect(-10, -10, 400, 1e6f), NSRange { 0, all } },
+        { "below the last line", NSMakeRect(0, 1e5f, 300, 50), NSRange {} },
+        { "right of every line", NSMakeRect(400, 0, 50, 1e5f), NSRange {} },
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(t.manager.glyphRangeForBoundingRect(c.rect, &t.container), c.expected) << c.what;
+    EXPECT_EQ(t.manager.glyphRangeForBoundingRect(NSMakeRect(0, 0, 300, 1e6f), nullptr), NSRange {})
+        << "another container";
+    (void)last;
+}
+
+}
+
+namespace {
+
+// Word and line boundaries are found in the text as given, each call on its own text.
+TEST(TextLayout, WordAndLineBoundariesFollowTheText)
+{
+    const std::u16string text = u"one two-three  four";
+    struct Case {
+        UInt32 at, next, previous;
+    };
+    for (const Case& c : { Case { 0, 3, 0 }, Case { 1, 3, 0 }, Case { 4, 7, 4 }, Case { 5, 7, 4 }, Case { 16, 19, 15 },
+             Case { 19, 19, 19 } }) {
+        EXPECT_EQ(lv::next_word_boundary(text, c.at), c.next) << c.at;
+        EXPECT_EQ(lv::previous_word_boundary(text, c.at), c.previous) << c.at;
+    }
+    // Another text between two calls does not disturb the next answer.
+    EXPECT_EQ(lv::next_word_boundary(u"abc def", 0), 3u);
+    EXPECT_EQ(lv::next_word_boundary(text, 8), 13u);
+    const std::vector<bool> breaks = lv::line_break_opportunities(text);
+    ASSERT_EQ(breaks.size(), text.size());
+    EXPECT_TRUE(breaks[4]) << "after a space";
+    EXPECT_TRUE(breaks[8]) << "after a hyphen";
+    EXPECT_FALSE(breaks[2]) << "inside a word";
+}
+
+}

@@ -1,3 +1,4 @@
+#include "platform/cf/CFString.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -440,4 +442,86 @@ TEST_F(Windows, ASheetOpensCentredBelowItsParentsBars)
     GetSheetWindowParent(sheet, &parentOf);
     EXPECT_EQ(parentOf, parent);
     HideSheetWindow(sheet);
+}
+
+namespace {
+
+OSStatus record_text_input(EventHandlerCallRef, EventRef e, void* data)
+{
+    UInt32 size = 0;
+    if (GetEventParameter(e, kEventParamTextInputSendText, typeUnicodeText, nullptr, 0, &size, nullptr) != noErr)
+        return eventNotHandledErr;
+    std::u16string text(size / sizeof(UniChar), u'\0');
+    GetEventParameter(e, kEventParamTextInputSendText, typeUnicodeText, nullptr, size, nullptr, text.data());
+    static_cast<std::vector<std::u16string>*>(data)->push_back(text);
+    return noErr;
+}
+
+}
+
+// Whatever the keyboard layout or an input method types reaches the window's text input
+// whole: characters beyond Latin-1 and Mac Roman, a Latin-1 letter as itself, and a
+// commit of several characters. The classic character code is the Mac Roman one, or 0.
+TEST_F(Windows, TypedTextOfAnyCharacterReachesTheTextInput)
+{
+    ASSERT_TRUE(lv::host_available());
+    lv::input::end_script();
+    WindowRef w = make(kDocumentWindowClass, { 100, 100, 200, 300 });
+    ShowWindow(w);
+    SelectWindow(w);
+    std::vector<std::u16string> got;
+    const EventTypeSpec typeSpec { kEventClassTextInput, kEventTextInputUnicodeForKeyEvent };
+    EventHandlerRef h;
+    InstallWindowEventHandler(w, record_text_input, 1, &typeSpec, &got, &h);
+    struct Case {
+        const char* what;
+        std::u16string text;
+        bool inputMethod;
+        UInt8 charCode;
+    };
+    const Case cases[] = {
+        { "plain letter", u"a", false, 'a' },
+        { "e acute (Latin-1 0xE9, Mac Roman 0x8E)", u"\u00E9", false, 0x8E },
+        { "euro (Mac Roman only)", u"\u20AC", false, 0xDB },
+        { "g with breve", u"\u011F", false, 0 },
+        { "an input method's commit", u"\u6F22\u5B57", true, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        got.clear();
+        if (c.inputMethod) {
+            ASSERT_TRUE(lv::host_send_input_method_commit(w, c.text));
+        } else {
+            ASSERT_TRUE(lv::host_send_key_text(w, true, kVK_ANSI_A, c.text));
+            lv::host_send_key_text(w, false, kVK_ANSI_A, c.text);
+        }
+        EventRecord e {};
+        ASSERT_TRUE(EventAvail(keyDownMask, &e));
+        EXPECT_EQ(UInt8(e.message & charCodeMask), c.charCode);
+        RunCurrentEventLoop(0.05);
+        ASSERT_EQ(got.size(), 1u);
+        EXPECT_TRUE(got[0] == c.text);
+        FlushEvents(everyEvent, 0);
+    }
+    RemoveEventHandler(h);
+
+    // A text field with the keyboard takes the whole commit, and Delete takes back one
+    // character.
+    ControlRef field = nullptr;
+    const Rect fieldBounds { 10, 10, 30, 150 };
+    ASSERT_EQ(CreateEditUnicodeTextControl(w, &fieldBounds, CFSTR("ab"), false, nullptr, &field), noErr);
+    SetKeyboardFocus(w, field, kControlFocusNextPart);
+    // Not drawn: the window system's font machinery is not this test's (drawing text here
+    // leaves Qt holding fontconfig's caches when the fonts layer finishes them at exit).
+    HIViewSetVisible(field, false);
+    ASSERT_TRUE(lv::host_send_input_method_commit(w, u"\u6F22\u5B57"));
+    RunCurrentEventLoop(0.05);
+    ASSERT_TRUE(lv::host_send_key_text(w, true, kVK_ANSI_A, u"\u011F"));
+    lv::host_send_key_text(w, false, kVK_ANSI_A, u"\u011F");
+    RunCurrentEventLoop(0.05);
+    CFStringRef typed = nullptr;
+    ASSERT_EQ(GetControlData(field, 0, FOUR_CHAR_CODE("cfst"), sizeof typed, &typed, nullptr), noErr);
+    EXPECT_TRUE(lv::cfstring_utf16(typed) == u"ab\u6F22\u5B57\u011F");
+    CFRelease(typed);
+    lv::input::begin_script();
 }

@@ -1,0 +1,60 @@
+// The floating window both browsers show their grid in: the cells a client draws, the
+// selection frame, and the mouse, wheel and keys that choose and scroll. The client says
+// how many items there are, draws one, and takes a choice.
+#pragma once
+
+#include "panels/LibraryGrid.h"
+#include "views/framework/TWindow.h"
+
+#include <string>
+
+class GridBrowserWindow : public TWindow {
+public:
+    class Client {
+    public:
+        virtual ~Client() = default;
+        virtual UInt32 itemCount() const = 0;
+        virtual SInt32 selectedItem() const = 0;
+        // Draws item `index` into `cell` of the window's port (the current port).
+        virtual void drawItem(UInt32 index, const Rect& cell) = 0;
+        // The user chose item `index` (a click, or an arrow key).
+        virtual void chooseItem(UInt32 index, UInt32 clicks) = 0;
+        // Around one drawing of the visible cells, for state the cells' drawing changes.
+        virtual void beginDrawing() { }
+        virtual void endDrawing() { }
+        // A click in the band above the grid, in window coordinates.
+        virtual void headerClicked(Point) { }
+        // The band's text (drawn at its left); empty for no band.
+        virtual std::string headerText() const { return {}; }
+    };
+
+    // `content` in global coordinates; the grid's items `itemSize` points square.
+    GridBrowserWindow(Client& client, CFStringRef title, const Rect& content, double itemSize);
+    ~GridBrowserWindow() override;
+
+    lv::LibraryGrid& grid() { return m_grid; }
+    double scroll() const { return m_scroll; }
+    // The item size; the share of the grid scrolled away is kept.
+    void setItemSize(double size);
+    void scrollIntoView(UInt32 index);
+    void redraw();
+    // The grid's area of the window's content (below the band).
+    Rect gridArea() const;
+
+    void Close() override;
+    void DrawContent() override;
+    OSStatus HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event) override;
+
+private:
+    void layout();
+    // Draws the cells again once the window system has painted a showing of the window.
+    void redrawAfterShowing();
+    static void showingTimer(EventLoopTimerRef timer, void* window);
+    OSStatus mouseDown(TCarbonEvent& event);
+    OSStatus keyDown(TCarbonEvent& event);
+
+    Client& m_client;
+    lv::LibraryGrid m_grid;
+    double m_scroll = 0; // points of the grid scrolled away above the window
+    EventLoopTimerRef m_showingTimer = nullptr;
+};

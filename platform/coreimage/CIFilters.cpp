@@ -1,0 +1,714 @@
+#include "platform/coreimage/CoreImage.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <cmath>
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// ---- helpers for building outputs --------------------------------------------------------
+
+// A filter that changes each pixel on its own: `fn` gets straight colour (0…1, may stray
+// outside) and alpha, and returns straight colour.
+template <typename Fn> CIImageRef pointwise(const CIImageRef& in, Fn fn)
+{
+    return std::make_shared<CIImage>(in->extent(), [in, fn](CITile& out) {
+        out = in->render(out.rect);
+        for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
+            float* p = &out.rgba[i];
+            const float a = p[3];
+            if (a <= 0.f)
+                continue;
+            float rgb[3] = { p[0] / a, p[1] / a, p[2] / a };
+            fn(rgb);
+            for (int c = 0; c < 3; ++c)
+                p[c] = rgb[c] * a;
+        }
+    });
+}
+
+// A 3×3 colour matrix applied to premultiplied values directly (a linear map commutes
+// with the alpha scaling).
+CIImageRef colour_matrix(const CIImageRef& in, const std::array<float, 9>& m)
+{
+    return std::make_shared<CIImage>(in->extent(), [in, m](CITile& out) {
+        out = in->render(out.rect);
+        for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
+            float* p = &out.rgba[i];
+            const float r = p[0], g = p[1], b = p[2];
+            p[0] = m[0] * r + m[1] * g + m[2] * b;
+            p[1] = m[3] * r + m[4] * g + m[5] * b;
+            p[2] = m[6] * r + m[7] * g + m[8] * b;
+        }
+    });
+}
+
+float luma(const float* rgb) { return 0.2125f * rgb[0] + 0.7154f * rgb[1] + 0.0721f * rgb[2]; }
+
+CIColor colour_of(const CIFilter& f, const std::string& key)
+{
+    const CIValue v = f.valueForKey(key);
+    return std::holds_alternative<CIColor>(v) ? std::get<CIColor>(v) : CIColor {};
+}
+
+std::vector<double> vector_of(const CIFilter& f, const std::string& key)
+{
+    const CIValue v = f.valueForKey(key);
+    return std::holds_alternative<std::vector<double>>(v) ? std::get<std::vector<double>>(v) : std::vector<double> {};
+}
+
+// One-dimensional Gaussian weights of standard deviation sigma, out to 3σ.
+std::vector<float> gaussian_kernel(double sigma)
+{
+    const int r = std::max(1, int(std::ceil(sigma * 3)));
+    std::vector<float> k(std::size_t(2 * r + 1));
+    double sum = 0;
+    for (int i = -r; i <= r; ++i)
+        sum += k[std::size_t(i + r)] = float(std::exp(-0.5 * i * i / (sigma * sigma)));
+    for (float& w : k)
+        w = float(w / sum);
+    return k;
+}
+
+// Convolves the tile's rows (horizontal) or columns with the kernel, in place; pixels
+// beyond the tile count as transparent.
+void convolve(CITile& t, const std::vector<float>& k, bool horizontal)
+{
+    const int r = int(k.size() / 2);
+    const int count = horizontal ? t.width : t.height, lines = horizontal ? t.height : t.width;
+    std::vector<float> line(std::size_t(count) * 4), out(std::size_t(count) * 4);
+    for (int l = 0; l < lines; ++l) {
+        for (int i = 0; i < count; ++i) {
+            const float* p = horizontal ? t.at(i, l) : t.at(l, i);
+            std::copy(p, p + 4, &line[std::size_t(i) * 4]);
+        }
+        for (int i = 0; i < count; ++i) {
+            float acc[4] = {};
+            const int j0 = std::max(0, i - r), j1 = std::min(count - 1, i + r);
+            for (int j = j0; j <= j1; ++j) {
+                const float w = k[std::size_t(j - i + r)];
+                const float* s = &line[std::size_t(j) * 4];
+                acc[0] += w * s[0];
+                acc[1] += w * s[1];
+                acc[2] += w * s[2];
+                acc[3] += w * s[3];
+            }
+            std::copy(acc, acc + 4, &out[std::size_t(i) * 4]);
+        }
+        for (int i = 0; i < count; ++i) {
+            float* p = horizontal ? t.at(i, l) : t.at(l, i);
+            std::copy(&out[std::size_t(i) * 4], &out[std::size_t(i) * 4 + 4], p);
+        }
+    }
+}
+
+CIImageRef blurred(const CIImageRef& in, double sigma)
+{
+    if (sigma <= 0)
+        return in;
+    const auto kernel = gaussian_kernel(sigma);
+    const double margin = double(kernel.size() / 2);
+    return std::make_shared<CIImage>(in->extent().insetBy(-margin, -margin), [in, kernel, margin](CITile& out) {
+        CITile wide = in->render(out.rect.insetBy(-margin, -margin));
+        convolve(wide, kernel, true);
+        convolve(wide, kernel, false);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                wide.sample(int(out.rect.x) + x, int(out.rect.y) + y, out.at(x, y));
+    });
+}
+
+// ---- the filters -------------------------------------------------------------------------
+
+CIImageRef build_hue(const CIFilter& f)
+{
+    const CIImageRef in = f.image("inputImage");
+    if (!in)
+        return nullptr;
+    // A rotation of colour about the grey axis.
+    const double t = f.number("inputAngle"), c = std::cos(t), s = std::sin(t), k = 1.0 / 3, q = std::sqrt(k);
+    const float a = float(c + (1 - c) * k), b = float(k * (1 - c) - q * s), d = float(k * (1 - c) + q * s);
+    return colour_matrix(in, { a, b, d, d, a, b, b, d, a });
+}
+
+CIImageRef build_affine(const CIFilter& f)
+{
+    const CIImageRef in = f.image("inputImage");
+    if (!in)
+        return nullptr;
+    const CIValue v = f.valueForKey("inputTransform");
+    const CIAffine t = std::holds_alternative<CIAffine>(v) ? std::get<CIAffine>(v) : CIAffine {};
+    const CIAffine inverse = t.inverted();
+    return std::make_shared<CIImage>(t.applyToRect(in->extent()), [in, t, inverse](CITile& out) {
+        // The source pixels this region maps from, with a pixel of margin for the filtering.
+        const CIRect src = inverse.applyToRect(out.rect).insetBy(-2, -2).intersection(in->extent().insetBy(-1, -1));
+        if (src.isEmpty())
+            return;
+        const CITile source = in->render(src);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                double sx, sy;
+                inverse.apply(out.rect.x + x + 0.5, out.rect.y + y + 0.5, sx, sy);
+                source.sampleLinear(sx, sy, out.at(x, y));
+            }
+    });
+}
+
+CIImageRef build_crop(const CIFilter& f)
+{
+    const CIImageRef in = f.image("inputImage");
+    const auto v = vector_of(f, "inputRectangle");
+    if (!in || v.size() < 4)
+        return in;
+    const CIRect crop = CIRect { v[0], v[1], v[2], v[3] }.intersection(in->extent());
+    return std::make_shared<CIImage>(crop, [in, crop](CITile& out) {
+        const CIRect r = out.rect.intersection(crop).integral();
+        if (r.isEmpty())
+            return;
+        const CITile part = in->render(r);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const double px = out.rect.x + x + 0.5, py = out.rect.y + y + 0.5;
+                if (px >= crop.x && px < crop.maxX() && py >= crop.y && py < crop.maxY())
+                    part.sample(int(px), int(py), out.at(x, y));
+            }
+    });
+}
+
+CIImageRef build_blur(const CIFilter& f)
+{
+    const CIImageRef in = f.image("inputImage");
+    return in ? blurred(in, f.number("inputRadius")) : nullptr;
+}
+
+CIImageRef build_colour_controls(const CIFilter& f)
+{
+    const CIImageRef in = f.image("inputImage");
+    if (!in)
+        return nullptr;
+    const float sat = float(f.number("inputSaturation")), bright = float(f.number("inputBrightness")),
+                con = float(f.number("inputContrast"));
+    return pointwise(in, [=](float* rgb) {
+        const float l = luma(rgb);
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = ((l + (rgb[c] - l) * sat + bright) - 0.5f) * con + 0.5f;
+    });
+}
+
+CIImageRef build_exposure(const CIFilter& f)
+{
+    const CIImageRef in = f.image("inputImage");
+    if (!in)
+        return nullptr;
+    const float k = float(std::pow(2.0, f.number("inputEV")));
+    return colour_matrix(in, { k, 0, 0, 0, k, 0, 0, 0, k });
+}
+
+CIImageRef build_gamma(const CIFilter& f)
+{
+    const CIImageRef in = f.image("inputImage");
+    if (!in)
+        return nullptr;
+    const float power = float(f.number("inputPower"));
+    return pointwise(in, [=](float* rgb) {
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = std::pow(std::max(rgb[c], 0.f), power);
+    });
+}
+
+CIImageRef build_sepia(const CIFilter& f)
+{
+    const CIImageRef in = f.image("inputImage");
+    if (!in)
+        return nullptr;
+    const float k = float(std::clamp(f.number("inputIntensity"), 0.0, 1.0));
+    const std::array<float, 9> sepia = { 0.393f, 0.769f, 0.189f, 0.349f, 0.686f, 0.168f, 0.272f, 0.534f, 0.131f };
+    std::array<float, 9> m {};
+    for (int i = 0; i < 9; ++i)
+        m[std::size_t(i)] = (i % 4 == 0 ? 1 - k : 0) + k * sepia[std::size_t(i)];
+    return colour_matrix(in, m);
+}
+
+CIImageRef build_monochrome(const CIFilter& f)
+{
+    const CIImageRef in = f.image("inputImage");
+    if (!in)
+        return nullptr;
+    const CIColor tint = colour_of(f, "inputColor");
+    const float k = float(std::clamp(f.number("inputIntensity"), 0.0, 1.0));
+    return pointwise(in, [=](float* rgb) {
+        const float l = luma(rgb), t[3] = { tint.red, tint.green, tint.blue };
+        for (int c = 0; c < 3; ++c)
+            rgb[c] = rgb[c] * (1 - k) + l * t[c] * k;
+    });
+}
+
+CIImageRef build_source_over(const CIFilter& f)
+{
+    const CIImageRef top = f.image("inputImage"), bottom = f.image("inputBackgroundImage");
+    if (!top || !bottom)
+        return top ? top : bottom;
+    return std::make_shared<CIImage>(top->extent().unionWith(bottom->extent()), [top, bottom](CITile& out) {
+        const CITile a = top->render(out.rect);
+        out = bottom->render(out.rect);
+        for (std::size_t i = 0; i < out.rgba.size(); i += 4) {
+            const float keep = 1.f - a.rgba[i + 3];
+            for (std::size_t c = 0; c < 4; ++c)
+                out.rgba[i + c] = a.rgba[i + c] + out.rgba[i + c] * keep;
+        }
+    });
+}
+
+CIImageRef build_constant(const CIFilter& f) { return CIImage::imageWithColor(colour_of(f, "inputColor")); }
+
+CIImageRef build_checkerboard(const CIFilter& f)
+{
+    const CIColor c0 = colour_of(f, "inputColor0"), c1 = colour_of(f, "inputColor1");
+    const double size = std::max(1.0, f.number("inputWidth"));
+    const auto centre = vector_of(f, "inputCenter");
+    const double cx = centre.size() > 1 ? centre[0] : 0, cy = centre.size() > 1 ? centre[1] : 0;
+    return std::make_shared<CIImage>(CIRect::infinite(), [=](CITile& out) {
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const long i = long(std::floor((out.rect.x + x + 0.5 - cx) / size))
+                    + long(std::floor((out.rect.y + y + 0.5 - cy) / size));
+                const CIColor& c = (i & 1) ? c1 : c0;
+                float* p = out.at(x, y);
+                p[0] = c.red * c.alpha;
+                p[1] = c.green * c.alpha;
+                p[2] = c.blue * c.alpha;
+                p[3] = c.alpha;
+            }
+    });
+}
+
+// A hash of the pixel's position and the seed: the same noise wherever it is rendered from.
+float noise(long x, long y, std::uint32_t seed, int channel)
+{
+    std::uint64_t h = std::uint64_t(x) * 0x9E3779B97F4A7C15ull ^ std::uint64_t(y) * 0xC2B2AE3D27D4EB4Full
+        ^ (std::uint64_t(seed) << 8 | std::uint64_t(channel)) * 0x165667B19E3779F9ull;
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
+    return float(h >> 40) / float(1 << 24);
+}
+
+CIImageRef build_random(const CIFilter& f)
+{
+    const auto seed = std::uint32_t(std::max(0.0, f.number("inputSeed")));
+    return std::make_shared<CIImage>(CIRect::infinite(), [seed](CITile& out) {
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x)
+                for (int c = 0; c < 4; ++c)
+                    out.at(x, y)[c] = noise(long(out.rect.x) + x, long(out.rect.y) + y, seed, c);
+        // Colour within alpha, as premultiplied pixels must be.
+        for (std::size_t i = 0; i < out.rgba.size(); i += 4)
+            for (std::size_t c = 0; c < 3; ++c)
+                out.rgba[i + c] *= out.rgba[i + 3];
+    });
+}
+
+// Three running-box passes along rows then columns: a Gaussian of about `sigma` at a cost
+// that does not grow with the radius. Pixels beyond the plane count as 0.
+void box_blur_plane(std::vector<float>& plane, int w, int h, double sigma)
+{
+    // Box width whose three-fold repetition has the Gaussian's variance.
+    const int radius = std::max(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1) - 1) / 2)));
+    const float inv = 1.f / float(2 * radius + 1);
+    std::vector<float> line(std::size_t(std::max(w, h)) + std::size_t(2 * radius + 2));
+    auto pass = [&](float* start, int count, std::ptrdiff_t stride) {
+        // line[i + radius] is start[i]; zeros on both sides.
+        std::fill(line.begin(), line.end(), 0.f);
+        for (int i = 0; i < count; ++i)
+            line[std::size_t(i + radius)] = start[i * stride];
+        float sum = 0;
+        for (int i = 0; i < 2 * radius + 1 && i < count + 2 * radius; ++i)
+            sum += line[std::size_t(i)];
+        for (int i = 0; i < count; ++i) {
+            start[i * stride] = sum * inv;
+            sum += line[std::size_t(i + 2 * radius + 1)] - line[std::size_t(i)];
+        }
+    };
+    for (int round = 0; round < 3; ++round) {
+        for (int y = 0; y < h; ++y)
+            pass(&plane[std::size_t(y) * std::size_t(w)], w, 1);
+        for (int x = 0; x < w; ++x)
+            pass(&plane[std::size_t(x)], h, w);
+    }
+}
+
+// The height of a shape: its mask (red channel) softened over the radius, so that the
+// height rises smoothly from 0 outside, through 1/2 at the edge, to 1 in an interior further
+// than the radius from any edge. Gray and opaque over the mask's extent.
+CIImageRef build_height_field(const CIFilter& f)
+{
+    const CIImageRef in = f.image("inputImage");
+    if (!in)
+        return nullptr;
+    const double radius = std::max(0.0, f.number("inputRadius"));
+    const CIRect extent = in->extent();
+    return std::make_shared<CIImage>(extent, [in, radius, extent](CITile& out) {
+        const double margin = std::ceil(radius * 1.5) + 1;
+        const CITile wide = in->render(out.rect.insetBy(-margin, -margin).intersection(extent.insetBy(-margin, -margin)));
+        std::vector<float> plane(std::size_t(wide.width) * std::size_t(wide.height));
+        for (std::size_t i = 0; i < plane.size(); ++i)
+            plane[i] = std::clamp(wide.rgba[i * 4], 0.f, 1.f);
+        if (radius > 0)
+            box_blur_plane(plane, wide.width, wide.height, radius / 2);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const int wx = int(out.rect.x) + x - int(wide.rect.x), wy = int(out.rect.y) + y - int(wide.rect.y);
+                const float v = (wx < 0 || wy < 0 || wx >= wide.width || wy >= wide.height)
+                    ? 0.f
+                    : std::clamp(plane[std::size_t(wy) * std::size_t(wide.width) + std::size_t(wx)], 0.f, 1.f);
+                float* p = out.at(x, y);
+                p[0] = p[1] = p[2] = v;
+                p[3] = 1;
+            }
+    });
+}
+
+// A lit material: the height field's slopes give each pixel a surface normal, and the
+// normal picks the colour from the shading picture read as a sphere map (its centre faces
+// the viewer, its rim looks sideways). A flat area takes the picture's centre colour.
+CIImageRef build_shaded_material(const CIFilter& f)
+{
+    const CIImageRef heights = f.image("inputImage"), shading = f.image("inputShadingImage");
+    if (!heights || !shading || shading->extent().isEmpty() || shading->extent().isInfinite())
+        return nullptr;
+    const double scale = f.number("inputScale");
+    const CIRect sx = shading->extent().integral();
+    auto sphere = std::make_shared<CITile>(shading->render(sx));
+    return std::make_shared<CIImage>(heights->extent(), [heights, sphere, scale, sx](CITile& out) {
+        const CITile h = heights->render(out.rect.insetBy(-1, -1));
+        // The tile holds one pixel of margin round the output: index it directly.
+        auto at = [&](int x, int y) {
+            const int tx = std::clamp(x - int(h.rect.x), 0, h.width - 1), ty = std::clamp(y - int(h.rect.y), 0, h.height - 1);
+            return double(h.at(tx, ty)[0]);
+        };
+        const double cx = sx.x + sx.width / 2, cy = sx.y + sx.height / 2;
+        const double rx = sx.width / 2 - 0.5, ry = sx.height / 2 - 0.5;
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const int px = int(out.rect.x) + x, py = int(out.rect.y) + y;
+                const double gx = (at(px + 1, py) - at(px - 1, py)) / 2 * scale;
+                const double gy = (at(px, py + 1) - at(px, py - 1)) / 2 * scale;
+                const double len = std::sqrt(gx * gx + gy * gy + 1);
+                // The normal leans against the slope: up the slope is away from the viewer.
+                const double nx = -gx / len, ny = -gy / len;
+                sphere->sampleLinear(cx + nx * rx, cy + ny * ry, out.at(x, y));
+            }
+    });
+}
+
+// The image's edge pixels carried out without end (with the identity transform; another
+// transform is applied to the clamped image).
+CIImageRef build_affine_clamp(const CIFilter& f)
+{
+    const CIImageRef in = f.image("inputImage");
+    if (!in || in->extent().isEmpty() || in->extent().isInfinite())
+        return in;
+    const CIValue v = f.valueForKey("inputTransform");
+    const CIAffine t = std::holds_alternative<CIAffine>(v) ? std::get<CIAffine>(v) : CIAffine {};
+    const CIRect e = in->extent().integral();
+    auto pixels = std::make_shared<CITile>(in->render(e));
+    const CIAffine inverse = t.inverted();
+    return std::make_shared<CIImage>(CIRect::infinite(), [pixels, e, inverse](CITile& out) {
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                double sx, sy;
+                inverse.apply(out.rect.x + x + 0.5, out.rect.y + y + 0.5, sx, sy);
+                const int px = int(std::clamp(std::floor(sx), e.x, e.maxX() - 1));
+                const int py = int(std::clamp(std::floor(sy), e.y, e.maxY() - 1));
+                pixels->sample(px, py, out.at(x, y));
+            }
+    });
+}
+
+double lanczos3(double x)
+{
+    x = std::fabs(x);
+    if (x < 1e-9)
+        return 1;
+    if (x >= 3)
+        return 0;
+    const double px = kPi * x;
+    return 3 * std::sin(px) * std::sin(px / 3) / (px * px);
+}
+
+// Resamples one direction of a tile with a Lanczos-3 kernel, widened when shrinking.
+// `source` covers the output's span (in source coordinates) plus the kernel's reach.
+void lanczos_pass(const CITile& source, CITile& out, double scale, bool horizontal)
+{
+    const double support = 3 * std::max(1.0, 1 / scale), stretch = std::max(1.0, 1 / scale);
+    const int lines = horizontal ? out.height : out.width, count = horizontal ? out.width : out.height;
+    for (int i = 0; i < count; ++i) {
+        const double centre = ((horizontal ? out.rect.x : out.rect.y) + i + 0.5) / scale;
+        const int j0 = int(std::floor(centre - support)), j1 = int(std::ceil(centre + support));
+        std::vector<double> w;
+        double sum = 0;
+        for (int j = j0; j <= j1; ++j)
+            sum += w.emplace_back(lanczos3((j + 0.5 - centre) / stretch));
+        for (int l = 0; l < lines; ++l) {
+            double acc[4] = {};
+            for (int j = j0; j <= j1; ++j) {
+                float p[4];
+                if (horizontal)
+                    source.sample(j, int(out.rect.y) + l, p);
+                else
+                    source.sample(int(out.rect.x) + l, j, p);
+                for (int c = 0; c < 4; ++c)
+                    acc[c] += w[std::size_t(j - j0)] * p[c];
+            }
+            float* o = horizontal ? out.at(i, l) : out.at(l, i);
+            for (int c = 0; c < 4; ++c)
+                o[c] = float(acc[c] / (sum != 0 ? sum : 1));
+        }
+    }
+}
+
+CIImageRef build_lanczos(const CIFilter& f)
+{
+    const CIImageRef in = f.image("inputImage");
+    if (!in)
+        return nullptr;
+    const double sy = f.number("inputScale"), sx = sy * f.number("inputAspectRatio");
+    if (!(sx > 0) || !(sy > 0))
+        return CIImage::emptyImage();
+    const CIRect e = in->extent();
+    const CIRect extent = e.isInfinite() ? e : CIRect { e.x * sx, e.y * sy, e.width * sx, e.height * sy };
+    return std::make_shared<CIImage>(extent, [in, sx, sy](CITile& out) {
+        const double rx = 3 * std::max(1.0, 1 / sx) + 2, ry = 3 * std::max(1.0, 1 / sy) + 2;
+        const CIRect src { out.rect.x / sx - rx, out.rect.y / sy - ry, out.rect.width / sx + 2 * rx,
+            out.rect.height / sy + 2 * ry };
+        const CITile source = in->render(src);
+        // Rows first, into a tile of output width and source height.
+        CITile across(CIRect { out.rect.x, source.rect.y, out.rect.width, source.rect.height });
+        lanczos_pass(source, across, sx, true);
+        lanczos_pass(across, out, sy, false);
+    });
+}
+
+// ---- the registry ------------------------------------------------------------------------
+
+CIAttribute scalar(const char* key, const char* type, const char* display, double def, double identity, double smin,
+    double smax, double minimum = -std::numeric_limits<double>::infinity(),
+    double maximum = std::numeric_limits<double>::infinity())
+{
+    CIAttribute a { key, "NSNumber", type, display, def, identity, smin, smax, minimum, maximum };
+    return a;
+}
+
+CIAttribute image_input(const char* key = "inputImage", const char* display = "Image")
+{
+    CIAttribute a;
+    a.key = key;
+    a.className = "CIImage";
+    a.type = "CIAttributeTypeImage";
+    a.displayName = display;
+    return a;
+}
+
+CIAttribute colour_input(const char* key, const char* display, CIColor def)
+{
+    CIAttribute a;
+    a.key = key;
+    a.className = "CIColor";
+    a.type = "CIAttributeTypeOpaqueColor";
+    a.displayName = display;
+    a.defaultValue = def;
+    return a;
+}
+
+CIAttribute vector_input(const char* key, const char* type, const char* display, std::vector<double> def)
+{
+    CIAttribute a;
+    a.key = key;
+    a.className = "CIVector";
+    a.type = type;
+    a.displayName = display;
+    a.defaultValue = def;
+    return a;
+}
+
+CIAttribute transform_input()
+{
+    CIAttribute a;
+    a.key = "inputTransform";
+    a.className = "NSAffineTransform";
+    a.type = "CIAttributeTypeTransform";
+    a.displayName = "Transform";
+    a.defaultValue = CIAffine {};
+    a.identityValue = CIAffine {};
+    return a;
+}
+
+struct Entry {
+    CIFilterAttributes attributes;
+    CIFilter::Builder build;
+};
+
+const std::vector<Entry>& registry()
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const CIColor white { 1, 1, 1, 1 }, black { 0, 0, 0, 1 };
+    static const std::vector<Entry> entries = {
+        { { "CIHueAdjust", "Hue Adjust", { "CICategoryColorAdjustment", "CICategoryStillImage" },
+              { image_input(), scalar("inputAngle", "CIAttributeTypeAngle", "Angle", 0, 0, -kPi, kPi) } },
+            build_hue },
+        { { "CIAffineTransform", "Affine Transform", { "CICategoryGeometryAdjustment", "CICategoryStillImage" },
+              { image_input(), transform_input() } },
+            build_affine },
+        { { "CICrop", "Crop", { "CICategoryGeometryAdjustment", "CICategoryStillImage" },
+              { image_input(),
+                  vector_input("inputRectangle", "CIAttributeTypeRectangle", "Rectangle", { -8.98847e307, -8.98847e307,
+                      1.79769e308, 1.79769e308 }) } },
+            build_crop },
+        { { "CIAffineClamp", "Affine Clamp", { "CICategoryTileEffect", "CICategoryStillImage" },
+              { image_input(), transform_input() } },
+            build_affine_clamp },
+        { { "CILanczosScaleTransform", "Lanczos Scale Transform",
+              { "CICategoryGeometryAdjustment", "CICategoryStillImage" },
+              { image_input(), scalar("inputScale", "CIAttributeTypeScalar", "Scale", 1, 1, 0.05, 1.5, 0, inf),
+                  scalar("inputAspectRatio", "CIAttributeTypeScalar", "Aspect Ratio", 1, 1, 0.05, 2, 0, inf) } },
+            build_lanczos },
+        { { "CIGaussianBlur", "Gaussian Blur", { "CICategoryBlur", "CICategoryStillImage" },
+              { image_input(), scalar("inputRadius", "CIAttributeTypeDistance", "Radius", 10, 0, 0, 100, 0, inf) } },
+            build_blur },
+        { { "CIColorControls", "Color Controls", { "CICategoryColorAdjustment", "CICategoryStillImage" },
+              { image_input(), scalar("inputSaturation", "CIAttributeTypeScalar", "Saturation", 1, 1, 0, 2, 0, inf),
+                  scalar("inputBrightness", "CIAttributeTypeScalar", "Brightness", 0, 0, -1, 1),
+                  scalar("inputContrast", "CIAttributeTypeScalar", "Contrast", 1, 1, 0.25, 4, 0, inf) } },
+            build_colour_controls },
+        { { "CIExposureAdjust", "Exposure Adjust", { "CICategoryColorAdjustment", "CICategoryStillImage" },
+              { image_input(), scalar("inputEV", "CIAttributeTypeScalar", "EV", 0.5, 0, -10, 10) } },
+            build_exposure },
+        { { "CIGammaAdjust", "Gamma Adjust", { "CICategoryColorAdjustment", "CICategoryStillImage" },
+              { image_input(), scalar("inputPower", "CIAttributeTypeScalar", "Power", 0.75, 1, 0.25, 4, 0, inf) } },
+            build_gamma },
+        { { "CISepiaTone", "Sepia Tone", { "CICategoryColorEffect", "CICategoryStillImage" },
+              { image_input(), scalar("inputIntensity", "CIAttributeTypeScalar", "Intensity", 1, 0, 0, 1, 0, 1) } },
+            build_sepia },
+        { { "CIColorMonochrome", "Color Monochrome", { "CICategoryColorEffect", "CICategoryStillImage" },
+              { image_input(), colour_input("inputColor", "Color", { 0.6f, 0.45f, 0.3f, 1 }),
+                  scalar("inputIntensity", "CIAttributeTypeScalar", "Intensity", 1, 0, 0, 1, 0, 1) } },
+            build_monochrome },
+        { { "CISourceOverCompositing", "Source Over", { "CICategoryCompositeOperation", "CICategoryStillImage" },
+              { image_input(), image_input("inputBackgroundImage", "Background Image") } },
+            build_source_over },
+        { { "CIConstantColorGenerator", "Constant Color", { "CICategoryGenerator", "CICategoryStillImage" },
+              { colour_input("inputColor", "Color", black) } },
+            build_constant },
+        { { "CICheckerboardGenerator", "Checkerboard", { "CICategoryGenerator", "CICategoryStillImage" },
+              { vector_input("inputCenter", "CIAttributeTypePosition", "Center", { 150, 150 }),
+                  colour_input("inputColor0", "Color 1", white), colour_input("inputColor1", "Color 2", black),
+                  scalar("inputWidth", "CIAttributeTypeDistance", "Width", 80, 0, 0, 800, 0, inf),
+                  scalar("inputSharpness", "CIAttributeTypeScalar", "Sharpness", 1, 0, 0, 1, 0, 1) } },
+            build_checkerboard },
+        { { "CIRandomGenerator", "Random Generator", { "CICategoryGenerator", "CICategoryStillImage" },
+              { scalar("inputSeed", "CIAttributeTypeCount", "Seed", 0, 0, 0, 1000, 0, inf) } },
+            build_random },
+        { { "CIHeightFieldFromMask", "Height Field From Mask", { "CICategoryStylize", "CICategoryStillImage" },
+              { image_input(), scalar("inputRadius", "CIAttributeTypeDistance", "Radius", 10, 0, 0, 300, 0, inf) } },
+            build_height_field },
+        { { "CIShadedMaterial", "Shaded Material", { "CICategoryStylize", "CICategoryStillImage" },
+              { image_input(), image_input("inputShadingImage", "Shading Image"),
+                  scalar("inputScale", "CIAttributeTypeDistance", "Scale", 10, 0, 0, 200, 0, inf) } },
+            build_shaded_material },
+    };
+    return entries;
+}
+
+bool fits(const CIAttribute& a, const CIValue& v)
+{
+    if (a.className == "NSNumber")
+        return std::holds_alternative<double>(v);
+    if (a.className == "CIImage")
+        return std::holds_alternative<CIImageRef>(v) || std::holds_alternative<std::monostate>(v);
+    if (a.className == "CIVector")
+        return std::holds_alternative<std::vector<double>>(v);
+    if (a.className == "CIColor")
+        return std::holds_alternative<CIColor>(v);
+    if (a.className == "NSAffineTransform")
+        return std::holds_alternative<CIAffine>(v);
+    return false;
+}
+
+} // namespace
+
+CIFilter::CIFilter(const CIFilterAttributes* attributes, Builder build)
+    : attributes_(attributes)
+    , build_(build)
+{
+    setDefaults();
+}
+
+std::unique_ptr<CIFilter> CIFilter::filterWithName(const std::string& name)
+{
+    for (const Entry& e : registry())
+        if (e.attributes.name == name)
+            return std::make_unique<CIFilter>(&e.attributes, e.build);
+    return nullptr;
+}
+
+std::vector<std::string> CIFilter::filterNames()
+{
+    std::vector<std::string> names;
+    for (const Entry& e : registry())
+        names.push_back(e.attributes.name);
+    return names;
+}
+
+std::vector<std::string> CIFilter::filterNamesInCategory(const std::string& category)
+{
+    std::vector<std::string> names;
+    for (const Entry& e : registry())
+        if (std::find(e.attributes.categories.begin(), e.attributes.categories.end(), category)
+            != e.attributes.categories.end())
+            names.push_back(e.attributes.name);
+    return names;
+}
+
+void CIFilter::setDefaults()
+{
+    values_.clear();
+    for (const CIAttribute& a : attributes_->inputs)
+        values_[a.key] = a.defaultValue;
+}
+
+bool CIFilter::setValue(const std::string& key, const CIValue& value)
+{
+    for (const CIAttribute& a : attributes_->inputs)
+        if (a.key == key) {
+            if (!fits(a, value))
+                return false;
+            if (std::holds_alternative<double>(value) && !std::isfinite(std::get<double>(value)))
+                return false;
+            values_[key] = value;
+            return true;
+        }
+    return false;
+}
+
+CIValue CIFilter::valueForKey(const std::string& key) const
+{
+    const auto it = values_.find(key);
+    return it == values_.end() ? CIValue {} : it->second;
+}
+
+double CIFilter::number(const std::string& key) const
+{
+    const CIValue v = valueForKey(key);
+    return std::holds_alternative<double>(v) ? std::get<double>(v) : 0.0;
+}
+
+CIImageRef CIFilter::image(const std::string& key) const
+{
+    const CIValue v = valueForKey(key);
+    return std::holds_alternative<CIImageRef>(v) ? std::get<CIImageRef>(v) : nullptr;
+}
+
+CIImageRef CIFilter::outputImage() const { return build_ ? build_(*this) : nullptr; }

@@ -1,0 +1,70 @@
+"""Scenarios of the browsers: a designer opens the style browser from the Styles menu,
+sees the shipped library as a grid of thumbnails, and chooses entries for the selected
+object by clicking them, watching the page change."""
+
+import time
+
+from harness import Rect, check, scenario, wait_until
+from scenario_styling import Page, quit_without_saving, window_named
+
+# The grid of the style browser as it opens: thumbnails of 96 points with 19 between
+# them, six to a row of the window's 744 points.
+STYLE_CELL = (744 / 6.0, 96 + 19)
+
+
+def coloured_share(desk, shot, rect):
+    """The share of the rectangle's pixels that are clearly coloured (not grey, white or
+    black): a thumbnail of a style shows its colours, a blank cell none."""
+    rows = desk.pixels(shot, rect)
+    coloured = sum(1 for row in rows for p in row if max(p) - min(p) > 50)
+    return coloured / float(rect.width * rect.height)
+
+
+def style_cell_centre(browser, index):
+    column, row = index % 6, index // 6
+    return (int(browser.x + (column + 0.5) * STYLE_CELL[0]), int(browser.y + (row + 0.5) * STYLE_CELL[1]))
+
+
+@scenario("browsers-style")
+def browsers_style(s):
+    desk = s.login()
+    program = s.start(desk)
+    doc = s.wait_ready(desk)
+    page = Page(s, desk, doc)
+    with s.step("a rectangle is drawn and stays selected"):
+        shape = s.draw_rectangle(desk, doc)
+        area = Rect(shape.x - 10, shape.y - 10, shape.width + 20, shape.height + 20)
+        drawn = page.shot("rectangle", settle=area)
+        check(s.inked_share(desk, drawn, shape) > 0.3, "the rectangle is drawn")
+    with s.step("Styles > Style Browser opens the browser with the library's thumbnails"):
+        page.menu("Styles", 1)
+        browser = window_named(desk, "Style Browser").client
+        check(not browser.intersects(area), f"the browser {browser} leaves the rectangle {area} in view")
+        shot = page.shot("style-browser-open")
+        # Each of the first row's cells shows a drawing, not a blank cell.
+        for i in range(6):
+            x, y = style_cell_centre(browser, i)
+            cell = Rect(x - 40, y - 50, 80, 80)
+            share = coloured_share(desk, shot, cell)
+            check(share > 0.05, f"cell {i} of the grid shows its style in colour ({share * 100:.1f} %)")
+    with s.step("a click on a thumbnail gives the selected rectangle that style"):
+        before = page.shot("before-style-click", settle=area)
+        desk.click(*style_cell_centre(browser, 2))
+        after = page.shot("style-clicked", key=True, settle=area)
+        page.check_changed(before, after, area, "the clicked style")
+    with s.step("a click on another thumbnail gives it another style"):
+        before = after
+        desk.click(*style_cell_centre(browser, 6))
+        after = page.shot("style-clicked-again", key=True, settle=area)
+        page.check_changed(before, after, area, "the second clicked style")
+    with s.step("Styles > Style Browser again hides the browser, and once more shows it"):
+        page.menu("Styles", 1)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Style Browser"], 5, "the browser hides")
+        page.menu("Styles", 1)
+        window_named(desk, "Style Browser")
+        shot = page.shot("style-browser-again")
+        x, y = style_cell_centre(browser, 0)
+        check(coloured_share(desk, shot, Rect(x - 40, y - 50, 80, 80)) > 0.05, "the grid is drawn again")
+    with s.step("Quit, Don't Save: the program ends"):
+        quit_without_saving(s, desk, program)
+

@@ -1,0 +1,152 @@
+"""Scenarios of the styled-text editor in place: a designer double-clicks a text on the
+page, edits it where it lies, leaves the editor with Escape (the typing one Undo away) or
+with a click outside (the typing kept), and saves the document with the new words."""
+
+import os
+import time
+
+from harness import Rect, check, scenario, wait_until, wait_zoom
+from scenario_files import save_through_dialog
+from scenario_styling import changed_share, inked_share, make_text, start, text_place
+
+
+def double_click(desk, x, y):
+    desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "--repeat", "2", "--delay", "90", "1")
+
+
+def editor_windows(desk):
+    """Top-level windows the editor would have made of its own."""
+    return [w for w in desk.windows() if w.name == "Text Editor"]
+
+
+def empty_spot(doc):
+    """A spot of the page far from the text and clear of the tool palette."""
+    return doc.client.x + 700, doc.client.y + 150
+
+
+def box_of(desk, shot, rect, wanted):
+    """The screen rectangle of the pixels of `rect` that `wanted` takes, or None."""
+    rows = desk.pixels(shot, rect)
+    xs, ys = [], []
+    for y, row in enumerate(rows):
+        for x, p in enumerate(row):
+            if wanted(p):
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return Rect(rect.x + min(xs), rect.y + min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)
+
+
+def bluish(p):
+    return p[2] > p[0] + 60
+
+
+def frame_green(p):
+    """The editor's frame around its text: a light green stroke."""
+    return p[1] > 200 and p[0] < 140 and 120 < p[2] < 220
+
+
+def package_holds(package, word):
+    """Whether a file of the saved document package holds the word's bytes."""
+    data = word.encode()
+    for folder, _, files in os.walk(package):
+        for name in files:
+            with open(os.path.join(folder, name), "rb") as f:
+                if data in f.read():
+                    return True
+    return False
+
+
+@scenario("editor-in-place")
+def editor_in_place(s):
+    desk, program, doc, page = start(s)
+    at, area = text_place(doc)
+    with s.step("a text made with the text tool and committed"):
+        make_text(s, desk, at, "Vane")
+        time.sleep(0.5)
+        desk.key("ctrl+Return")
+        s.choose_tool(desk, "arrow")
+        desk.click(*empty_spot(doc))
+        made = page.shot("text-made", settle=area)
+        check(inked_share(desk, made, area) > 0.03, "the committed text is drawn")
+    with s.step("a double-click opens the editor in the document window, over the text"):
+        double_click(desk, at[0] + 20, at[1])
+        time.sleep(1.2)
+        opened = page.shot("editor-open", key=True)
+        check(not editor_windows(desk), "no window of its own: the editor lies in the document window")
+        docs = s.documents(desk)
+        check(docs and docs[0].client.x == doc.client.x and docs[0].client.y == doc.client.y,
+              "the document window stays where it was, shown")
+        # The page around the text is dimmed while the editor is open; the text itself is not
+        # covered by anything but its own editing.
+        check(changed_share(desk, made, opened, area) > 0.02, "the editor shows on the page where the text lies")
+    with s.step("typing replaces the selected words where they lie"):
+        desk.run("xdotool", "type", "--delay", "70", "Lettro")
+        typed = page.shot("editor-typed", key=True)
+        page.check_changed(opened, typed, area, "the typing shows in place")
+    with s.step("letters beyond Latin-1 are typed too"):
+        desk.run("xdotool", "type", "--delay", "120", "\u011f\u20ac\u6f22")
+        wider = page.shot("editor-typed-unicode", key=True)
+        page.check_changed(typed, wider, area, "the letters show after the typed words")
+    with s.step("Escape closes the editor without the typing; Undo brings the typing back"):
+        desk.key("Escape")
+        escaped = page.shot("editor-escaped", settle=area)
+        page.check_same(made, escaped, area, "Escape leaves the text as it was", most=0.02)
+        desk.key("ctrl+z")
+        undone = page.shot("editor-escape-undone", key=True, settle=area)
+        page.check_changed(made, undone, area, "Undo brings the typed words onto the page")
+        desk.key("ctrl+z")
+        page.check_same(made, page.shot("editor-escape-redone", settle=area), area,
+                        "Redo takes them away again", most=0.02)
+    with s.step("a click outside the editor closes it and keeps the new words"):
+        # Opening took the text tool; the arrow's double-click opens the editor on it again.
+        s.choose_tool(desk, "arrow")
+        double_click(desk, at[0] + 20, at[1])
+        time.sleep(1.2)
+        desk.run("xdotool", "type", "--delay", "70", "Rover")
+        time.sleep(0.3)
+        desk.click(*empty_spot(doc))
+        kept = page.shot("editor-clicked-out", key=True, settle=area)
+        page.check_changed(made, kept, area, "the page shows the new words")
+        check(inked_share(desk, kept, area) > 0.03, "the new words are drawn in the text's style")
+    with s.step("Undo takes the new words back, Redo puts them back"):
+        desk.key("ctrl+z")
+        page.check_back(made, kept, page.shot("editor-edit-undone", settle=area), area, "Undo takes the edit back")
+        desk.key("ctrl+z")
+        page.check_back(kept, made, page.shot("editor-edit-redone", settle=area), area, "Redo puts it back")
+    with s.step("at 200 % the editor lies over the text as the page shows it"):
+        desk.run("xdotool", "mousemove", "--sync", str(area.center()[0]), str(at[1]), "keydown", "ctrl",
+                 "click", "4", "sleep", "0.4", "click", "4", "keyup", "ctrl")
+        wait_zoom(s, desk, 200)
+        # Right of the tool palette, whose chosen tool is blue too.
+        window = Rect(doc.client.x + 100, doc.client.y + 40, doc.client.width - 140, doc.client.height - 60)
+        zoomed = page.shot("zoomed-200")
+        ink = box_of(desk, zoomed, window, bluish)
+        check(ink and ink.width > 1.6 * 300, f"the text is drawn twice as large: {ink}")
+        s.choose_tool(desk, "arrow")
+        double_click(desk, *ink.center())
+        time.sleep(1.2)
+        editing = page.shot("zoomed-200-editor", key=True)
+        frame = box_of(desk, editing, window, frame_green)
+        check(frame is not None, "the editor's frame is shown")
+        check(frame.x <= ink.x + 4 and frame.y <= ink.y + 4 and frame.right >= ink.right - 4
+              and frame.bottom >= ink.bottom - 4, f"the editor {frame} lies over the text {ink}")
+        check(frame.width < ink.width * 1.5 and frame.height < ink.height * 2,
+              f"the editor {frame} is the text's size {ink}, at the page's zoom")
+        desk.key("Escape")
+        time.sleep(0.8)
+    with s.step("the saved document holds the new words"):
+        package = save_through_dialog(s, desk, doc, "Edited", desk.home)
+        wait_until(lambda: package_holds(package, "Rover"), 10, "the package holds the new words")
+        check(not package_holds(package, "Lettro"), "the words left with Escape are not saved")
+    with s.step("after saving, a double-click and Escape leave nothing to save"):
+        s.choose_tool(desk, "arrow")
+        double_click(desk, *ink.center())
+        time.sleep(1.2)
+        desk.key("Escape")
+        time.sleep(0.8)
+    with s.step("Quit ends the program without asking: nothing is unsaved"):
+        s.quit_and_check(desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()

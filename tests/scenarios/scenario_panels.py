@@ -1,0 +1,96 @@
+"""Scenarios of the floating panels around text: a designer selects a text, opens the
+typesetting palette from the Text menu and spaces, capitalises and resets the text with
+its controls, seeing the page follow."""
+
+import time
+
+from harness import MENU_BAR_HEIGHT, check, scenario, wait_until
+from scenario_styling import changed_share, inked_share, make_text, quit_without_saving, start, text_place, window_named
+
+# The palette's controls in its content, by row: sliders from x 104 to 224 (a 16-pixel
+# thumb over 104 pixels of travel), reset buttons at x 272..322, rows 26 pixels apart from
+# y 10.
+SLIDER_LEFT, SLIDER_TRAVEL, THUMB = 104, 104, 16
+
+
+def row_y(row):
+    return 10 + row * 26 + 10
+
+
+def thumb_x(value, minimum, maximum):
+    """The thumb's centre for a slider value."""
+    return SLIDER_LEFT + round((value - minimum) * SLIDER_TRAVEL / (maximum - minimum)) + THUMB // 2
+
+
+def text_menu_item(s, desk, doc, downs):
+    """Chooses an item of the Text menu. The Font menu before it is wide enough to take the
+    Right key between its own columns, so the Text menu is reached leftwards from the first
+    title, past Help."""
+    desk.click(doc.client.x + 30, doc.client.y + MENU_BAR_HEIGHT // 2)
+    wait_until(desk.popups, 5, "the first menu opens")
+    desk.key("Left", "Left")
+    time.sleep(0.5)
+    desk.key(*(["Down"] * downs), "Return")
+
+
+def press_spacing(s, desk):
+    """The toolbar's Spacing button, which shows and hides the typesetting palette."""
+    bar = s.toolbar(desk)
+    check(bar, "the toolbar is shown")
+    desk.click(bar.client.x + 521, bar.client.y + 25)
+
+
+def palette_windows(desk):
+    return [w for w in desk.windows() if w.name == "Typesetting"]
+
+
+@scenario("panels-typesetting")
+def panels_typesetting(s):
+    desk, program, doc, page = start(s)
+    at, area = text_place(doc)
+    with s.step("a text made, committed and selected"):
+        make_text(s, desk, at, "Vane")
+        time.sleep(0.5)
+        desk.key("ctrl+Return")
+        page.click_object(area)
+        made = page.shot("text-selected", settle=area)
+        check(inked_share(desk, made, area) > 0.03, "the text is drawn")
+    with s.step("Text > Typesetting Palette opens the palette beside the page"):
+        check(not palette_windows(desk), "no palette before it is asked for")
+        text_menu_item(s, desk, doc, 2)
+        palette = window_named(desk, "Typesetting").client
+        opened = page.shot("palette-open", key=True)
+        check(not palette.intersects(area), f"the palette {palette} leaves the text {area} in view")
+        page.check_same(made, opened, area, "opening the palette leaves the text as it was", most=0.02)
+    with s.step("dragging letter spacing to its widest spaces the letters out"):
+        y = palette.y + row_y(0)
+        desk.drag((palette.x + thumb_x(0, -100, 100), y), (palette.x + thumb_x(100, -100, 100) + 20, y))
+        spaced = page.shot("letter-spacing-widest", key=True, settle=area)
+        page.check_changed(opened, spaced, area, "the wider letter spacing shows on the page")
+        check(inked_share(desk, spaced, area) > 0.03, "the spaced text is still drawn")
+    with s.step("the All capitals button capitalises the text"):
+        desk.click(palette.x + SLIDER_LEFT + 2 * 72 + 8, palette.y + row_y(4))
+        capitals = page.shot("all-capitals", key=True, settle=area)
+        page.check_changed(spaced, capitals, area, "the capitals show on the page")
+    with s.step("Normal and the letter-spacing Reset bring the text back"):
+        desk.click(palette.x + SLIDER_LEFT + 8, palette.y + row_y(4))
+        desk.click(palette.x + 297, palette.y + row_y(0))
+        back = page.shot("reset", key=True, settle=area)
+        share = changed_share(desk, opened, back, area)
+        check(share <= 0.02, f"the text is as it was before the palette: {share * 100:.1f} % differs")
+    with s.step("a colour series by letter colours the letters in turn; None takes it off"):
+        desk.click(palette.x + SLIDER_LEFT + 72 + 8, palette.y + row_y(10))
+        series = page.shot("fill-series-colours", key=True, settle=area)
+        page.check_changed(back, series, area, "the letters take the series' colours")
+        desk.click(palette.x + SLIDER_LEFT + 8, palette.y + row_y(10))
+        plain = page.shot("fill-series-none", key=True, settle=area)
+        page.check_changed(series, plain, area, "the series comes off")
+    with s.step("the toolbar's Spacing button hides the palette and shows it again"):
+        press_spacing(s, desk)
+        wait_until(lambda: not palette_windows(desk), 5, "the palette hides")
+        press_spacing(s, desk)
+        window_named(desk, "Typesetting")
+    with s.step("Quit, Don't Save: the program ends"):
+        quit_without_saving(s, desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()

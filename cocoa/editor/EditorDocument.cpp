@@ -7,7 +7,6 @@
 #include "platform/files/FileSystem.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -18,7 +17,7 @@ unsigned g_untitledCounter = 0;
 
 std::string extension_of(const std::string& path)
 {
-    std::string ext = std::filesystem::path(path).extension().string();
+    std::string ext = lv::extension_of(path);
     if (!ext.empty())
         ext.erase(0, 1);
     for (char& c : ext)
@@ -37,15 +36,8 @@ std::optional<timespec> modification_of(const std::string& path)
     return t;
 }
 
-std::string with_extension(const std::string& path, const std::string& ext)
-{
-    std::filesystem::path p(path);
-    p.replace_extension(ext);
-    return p.string();
-}
-
-std::string folder_of(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
-std::string name_of(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+std::string folder_of(const std::string& path) { return lv::parent_path_of(path); }
+std::string name_of(const std::string& path) { return lv::file_name_of(path); }
 
 bool has_attachments(const NSAttributedString& text) { return text.string().find(u'\uFFFC') != std::u16string::npos; }
 

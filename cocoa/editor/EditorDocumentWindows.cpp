@@ -7,6 +7,7 @@
 #include "foundation/ResetRegistry.h"
 #include "platform/appkit/DocumentFormats.h"
 #include "platform/cf/CFString.h"
+#include "platform/files/FileSystem.h"
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
@@ -16,7 +17,6 @@
 #include "platform/toolbox/Sound.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 
 namespace lv::editor {
@@ -176,7 +176,14 @@ DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
     return d;
 }
 
-std::string folder_of(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
+std::string folder_of(const std::string& path) { return lv::parent_path_of(path); }
+
+// The path with its extension (if any) replaced by `ext`.
+std::string with_extension(const std::string& path, const std::string& ext)
+{
+    const std::string had = lv::extension_of(path);
+    return path.substr(0, path.size() - had.size()) + "." + ext;
+}
 
 std::vector<std::string> popup_titles(const EncodingPopup& popup, std::vector<CFStringEncoding>* tags)
 {
@@ -209,7 +216,7 @@ bool run_save_panel(DocumentWindow& d, SaveRequest& r)
     const bool rich = docformat::is_format_code(r.saveEncoding) && code != docformat::kPlainText;
     const bool graphics = code == docformat::kRTFD || code == docformat::kWebArchive;
     options.windowTitle = cf(!rich ? "Save Plain Text" : graphics ? "Save Rich Text With Graphics" : "Save Rich Text");
-    std::string name = r.savePath.empty() ? doc.suggested_name(r.saveEncoding) : std::filesystem::path(r.savePath).filename().string();
+    std::string name = r.savePath.empty() ? doc.suggested_name(r.saveEncoding) : lv::file_name_of(r.savePath);
     options.saveFileName = cf(name);
     NavDialogRef dialog = nullptr;
     if (NavCreatePutFileDialog(&options, FOUR_CHAR_CODE("TEXT"), FOUR_CHAR_CODE("ZQLX"), nullptr, nullptr, &dialog) != noErr) {
@@ -267,19 +274,16 @@ bool run_save_panel(DocumentWindow& d, SaveRequest& r)
         SInt32 appendTxt = 0;
         if (!rich)
             nav::custom_control_value(dialog, kControlSignature, kAppendTxtID, &appendTxt);
-        std::filesystem::path p = folder.empty() ? std::filesystem::path(file) : std::filesystem::path(folder.front()) / file;
+        std::string p = folder.empty() ? file : lv::join_path(folder.front(), file);
         // The chosen format's extension replaces another one of the editor's, so that a
         // document saved as HTML is not named ".rtf".
         if (rich) {
             const std::string ext = docformat::extension_for_format(SInt32(r.saveEncoding));
-            std::string had = p.extension().string();
-            if (!had.empty())
-                had.erase(0, 1);
-            if (had != ext)
-                p.replace_extension(ext);
-        } else if (appendTxt && !p.has_extension())
-            p.replace_extension("txt");
-        r.savePath = p.string();
+            if (lv::extension_of(p) != "." + ext)
+                p = with_extension(p, ext);
+        } else if (appendTxt && lv::extension_of(p).empty())
+            p += ".txt";
+        r.savePath = p;
         NavDisposeReply(&reply);
     }
     NavDialogDispose(dialog);
@@ -635,7 +639,7 @@ std::size_t open_documents(const std::vector<std::string>& paths, CFStringEncodi
         // unsaved changes it is read again.
         DocumentWindow* existing = nullptr;
         for (auto& d : windows().open)
-            if (!d->document->path().empty() && std::filesystem::weakly_canonical(d->document->path()) == std::filesystem::weakly_canonical(path))
+            if (!d->document->path().empty() && lv::resolved_path(d->document->path()) == lv::resolved_path(path))
                 existing = d.get();
         if (existing) {
             if (existing->document->edited_externally()) {
@@ -658,7 +662,7 @@ std::size_t open_documents(const std::vector<std::string>& paths, CFStringEncodi
         std::string error;
         auto doc = EditorDocument::open(path, encoding, ignoreRTF, ignoreHTML, &error);
         if (!doc || !make_window(std::move(doc))) {
-            failures.emplace_back(std::filesystem::path(path).filename().string(), error);
+            failures.emplace_back(lv::file_name_of(path), error);
             continue;
         }
         ++opened;

@@ -48,8 +48,8 @@ def editor_documents(s):
         check(window.client.width > 300 and window.client.height > 200, f"the window has room for the text: {window}")
 
     with s.step("typing at the end of the text marks the document edited"):
+        # A click below the text puts the caret at its end.
         desk.click(window.client.x + window.client.width - 40, window.client.y + window.client.height - 40)
-        desk.key("ctrl+End")
         desk.run("xdotool", "type", "--delay", "60", " and more")
         wait_until(lambda: [w for w in desk.windows() if w.name.startswith("note.txt") and "Edited" in w.name], 5,
                    "the title says the document is edited")

@@ -117,12 +117,23 @@ public:
             m_runs.emplace_back(std::u16string(text), style);
         m_last = text.back();
     }
-    // A paragraph break unless the text is empty or already ends with one.
+    // A paragraph break unless the text is empty or already ends with one; a collapsible
+    // space before it goes.
     void paragraph(const RunStyle& style)
     {
+        if (m_collapsibleSpace && !m_runs.empty() && !m_runs.back().first.empty() && m_runs.back().first.back() == u' ') {
+            m_runs.back().first.pop_back();
+            if (m_runs.back().first.empty())
+                m_runs.pop_back();
+            m_last = m_runs.empty() || m_runs.back().first.empty() ? 0 : m_runs.back().first.back();
+        }
+        m_collapsibleSpace = false;
         if (m_last != 0 && m_last != u'\n')
             append(u"\n", style);
     }
+    char16_t last() const { return m_last; }
+    // Whether the text ends with a space that white space after it joins.
+    bool m_collapsibleSpace = false;
     NSAttributedString finish()
     {
         NSAttributedString out;
@@ -314,20 +325,30 @@ struct HTMLReader {
     {
         std::u16string t = utf16(bytes);
         if (!pre) {
-            // Outside preformatted text, white space collapses to one space.
+            // Outside preformatted text, white space collapses to one space, none at the
+            // start of a line; a no-break space is a space of its own.
             std::u16string collapsed;
+            bool collapsible = out.m_collapsibleSpace;
+            bool lineStart = out.last() == 0 || out.last() == u'\n' || out.last() == 0x2028;
             for (char16_t c : t) {
-                const bool space = c == u' ' || c == u'\n' || c == u'\r' || c == u'\t';
+                const bool space = c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f';
                 if (space) {
-                    if (!collapsed.empty() && collapsed.back() == u' ')
+                    if (collapsible || (lineStart && collapsed.empty()))
                         continue;
                     collapsed.push_back(u' ');
-                } else
+                    collapsible = true;
+                } else {
                     collapsed.push_back(c == 0xA0 ? u' ' : c);
+                    collapsible = false;
+                }
             }
-            t = collapsed;
+            out.append(collapsed, s);
+            if (!collapsed.empty() || !lineStart)
+                out.m_collapsibleSpace = collapsible;
+            return;
         }
         out.append(t, s);
+        out.m_collapsibleSpace = false;
     }
 
     void body(const xmlNode* n, RunStyle s, int depth)
@@ -387,6 +408,7 @@ struct HTMLReader {
             const bool block = name == "p" || name == "div" || name == "li" || name == "tr" || name == "pre"
                 || name == "blockquote" || (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6');
             if (name == "br") {
+                out.m_collapsibleSpace = false;
                 out.append(u"\n", inner);
                 continue;
             }
@@ -422,21 +444,6 @@ std::string declared_charset(std::string_view bytes)
 }
 
 // ---- HTML writing ---------------------------------------------------------------------
-
-std::string escape_xml(std::u16string_view text)
-{
-    std::string out;
-    for (char16_t c : text) {
-        switch (c) {
-        case u'&': out += "&amp;"; break;
-        case u'<': out += "&lt;"; break;
-        case u'>': out += "&gt;"; break;
-        case u'"': out += "&quot;"; break;
-        default: out += utf8(std::u16string_view(&c, 1)); break;
-        }
-    }
-    return out;
-}
 
 // Escapes a whole string, surrogate pairs kept together.
 std::string escape_text(std::u16string_view text)
@@ -507,9 +514,14 @@ std::string encode_for_html(const std::string& utf8Html, CFStringEncoding encodi
 {
     if (encoding == kCFStringEncodingUTF8 || !lv::icu_converter_name(encoding))
         return utf8Html;
-    // Characters the encoding has no place for become numeric references.
     std::u16string text = utf16(utf8Html);
     std::string out;
+    if (encoding == kCFStringEncodingUnicode || encoding == lv::kPlainTextUTF16BE || encoding == lv::kPlainTextUTF16LE
+        || encoding == lv::kPlainTextUTF32) {
+        lv::encode_plain_text(text, encoding, out);
+        return out;
+    }
+    // Characters the encoding has no place for become numeric references.
     for (std::size_t i = 0; i < text.size(); ++i) {
         std::size_t n = (i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF) ? 2 : 1;
         std::string bytes;
@@ -521,12 +533,8 @@ std::string encode_for_html(const std::string& utf8Html, CFStringEncoding encodi
         if (lossy || bytes.empty()) {
             char32_t cp = n == 2 ? char32_t(0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00)) : text[i];
             out += "&#" + std::to_string(unsigned(cp)) + ";";
-        } else {
-            // UTF-16 writers start with a byte-order mark; inside a file only the first may.
-            if (encoding == kCFStringEncodingUnicode && !out.empty() && bytes.size() > 2)
-                bytes = bytes.substr(2);
+        } else
             out += bytes;
-        }
         i += n - 1;
     }
     return out;
@@ -753,12 +761,19 @@ std::optional<Document> read_html(std::string_view bytes, CFStringEncoding encod
         decoded = lv::decode_plain_text(bytes, encoding, text);
     if (!decoded) {
         const std::string cs = declared_charset(bytes);
-        const CFStringEncoding declared = cs == "utf-8" || cs == "utf8" ? kCFStringEncodingUTF8
-            : cs == "utf-16" ? kCFStringEncodingUnicode
-            : cs == "x-mac-roman" || cs == "macintosh" ? kCFStringEncodingMacRoman
-            : cs == "shift_jis" || cs == "shift-jis" ? lv::kPlainTextShiftJIS
-            : cs == "iso-8859-1" ? kCFStringEncodingISOLatin1 : cs == "windows-1252" ? kCFStringEncodingWindowsLatin1
-            : kCFStringEncodingInvalidId;
+        CFStringEncoding declared = kCFStringEncodingInvalidId;
+        if (cs == "utf-8" || cs == "utf8")
+            declared = kCFStringEncodingUTF8;
+        else if (cs == "utf-16")
+            declared = kCFStringEncodingUnicode;
+        else if (cs == "x-mac-roman" || cs == "macintosh")
+            declared = kCFStringEncodingMacRoman;
+        else if (cs == "shift_jis" || cs == "shift-jis")
+            declared = lv::kPlainTextShiftJIS;
+        else if (cs == "iso-8859-1")
+            declared = kCFStringEncodingISOLatin1;
+        else if (cs == "windows-1252")
+            declared = kCFStringEncodingWindowsLatin1;
         if (declared != kCFStringEncodingInvalidId)
             decoded = lv::decode_plain_text(bytes, declared, text);
     }
@@ -864,7 +879,7 @@ std::string write_html(const NSAttributedString& text, const Properties& propert
                 return;
             std::string piece = escape_text(std::u16string_view(s).substr(from, to - from));
             if (o.preserveWhitespace)
-                piece = preserve_spaces(piece, x, o.embeddedCSS || o.inlineCSS);
+                piece = preserve_spaces(piece, x, true);
             const std::string css = css_for(a);
             if (o.embeddedCSS && !css.empty())
                 body += "<span class=\"s" + std::to_string(class_of(spanStyles, css)) + "\">" + piece + "</span>";
@@ -1132,7 +1147,7 @@ std::optional<Document> read_document(std::string_view bytes, const ReadOptions&
     const bool looksRTF = bytes.substr(0, 5) == "{\\rtf";
     const bool looksOLE = bytes.size() >= 8 && std::memcmp(bytes.data(), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0;
     const std::string head = lower(std::string(bytes.substr(0, 512)));
-    if (ext == "rtfd" || (ext != "rtf" && bytes.substr(0, 4) == "RTFD")) {
+    if (ext == "rtfd" || (ext != "rtf" && bytes.substr(0, 8) == "LVRTFD01")) {
         auto t = lv::attributed_string_from_rtfd(bytes, error);
         if (!t)
             return std::nullopt;

@@ -115,33 +115,48 @@ TEST(DocumentFormats, OutsideReadersTakeWhatWeWrite)
         EXPECT_NE(out.find("Tabbed line"), std::string::npos) << out;
     }
     if (have("xmllint")) {
+        out.clear();
         const std::string xml = file_of("doc-formats.xml", write_word_xml(text, sample_properties()));
         EXPECT_EQ(lv::test::run_program({ "xmllint", "--noout", xml }, &out), 0) << out;
         // XHTML validates against its DTD from the local catalogue, never the network.
         if (access("/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-xhtml1-20020801/xhtml1-strict.dtd", R_OK) == 0) {
-            for (bool transitional : { false, true }) {
-                HTMLOptions o;
-                o.xhtml = true;
-                o.transitional = transitional;
-                const std::string x = file_of("doc-formats.xhtml", write_html(text, sample_properties(), o));
-                EXPECT_EQ(lv::test::run_program({ "env", "XML_CATALOG_FILES=/etc/xml/catalog", "xmllint", "--nonet", "--noout", "--valid", x }, &out), 0)
-                    << out;
-            }
+            for (bool transitional : { false, true })
+                for (int styling = 0; styling < 3; ++styling) {
+                    HTMLOptions o;
+                    o.xhtml = true;
+                    o.transitional = transitional;
+                    o.embeddedCSS = styling == 0;
+                    o.inlineCSS = styling == 1;
+                    const std::string x = file_of("doc-formats.xhtml", write_html(text, sample_properties(), o));
+                    EXPECT_EQ(lv::test::run_program({ "env", "XML_CATALOG_FILES=/etc/xml/catalog", "xmllint", "--nonet", "--noout", "--valid", x }, &out), 0)
+                        << out;
+                }
         }
     }
-    if (have("onsgmls") && access("/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-html401-19991224/strict.dtd", R_OK) == 0) {
-        for (bool transitional : { false, true }) {
-            HTMLOptions o;
-            o.transitional = transitional;
-            const std::string h = file_of("doc-formats.html", write_html(text, sample_properties(), o));
-            const std::string dtd = transitional ? "loose.dtd" : "strict.dtd";
-            const std::string cmd = "SP_CHARSET_FIXED=YES SP_ENCODING=UTF-8 onsgmls -s -c /usr/share/xml/w3c-sgml-lib/schema/dtd/REC-html401-19991224/HTML4.cat "
-                + h + " 2>&1";
-            EXPECT_EQ(lv::test::shell_output(cmd), "") << dtd;
-        }
+    // HTML 4.01 against its SGML DTDs, from a catalogue of the local copies.
+    const std::string html401 = "/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-html401-19991224/";
+    if (have("onsgmls") && access((html401 + "strict.dtd").c_str(), R_OK) == 0) {
+        const std::string catalog = file_of("html4.cat",
+            "OVERRIDE YES\n"
+            "PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"" + html401 + "strict.dtd\"\n"
+            "PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"" + html401 + "loose.dtd\"\n"
+            "PUBLIC \"-//W3C//ENTITIES Latin1//EN//HTML\" \"" + html401 + "HTMLlat1.ent\"\n"
+            "PUBLIC \"-//W3C//ENTITIES Special//EN//HTML\" \"" + html401 + "HTMLspecial.ent\"\n"
+            "PUBLIC \"-//W3C//ENTITIES Symbols//EN//HTML\" \"" + html401 + "HTMLsymbol.ent\"\n");
+        for (bool transitional : { false, true })
+            for (int styling = 0; styling < 3; ++styling) {
+                HTMLOptions o;
+                o.transitional = transitional;
+                o.embeddedCSS = styling == 0;
+                o.inlineCSS = styling == 1;
+                const std::string h = file_of("doc-formats.html", write_html(text, sample_properties(), o));
+                EXPECT_EQ(lv::test::shell_output("SP_CHARSET_FIXED=YES SP_ENCODING=UTF-8 onsgmls -s -c " + catalog + " " + h + " 2>&1"), "")
+                    << "transitional " << transitional << ", styling " << styling;
+            }
     }
     if (have("python3")) {
         const std::string archive = file_of("doc-formats.webarchive", write_web_archive(text, sample_properties(), {}));
+        out.clear();
         const std::string script = "import plistlib,sys; d=plistlib.load(open(sys.argv[1],'rb')); m=d['WebMainResource']; "
                                    "print(m['WebResourceMIMEType'], b'Tabbed line' in m['WebResourceData'])";
         ASSERT_EQ(lv::test::run_program({ "python3", "-c", script, archive }, &out), 0) << out;
@@ -190,7 +205,6 @@ TEST(DocumentFormats, DamagedFilesAreRefusedWithAReason)
         { "truncated RTF", "{\\rtf1\\ansi {\\b bold", "rtf" },
         { "not a web archive", "bplist00garbage", "webarchive" },
         { "web archive without a main resource", write_web_archive(NSAttributedString(u"x"), {}, {}).substr(0, 20), "webarchive" },
-        { "XML that is not Word", "<?xml version=\"1.0\"?><other/>", "xml" },
         { "broken Word XML", "<?xml version=\"1.0\"?><w:wordDocument xmlns:w=\"x\"><w:body>", "xml" },
         { "Word 97", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), "doc" },
     };
@@ -239,6 +253,13 @@ TEST(DocumentFormats, SimpleTextStylesApplyToTheirRuns)
 
 TEST(DocumentFormats, IgnoringRichTextReadsTheMarkupAsText)
 {
+    // XML that is not a Word document is text to edit.
+    ReadOptions xml;
+    xml.extension = "xml";
+    auto other = read_document("<?xml version=\"1.0\"?><other/>", xml, nullptr);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->format, kPlainText);
+
     ReadOptions o;
     o.extension = "html";
     o.plainText = true;

@@ -307,14 +307,19 @@ SaveQuestion EditorDocument::failure_question(int result, const SaveRequest& req
     case kSaveChangedElsewhere:
         return { "The file has been changed by another application since you opened or saved it.",
             "Saving might cause you to lose some changes. Save anyway?", { "Don\u2019t Save", "Save" } };
-    case kSaveFolderNotWritable:
-        return { "Couldn\u2019t Save", std::string("You do not have permission to save files in the folder ") + kLeft + folder + kRight + ".", { "OK" } };
+    case kSaveFolderNotWritable: {
+        std::string message = "You do not have permission to save files in the folder ";
+        message.append(kLeft).append(folder).append(kRight).append(".");
+        return { "Couldn\u2019t Save", message, { "OK" } };
+    }
     case kSaveEncodingLoss:
         return { "Couldn\u2019t Save", "Couldn\u2019t save document with the selected text encoding " + localized_encoding_name(request.saveEncoding)
             + ". Please choose another encoding.", { "OK" } };
-    default:
-        return { "Couldn\u2019t Save", std::string("Couldn\u2019t save document as ") + kLeft + name + kRight + " in folder " + kLeft + folder + kRight + ".",
-            { "OK" } };
+    default: {
+        std::string message = "Couldn\u2019t save document as ";
+        message.append(kLeft).append(name).append(kRight).append(" in folder ").append(kLeft).append(folder).append(kRight).append(".");
+        return { "Couldn\u2019t Save", message, { "OK" } };
+    }
     }
 }
 

@@ -83,14 +83,25 @@ struct RunStyle {
     bool operator==(const RunStyle&) const = default;
 };
 
-TextAttributes attributes_for(const RunStyle& s)
+// Looking a face up asks fontconfig, so the runs of one document share the answers.
+using FaceCache = std::map<std::pair<std::string, Style>, std::shared_ptr<const lv::Font>>;
+
+std::shared_ptr<const lv::Font> face_for(const std::string& family, Style face, FaceCache& cache)
+{
+    auto key = std::make_pair(family, face);
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    std::shared_ptr<const lv::Font> found = family.empty() ? nullptr : lv::font_for_name(family, face);
+    if (!found)
+        found = lv::font_for_name("Times", face);
+    cache[key] = found;
+    return found;
+}
+
+TextAttributes attributes_for(const RunStyle& s, FaceCache& cache)
 {
     TextAttributes a;
-    std::shared_ptr<const lv::Font> face;
-    if (!s.family.empty())
-        face = lv::font_for_name(s.family, Style(s.face & (kBold | kItalic)));
-    if (!face)
-        face = lv::font_for_name("Times", Style(s.face & (kBold | kItalic)));
+    std::shared_ptr<const lv::Font> face = face_for(s.family, Style(s.face & (kBold | kItalic)), cache);
     if (face)
         a.font = NSFont { std::move(face), std::clamp(s.size, 1.0, 1000.0) };
     a.foregroundColor = s.color;
@@ -137,8 +148,9 @@ public:
     NSAttributedString finish()
     {
         NSAttributedString out;
+        FaceCache faces;
         for (auto& [text, style] : m_runs)
-            out.append(NSAttributedString(std::move(text), attributes_for(style)));
+            out.append(NSAttributedString(std::move(text), attributes_for(style, faces)));
         // A paragraph's alignment belongs to the whole paragraph, its break included.
         return out;
     }
@@ -563,7 +575,9 @@ std::vector<NSRange> paragraphs(const std::u16string& s)
     UInt32 start = 0;
     for (UInt32 i = 0; i <= s.size(); ++i) {
         if (i == s.size() || s[i] == u'\n' || s[i] == 0x2029) {
-            if (i < s.size() || start < i)
+            // A break at the very end leaves an empty last paragraph, kept so that the
+            // break reads back.
+            if (!s.empty())
                 out.push_back({ start, i - start });
             start = i + 1;
         }
@@ -1054,7 +1068,8 @@ std::optional<Document> read_web_archive(std::string_view bytes, std::string* er
             fail(error, "The web archive's text is damaged.");
             return std::nullopt;
         }
-        doc->text = NSAttributedString(std::move(t), attributes_for(RunStyle {}));
+        FaceCache faces;
+        doc->text = NSAttributedString(std::move(t), attributes_for(RunStyle {}, faces));
     } else if (mime.empty() || mime == "text/html" || mime == "application/xhtml+xml") {
         doc = read_html(html, encoding, error);
         if (!doc)
@@ -1100,7 +1115,8 @@ std::optional<NSAttributedString> read_styl(std::string_view text, std::string_v
         fail(error, "The SimpleText style resource is damaged.");
         return std::nullopt;
     }
-    NSAttributedString out(chars, attributes_for(RunStyle {}));
+    FaceCache faces;
+    NSAttributedString out(chars, attributes_for(RunStyle {}, faces));
     for (std::size_t i = 0; i < runs; ++i) {
         const std::size_t at = 2 + i * 20;
         const UInt32 start = be32(styl, at);

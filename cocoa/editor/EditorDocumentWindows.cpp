@@ -75,7 +75,7 @@ void update_title(DocumentWindow& d)
     const bool edited = d.document->is_edited();
     std::string title = d.document->display_name();
     if (edited)
-        title += " \u2014 Edited";
+        title += " - Edited";
     if (d.document->read_only())
         title += " [Read Only]";
     CFStringRef s = cf(title);
@@ -145,7 +145,9 @@ DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
     const SInt16 width = SInt16(std::clamp(cols * 7 + 24, 240L, 1600L));
     const SInt16 height = SInt16(std::clamp(rows * 15 + 16, 160L, 1000L));
     const SInt16 cascade = SInt16(24 * (windows().open.size() % 8));
-    Rect bounds { SInt16(90 + cascade), SInt16(120 + cascade), SInt16(90 + cascade + height), SInt16(120 + cascade + width) };
+    // Below the program's toolbar and the document window's title, where the window's own
+    // title bar and menu bar show.
+    Rect bounds { SInt16(190 + cascade), SInt16(140 + cascade), SInt16(190 + cascade + height), SInt16(140 + cascade + width) };
     WindowRef w = nullptr;
     if (CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes | kWindowCompositingAttribute, &bounds, &w) != noErr)
         return nullptr;
@@ -432,6 +434,23 @@ std::vector<std::string> popup_items(const std::string& key, std::vector<CFStrin
     return titles;
 }
 
+// A popup shows its chosen item as its title.
+void sync_popup_title(ControlRef control, MenuRef menu)
+{
+    CFStringRef title = nullptr;
+    if (menu && CopyMenuItemTextAsCFString(menu, MenuItemIndex(GetControl32BitValue(control)), &title) == noErr && title) {
+        SetControlTitleWithCFString(control, title);
+        CFRelease(title);
+    }
+}
+
+void sync_popup_title(ControlRef control)
+{
+    MenuRef menu = nullptr;
+    if (GetControlData(control, kControlEntireControl, kControlPopupButtonMenuRefTag, sizeof menu, &menu, nullptr) == noErr)
+        sync_popup_title(control, menu);
+}
+
 void fill_popup(ControlRef control, const std::vector<std::string>& items, SInt32 value)
 {
     MenuRef menu = nullptr;
@@ -444,6 +463,7 @@ void fill_popup(ControlRef control, const std::vector<std::string>& items, SInt3
     SetControlData(control, kControlEntireControl, kControlPopupButtonMenuRefTag, sizeof menu, &menu);
     SetControl32BitMaximum(control, SInt32(items.size()));
     SetControl32BitValue(control, value);
+    sync_popup_title(control, menu);
 }
 
 std::string control_text(ControlRef control)
@@ -508,6 +528,7 @@ void read_preferences_ui()
         } else if (key.rfind("popup:", 0) == 0) {
             const std::string k = key.substr(6);
             const SInt32 value = GetControl32BitValue(control);
+            sync_popup_title(control);
             if (k == "#doctype")
                 p.set_document_type(value - 1);
             else if (k == "#styling")
@@ -545,7 +566,7 @@ OSStatus preferences_window_event(EventHandlerCallRef, EventRef event, void*)
 
 void build_preferences_window()
 {
-    Rect bounds { 80, 160, 80 + 560, 160 + 640 };
+    Rect bounds { 170, 180, 170 + 560, 180 + 640 };
     WindowRef w = nullptr;
     if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &w) != noErr) {
         SysBeep(1);

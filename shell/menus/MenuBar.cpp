@@ -165,6 +165,23 @@ void BuildMenus()
     MenuRef file = gMenuHandles[kFileMenuSlot];
     SetMenuItemModifiers(file, 9, kMenuNoModifiers);
     set_modifiers(file, { 10, 4, 24, 27 }, kMenuShiftModifier);
+    // The text editor's own documents: plain and styled text files opened, edited and
+    // saved in windows of their own, and the editor's preferences.
+    {
+        Str255 line {};
+        lv::set_pstring(line, "(-");
+        AppendMenu(file, line);
+        const std::pair<const char*, MenuCommand> textItems[] = { { "New Text Document", code("TNEW") },
+            { "Open Text Document\u2026", code("TOPN") }, { "Save Text Document", code("TSAV") },
+            { "Save Text Document As\u2026", code("TSVA") }, { "Text Editor Preferences\u2026", code("TPRF") } };
+        for (auto [title, command] : textItems) {
+            MenuItemIndex added = 0;
+            CFStringRef s = lv::cfstring_create_utf8(title);
+            AppendMenuItemTextWithCFString(file, s, 0, command, &added);
+            CFRelease(s);
+            SetMenuItemCommandID(file, added, command);
+        }
+    }
     SetMenuItemModifiers(edit, 2, kMenuShiftModifier);
     set_modifiers(edit, { 15, 16 }, kMenuOptionModifier);
     MenuRef object = gMenuHandles[kObjectMenuSlot];

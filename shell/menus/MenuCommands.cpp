@@ -152,8 +152,21 @@ void document_setup_command()
         InvalidateWindowContent(front->wWindow);
 }
 
+// While a window of the text editor's own documents is in front, Close, Save and Save As
+// act on its document ('TFCL', 'TFSV', 'TFSA' answer eventNotHandledErr otherwise).
+bool text_document_item(SInt16 item)
+{
+    const UInt32 command = item == kFileCloseItem ? FOUR_CHAR_CODE("TFCL")
+        : item == kFileSaveItem                   ? FOUR_CHAR_CODE("TFSV")
+        : item == kFileSaveAsItem                 ? FOUR_CHAR_CODE("TFSA")
+                                                  : 0;
+    return command && HandleCocoaTextEditorCommand(command) == noErr;
+}
+
 void file_menu(SInt16 item)
 {
+    if (text_document_item(item))
+        return;
     switch (item) {
     case kFileNewItem:
         close_editor();
@@ -232,8 +245,15 @@ void file_menu(SInt16 item)
     case kFileExportGifItem:
         export_command(export_type_of_item(item));
         break;
-    default:
+    default: {
+        // The items the menu bar adds after the resource's (the text editor's documents
+        // and preferences) go by their command IDs.
+        MenuCommand command = 0;
+        if (gMenuHandles[kFileMenuSlot] && GetMenuItemCommandID(gMenuHandles[kFileMenuSlot], MenuItemIndex(item), &command) == noErr
+            && command)
+            (void)HandleCocoaTextEditorCommand(command);
         break;
+    }
     }
 }
 

@@ -47,7 +47,6 @@ void ZQXProgress::showProgress()
 
 void ZQXProgress::setTitle(const std::string& title)
 {
-    std::fprintf(stderr, "progress panel: %s\n", title.c_str());
     if (m_panel)
         m_panel->setTitle(title);
 }
@@ -78,7 +77,6 @@ bool ZQXProgress::cancelled() const { return m_panel && m_panel->cancelRequested
 
 void ZQXProgressAction::setActivity(const std::string& text)
 {
-    std::fprintf(stderr, "progress activity: %s\n", text.c_str());
     if (progPanel)
         progPanel->setActivity(text);
 }

@@ -996,7 +996,17 @@ Boolean applyFillSeriesColorChange(ObjectRecHandle object, const RGBColor* color
             load_well_colors(target);
             for (std::size_t i = 0; i < kWellCount; ++i)
                 t->fillSeriesSwatches[i].rgb = p.wellColors[i];
-            t->setFillSeriesCount(unsigned(std::clamp<SInt16>(lv::fill_series_controls().length, 2, 15)));
+            // A text that had no series colours shows the whole series (the length's
+            // default) unless the palette holds a length of its own.
+            const SInt16 length = lv::fill_series_controls().length;
+            const SInt16 count = length >= 2 && length <= 15 ? length : 15;
+            t->setFillSeriesCount(unsigned(count));
+            lv::fill_series_controls().length = count;
+            // The length slider shows the series' new length without storing it again.
+            const bool was = p.loading;
+            p.loading = true;
+            lv::typesetting_slider_moved(TypesettingControl::fillSeriesLength, count);
+            p.loading = was;
         }
         t->fillSeriesSwatches[index].rgb = *color;
         palette().wellColors[std::size_t(index)] = *color;

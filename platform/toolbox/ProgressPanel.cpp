@@ -4,6 +4,8 @@
 #include "platform/toolbox/WindowLevels_p.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,7 +93,14 @@ void NSProgressPanel::makeKeyAndOrderFront()
     g_shown = this;
     if (m_widgets) {
         m_widgets->cancel->setEnabled(true);
-        m_widgets->window.show();
+        QWidget& w = m_widgets->window;
+        if (!w.isVisible()) {
+            // Shown in the middle of the screen, over the documents it works on.
+            w.adjustSize();
+            if (const QScreen* screen = QGuiApplication::primaryScreen())
+                w.move(screen->availableGeometry().center() - w.rect().center());
+        }
+        w.show();
         m_widgets->window.raise();
     }
 }

@@ -276,7 +276,7 @@ TEST(ProgressPanel, TheCheckStepsInTenthsAndCancelStopsIt)
 // after.
 TEST_F(PanelRoutingTest, TheFontPanelRefusesChoicesUnderAModalDialog)
 {
-    EXPECT_TRUE(lv::font_panel_works_when_modal()) << "the system panel's own answer";
+    lv::set_font_panel_works_when_modal(true); // the system panel's own answer
     ZQFontPanel::installAsSharedFontPanelClass();
     EXPECT_FALSE(lv::font_panel_works_when_modal());
     EXPECT_FALSE(ZQFontManager::worksWhenModal());

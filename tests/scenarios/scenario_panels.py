@@ -126,11 +126,13 @@ def panels_typesetting(s):
 def panels_progress(s):
     desk, program, doc, page = start(s)
     with s.step("Help > Progress Panel Test shows the panel stepping"):
-        desk.click(doc.client.x + 30, doc.client.y + MENU_BAR_HEIGHT // 2)
-        wait_until(desk.popups, 5, "the first menu opens")
-        desk.key("Left")
+        # The Help title, last in the document's menu bar; the check is its last item.
+        desk.click(doc.client.x + 455, doc.client.y + MENU_BAR_HEIGHT // 2)
+        menus = wait_until(desk.popups, 5, "the Help menu opens")
         time.sleep(0.5)
-        desk.key("Up", "Return")
+        s.shot(desk, "help-menu")
+        menu = menus[-1][1]
+        desk.click(menu.x + 40, menu.y + menu.height - 10)
         panel = window_named(desk, "Progress Title Test")
         time.sleep(0.8)
         s.shot(desk, "progress-panel")
@@ -141,7 +143,7 @@ def panels_progress(s):
                    "the panel closes")
         check(time.monotonic() - started < 1.5, "the panel closed at once, not after its remaining steps")
         s.shot(desk, "progress-cancelled")
-    with s.step("Quit, Don't Save: the program ends"):
-        quit_without_saving(s, desk, program)
+    with s.step("Quit: the untouched document asks nothing and the program ends"):
+        s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):
         s.check_left_clean()

@@ -34,6 +34,12 @@ namespace lv {
 void reset_cocoa_layer();
 }
 
+// ---- ProgressPanel.h ----
+
+// The progress panel's own check (the Help menu): the panel steps from 0.1 to 1.0, and
+// Cancel stops it. Answers the steps shown.
+int RunProgressTest();
+
 // ---- CocoaCursors.h ----
 
 // Makes the drop cursor current; before the layer has made it, the black-and-white drop

@@ -1,6 +1,7 @@
 #include "shell/menus/MenuBar.h"
 
 #include "foundation/ResetRegistry.h"
+#include "platform/cf/CFString.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
@@ -100,6 +101,9 @@ void BuildMenus()
         AppendMenu(help, line);
         append_message_item(help, 345, &gHelpItemUpdates);
         SetMenuItemCommandID(help, gHelpItemUpdates, code("sCUP"));
+        // The progress panel's own check: it shows the panel stepping, and Cancel stops it.
+        MenuItemIndex progressItem = 0;
+        AppendMenuItemTextWithCFString(help, CFSTR("Progress Panel Test"), 0, code("PRGT"), &progressItem);
     }
     SetMenuItemCommandID(gMenuHandles[kAppleMenuSlot], 9, code("sCUP"));
     SetMenuItemCommandID(gMenuHandles[kAppleMenuSlot], CountMenuItems(gMenuHandles[kAppleMenuSlot]), kHICommandQuit);

@@ -636,6 +636,18 @@ void handle_menu_command(SInt32 menuResult)
             ApplyFontMenuItemToText(MenuItemIndex(item));
         break;
     case kObjectMenuID: HandleObjectMenuCommand(item); break;
+    case kHelpMenuID: {
+        // The program's Help items are commands (Check for Updates, the progress panel's
+        // check), answered by the application's handlers.
+        MenuCommand command = 0;
+        MenuRef help = GetMenuHandle(kHelpMenuID);
+        if (help && GetMenuItemCommandID(help, MenuItemIndex(item), &command) == noErr && command) {
+            HICommand hi {};
+            hi.commandID = command;
+            ProcessHICommand(&hi);
+        }
+        break;
+    }
     default:
         break;
     }

@@ -102,6 +102,9 @@ void glColor3fv(const GLfloat* v);
 void glNormal3fv(const GLfloat* v);
 void glTexCoord2fv(const GLfloat* v);
 void glPushAttrib(GLbitfield mask);
+void glTexImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLsizei depth,
+    GLint border, GLenum format, GLenum type, const void* pixels);
+void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, void* pixels);
 void glPopAttrib();
 
 const GLubyte* gluErrorString(GLenum error);
@@ -232,4 +235,6 @@ enum : GLenum {
     GL_POLYGON_MODE = 0x0B40,
     GL_FRONT_FACE = 0x0B46,
     GL_ALL_ATTRIB_BITS = 0x000FFFFF,
+    GL_TEXTURE_3D = 0x806F,
+    GL_TEXTURE_WRAP_R = 0x8072,
 };

@@ -102,6 +102,7 @@ void glColor3fv(const GLfloat* v);
 void glNormal3fv(const GLfloat* v);
 void glTexCoord2fv(const GLfloat* v);
 void glPushAttrib(GLbitfield mask);
+void glDepthMask(GLboolean flag);
 void glTexImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLsizei depth,
     GLint border, GLenum format, GLenum type, const void* pixels);
 void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, void* pixels);

@@ -1,17 +1,8 @@
-// The ripple tables and their generator. RippleTableData.inc holds the generator's entries
-// for the scale 400 (made by `PrintRippleTables(400)`); a test checks the two agree.
+// The ripple tables' generator. RippleTableData.cpp holds its entries for the scale 400.
 #include "opengl/demos/RippleTables.h"
 
 #include <cmath>
 #include <cstdio>
-
-const RippleVector kRippleVectors[kRippleGridSize * kRippleGridSize] = {
-#include "opengl/demos/RippleVectorData.inc"
-};
-
-const float kRippleAmplitudes[kRippleLength] = {
-#include "opengl/demos/RippleAmplitudeData.inc"
-};
 
 namespace {
 

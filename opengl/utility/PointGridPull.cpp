@@ -29,7 +29,9 @@ void ApplyPull(PullGrid& grid, const float anchor[3], const float target[3], flo
     float angle, float amount)
 {
     const float cosHalf = std::cos(angle / 57.29578f);
-    if (!(cosHalf > 0))
+    // At 90 degrees the cosine comes out as a rounding error of either sign; dividing by it
+    // would throw points across the scene.
+    if (!(cosHalf > 1e-6f))
         return;
     float axis[3] = { anchor[0] - target[0], anchor[1] - target[1], anchor[2] - target[2] };
     const float axisLength = VectorLength(axis);

@@ -138,15 +138,19 @@ TEST_F(Model3DSTest, BuiltModelExchangesAxesAndKeepsFacesFrontFacing)
         const PackagingModel& m = CurrentPackagingModel();
         ASSERT_EQ(m.materials.size(), k.materials);
         EXPECT_STREQ(m.materials[0].name, k.material0);
+        // The triangle is in the first material that has one; the default material is
+        // two-sided, so it holds the reversed copy as well.
         std::size_t found = 0;
-        for (const ModelMaterial& mat : m.materials)
-            for (const ModelTriangle& t : mat.triangles) {
-                ++found;
-                EXPECT_EQ(t.a, 0);
-                EXPECT_EQ(t.b, k.b);
-                EXPECT_EQ(t.c, k.c);
-            }
-        EXPECT_GE(found, 1u);
+        for (const ModelMaterial& mat : m.materials) {
+            if (mat.triangles.empty())
+                continue;
+            ++found;
+            EXPECT_EQ(mat.triangles.size(), mat.twoSided ? 2u : 1u);
+            EXPECT_EQ(mat.triangles[0].a, 0);
+            EXPECT_EQ(mat.triangles[0].b, k.b);
+            EXPECT_EQ(mat.triangles[0].c, k.c);
+        }
+        EXPECT_EQ(found, 1u);
         // File (1,0,0) and (0,0,1) become (1,0,0) and (0,1,0): y and z exchanged.
         EXPECT_EQ(m.vertices[2].y, 1.0f);
         EXPECT_EQ(m.vertices[2].z, 0.0f);
@@ -302,7 +306,8 @@ TEST_F(Model3DSTest, LargeMeshesWithinTheFormatAreRead)
     BeginPackagingModel("big.3ds", 0, 1);
     Build3DSModel(r.model, false);
     EXPECT_EQ(CurrentPackagingModel().vertexCount(), 40000);
-    EXPECT_EQ(CurrentPackagingModel().materials[0].triangleCount(), std::int32_t(o.faces.size()));
+    // Without a material group the faces land in the two-sided default material: twice.
+    EXPECT_EQ(CurrentPackagingModel().materials[0].triangleCount(), 2 * std::int32_t(o.faces.size()));
 }
 
 // Random damage to a good file: every result is a model or a message, never a crash (the

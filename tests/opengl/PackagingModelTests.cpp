@@ -66,7 +66,7 @@ TEST_F(PackagingModelTest, VertexNormalsAreWeightedByTheTurnAtEachCorner)
     AddModelVertex(0, 0, 0, 0, 0, 1, 0, 0);
     AddModelVertex(0, 0, 0, 0, 0, 0, 1, 0);
     AddModelVertex(0, 0, 0, 0, 0, 0, 0, 1);
-    AddModelVertex(0, 0, 0, 0, 0, 0, 0.5f, std::sqrt(3.0f) / 2);
+    AddModelVertex(0, 0, 0, 0, 0, 0, std::sqrt(3.0f) / 2, 0.5f);
     AddModelTriangle(0, 1, 2, "m");
     AddModelTriangle(0, 3, 4, "m");
     FinishPackagingModel();

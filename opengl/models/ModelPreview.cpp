@@ -64,6 +64,10 @@ ModelPreviewFrame RenderModelPreview(std::int32_t entry, const std::string& path
         glClearColor(0.16f, 0.18f, 0.22f, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
+        // Two-sided materials hold every triangle twice, once each way round: only the copy
+        // facing the viewer is drawn, so the two never fight over the same pixels.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
         glEnable(GL_LIGHTING);
         glEnable(GL_LIGHT0);
         glEnable(GL_NORMALIZE);
@@ -72,11 +76,17 @@ ModelPreviewFrame RenderModelPreview(std::int32_t entry, const std::string& path
         glPushMatrix();
         glLoadIdentity();
         const float position[4] = { -0.5f, 0.8f, 1.0f, 0.0f };
-        const float white[4] = { 0.9f, 0.9f, 0.9f, 1 };
-        const float ambient[4] = { 0.25f, 0.25f, 0.25f, 1 };
+        // The models' own colours are bright (ambient white, diffuse pale magenta): a dim
+        // light keeps their shading visible.
+        const float white[4] = { 0.55f, 0.55f, 0.55f, 1 };
+        const float ambient[4] = { 0.05f, 0.05f, 0.05f, 1 };
         glLightfv(GL_LIGHT0, GL_POSITION, position);
         glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
         glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+        glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+        // The display list sets the colours but not the shininess, whose default of 0 would
+        // make every lit face one flat highlight.
+        glMaterialf(GL_FRONT, GL_SHININESS, 40);
         glPopMatrix();
         PushModelMatrix();
         CallModelDisplayList();

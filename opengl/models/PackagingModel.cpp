@@ -174,6 +174,11 @@ void FinishPackagingModel()
         float total = 0;
         const auto& list = m.faceLists[v];
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
+            // A two-sided material holds each triangle as a pair, the reversed copy second;
+            // counting the copies would cancel every normal to nothing, so the front alone
+            // decides.
+            if (m.materials[it->material].twoSided && (it->triangle & 1))
+                continue;
             const ModelTriangle& tr = m.materials[it->material].triangles[it->triangle];
             std::int32_t p = tr.b, q = tr.c;
             if (std::size_t(tr.b) == v) {

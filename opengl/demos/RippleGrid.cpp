@@ -3,6 +3,7 @@
 
 #include "foundation/Keyboard.h"
 #include "foundation/ResetRegistry.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "opengl/demos/RippleTables.h"
 #include "platform/gl/OpenGL.h"
 
@@ -22,12 +23,6 @@ constexpr UInt16 kKeyW = 13;
 }
 
 RippleState& CurrentRipples() { return g_ripples; }
-
-float PointDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2)
-{
-    const float dx = float(x2 - x1), dy = float(y2 - y1);
-    return std::sqrt(dx * dx + dy * dy);
-}
 
 void RippleInit(std::int32_t width, std::int32_t height)
 {
@@ -51,8 +46,9 @@ void RippleInit(std::int32_t width, std::int32_t height)
 
 std::int32_t RippleMaxStep(std::int32_t cx, std::int32_t cy)
 {
-    const float d = std::max({ PointDistance(cx, cy, 0, 0), PointDistance(cx, cy, 32, 0), PointDistance(cx, cy, 0, 32),
-        PointDistance(cx, cy, 32, 32) });
+    const float x = float(cx), y = float(cy);
+    const float d = std::max({ FloatPointDistance(x, 0, y, 0), FloatPointDistance(x, 32, y, 0), FloatPointDistance(x, 0, y, 32),
+        FloatPointDistance(x, 32, y, 32) });
     return std::int32_t(double(d) * 0.03125 * double(g_ripples.width) + 341.0);
 }
 

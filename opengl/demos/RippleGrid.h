@@ -38,4 +38,3 @@ void RippleUpdate();
 // Draws the grid with the 2D texture `texture` (the caller's GL context current).
 void RippleDraw(std::uint32_t texture);
 std::int32_t RippleMaxStep(std::int32_t cx, std::int32_t cy);
-float PointDistance(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);

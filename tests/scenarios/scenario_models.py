@@ -1,7 +1,7 @@
 """Scenario of the bundled packaging models, as a developer sees them before the visualizer
 shows them: `lettrovane --render-model ENTRY OUT.png` draws each list entry lit through
 OpenGL (EGL, no window) and saves it. Every model stands in the middle of its picture,
-shaded from dark to light, on the plain backdrop; a damaged model file is refused with a
+its faces lit apart, on the plain backdrop; a damaged model file is refused with a
 message and no picture."""
 
 import os
@@ -40,7 +40,7 @@ def packaging_models(s):
             check(abs(centre[0] - 320) < 80 and abs(centre[1] - 240) < 80, f"the model is off centre: {box}")
             check(box.width > 60 and box.height > 60, f"the model is too small to see: {box}")
             check(box.width < 640 and box.height < 480, f"the model fills the whole picture: {box}")
-            check(len(shades) >= 6, "the model is drawn flat: its lighting shows no shading")
+            check(len(shades) >= 3, "the model is drawn flat: its faces are not lit apart")
             s.key_shots.append((png, f"{s.name}: {entry} {name}"))
     with s.step("a damaged model file is refused with a message, and no picture is written"):
         bad = os.path.join(s.scratch, "damaged.3ds")

@@ -26,12 +26,21 @@ Object3DS cylinder(const char* name, int rows, int columns)
             o.faces.push_back({ v(i, j), v(i, j + 1), v(i + 1, j + 1), 0 });
             o.faces.push_back({ v(i, j), v(i + 1, j + 1), v(i + 1, j), 0 });
         }
+    // One material group: the faces land once in a one-sided material.
+    FaceGroup3DS group;
+    group.materialName = "label";
+    for (std::size_t f = 0; f < o.faces.size(); ++f)
+        group.faceNumbers.push_back(std::uint16_t(f));
+    o.groups.push_back(group);
     return o;
 }
 
 void BM_Load3DSModel(benchmark::State& state)
 {
     Model3DS model;
+    Material3DS label;
+    label.name = "label";
+    model.materials.push_back(label);
     // 2 × 125 × 200 × 2 = 100,000 triangles.
     model.objects.push_back(cylinder("a", 125, 200));
     model.objects.push_back(cylinder("b", 125, 200));

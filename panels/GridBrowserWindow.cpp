@@ -6,6 +6,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Sound.h"
 
 #include <algorithm>
@@ -91,6 +92,7 @@ Rect GridBrowserWindow::gridArea() const
     GetWindowPortBounds(GetWindowRef(), &r);
     if (!m_client.headerText().empty())
         r.top = SInt16(std::min<SInt32>(r.bottom, r.top + kHeaderHeight));
+    r.bottom = SInt16(std::max<SInt32>(r.top, r.bottom - m_client.footerHeight()));
     return r;
 }
 
@@ -171,6 +173,16 @@ void GridBrowserWindow::DrawContent()
         DrawString(text);
         MoveTo(band.left, SInt16(band.bottom - 1));
         LineTo(band.right, SInt16(band.bottom - 1));
+    }
+    if (area.bottom < whole.bottom) {
+        Rect band = whole;
+        band.top = area.bottom;
+        RGBColor grey { 0xE8E8, 0xE8E8, 0xE8E8 };
+        RGBForeColor(&grey);
+        PaintRect(&band);
+        ForeColor(blackColor);
+        MoveTo(band.left, band.top);
+        LineTo(band.right, band.top);
     }
     ClipRect(&area);
     ForeColor(whiteColor);
@@ -253,6 +265,8 @@ OSStatus GridBrowserWindow::mouseDown(TCarbonEvent& event)
         m_client.headerClicked(local);
         return noErr;
     }
+    if (local.v >= area.bottom)
+        return eventNotHandledErr; // the footer's controls take it
     const std::int32_t i = m_grid.index_at(local.h - area.left, local.v - area.top + m_scroll);
     if (i >= 0) {
         m_client.chooseItem(UInt32(i), clicks);
@@ -266,6 +280,9 @@ OSStatus GridBrowserWindow::keyDown(TCarbonEvent& event)
     UInt32 code = 0;
     if (event.GetParameter(kEventParamKeyCode, typeUInt32, sizeof code, &code) != noErr)
         return eventNotHandledErr;
+    ControlRef focus = nullptr;
+    if (GetKeyboardFocus(GetWindowRef(), &focus) == noErr && focus)
+        return eventNotHandledErr; // typing into a field of the footer
     char ch = 0;
     (void)event.GetParameter(kEventParamKeyMacCharCodes, typeChar, sizeof ch, &ch); // arrows carry none
     if (ch == '+' || ch == '=' || ch == '-') {

@@ -6,10 +6,11 @@
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"
 #include "platform/quickdraw/QDOffscreen.h"
-#include "views/ImageFilePictures.h"
+#include "platform/media/RasterFiles.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -47,12 +48,72 @@ PicHandle placeholder_picture()
 PicHandle quick_look_picture(const std::string& package)
 {
     const std::string png = lv::join_path(lv::join_path(package, "QuickLook"), "Thumbnail.png");
-    FSSpec spec {};
-    if (!lv::path_is_file(png) || lv::spec_from_path(png, &spec) != noErr)
-        return nullptr;
-    return LoadImageFileAsPicture(&spec, nullptr);
+    return lv::path_is_file(png) ? ImageFileThumbnail(png) : nullptr;
 }
 
+UInt32 over_white(UInt32 pixel)
+{
+    const UInt32 a = pixel >> 24;
+    UInt32 out = 0xFF000000u;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        const UInt32 c = (pixel >> shift) & 0xFF;
+        out |= ((c * a + 255 * (255 - a) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+// The mean of the source pixels that fall in destination pixel (x, y) of a w x h image.
+UInt32 box_average(const lv::RasterImage& image, std::size_t x, std::size_t y, std::size_t w, std::size_t h)
+{
+    const std::size_t x0 = x * image.width / w, x1 = std::max(x0 + 1, (x + 1) * image.width / w);
+    const std::size_t y0 = y * image.height / h, y1 = std::max(y0 + 1, (y + 1) * image.height / h);
+    std::uint64_t sum[3] = {};
+    for (std::size_t sy = y0; sy < y1; ++sy)
+        for (std::size_t sx = x0; sx < x1; ++sx) {
+            const UInt32 p = over_white(image.pixels[sy * image.width + sx]);
+            sum[0] += (p >> 16) & 0xFF;
+            sum[1] += (p >> 8) & 0xFF;
+            sum[2] += p & 0xFF;
+        }
+    const std::uint64_t n = (x1 - x0) * (y1 - y0);
+    return 0xFF000000u | UInt32((sum[0] / n) << 16) | UInt32((sum[1] / n) << 8) | UInt32(sum[2] / n);
+}
+
+}
+
+PicHandle ImageFileThumbnail(const std::string& path, int maxSide)
+{
+    lv::RasterImage image;
+    if (maxSide < 1 || lv::read_raster_file(path, image) != noErr || image.width == 0 || image.height == 0)
+        return nullptr;
+    const std::size_t longer = std::max(image.width, image.height);
+    const std::size_t side = std::min<std::size_t>(longer, std::size_t(maxSide));
+    const std::size_t w = std::max<std::size_t>(1, image.width * side / longer);
+    const std::size_t h = std::max<std::size_t>(1, image.height * side / longer);
+    const Rect frame { 0, 0, SInt16(h), SInt16(w) };
+    GWorldPtr world = nullptr;
+    if (NewGWorld(&world, 32, &frame, nullptr, nullptr, 0) != noErr || !world)
+        return nullptr;
+    PixMapHandle pm = GetGWorldPixMap(world);
+    auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+    const long rowBytes = GetPixRowBytes(pm);
+    for (std::size_t y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<UInt32*>(base + long(y) * rowBytes);
+        for (std::size_t x = 0; x < w; ++x)
+            row[x] = box_average(image, x, y, w, h);
+    }
+    PicHandle picture = nullptr;
+    {
+        StSaveGWorld saved(world);
+        picture = OpenPicture(&frame);
+        if (picture) {
+            const BitMap* bits = GetPortBitMapForCopyBits(world);
+            CopyBits(bits, bits, &frame, &frame, srcCopy, nullptr);
+            ClosePicture();
+        }
+    }
+    DisposeGWorld(world);
+    return picture;
 }
 
 PicHandle PicturePreviewOfFile(const std::string& path)

@@ -13,12 +13,19 @@
 #include <string>
 #include <vector>
 
+// The longest side of a thumbnail's picture: the grid's largest cells show it unscaled.
+constexpr int kThumbnailSide = 240;
+
 // The thumbnail of the document at `path`, owned by the caller; null when it has none.
 PicHandle MakeDocumentThumbnail(const std::string& path);
 // The picture preview of a file: the first 'PICT' of its resource fork (detached, owned by
 // the caller). A fork without a picture gives the placeholder, an oval framed in (0, 0,
 // 128, 128); a file without a fork gives null. The current resource file is kept.
 PicHandle PicturePreviewOfFile(const std::string& path);
+// The image file (PNG, JPEG, TIFF) made small: at most `maxSide` points on its longer side
+// (a smaller image keeps its size), laid over white. A photo of many megapixels keeps only
+// its thumbnail's pixels. Null for a file that is no readable image.
+PicHandle ImageFileThumbnail(const std::string& path, int maxSide = kThumbnailSide);
 
 // The paths waiting for a thumbnail, served newest first: the cells the grid asked for
 // last are the ones in view. A path asked for again moves to the end.

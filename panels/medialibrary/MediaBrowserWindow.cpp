@@ -15,7 +15,6 @@
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
-#include "views/ImageFilePictures.h"
 
 #include <algorithm>
 #include <cctype>
@@ -699,9 +698,7 @@ bool ZQMediaBrowserController::drainThumbnails(std::size_t count)
         if (m_tab == Tab::Documents) {
             picture = MakeDocumentThumbnail(path);
         } else {
-            FSSpec spec {};
-            if (lv::spec_from_path(path, &spec) == noErr)
-                picture = LoadImageFileAsPicture(&spec, nullptr);
+            picture = ImageFileThumbnail(path);
         }
         if (!picture)
             std::fprintf(stderr, "Lettrovane: Unable to load image at %s\n", path.c_str());

@@ -193,6 +193,26 @@ TEST_F(MediaLibraryTest, ThumbnailsComeFromQuickLookThenTheFirstPictureThenThePl
     }
 }
 
+TEST_F(MediaLibraryTest, AnImageIsMadeSmallKeepingItsShapeAndASmallOneKeepsItsSize)
+{
+    write_png(temp / "wide.png", 600, 300);
+    write_png(temp / "small.png", 20, 50);
+    std::ofstream(temp / "fake.png") << "not a picture";
+    struct Case {
+        const char* name;
+        SInt16 height, width;
+    };
+    for (const Case& c : { Case { "wide.png", 120, 240 }, Case { "small.png", 50, 20 }, Case { "fake.png", 0, 0 } }) {
+        PicHandle picture = ImageFileThumbnail(temp / c.name);
+        const Rect r = bounds_of(picture);
+        EXPECT_EQ(r.bottom - r.top, c.height) << c.name;
+        EXPECT_EQ(r.right - r.left, c.width) << c.name;
+        EXPECT_LT(GetHandleSize(Handle(picture)), 240 * 120 * 4 + 4096) << c.name << ": the picture keeps small pixels";
+        if (picture)
+            KillPicture(picture);
+    }
+}
+
 TEST_F(MediaLibraryTest, AHostilePictureIsDrawnIntoItsCellWithoutHarm)
 {
     PicHandle picture = MakeDocumentThumbnail(docs + "/Old Damaged");

@@ -175,9 +175,11 @@ public:
     void tabChanged(ZQMediaBrowserController::Tab tab)
     {
         using Tab = ZQMediaBrowserController::Tab;
-        SetControl32BitValue(m_documents, tab == Tab::Documents);
-        SetControl32BitValue(m_photos, tab == Tab::Photos);
-        SetControl32BitValue(m_music, tab == Tab::Music);
+        const std::pair<ControlRef, Tab> radios[] = { { m_documents, Tab::Documents }, { m_photos, Tab::Photos },
+            { m_music, Tab::Music } };
+        for (const auto& [radio, itsTab] : radios)
+            if (radio)
+                SetControl32BitValue(radio, tab == itsTab);
         const bool music = tab == Tab::Music;
         for (ControlRef c : { m_open, m_import })
             show(c, !music);
@@ -228,13 +230,9 @@ public:
             ImportMediaBrowserSelection(gCurObjectHandle);
             return true;
         case kCommandSongOptions: {
-            SongListOptions options;
-            options.trackNumber = GetControl32BitValue(m_number) != 0;
-            options.artist = GetControl32BitValue(m_artist) != 0;
-            options.time = GetControl32BitValue(m_time) != 0;
-            options.allCaps = GetControl32BitValue(m_caps) != 0;
-            m_controller.setSongListOptions(options);
-            gSongListAsParagraph = GetControl32BitValue(m_paragraph) != 0;
+            auto on = [](ControlRef c) { return c && GetControl32BitValue(c) != 0; };
+            m_controller.setSongListOptions({ on(m_number), on(m_artist), on(m_time), on(m_caps) });
+            gSongListAsParagraph = on(m_paragraph);
             return true;
         }
         case kCommandPlaceSongList: (void)m_controller.placeSongList(); return true;

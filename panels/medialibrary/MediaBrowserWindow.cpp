@@ -146,6 +146,11 @@ public:
     {
         if (!GetWindowRef())
             return;
+        // The grid is drawn into the port by the window, not by a view: an opaque pane over it
+        // keeps the window's composing of its controls from painting the background there.
+        Rect none {};
+        if (CreateUserPaneControl(GetWindowRef(), &none, 0, &m_gridPane) == noErr)
+            lv::set_view_opaque(m_gridPane, true);
         m_documents = radio("Documents", kCommandDocumentsTab);
         m_photos = radio("Photos", kCommandPhotosTab);
         m_music = radio("Music", kCommandMusicTab);
@@ -293,6 +298,10 @@ private:
         Rect whole {};
         GetWindowPortBounds(GetWindowRef(), &whole);
         const SInt16 row1 = SInt16(whole.bottom - kFooterHeight + 10), row2 = SInt16(row1 + 28);
+        if (m_gridPane) {
+            const Rect grid { whole.top, whole.left, SInt16(whole.bottom - kFooterHeight), whole.right };
+            SetControlBounds(m_gridPane, &grid);
+        }
         place(m_documents, row1, 10, 96);
         place(m_photos, row1, 110, 76);
         place(m_music, row1, 190, 70);
@@ -353,6 +362,7 @@ private:
 
     ZQMediaBrowserController& m_controller;
     EventLoopTimerRef m_timer = nullptr;
+    ControlRef m_gridPane = nullptr;
     ControlRef m_documents = nullptr, m_photos = nullptr, m_music = nullptr, m_search = nullptr;
     ControlRef m_open = nullptr, m_import = nullptr, m_fill = nullptr;
     ControlRef m_number = nullptr, m_artist = nullptr, m_time = nullptr, m_caps = nullptr, m_paragraph = nullptr;

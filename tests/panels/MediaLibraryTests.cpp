@@ -13,6 +13,7 @@
 #include "platform/media/RasterFiles.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/AppleEvents.h"
+#include "support/PortPixels.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +52,11 @@ void write_old_document(const std::string& path, const std::string* pict, OSType
     FSSpec spec {};
     ASSERT_EQ(lv::spec_from_path(path, &spec), noErr);
     FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLR"), type, 0);
+    FInfo info {};
+    (void)FSpGetFInfo(&spec, &info); // a file without its information starts from none
+    info.fdType = type;
+    info.fdCreator = FOUR_CHAR_CODE("ZQLR");
+    ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
     if (!pict)
         return;
     const ResFileRefNum saved = CurResFile();
@@ -409,6 +415,26 @@ TEST_F(MediaLibraryTest, ThePhotosTabListsThePicturesFolderAndTheMusicTabItsPlay
     browser->setSongListOptions({ true, false, true, true });
     EXPECT_EQ(browser->songListText(), "1. SONG - 1:00");
     EXPECT_TRUE(browser->selectedPhotoPaths().empty());
+}
+
+TEST_F(MediaLibraryTest, ShowingThePanelDrawsTheFolderAndTheDocumentsThumbnails)
+{
+    ZQMediaBrowserController* browser = ZQMediaBrowserController::sharedBrowserWithDelegate(nullptr);
+    browser->setLibraryFolders(docs, temp / "none.db", temp / "none", temp / "none");
+    WindowRef w = browser->window();
+    ShowWindow(w);
+    while (browser->drainThumbnails(8)) { }
+    browser->selectEntry(-1);
+    const lv::test::ImageView pixels = lv::test::window_pixels(w, "media-panel.png");
+    ASSERT_GT(pixels.width, 600);
+    // Five cells across: the folder's tan in the first, the Quick Look picture's blue in the
+    // middle of the fifth (Poster.ZQDX), the old document's black rectangle in the third.
+    auto at = [&](int x, int y) { return pixels.pixels[pixels.rowWords * std::size_t(y) + std::size_t(x)] & 0xFFFFFF; };
+    const int cell = 660 / 5, middle = 22 + 50;
+    EXPECT_EQ(at(cell / 2, middle), 0xE6C878u) << std::hex << at(cell / 2, middle);
+    EXPECT_EQ(at(2 * cell + cell / 2, middle), 0u) << std::hex << at(2 * cell + cell / 2, middle);
+    EXPECT_EQ(at(4 * cell + cell / 2, middle), 0x3070C0u) << std::hex << at(4 * cell + cell / 2, middle);
+    HideWindow(w);
 }
 
 }

@@ -166,12 +166,12 @@ void GridBrowserWindow::DrawContent()
         RGBForeColor(&grey);
         PaintRect(&band);
         ForeColor(blackColor);
-        MoveTo(SInt16(band.left + 8), SInt16(band.bottom - 7));
+        ::MoveTo(SInt16(band.left + 8), SInt16(band.bottom - 7));
         Str255 text {};
         text[0] = UInt8(std::min<std::size_t>(header.size(), 255));
         std::copy_n(header.begin(), text[0], text + 1);
         DrawString(text);
-        MoveTo(band.left, SInt16(band.bottom - 1));
+        ::MoveTo(band.left, SInt16(band.bottom - 1));
         LineTo(band.right, SInt16(band.bottom - 1));
     }
     if (area.bottom < whole.bottom) {
@@ -181,7 +181,7 @@ void GridBrowserWindow::DrawContent()
         RGBForeColor(&grey);
         PaintRect(&band);
         ForeColor(blackColor);
-        MoveTo(band.left, band.top);
+        ::MoveTo(band.left, band.top);
         LineTo(band.right, band.top);
     }
     ClipRect(&area);

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr Rect kInitialContent = { 90, 140, 90 + 500, 140 + 660 };
+constexpr Rect kInitialContent = { 150, 150, 150 + 380, 150 + 660 };
 constexpr double kItemSize = 96.0;
 constexpr SInt16 kLabelHeight = 14;
 constexpr SInt16 kFooterHeight = 66;

@@ -174,16 +174,6 @@ void GridBrowserWindow::DrawContent()
         ::MoveTo(band.left, SInt16(band.bottom - 1));
         LineTo(band.right, SInt16(band.bottom - 1));
     }
-    if (area.bottom < whole.bottom) {
-        Rect band = whole;
-        band.top = area.bottom;
-        RGBColor grey { 0xE8E8, 0xE8E8, 0xE8E8 };
-        RGBForeColor(&grey);
-        PaintRect(&band);
-        ForeColor(blackColor);
-        ::MoveTo(band.left, band.top);
-        LineTo(band.right, band.top);
-    }
     ClipRect(&area);
     ForeColor(whiteColor);
     PaintRect(&area);
@@ -211,7 +201,11 @@ void GridBrowserWindow::DrawContent()
     if (world) {
         SetGWorld(window, nullptr);
         ClipRect(&whole);
-        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(window), &whole, &whole, srcCopy, nullptr);
+        // The footer is the client's controls', drawn by the window: only the bands above it
+        // are copied.
+        Rect drawn = whole;
+        drawn.bottom = area.bottom;
+        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(window), &drawn, &drawn, srcCopy, nullptr);
         DisposeGWorld(world);
     }
     QDFlushPortBuffer(window, nullptr);

@@ -76,7 +76,12 @@ def media_library(s):
     with s.step("File > Media Browser shows the documents: a folder and a document's thumbnail"):
         s.open_menu(desk, doc, "File")
         desk.key("Down", "Down", "Down", "Return")
-        panel = window_named(desk, "Media Browser").client
+        window = window_named(desk, "Media Browser")
+        # Moved to the lower right, where it leaves the top of the page in view for what the
+        # panel places there.
+        desk.run("xdotool", "windowmove", str(window.wid), "600", "400")
+        panel = wait_until(lambda: (lambda c: c if c.x > 500 else None)(window_named(desk, "Media Browser").client), 5,
+                           "the panel moves")
         time.sleep(1.5)  # the thumbnails come in after the cells
         shot = s.shot(desk, "media-documents")
         x, y = cell_centre(panel, 2, 0)

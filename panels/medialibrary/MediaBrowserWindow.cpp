@@ -79,7 +79,7 @@ void draw_caption(const std::string& text, const Rect& box)
         s[++s[0]] = '.';
     }
     const SInt16 left = SInt16(box.left + std::max(2, (box.right - box.left - StringWidth(s)) / 2));
-    MoveTo(left, SInt16(box.bottom - 3));
+    MoveTo(left, SInt16(box.bottom - 5)); // clear of the selection frame
     DrawString(s);
 }
 

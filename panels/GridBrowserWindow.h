@@ -26,6 +26,9 @@ public:
         virtual void headerClicked(Point) { }
         // The band's text (drawn at its left); empty for no band.
         virtual std::string headerText() const { return {}; }
+        // The height of a band below the grid that holds the client's controls (none
+        // without); clicks and keys there go to the controls.
+        virtual SInt16 footerHeight() const { return 0; }
     };
 
     // `content` in global coordinates; the grid's items `itemSize` points square.
@@ -38,7 +41,7 @@ public:
     void setItemSize(double size);
     void scrollIntoView(UInt32 index);
     void redraw();
-    // The grid's area of the window's content (below the band).
+    // The grid's area of the window's content (below the band, above the footer).
     Rect gridArea() const;
 
     void Close() override;

@@ -114,6 +114,10 @@ OSErr open_or_print(const AppleEvent* event, bool print)
     }
     g_outcome.printed = allPrinted && !g_outcome.opened.empty();
     AEDisposeDesc(&list);
+    // The mode was for this event alone: a document opened later from the desktop opens
+    // as a document, not into whatever was current when the media library imported.
+    gImportFlag = 0;
+    gOpenAsTemplateFlag = 0;
     return err;
 }
 

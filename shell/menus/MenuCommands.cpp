@@ -64,9 +64,6 @@
 #include <initializer_list>
 
 UInt8 gOptionKeyDown;
-UInt8 gOpenAsTemplateFlag;
-UInt8 gImportFlag;
-UInt8 gImportObjectsFlag;
 UInt8 gExportInProgress;
 
 namespace {

@@ -3,6 +3,7 @@
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
 #include "panels/coreimage/ParameterRows.h"
+#include "panels/wells/FlowLayout.h"
 #include "platform/cf/CFString.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -712,6 +713,30 @@ void build_sample_stack()
     }
 }
 
+// The panel's buttons flow in cells of the panel's width: two to a row at its usual width.
+void place_buttons()
+{
+    EffectWindowState& s = state();
+    constexpr SInt16 kBandTop = 6, kBandHeight = 56;
+    lv::FlowLayoutSizing sizing;
+    sizing.minWidth = 150;
+    sizing.minHeight = 20;
+    sizing.padding = 4;
+    const std::array<ControlRef, 4> buttons { s.addPopup, s.removeButton, s.undoButton, s.redoButton };
+    const lv::FlowLayoutResult flow
+        = lv::LayoutFlow(sizing, kPanelWidth, kBandHeight, int(buttons.size()), false, kBandHeight);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (!buttons[i])
+            continue;
+        const lv::FlowFrame& f = flow.frames[i];
+        // The layout's y grows upwards from the band's foot.
+        const SInt16 top = SInt16(kBandTop + std::lround(kBandHeight - f.y - f.height));
+        Rect r = panel_rect(top, SInt16(std::lround(f.x)), SInt16(std::lround(f.width)), SInt16(f.height));
+        SetControlBounds(buttons[i], &r);
+        f.hidden ? HideControl(buttons[i]) : ShowControl(buttons[i]);
+    }
+}
+
 bool build_window()
 {
     EffectWindowState& s = state();
@@ -748,7 +773,7 @@ bool build_window()
                     CFRelease(t);
                 }
         InsertMenu(s.filterMenu, kInsertHierarchicalMenu);
-        const Rect popup = panel_rect(8, 0, 180, 20);
+        const Rect popup {};
         if (CreatePopupButtonControl(s.window, &popup, nullptr, kFilterMenuID, false, -1, 0, 0, &s.addPopup) == noErr
             && s.addPopup) {
             SetControl32BitMinimum(s.addPopup, 1);
@@ -758,16 +783,16 @@ bool build_window()
             (void)InstallControlEventHandler(s.addPopup, filter_chosen, 1, &kChosen, nullptr, nullptr); // else no choice
         }
     }
-    const Rect remove = panel_rect(8, 190, 120, 20);
-    if (CreatePushButtonControl(s.window, &remove, CFSTR("Remove Filter"), &s.removeButton) == noErr && s.removeButton) {
+    const Rect none {};
+    if (CreatePushButtonControl(s.window, &none, CFSTR("Remove Filter"), &s.removeButton) == noErr && s.removeButton) {
         static const EventTypeSpec kHit { kEventClassControl, kEventControlHit };
         (void)InstallControlEventHandler(s.removeButton, remove_pressed, 1, &kHit, nullptr, nullptr); // else it does nothing
     }
-    const Rect undo = panel_rect(36, 0, 155, 20), redo = panel_rect(36, 160, 155, 20);
-    if (CreatePushButtonControl(s.window, &undo, CFSTR("Undo"), &s.undoButton) == noErr && s.undoButton)
+    if (CreatePushButtonControl(s.window, &none, CFSTR("Undo"), &s.undoButton) == noErr && s.undoButton)
         listen(s.undoButton);
-    if (CreatePushButtonControl(s.window, &redo, CFSTR("Redo"), &s.redoButton) == noErr && s.redoButton)
+    if (CreatePushButtonControl(s.window, &none, CFSTR("Redo"), &s.redoButton) == noErr && s.redoButton)
         listen(s.redoButton);
+    place_buttons();
     build_sample_stack();
     rebuild_panel();
     return true;

@@ -17,10 +17,10 @@ PICTURE = (0, 0, 480, 360)
 PANEL_LEFT = 490
 # The twirl starts on the middle of the picture.
 TWIRL_CENTRE = (240, 180)
-# The panel's Undo button, and the twirl's Angle slider (third row of its section: the
+# The panel's Undo button (its buttons flow two to a row), and the twirl's Angle slider (third row of its section: the
 # header at 66, the Center row at 86, Radius at 108, Angle at 130), its track from x 64 to
 # 269 of the panel.
-UNDO_BUTTON = (PANEL_LEFT + 77, 46)
+UNDO_BUTTON = (PANEL_LEFT + 81, 42)
 ANGLE_ROW_Y = 130 + 8
 ANGLE_TRACK = (PANEL_LEFT + 64, PANEL_LEFT + 269)
 

@@ -63,6 +63,7 @@ struct EffectWindowState {
     Rect viewArea {};
     std::vector<Row> rows;
     std::vector<ControlRef> panelControls; // rebuilt with the stack's layers
+    EventLoopTimerRef showingTimer = nullptr;
     ControlRef addPopup = nullptr, removeButton = nullptr, undoButton = nullptr, redoButton = nullptr;
     MenuRef filterMenu = nullptr;
     bool syncing = false; // rows being set from the values: their actions change nothing
@@ -800,6 +801,20 @@ bool build_window()
 
 } // namespace
 
+namespace {
+
+// A showing's paint fills the window with its background after the picture was drawn:
+// the picture is drawn again once the main loop has run it.
+void showing_timer(EventLoopTimerRef timer, void*)
+{
+    EffectWindowState& s = state();
+    (void)RemoveEventLoopTimer(timer); // once
+    s.showingTimer = nullptr;
+    draw_picture();
+}
+
+}
+
 void OpenEffectWindow()
 {
     EffectWindowState& s = state();
@@ -810,6 +825,8 @@ void OpenEffectWindow()
     ShowWindow(s.window);
     SelectWindow(s.window);
     draw_picture();
+    if (!s.showingTimer)
+        (void)InstallEventLoopTimer(GetCurrentEventLoop(), 0.3, 0.3, showing_timer, nullptr, &s.showingTimer); // else it shows at the next change
 }
 
 namespace lv {
@@ -846,6 +863,9 @@ bool add_effect_window_filter(const std::string& name)
 void reset_effect_window()
 {
     EffectWindowState& s = state();
+    if (s.showingTimer)
+        (void)RemoveEventLoopTimer(s.showingTimer); // a timer that is gone needs no removing
+    s.showingTimer = nullptr;
     if (s.window && IsValidWindowPtr(s.window))
         DisposeWindow(s.window);
     if (s.filterMenu) {

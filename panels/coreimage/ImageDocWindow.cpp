@@ -30,6 +30,7 @@ struct DocWindow {
     ControlRef effects = nullptr, exposure = nullptr, saturation = nullptr, profiles = nullptr, save = nullptr;
     MenuRef profileMenu = nullptr;
     MenuID menuID = 0;
+    EventLoopTimerRef showingTimer = nullptr;
     std::vector<CIProfileInfo> offered; // the popup's items after "No Profile"
     double exposureLo = -10, exposureHi = 10, saturationLo = 0, saturationHi = 2;
     bool syncing = false;
@@ -232,6 +233,8 @@ void close_document(WindowRef w)
     auto& list = documents();
     for (auto it = list.begin(); it != list.end(); ++it)
         if ((*it)->window == w) {
+            if ((*it)->showingTimer)
+                (void)RemoveEventLoopTimer((*it)->showingTimer); // a timer that is gone needs no removing
             if ((*it)->profileMenu) {
                 DeleteMenu((*it)->menuID);
                 DisposeMenu((*it)->profileMenu);
@@ -366,6 +369,20 @@ bool build_window(DocWindow& d)
 
 namespace lv {
 
+namespace {
+
+// The picture is drawn again once the showing's paint has run on the main loop.
+void showing_timer(EventLoopTimerRef timer, void* window)
+{
+    (void)RemoveEventLoopTimer(timer); // once
+    if (DocWindow* d = document_of(static_cast<WindowRef>(window))) {
+        d->showingTimer = nullptr;
+        draw_image(*d);
+    }
+}
+
+}
+
 WindowRef open_image_document(const std::string& path)
 {
     auto d = std::make_unique<DocWindow>();
@@ -380,6 +397,7 @@ WindowRef open_image_document(const std::string& path)
     ShowWindow(doc.window);
     SelectWindow(doc.window);
     draw_image(doc);
+    (void)InstallEventLoopTimer(GetCurrentEventLoop(), 0.3, 0.3, showing_timer, doc.window, &doc.showingTimer); // else it shows at the next change
     return doc.window;
 }
 

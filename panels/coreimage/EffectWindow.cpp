@@ -610,6 +610,8 @@ void rebuild_panel()
 OSStatus filter_chosen(EventHandlerCallRef, EventRef, void*)
 {
     EffectWindowState& s = state();
+    if (s.syncing || !s.addPopup)
+        return noErr;
     const SInt32 item = GetControl32BitValue(s.addPopup);
     if (item >= 2 && std::size_t(item - 2) < kOfferedFilters.size())
         (void)lv::add_effect_window_filter(kOfferedFilters[std::size_t(item - 2)]);

@@ -131,15 +131,16 @@ TEST(WarpFilters, PerspectiveMovesTheCornersToThePoints)
             for (int x = 0; x < 4; ++x)
                 expect_pixel(t, x + c.dx, y + c.dy, src, c.mirrored ? 3 - x : x, y, c.what);
     }
-    // A trapezoid: the top edge squeezed to half its width about the middle; the middle of
-    // the bottom row is unchanged, the top row's pixels come from twice as far apart.
+    // A trapezoid: the top edge squeezed to half its width about the middle. Outside it is
+    // empty, well inside it the picture is whole.
     const CIImageRef trap = apply("CIPerspectiveTransform", grid_picture(8, 8),
         { { "inputTopLeft", std::vector<double> { 2, 0 } }, { "inputTopRight", std::vector<double> { 6, 0 } },
             { "inputBottomRight", std::vector<double> { 8, 8 } }, { "inputBottomLeft", std::vector<double> { 0, 8 } } });
     EXPECT_EQ(trap->extent(), (CIRect { 0, 0, 8, 8 }));
     const CITile tt = trap->render(trap->extent());
     EXPECT_EQ(tt.at(0, 0)[3], 0.f) << "outside the trapezoid is empty";
-    EXPECT_GT(tt.at(4, 7)[3], 0.99f);
+    EXPECT_EQ(tt.at(7, 0)[3], 0.f);
+    EXPECT_GT(tt.at(4, 4)[3], 0.99f);
     // Corners on one line show nothing.
     const CIImageRef flat = apply("CIPerspectiveTransform", in,
         { { "inputTopLeft", std::vector<double> { 0, 0 } }, { "inputTopRight", std::vector<double> { 1, 0 } },

@@ -130,14 +130,6 @@ CIAffine transform_of(const CIFilter& f, const std::string& key)
     return std::holds_alternative<CIAffine>(v) ? std::get<CIAffine>(v) : CIAffine {};
 }
 
-const CIAttribute* attribute_of(const CIFilter& f, const std::string& key)
-{
-    for (const CIAttribute& a : f.attributes().inputs)
-        if (a.key == key)
-            return &a;
-    return nullptr;
-}
-
 // ---- drawing the picture -----------------------------------------------------------------
 
 void draw_marker(double x, double y, const std::string& label, bool withLabel)

@@ -608,7 +608,8 @@ OSStatus filter_chosen(EventHandlerCallRef, EventRef, void*)
     if (item >= 2 && std::size_t(item - 2) < kOfferedFilters.size())
         (void)lv::add_effect_window_filter(kOfferedFilters[std::size_t(item - 2)]);
     s.syncing = true;
-    SetControl32BitValue(s.addPopup, 1); // the popup shows its title again
+    SetControl32BitValue(s.addPopup, 1);
+    (void)SetControlTitleWithCFString(s.addPopup, CFSTR("Add Filter")); // the popup shows its title again
     s.syncing = false;
     return noErr;
 }
@@ -642,10 +643,13 @@ void track_picture(Point local)
         if (TrackMouseLocation(port, &where, &result) != noErr || result == kMouseTrackingMouseUp
             || result == kMouseTrackingUserCancelled)
             break;
-        if (result == kMouseTrackingMouseDragged)
+        if (result == kMouseTrackingMouseDragged) {
             s.view->mouseDragged(where.h - x0, where.v - y0);
+            sync_rows(); // the point's row follows the drag
+        }
     }
     s.view->mouseUp();
+    changed(); // the labels return, and Undo names the drag
 }
 
 OSStatus window_event(EventHandlerCallRef call, EventRef event, void*)
@@ -738,7 +742,7 @@ bool build_window()
     SInt32 h = 0, v = 0;
     GetPageViewScrollOrigin(&h, &v);
     // Beside the page view's scrolled origin, as the page shows it.
-    const SInt16 left = SInt16(std::clamp<SInt32>(h + 40, 20, 400)), top = SInt16(std::clamp<SInt32>(v + 120, 60, 300));
+    const SInt16 left = SInt16(std::clamp<SInt32>(h + 40, 20, 400)), top = SInt16(std::clamp<SInt32>(v + 120, 160, 300));
     const Rect bounds { top, left, SInt16(top + kPictureHeight), SInt16(left + kPictureWidth + kPanelGap + kPanelWidth + 10) };
     if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowStandardHandlerAttribute, &bounds,
             &s.window)
@@ -774,6 +778,7 @@ bool build_window()
             SetControl32BitMinimum(s.addPopup, 1);
             SetControl32BitMaximum(s.addPopup, CountMenuItems(s.filterMenu));
             SetControl32BitValue(s.addPopup, 1);
+            (void)SetControlTitleWithCFString(s.addPopup, CFSTR("Add Filter")); // what the popup shows
             static const EventTypeSpec kChosen { kEventClassControl, kEventControlValueFieldChanged };
             (void)InstallControlEventHandler(s.addPopup, filter_chosen, 1, &kChosen, nullptr, nullptr); // else no choice
         }

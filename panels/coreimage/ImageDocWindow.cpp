@@ -116,6 +116,11 @@ void sync_controls(DocWindow& d)
             if (d.offered[i].path == d.doc.profile())
                 item = SInt32(i) + 2;
         SetControl32BitValue(d.profiles, item);
+        // The popup shows the chosen profile's name.
+        if (CFStringRef t = cf(item == 1 ? std::string("No Profile") : d.offered[std::size_t(item - 2)].name)) {
+            (void)SetControlTitleWithCFString(d.profiles, t); // the title is only a label
+            CFRelease(t);
+        }
     }
     d.syncing = false;
 }
@@ -351,8 +356,9 @@ bool build_window(DocWindow& d)
             }
         }
         InsertMenu(d.profileMenu, kInsertHierarchicalMenu);
-        const Rect popup { SInt16(y + 26), 10, SInt16(y + 46), 330 };
-        if (CreatePopupButtonControl(d.window, &popup, CFSTR("Soft proof:"), d.menuID, false, 80, 0, 0, &d.profiles)
+        make_label(d.window, { SInt16(y + 28), 10, SInt16(y + 44), 80 }, "Soft proof");
+        const Rect popup { SInt16(y + 26), 84, SInt16(y + 46), 380 };
+        if (CreatePopupButtonControl(d.window, &popup, nullptr, d.menuID, false, -1, 0, 0, &d.profiles)
                 == noErr
             && d.profiles) {
             SetControl32BitMinimum(d.profiles, 1);

@@ -8,7 +8,10 @@ import time
 import os
 import subprocess
 
-from harness import Rect, check, scenario, wait_until
+import struct
+import zlib
+
+from harness import MENU_BAR_HEIGHT, Rect, check, scenario, wait_until
 from scenario_files import start_document, wait_file
 from scenario_styling import window_named
 
@@ -23,6 +26,23 @@ TWIRL_CENTRE = (240, 180)
 UNDO_BUTTON = (PANEL_LEFT + 81, 42)
 ANGLE_ROW_Y = 130 + 8
 ANGLE_TRACK = (PANEL_LEFT + 64, PANEL_LEFT + 269)
+
+
+def below_menu_bar(client):
+    """A window's own area: its content less the menu bar the program puts at its top."""
+    return Rect(client.x, client.y + MENU_BAR_HEIGHT, client.width, client.height - MENU_BAR_HEIGHT)
+
+
+def write_png(path, width, height, pixel):
+    """An RGB PNG of pixel(x, y) colours."""
+    raw = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0))
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
 
 
 def picture_rows(desk, shot, win, rect):
@@ -56,7 +76,8 @@ def image_effects(s):
         s.open_menu(desk, doc, "View")
         # The menu's last two items: Image Effects..., Open Image...
         desk.key("Up", "Up", "Return")
-        effects = window_named(desk, "Image Effects").client
+        client = window_named(desk, "Image Effects").client
+        effects = below_menu_bar(client)
         time.sleep(1.5)
         first = s.shot(desk, "effect-window")
         rows = picture_rows(desk, first, effects, PICTURE)
@@ -64,8 +85,9 @@ def image_effects(s):
         print(f"    checkerboard: {warm} warm and {blue} blue pixels", flush=True)
         check(warm > 20000 and blue > 20000, "the picture shows the checkerboard in both its colours")
         cx, cy = TWIRL_CENTRE
-        marker = picture_rows(desk, first, effects, (cx - 10, cy - 10, 21, 21))
+        marker = picture_rows(desk, first, effects, (cx - 12, cy - 12, 25, 25))
         white = sum(1 for row in marker for p in row if min(p) > 230)
+        print(f"    {white} white pixels at the twirl's centre", flush=True)
         check(white >= 12, f"the twirl's centre carries its white marker ({white} white pixels)")
     with s.step("dragging the twirl's centre moves the twirl across the picture"):
         desk.drag((effects.x + cx, effects.y + cy), (effects.x + 120, effects.y + 110), steps=10)
@@ -74,7 +96,7 @@ def image_effects(s):
         share = difference(picture_rows(desk, first, effects, PICTURE), picture_rows(desk, moved, effects, PICTURE))
         print(f"    {share:.0%} of the picture changed", flush=True)
         check(share > 0.10, f"the picture follows the drag ({share:.0%} changed)")
-        marker = picture_rows(desk, moved, effects, (120 - 10, 110 - 10, 21, 21))
+        marker = picture_rows(desk, moved, effects, (120 - 12, 110 - 12, 25, 25))
         check(sum(1 for row in marker for p in row if min(p) > 230) >= 12, "the marker stands where the centre went")
     with s.step("Undo takes the drag back"):
         desk.click(effects.x + UNDO_BUTTON[0], effects.y + UNDO_BUTTON[1])
@@ -93,7 +115,7 @@ def image_effects(s):
         print(f"    {share:.0%} of the picture changed", flush=True)
         check(share > 0.05, f"the twirl turned ({share:.0%} of the picture changed)")
     with s.step("the window closes and the program quits"):
-        desk.click(effects.right - 11, effects.y - 11)
+        desk.click(client.right - 11, client.y - 11)
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Image Effects"], 5, "the window closes")
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):
@@ -110,10 +132,8 @@ def colourful(rows):
 def image_document(s):
     desk = s.login()
     with s.step("a photo in the home folder, opened with View > Open Image..."):
-        from PIL import Image
-        picture = Image.new("RGB", (320, 240))
-        picture.putdata([(x * 255 // 319, y * 255 // 239, 255 - x * 255 // 319) for y in range(240) for x in range(320)])
-        picture.save(os.path.join(desk.home, "Photo.png"))
+        write_png(os.path.join(desk.home, "Photo.png"), 320, 240,
+                  lambda x, y: (x * 255 // 319, y * 255 // 239, 255 - x * 255 // 319))
         program, doc = start_document(s, desk)
         s.open_menu(desk, doc, "View")
         desk.key("Up", "Return")
@@ -121,7 +141,8 @@ def image_document(s):
         time.sleep(0.6)
         desk.run("xdotool", "type", "--delay", "40", "Photo.png")
         desk.key("Return")
-        win = window_named(desk, "Photo.png").client
+        client = window_named(desk, "Photo.png").client
+        win = below_menu_bar(client)
         time.sleep(1.5)
         shot = s.shot(desk, "image-document")
         # The picture stands centred in the 640 by 440 view.
@@ -151,8 +172,8 @@ def image_document(s):
         time.sleep(1.0)
         s.shot(desk, "saved")
     with s.step("the window closes and the program quits"):
-        win = window_named(desk, "Grey.jpg").client
-        desk.click(win.right - 11, win.y - 11)
+        client = window_named(desk, "Grey.jpg").client
+        desk.click(client.right - 11, client.y - 11)
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Grey.jpg"], 5, "the window closes")
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):

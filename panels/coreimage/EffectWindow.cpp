@@ -210,8 +210,10 @@ double slider_value(const Row& r, SInt32 position) { return r.lo + (r.hi - r.lo)
 void show_undo_names()
 {
     EffectWindowState& s = state();
+    // Named after the change, shortened with "..." to the button (about 6.5 points a letter).
     const auto name = [](const char* verb, const std::string& action) {
-        return action.empty() ? std::string(verb) : std::string(verb) + " " + action;
+        const std::string full = action.empty() ? std::string(verb) : std::string(verb) + " " + action;
+        return lv::EllipsizeField(148, [](const std::string& t) { return 6.5 * double(t.size()); }, full);
     };
     if (s.undoButton) {
         if (CFStringRef t = cf(name("Undo", s.undo.undoActionName()))) {

@@ -133,6 +133,23 @@ std::string extension_of(const std::string& name)
     return e;
 }
 
+// The picture is drawn again once the main loop has run the window system's paint (a
+// showing, or the end of a dialog over the window, fills it with its background).
+void showing_timer(EventLoopTimerRef timer, void* window)
+{
+    (void)RemoveEventLoopTimer(timer); // once
+    if (DocWindow* d = document_of(static_cast<WindowRef>(window))) {
+        d->showingTimer = nullptr;
+        draw_image(*d);
+    }
+}
+
+void redraw_soon(DocWindow& d)
+{
+    if (!d.showingTimer)
+        (void)InstallEventLoopTimer(GetCurrentEventLoop(), 0.3, 0.3, showing_timer, d.window, &d.showingTimer); // else it shows at the next change
+}
+
 // Save As: the name's extension chooses the format (TIFF when it names none of them).
 void save_as(DocWindow& d)
 {
@@ -175,6 +192,7 @@ void save_as(DocWindow& d)
     NavDialogDispose(dialog);
     sync_controls(d);
     draw_image(d);
+    redraw_soon(d);
 }
 
 OSStatus control_hit(EventHandlerCallRef, EventRef event, void* data)
@@ -298,7 +316,8 @@ MenuID unused_menu_id()
 bool build_window(DocWindow& d)
 {
     static int opened = 0;
-    const SInt16 left = SInt16(60 + 24 * (opened % 8)), top = SInt16(80 + 24 * (opened % 8));
+    // Below the toolbar and the document window's menu bar, each next one a step down.
+    const SInt16 left = SInt16(120 + 24 * (opened % 8)), top = SInt16(170 + 24 * (opened % 8));
     ++opened;
     const Rect bounds { top, left, SInt16(top + kViewHeight + kBandHeight), SInt16(left + kViewWidth) };
     if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowStandardHandlerAttribute, &bounds,
@@ -375,20 +394,6 @@ bool build_window(DocWindow& d)
 
 namespace lv {
 
-namespace {
-
-// The picture is drawn again once the showing's paint has run on the main loop.
-void showing_timer(EventLoopTimerRef timer, void* window)
-{
-    (void)RemoveEventLoopTimer(timer); // once
-    if (DocWindow* d = document_of(static_cast<WindowRef>(window))) {
-        d->showingTimer = nullptr;
-        draw_image(*d);
-    }
-}
-
-}
-
 WindowRef open_image_document(const std::string& path)
 {
     auto d = std::make_unique<DocWindow>();
@@ -403,7 +408,7 @@ WindowRef open_image_document(const std::string& path)
     ShowWindow(doc.window);
     SelectWindow(doc.window);
     draw_image(doc);
-    (void)InstallEventLoopTimer(GetCurrentEventLoop(), 0.3, 0.3, showing_timer, doc.window, &doc.showingTimer); // else it shows at the next change
+    redraw_soon(doc);
     return doc.window;
 }
 

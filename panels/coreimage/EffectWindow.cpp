@@ -616,6 +616,22 @@ OSStatus filter_chosen(EventHandlerCallRef, EventRef, void*)
     return noErr;
 }
 
+// A press on the popup opens its menu at the popup; a filter chosen there is added.
+OSStatus add_popup_click(EventHandlerCallRef, EventRef, void*)
+{
+    EffectWindowState& s = state();
+    if (!s.addPopup || !s.filterMenu)
+        return eventNotHandledErr;
+    Rect content {}, at {};
+    GetWindowBounds(s.window, kWindowContentRgn, &content);
+    GetControlBounds(s.addPopup, &at);
+    const long chosen = PopUpMenuSelect(s.filterMenu, SInt16(content.top + at.top), SInt16(content.left + at.left), 1);
+    const SInt32 item = SInt32(chosen & 0xFFFF);
+    if (item >= 2 && std::size_t(item - 2) < kOfferedFilters.size())
+        (void)lv::add_effect_window_filter(kOfferedFilters[std::size_t(item - 2)]);
+    return noErr;
+}
+
 OSStatus remove_pressed(EventHandlerCallRef, EventRef, void*)
 {
     EffectWindowState& s = state();
@@ -783,6 +799,8 @@ bool build_window()
             (void)SetControlTitleWithCFString(s.addPopup, CFSTR("Add Filter")); // what the popup shows
             static const EventTypeSpec kChosen { kEventClassControl, kEventControlValueFieldChanged };
             (void)InstallControlEventHandler(s.addPopup, filter_chosen, 1, &kChosen, nullptr, nullptr); // else no choice
+            static const EventTypeSpec kClick { kEventClassControl, kEventControlClick };
+            (void)InstallControlEventHandler(s.addPopup, add_popup_click, 1, &kClick, nullptr, nullptr); // else no menu
         }
     }
     const Rect none {};

@@ -235,12 +235,37 @@ void slider_moved(ControlRef c, ControlPartCode)
     }
 }
 
+void apply_profile(DocWindow* d, SInt32 item);
+
 OSStatus profile_chosen(EventHandlerCallRef, EventRef, void* data)
 {
     DocWindow* d = document_of(static_cast<WindowRef>(data));
     if (!d || d->syncing)
         return noErr;
-    const SInt32 item = GetControl32BitValue(d->profiles);
+    apply_profile(d, GetControl32BitValue(d->profiles));
+    return noErr;
+}
+
+// A press on the popup opens its menu at the popup, the chosen profile checked.
+OSStatus profile_click(EventHandlerCallRef, EventRef, void* data)
+{
+    DocWindow* d = document_of(static_cast<WindowRef>(data));
+    if (!d || !d->profiles || !d->profileMenu)
+        return eventNotHandledErr;
+    Rect content {}, at {};
+    GetWindowBounds(d->window, kWindowContentRgn, &content);
+    GetControlBounds(d->profiles, &at);
+    const SInt32 current = GetControl32BitValue(d->profiles);
+    const long chosen = PopUpMenuSelect(d->profileMenu, SInt16(content.top + at.top), SInt16(content.left + at.left),
+        SInt16(current));
+    const SInt32 item = SInt32(chosen & 0xFFFF);
+    if (item >= 1)
+        apply_profile(d, item);
+    return noErr;
+}
+
+void apply_profile(DocWindow* d, SInt32 item)
+{
     const bool none = item < 2 || std::size_t(item - 2) >= d->offered.size();
     const CIProfileInfo* p = none ? nullptr : &d->offered[std::size_t(item - 2)];
     d->doc.setProfile(p ? p->path : std::string {}, p ? p->name : "No Profile");
@@ -248,7 +273,6 @@ OSStatus profile_chosen(EventHandlerCallRef, EventRef, void* data)
         d->doc.setSwitchState(true);
     sync_controls(*d);
     draw_image(*d);
-    return noErr;
 }
 
 void close_document(WindowRef w)
@@ -384,6 +408,8 @@ bool build_window(DocWindow& d)
             SetControl32BitMaximum(d.profiles, CountMenuItems(d.profileMenu));
             static const EventTypeSpec kChosen { kEventClassControl, kEventControlValueFieldChanged };
             (void)InstallControlEventHandler(d.profiles, profile_chosen, 1, &kChosen, d.window, nullptr); // else no choice
+            static const EventTypeSpec kClick { kEventClassControl, kEventControlClick };
+            (void)InstallControlEventHandler(d.profiles, profile_click, 1, &kClick, d.window, nullptr); // else no menu
         }
     }
     sync_controls(d);

@@ -150,6 +150,18 @@ def image_document(s):
         share = colourful(inner)
         print(f"    {share:.0%} of the picture is in colour", flush=True)
         check(share > 0.6, "the window shows the photo in its colours")
+    with s.step("a printer profile chosen in the Soft proof popup changes the colours shown"):
+        before = desk.pixels(shot, Rect(win.x + 160 + 20, win.y + 100 + 20, 280, 200))
+        desk.click(win.x + 230, win.y + 440 + 12 + 36)
+        wait_until(desk.popups, 5, "the profile menu opens")
+        time.sleep(0.5)
+        # The menu opens with nothing highlighted: the second item is the first profile.
+        desk.key("Down", "Down", "Return")
+        time.sleep(1.5)
+        proofed = s.shot(desk, "soft-proof")
+        share = difference(before, desk.pixels(proofed, Rect(win.x + 160 + 20, win.y + 100 + 20, 280, 200)))
+        print(f"    {share:.0%} of the picture changed clearly", flush=True)
+        check(share > 0.02, f"the soft proof changes the picture ({share:.0%} changed clearly)")
     with s.step("the Saturation slider drains the colour, with the effects switched on"):
         # The slider runs from x 374 to 520 under the view; saturation 1 is its middle.
         y = win.y + 440 + 12 + 9

@@ -570,6 +570,24 @@ SInt16 build_rows(int layer, const CIAttribute& a, SInt16 top)
     }
 }
 
+// A showing's paint, or the repaint of a rebuilt panel, fills the window with its
+// background after the picture was drawn: the picture is drawn again once the main loop
+// has run it.
+void showing_timer(EventLoopTimerRef timer, void*)
+{
+    EffectWindowState& s = state();
+    (void)RemoveEventLoopTimer(timer); // once
+    s.showingTimer = nullptr;
+    draw_picture();
+}
+
+void redraw_soon()
+{
+    EffectWindowState& s = state();
+    if (!s.showingTimer)
+        (void)InstallEventLoopTimer(GetCurrentEventLoop(), 0.3, 0.3, showing_timer, nullptr, &s.showingTimer); // else it shows at the next change
+}
+
 void rebuild_panel()
 {
     EffectWindowState& s = state();
@@ -599,6 +617,7 @@ void rebuild_panel()
     }
     sync_rows();
     HIViewSetNeedsDisplay(HIViewGetRoot(s.window), true);
+    redraw_soon();
 }
 
 OSStatus filter_chosen(EventHandlerCallRef, EventRef, void*)
@@ -820,20 +839,6 @@ bool build_window()
 
 } // namespace
 
-namespace {
-
-// A showing's paint fills the window with its background after the picture was drawn:
-// the picture is drawn again once the main loop has run it.
-void showing_timer(EventLoopTimerRef timer, void*)
-{
-    EffectWindowState& s = state();
-    (void)RemoveEventLoopTimer(timer); // once
-    s.showingTimer = nullptr;
-    draw_picture();
-}
-
-}
-
 void OpenEffectWindow()
 {
     EffectWindowState& s = state();
@@ -844,8 +849,7 @@ void OpenEffectWindow()
     ShowWindow(s.window);
     SelectWindow(s.window);
     draw_picture();
-    if (!s.showingTimer)
-        (void)InstallEventLoopTimer(GetCurrentEventLoop(), 0.3, 0.3, showing_timer, nullptr, &s.showingTimer); // else it shows at the next change
+    redraw_soon();
 }
 
 namespace lv {

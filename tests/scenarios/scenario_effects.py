@@ -114,6 +114,19 @@ def image_effects(s):
         share = difference(picture_rows(desk, undone, effects, PICTURE), picture_rows(desk, turned, effects, PICTURE))
         print(f"    {share:.0%} of the picture changed", flush=True)
         check(share > 0.05, f"the twirl turned ({share:.0%} of the picture changed)")
+    with s.step("Add Filter > Zoom Blur puts a zoom blur over the picture, with its own rows"):
+        desk.click(effects.x + PANEL_LEFT + 80, effects.y + 18)
+        wait_until(desk.popups, 5, "the filter menu opens")
+        time.sleep(0.5)
+        # The menu opens with nothing highlighted: its title, Twirl Distortion, Zoom Blur.
+        desk.key("Down", "Down", "Down", "Return")
+        time.sleep(1.5)
+        zoomed = s.shot(desk, "zoom-blur-added")
+        share = difference(picture_rows(desk, turned, effects, PICTURE), picture_rows(desk, zoomed, effects, PICTURE))
+        print(f"    {share:.0%} of the picture changed", flush=True)
+        check(share > 0.05, f"the zoom blur shows ({share:.0%} of the picture changed)")
+        warm, blue = warm_and_blue(picture_rows(desk, zoomed, effects, PICTURE))
+        check(warm > 15000 and blue > 15000, "the picture is still there, blurred, in both its colours")
     with s.step("the window closes and the program quits"):
         desk.click(client.right - 11, client.y - 11)
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Image Effects"], 5, "the window closes")

@@ -130,6 +130,9 @@ resource 'MENU' 131 "View" {
     item "Snap to Guides"
     item "Lock Guides"
     item "Clear Guides"
+    item "-"
+    item "Image Effects..."
+    item "Open Image..."
 }
 
 resource 'MENU' 132 "Shape" {

@@ -331,6 +331,14 @@ void view_menu(SInt16 item)
         if (block)
             InvalidateWindowContent(block->wWindow);
         break;
+    case 20:
+        close_editor();
+        (void)CreateCocoaWindowOfKind(FOUR_CHAR_CODE("CIT2")); // always 0: a window that cannot be made stays away
+        break;
+    case 21:
+        close_editor();
+        (void)CreateCocoaWindowOfKind(FOUR_CHAR_CODE("IMGD")); // always 0: a cancelled choice opens nothing
+        break;
     default:
         break;
     }

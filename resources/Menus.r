@@ -130,6 +130,8 @@ resource 'MENU' 131 "View" {
     item "Snap to Guides"
     item "Lock Guides"
     item "Clear Guides"
+    item "-"
+    item "Developer" key "\x1B" mark 371
 }
 
 resource 'MENU' 132 "Shape" {
@@ -381,6 +383,27 @@ resource 'MENU' 153 "Style Workshop" {
     item "-"
     item "Add Style to Library"
     item "Library Manager…" disabled
+}
+
+# The View menu's Developer submenu: the OpenGL layer's test windows and checks.
+resource 'MENU' 371 "Developer" {
+    title "Developer"
+    item "Texture-Range Window"
+    item "OpenGL Capture Test"
+    item "Surface Test Windows"
+    item "Renderer Descriptions"
+    item "-"
+    item "Developer Keys"
+}
+
+# The distort-image mapping of the fill-type popup's tiling pane (items 1 to 4 are modes
+# 0 to 3).
+resource 'MENU' 372 "Distort Mapping" {
+    title "Mapping"
+    item "Stretch"
+    item "Follow Edges"
+    item "Circle"
+    item "Radial"
 }
 
 resource 'MENU' 160 "Fill Options" {

@@ -45,6 +45,9 @@
 
 FillTypeDrawerState gFillTypeDrawer;
 
+lv::UpwardCall<OSStatus(WindowRef, const HIRect*, RGBColor, HIViewRef*)> lv::create_gl_preview_view;
+lv::UpwardCall<void(Boolean)> lv::update_gl_preview_context;
+
 namespace {
 
 constexpr SInt16 kTextureCell = 36;
@@ -52,6 +55,8 @@ constexpr SInt16 kPatternCell = 12;
 constexpr SInt16 kTextureAreaHeight = 144;
 constexpr double kTrackWait = 0.111;
 constexpr SInt16 kTabMessages[4] = { 360, 418, 452, 417 };
+// The distort mapping popup's menu: items 1 to 4 are mappings 0 to 3.
+constexpr SInt16 kDistortMappingMenuID = 372;
 
 SInt16 width(const Rect& r) { return SInt16(r.right - r.left); }
 SInt16 height(const Rect& r) { return SInt16(r.bottom - r.top); }
@@ -463,6 +468,24 @@ void build_shader_pane(WindowRef window)
     }
 }
 
+// Below the well: the GL preview of the picture through the distort-image mapping, and
+// the popup that chooses the mapping.
+void build_distort_preview(WindowRef window)
+{
+    const Rect well = gFillTypeLayout[2];
+    const SInt16 top = SInt16(well.bottom + 10);
+    const HIRect frame = HIRectMake(20, top, 128, 128);
+    if (lv::create_gl_preview_view(window, &frame, RGBColor { 65535, 0, 0 }, &gFillTypeDrawer.glPreview) == noErr
+        && gFillTypeDrawer.glPreview) {
+        SetControlCommandID(gFillTypeDrawer.glPreview, FOUR_CHAR_CODE("oglv"));
+        HIViewSetVisible(gFillTypeDrawer.glPreview, true);
+    }
+    gFillTypeDrawer.mappingLabel = MakeWorkshopText(window, nullptr, { SInt16(top + 8), 160, SInt16(top + 24), 292 },
+        "Distort Mapping");
+    gFillTypeDrawer.mapping = MakeWorkshopPopup(window, nullptr, { SInt16(top + 28), 160, SInt16(top + 48), 292 },
+        kDistortMappingMenuID, WorkshopCommandID("FTMP"), SInt32(gTileEditingCopy.distortMappingMode) + 1);
+}
+
 void hilite_button(HIViewRef button, bool on)
 {
     if (button)
@@ -502,6 +525,7 @@ FillTypePopupWindow::FillTypePopupWindow()
     gFillTypeDrawer.well = MakeWorkshopPane(window, nullptr, gFillTypeLayout[2]);
     build_tiling_pane(window);
     build_shader_pane(window);
+    build_distort_preview(window);
 
     gFillTypeDrawer.tabs = MakeWorkshopPane(window, nullptr, gFillTypeLayout[0]);
     install(gFillTypeDrawer.tabs);
@@ -542,6 +566,8 @@ FillTypePopupWindow::~FillTypePopupWindow()
     for (ControlRef& t : gFillTypeDrawer.shaderTexts)
         t = nullptr;
     gFillTypeSegmentView = nullptr;
+    gFillTypeDrawer.glPreview = nullptr;
+    gFillTypeDrawer.mapping = gFillTypeDrawer.mappingLabel = nullptr;
 }
 
 void FillTypePopupWindow::Show()
@@ -587,6 +613,12 @@ Boolean FillTypePopupWindow::HandleCommand(const HICommand& command)
     switch (id) {
     case FOUR_CHAR_CODE("FTDS"):
         tile_switch(gTileEditingCopy.distortTiles, gFillTypeDrawer.distort, false);
+        return true;
+    case FOUR_CHAR_CODE("FTMP"):
+        if (gFillTypeDrawer.mapping)
+            gTileEditingCopy.distortMappingMode = UInt32(std::clamp<SInt32>(
+                GetControl32BitValue(gFillTypeDrawer.mapping) - 1, 0, 3));
+        InvalidateFillTypePreviews();
         return true;
     case FOUR_CHAR_CODE("FTMT"):
         tile_switch(gTileEditingCopy.mirrorTiles, gFillTypeDrawer.mirror, false);
@@ -745,6 +777,9 @@ void ShowFillTypeTabPane()
             ShowWorkshopControl(gFillTypeDrawer.panes[i], i == gFillTypeTab);
         ShowWorkshopControl(gShaderOptionsPane, gFillTypeTab == 2);
         ShowWorkshopControl(gTilingPane, gFillTypeTab != 2);
+        for (ControlRef c : { gFillTypeDrawer.glPreview, gFillTypeDrawer.mapping, gFillTypeDrawer.mappingLabel })
+            ShowWorkshopControl(c, gFillTypeTab != 2);
+        lv::update_gl_preview_context(gFillTypeTab == 2);
     }
     if (gFillTypeDrawer.tabs)
         HIViewSetNeedsDisplay(gFillTypeDrawer.tabs, true);
@@ -762,7 +797,8 @@ void UpdateFillDirectionEditValue()
 
 void InvalidateFillTypePreviews()
 {
-    for (ControlRef c : { gFillTypeDrawer.preview, gTilingPane, gShaderOptionsPane, gFillTypeDrawer.panes[0] })
+    for (ControlRef c : { gFillTypeDrawer.preview, gTilingPane, gShaderOptionsPane, gFillTypeDrawer.panes[0],
+             gFillTypeDrawer.glPreview })
         if (c)
             HIViewSetNeedsDisplay(c, true);
     if (gFillTypeDrawer.tileRotation) {

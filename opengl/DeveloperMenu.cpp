@@ -2,6 +2,7 @@
 // lets held keys act as its developer switches.
 #include "opengl/DistortPreview.h"
 #include "opengl/OffscreenGLScenes.h"
+#include "opengl/RendererDescriptions.h"
 #include "opengl/TextureRangeWindow.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/MenuTables.h"
@@ -27,6 +28,9 @@ void developer_menu(SInt16 item)
         break;
     case kCaptureTestItem:
         RunSpinningQuadCaptureLoop();
+        break;
+    case kRendererDescriptionsItem:
+        ShowRendererDescriptions();
         break;
     case kDeveloperKeysItem:
         gGLViews.developerKeys = !gGLViews.developerKeys;

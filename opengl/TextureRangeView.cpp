@@ -155,7 +155,7 @@ GLViewWindowRec* SetUpGLViewContext(WindowRef window, const HIRect& frame, const
     ReportGLError();
     glViewport(0, 0, w, h);
     std::snprintf(record->info, sizeof record->info, "%ld x %ld", long(w), long(h));
-    Str255 monaco = "\006Monaco";
+    static const unsigned char monaco[] = "\006Monaco";
     SInt16 family = 0;
     GetFNum(monaco, &family);
     record->fontList = BuildBitmapFontLists(record->aglContext, family, normal, 9);

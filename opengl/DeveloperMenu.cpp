@@ -3,6 +3,7 @@
 #include "opengl/DistortPreview.h"
 #include "opengl/OffscreenGLScenes.h"
 #include "opengl/RendererDescriptions.h"
+#include "opengl/SurfaceTestWindows.h"
 #include "opengl/TextureRangeWindow.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/MenuTables.h"
@@ -28,6 +29,9 @@ void developer_menu(SInt16 item)
         break;
     case kCaptureTestItem:
         RunSpinningQuadCaptureLoop();
+        break;
+    case kSurfaceTestItem:
+        CreateSurfaceTestWindows(gSharedAGLContext);
         break;
     case kRendererDescriptionsItem:
         ShowRendererDescriptions();

@@ -88,6 +88,7 @@ void glEvalCoord1f(GLfloat u);
 void glLineWidth(GLfloat width);
 void glPointSize(GLfloat size);
 void glShadeModel(GLenum mode);
+void glFrontFace(GLenum mode);
 void glHint(GLenum target, GLenum mode);
 void glDepthFunc(GLenum func);
 void glCullFace(GLenum mode);
@@ -114,6 +115,7 @@ enum : GLenum {
     GL_LINES = 0x0001,
     GL_LINE_STRIP = 0x0003,
     GL_TRIANGLES = 0x0004,
+    GL_LINE_LOOP = 0x0002,
     GL_TRIANGLE_STRIP = 0x0005,
     GL_QUADS = 0x0007,
     GL_POLYGON = 0x0009,
@@ -164,6 +166,8 @@ enum : GLenum {
     GL_BLEND = 0x0BE2,
     GL_DEPTH_TEST = 0x0B71,
     GL_CULL_FACE = 0x0B44,
+    GL_CW = 0x0900,
+    GL_CCW = 0x0901,
     GL_LIGHTING = 0x0B50,
     GL_SRC_ALPHA = 0x0302,
     GL_ONE_MINUS_SRC_ALPHA = 0x0303,

@@ -5,6 +5,7 @@
 #include "opengl/OffscreenGLScenes.h"
 #include "opengl/OpenGLPreviewView.h"
 #include "opengl/RendererDescriptions.h"
+#include "opengl/SurfaceTestWindows.h"
 #include "opengl/TextureRangeView.h"
 #include "opengl/TextureRangeWindow.h"
 
@@ -302,6 +303,41 @@ TEST_F(GLViewsTest, TheSpinningLoopTurnsAFrameATickUntilStopped)
     EXPECT_EQ(gOffscreenScenes.frames, 2) << "a stopped loop draws nothing";
     DisposeWindow(gOffscreenScenes.window);
     gOffscreenScenes.window = nullptr;
+}
+
+// The target's cube is textured with what the source window drew: the cube's middle shows
+// the source's picture, not the target's grey or the untextured red.
+TEST_F(GLViewsTest, TheTargetCubeIsTexturedWithTheSourceSurface)
+{
+    GLViewWindowRec* view = make_view();
+    ASSERT_TRUE(view && view->aglContext);
+    ASSERT_TRUE(aglSetCurrentContext(view->aglContext));
+    fill_slot_with_quadrants(1); // the distorted drawing's texture is slot 1 at start
+    CreateSurfaceTestWindows(gSharedAGLContext);
+    SurfaceTestPair& p = gSurfaceTests.pairs[0];
+    ASSERT_NE(p.source, nullptr);
+    ASSERT_NE(p.target, nullptr);
+    ASSERT_NE(p.sourceContext, nullptr);
+    ASSERT_NE(p.targetContext, nullptr);
+    EXPECT_EQ(p.frames, 1);
+    const GLViewWindowRec* source = GetGLViewWindowRec(p.source);
+    const GLViewWindowRec* target = GetGLViewWindowRec(p.target);
+    ASSERT_TRUE(source && target);
+    EXPECT_EQ(source->frameWidth, 256);
+    EXPECT_EQ(target->frameWidth, 640);
+    expect_quadrants(*source, "the source surface");
+    int picture = 0;
+    for (int y = 200; y < 280; ++y)
+        for (int x = 280; x < 360; ++x) {
+            const UInt32 w = target->frame[size_t(y) * 640 + size_t(x)];
+            for (UInt32 c : kCorner)
+                picture += difference(w, c) <= 24 ? 1 : 0;
+        }
+    EXPECT_GT(picture, 80 * 80 / 2) << "the cube's middle shows the source's quadrants";
+    DisposeSurfaceTestWindows();
+    EXPECT_EQ(p.source, nullptr);
+    EXPECT_EQ(p.target, nullptr);
+    EXPECT_EQ(p.timer, nullptr);
 }
 
 TEST(RendererDescriptionsTest, ModeBitsAreSpelledOutInBitOrderAndUnnamedBitsPrintNothing)

@@ -201,6 +201,11 @@ TextureRangeWindow::~TextureRangeWindow()
 {
     SysBeep(1);
     if (gTextureRangeWindowState.window == this) {
+        // The view and its window go: the refresh timer must not reach them.
+        if (gTextureRangeGLWindow == gTextureRangeWindowState.windowRef) {
+            gTextureRangeGLWindow = nullptr;
+            gTextureRangeView.view = nullptr;
+        }
         gTextureRangeWindowState.window = nullptr;
         gTextureRangeWindowState.windowRef = nullptr;
     }

@@ -124,8 +124,7 @@ void RenderDistortPreview(AGLContext context, AGLContext sharedContext, Boolean 
     if (!aglSetCurrentContext(first))
         return;
     const Rect readBack = frame_rect(gTextureRangeViewFrame);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
+    // The projection is the caller's (the GL preview turns it with its trackball).
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     glMatrixMode(GL_TEXTURE);

@@ -52,7 +52,8 @@ void DrawDistortedTexture(AGLContext context, Boolean swap, Boolean mirror);
 // The full preview: one pass with slot 0, or for the recursive tiling methods (2 and 3) a
 // tiled first pass in the shared context read back into slot 1 (and drawn through the
 // envelope again when tiles recurse) and an untiled final pass. Does not swap; leaves
-// the envelope and the tile settings as it found them.
+// the envelope and the tile settings as it found them. Each context's projection is left
+// as the caller set it (identity: the square fills the drawable).
 void RenderDistortPreview(AGLContext context, AGLContext sharedContext, Boolean mirror);
 // The picture through the preview in the window's GL view: into slot (name - 1), rendered
 // and read back before the swap.

@@ -340,7 +340,6 @@ void CreateZQSurfaceTestWindows(const Rect* sourceBounds, AGLContext* outSource,
         p.source = make_window(p, *sourceBounds, CFSTR("ZQ Source Surface"), &p.sourcePane);
         if (p.source && (p.sourceContext = CreateTestWindowContext(false, p.source, gSharedAGLContext))) {
             glGenTextures(1, &gSurfaceTests.zqTexture);
-            gTextureSlots.distortTextureName = SInt32(gSurfaceTests.zqTexture);
             glBindTexture(GL_TEXTURE_2D, gSurfaceTests.zqTexture);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);

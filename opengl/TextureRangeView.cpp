@@ -96,6 +96,8 @@ void HITextureRange_2_View::Draw(RgnHandle, CGContextRef context)
     DrawSwatch(context, false);
     GLViewWindowRec* record = GetGLViewWindowRec(gTextureRangeGLWindow);
     if (record && record->aglContext && aglSetCurrentContext(record->aglContext)) {
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         RenderDistortPreview(record->aglContext, gSharedAGLContext, false);

@@ -98,6 +98,11 @@ OSStatus grid_handler(EventHandlerCallRef, EventRef event, void*)
 {
     const UInt32 kind = GetEventKind(event);
     if (kind == kEventControlDraw) {
+        // The grid's pictures are drawn when the window is first shown, not at start-up.
+        if (!gTextureRangeWindowState.gridDrawn) {
+            draw_grid_world();
+            gTextureRangeWindowState.gridDrawn = true;
+        }
         copy_grid_to_window();
         return noErr;
     }
@@ -192,8 +197,6 @@ TextureRangeWindow::TextureRangeWindow()
     if (!NewLockedGWorld(&s.gridWorld, kGridRect) || !s.gridWorld) {
         s.gridWorld = nullptr;
         std::fprintf(stderr, "Lettrovane: the texture-range window's grid could not be made.\n");
-    } else {
-        draw_grid_world();
     }
 }
 

@@ -26,6 +26,7 @@ struct TextureRangeWindowState {
     ControlRef rotationText = nullptr;
     HIViewRef view = nullptr;
     GWorldPtr gridWorld = nullptr;
+    bool gridDrawn = false;
     // The chosen cell: 256 + cell for a picture cell, -1 for none.
     SInt32 selection = -1;
 };

@@ -20,6 +20,8 @@ bool g_registered = false;
 
 ColorDragCache g_cache;
 
+Boolean read_drag_color(DragRef drag, RGBColor* outColor, ResType tag, ColorDragCache& cache);
+
 Rect well_of(const HIRect& bounds)
 {
     Rect r = truncated_rect(bounds);
@@ -227,8 +229,18 @@ void ColorSwatch::DragColor(TCarbonEvent& event)
 
 Boolean ColorSwatch::GetDragColor(DragRef drag, RGBColor* outColor)
 {
-    ColorDragCache& cache = DragCache();
-    const ResType tag = ColorTag();
+    return read_drag_color(drag, outColor, kColorTag, g_cache);
+}
+
+Boolean ColorSwatch::GetOwnDragColor(DragRef drag, RGBColor* outColor)
+{
+    return read_drag_color(drag, outColor, ColorTag(), DragCache());
+}
+
+namespace {
+
+Boolean read_drag_color(DragRef drag, RGBColor* outColor, ResType tag, ColorDragCache& cache)
+{
     if (drag == cache.drag) {
         *outColor = cache.color;
         return cache.result;
@@ -259,10 +271,12 @@ Boolean ColorSwatch::GetDragColor(DragRef drag, RGBColor* outColor)
     return false;
 }
 
+}
+
 bool ColorSwatch::DragEnter(DragRef drag)
 {
     RGBColor carried {};
-    dragHilite = GetDragColor(drag, &carried);
+    dragHilite = GetOwnDragColor(drag, &carried);
     if (dragHilite) {
         const Boolean accept = true;
         if (EventRef current = GetCurrentEvent())
@@ -284,7 +298,7 @@ bool ColorSwatch::DragLeave(DragRef)
 OSStatus ColorSwatch::DragReceive(DragRef drag)
 {
     RGBColor carried {};
-    if (!GetDragColor(drag, &carried))
+    if (!GetOwnDragColor(drag, &carried))
         return dragNotAcceptedErr;
     color = carried;
     dragHilite = false;

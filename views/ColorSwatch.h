@@ -44,9 +44,11 @@ public:
     bool DragLeave(DragRef drag) override;
     OSStatus DragReceive(DragRef drag) override;
 
-    // The colour a drag carries: its first flavour of the class's colour tag ('colr' here)
-    // of 6 bytes. The last drag asked about is remembered with its answer, per class.
-    Boolean GetDragColor(DragRef drag, RGBColor* outColor);
+    // The colour a drag carries: its first 'colr' flavour of 6 bytes. The last drag asked
+    // about is remembered with its answer.
+    static Boolean GetDragColor(DragRef drag, RGBColor* outColor);
+    // The same for this swatch's class: its own colour tag and its own remembered drag.
+    Boolean GetOwnDragColor(DragRef drag, RGBColor* outColor);
     void DragColor(TCarbonEvent& event);
     void SendColorCommand();
 

@@ -131,7 +131,7 @@ resource 'MENU' 131 "View" {
     item "Lock Guides"
     item "Clear Guides"
     item "-"
-    item "Developer" key "\x1B" mark 371
+    item "Developer" key "\x1B" mark 170
 }
 
 resource 'MENU' 132 "Shape" {
@@ -386,7 +386,7 @@ resource 'MENU' 153 "Style Workshop" {
 }
 
 # The View menu's Developer submenu: the OpenGL layer's test windows and checks.
-resource 'MENU' 371 "Developer" {
+resource 'MENU' 170 "Developer" {
     title "Developer"
     item "Texture-Range Window"
     item "OpenGL Capture Test"

@@ -24,7 +24,7 @@ constexpr MenuID kShapeOptionsMenuID = 139;
 // kFontMenuID (140) is in FontLookup.h.
 constexpr MenuID kTextEffectsMenuID = 144;
 // The View menu's Developer submenu: the OpenGL layer's test windows, run by its code.
-constexpr MenuID kDeveloperMenuID = 371;
+constexpr MenuID kDeveloperMenuID = 170;
 namespace lv {
 extern UpwardCall<void(SInt16 item)> developer_menu_command;
 }

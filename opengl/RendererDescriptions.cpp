@@ -111,7 +111,12 @@ std::vector<std::string> RendererDescriptionLines()
                 { "        AGL_TEXTURE_MEMORY  : ", AGL_TEXTURE_MEMORY, nullptr } };
             for (const Property& p : kProperties) {
                 GLint value = 0;
-                aglDescribeRenderer(info, p.property, &value);
+                // A property the renderer does not describe reads 0, and is no error of
+                // the report's.
+                if (!aglDescribeRenderer(info, p.property, &value)) {
+                    value = 0;
+                    aglGetError();
+                }
                 lines.push_back(std::string(p.label) + " " + std::to_string(value));
                 if (p.bits)
                     for (std::string& name : p.bits(value))

@@ -100,7 +100,12 @@ void HITextureRange_2_View::Draw(RgnHandle, CGContextRef context)
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
+        // Slot 0's picture, also as the first pass of the recursive tilings (slot 1 holds
+        // the last read-back).
+        const SInt32 savedName = gTextureSlots.distortTextureName;
+        gTextureSlots.distortTextureName = 1;
         RenderDistortPreview(record->aglContext, gSharedAGLContext, false);
+        gTextureSlots.distortTextureName = savedName;
         aglSwapBuffers(record->aglContext);
         ++gTextureRangeView.renders;
         // The GL drawable covers the swatch's well.

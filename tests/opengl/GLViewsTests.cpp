@@ -143,6 +143,8 @@ TEST_F(GLViewsTest, ThePreviewIsTheRightWayUpInOneAndTwoPasses)
     ASSERT_TRUE(aglSetCurrentContext(record->aglContext));
     fill_slot_with_quadrants(0);
     gCurObjectHandle = nullptr;
+    // The views draw slot 0's picture (the first pass of the recursive methods too).
+    gTextureSlots.distortTextureName = 1;
     struct Pass {
         const char* what;
         UInt32 tilingMethod;
@@ -365,7 +367,7 @@ TEST(RendererDescriptionsTest, TheReportDescribesEachDevicesRenderer)
     const auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
     EXPECT_TRUE(has("        AGL_RENDERER_ID     :  " + std::to_string(kAGLRendererMesaID)));
     EXPECT_TRUE(has("        AGL_ACCELERATED     :  1"));
-    EXPECT_TRUE(has("            AGL_DOUBLEBUFFER_BIT"));
+    EXPECT_TRUE(has("        AGL_DEPTH_MODES     :  " + std::to_string(AGL_0_BIT | AGL_16_BIT | AGL_24_BIT | AGL_32_BIT)));
     EXPECT_TRUE(has("            AGL_24_BIT")) << "the depth modes name 24 bits";
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("aglGetError"), std::string::npos) << line;

@@ -396,16 +396,6 @@ resource 'MENU' 170 "Developer" {
     item "Developer Keys"
 }
 
-# The distort-image mapping of the fill-type popup's tiling pane (items 1 to 4 are modes
-# 0 to 3).
-resource 'MENU' 372 "Distort Mapping" {
-    title "Mapping"
-    item "Stretch"
-    item "Follow Edges"
-    item "Circle"
-    item "Radial"
-}
-
 resource 'MENU' 160 "Fill Options" {
     title "Fill Options"
     item "Scale to Fit"

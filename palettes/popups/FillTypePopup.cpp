@@ -55,8 +55,6 @@ constexpr SInt16 kPatternCell = 12;
 constexpr SInt16 kTextureAreaHeight = 144;
 constexpr double kTrackWait = 0.111;
 constexpr SInt16 kTabMessages[4] = { 360, 418, 452, 417 };
-// The distort mapping popup's menu: items 1 to 4 are mappings 0 to 3.
-constexpr SInt16 kDistortMappingMenuID = 372;
 
 SInt16 width(const Rect& r) { return SInt16(r.right - r.left); }
 SInt16 height(const Rect& r) { return SInt16(r.bottom - r.top); }
@@ -469,7 +467,7 @@ void build_shader_pane(WindowRef window)
 }
 
 // Below the well: the GL preview of the picture through the distort-image mapping, and
-// the popup that chooses the mapping.
+// the buttons that choose the mapping.
 void build_distort_preview(WindowRef window)
 {
     const Rect well = gFillTypeLayout[2];
@@ -482,8 +480,14 @@ void build_distort_preview(WindowRef window)
     }
     gFillTypeDrawer.mappingLabel = MakeWorkshopText(window, nullptr, { SInt16(top + 8), 160, SInt16(top + 24), 292 },
         "Distort Mapping");
-    gFillTypeDrawer.mapping = MakeWorkshopPopup(window, nullptr, { SInt16(top + 28), 160, SInt16(top + 48), 292 },
-        kDistortMappingMenuID, WorkshopCommandID("FTMP"), SInt32(gTileEditingCopy.distortMappingMode) + 1);
+    // Radio buttons rather than a popup menu: a menu would take the focus from the drawer,
+    // which then closes.
+    static const char* const kMappings[4] = { "Stretch", "Follow Edges", "Circle", "Radial" };
+    static const char* const kCommands[4] = { "FTM0", "FTM1", "FTM2", "FTM3" };
+    for (int i = 0; i < 4; ++i)
+        gFillTypeDrawer.mappings[i] = MakeWorkshopRadio(window, nullptr,
+            { SInt16(top + 30 + 22 * i), 160, SInt16(top + 48 + 22 * i), 292 }, kMappings[i],
+            WorkshopCommandID(kCommands[i]), SInt32(gTileEditingCopy.distortMappingMode) == i ? 1 : 0);
 }
 
 void hilite_button(HIViewRef button, bool on)
@@ -567,7 +571,9 @@ FillTypePopupWindow::~FillTypePopupWindow()
         t = nullptr;
     gFillTypeSegmentView = nullptr;
     gFillTypeDrawer.glPreview = nullptr;
-    gFillTypeDrawer.mapping = gFillTypeDrawer.mappingLabel = nullptr;
+    gFillTypeDrawer.mappingLabel = nullptr;
+    for (ControlRef& c : gFillTypeDrawer.mappings)
+        c = nullptr;
 }
 
 void FillTypePopupWindow::Show()
@@ -614,10 +620,13 @@ Boolean FillTypePopupWindow::HandleCommand(const HICommand& command)
     case FOUR_CHAR_CODE("FTDS"):
         tile_switch(gTileEditingCopy.distortTiles, gFillTypeDrawer.distort, false);
         return true;
-    case FOUR_CHAR_CODE("FTMP"):
-        if (gFillTypeDrawer.mapping)
-            gTileEditingCopy.distortMappingMode = UInt32(std::clamp<SInt32>(
-                GetControl32BitValue(gFillTypeDrawer.mapping) - 1, 0, 3));
+    case FOUR_CHAR_CODE("FTM0"):
+    case FOUR_CHAR_CODE("FTM1"):
+    case FOUR_CHAR_CODE("FTM2"):
+    case FOUR_CHAR_CODE("FTM3"):
+        gTileEditingCopy.distortMappingMode = UInt32(id - FOUR_CHAR_CODE("FTM0"));
+        for (int i = 0; i < 4; ++i)
+            SetWorkshopValue(gFillTypeDrawer.mappings[i], UInt32(i) == gTileEditingCopy.distortMappingMode ? 1 : 0);
         InvalidateFillTypePreviews();
         return true;
     case FOUR_CHAR_CODE("FTMT"):
@@ -777,7 +786,8 @@ void ShowFillTypeTabPane()
             ShowWorkshopControl(gFillTypeDrawer.panes[i], i == gFillTypeTab);
         ShowWorkshopControl(gShaderOptionsPane, gFillTypeTab == 2);
         ShowWorkshopControl(gTilingPane, gFillTypeTab != 2);
-        for (ControlRef c : { gFillTypeDrawer.glPreview, gFillTypeDrawer.mapping, gFillTypeDrawer.mappingLabel })
+        for (ControlRef c : { gFillTypeDrawer.glPreview, gFillTypeDrawer.mappingLabel, gFillTypeDrawer.mappings[0],
+                 gFillTypeDrawer.mappings[1], gFillTypeDrawer.mappings[2], gFillTypeDrawer.mappings[3] })
             ShowWorkshopControl(c, gFillTypeTab != 2);
         lv::update_gl_preview_context(gFillTypeTab == 2);
     }

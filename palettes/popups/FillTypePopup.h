@@ -65,10 +65,11 @@ struct FillTypeDrawerState {
     ControlRef shaderHue = nullptr;
     ControlRef shaderTexts[3] = {};
     HIViewRef sphere = nullptr;
-    // The GL preview of the distorted picture below the well, and its mapping popup.
+    // The GL preview of the distorted picture below the well, and the boxes of its
+    // mappings (0 to 3).
     HIViewRef glPreview = nullptr;
-    ControlRef mapping = nullptr;
     ControlRef mappingLabel = nullptr;
+    ControlRef mappings[4] = {};
     // The frame last drawn round the chosen cell.
     Rect lastFrame {};
 };

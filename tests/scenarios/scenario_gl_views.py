@@ -7,15 +7,16 @@ import time
 
 from harness import Rect, check, scenario, wait_until
 from scenario_files import start_document
-from scenario_styling import quit_without_saving, window_named
+from scenario_styling import window_named
 
 # The workshop's fill-kind button (main page, fill element), which opens the fill-type popup.
 FILL_KIND_BUTTON = (254, 373)
 # In the fill-type popup's content: a picture cell of the swatch grid (row 1, column 2:
-# the fill library's eighth picture), the GL preview below the well, and the mapping popup.
+# the fill library's eighth picture), the GL preview below the well, and the Radial
+# mapping's button (the fourth of the buttons beside the preview).
 PICTURE_CELL = (97, 88)
 PREVIEW = Rect(20, 458, 128, 128)
-MAPPING_POPUP = (226, 496)
+RADIAL_BUTTON = (168, 458 + 30 + 22 * 3 + 9)
 
 
 def colours(desk, shot, rect):
@@ -69,10 +70,9 @@ def gl_views(s):
         print(f"    {share:.0%} of the preview changed", flush=True)
         check(share > 0.15, f"the drag did not turn the preview ({share:.0%} changed)")
     with s.step("the Radial mapping lays the picture round the preview's centre"):
-        desk.click(popup.x + MAPPING_POPUP[0], popup.y + MAPPING_POPUP[1])
-        time.sleep(0.8)
-        desk.key("Down", "Down", "Down", "Return")
+        desk.click(popup.x + RADIAL_BUTTON[0], popup.y + RADIAL_BUTTON[1])
         time.sleep(1.0)
+        check([w for w in desk.windows() if w.name == "Fill Type"], "the fill-type popup stays open")
         radial = s.shot(desk, "radial-preview")
         share = changed(desk, turned, radial, preview)
         print(f"    {share:.0%} of the preview changed", flush=True)
@@ -130,7 +130,7 @@ def gl_views(s):
         time.sleep(0.5)
         desk.click(window.right - 11, window.y - 11)
         time.sleep(0.5)
-    with s.step("Quit, Don't Save: the program ends"):
-        quit_without_saving(s, desk, program)
+    with s.step("Quit: the program ends"):
+        s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):
         s.check_left_clean()

@@ -106,7 +106,9 @@ OSStatus HIOpenGLView::ControlHit(ControlPartCode, UInt32) { return Invalidate()
 void HIOpenGLView::Draw(RgnHandle, CGContextRef context)
 {
     GLViewWindowRec* record = GetGLViewWindowRec(gGLPreviewWindow);
-    if (!record || !record->aglContext || !aglSetCurrentContext(record->aglContext))
+    // The slots are the texture-range view's, made at start-up; without them there is
+    // nothing to draw with.
+    if (!gTextureSlots.worlds[0] || !record || !record->aglContext || !aglSetCurrentContext(record->aglContext))
         return;
     gTextureSlots.distortTextureName = 1;
     SInt32 imageID = 0;

@@ -157,7 +157,8 @@ void DrawRendererInfo(WindowRef window, SInt16 left, SInt16 top)
 WindowRef ShowRendererDescriptions()
 {
     if (!g_state.window) {
-        Rect bounds = { 60, 60, 760, 460 };
+        // Below the menu bar and the toolbar.
+        Rect bounds = { 140, 60, 740, 500 };
         if (CreateNewWindow(kDocumentWindowClass,
                 kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds,
                 &g_state.window)
@@ -165,7 +166,7 @@ WindowRef ShowRendererDescriptions()
             || !g_state.window)
             return nullptr;
         SetWindowTitleWithCFString(g_state.window, CFSTR("Renderer Descriptions"));
-        g_state.pane = MakeWorkshopPane(g_state.window, nullptr, { 0, 0, 700, 400 });
+        g_state.pane = MakeWorkshopPane(g_state.window, nullptr, { 0, 0, 600, 440 });
         static const EventTypeSpec kDraw = { kEventClassControl, kEventControlDraw };
         if (g_state.pane)
             InstallControlEventHandler(g_state.pane, NewEventHandlerUPP(pane_handler), 1, &kDraw, nullptr, nullptr);

@@ -88,6 +88,7 @@ void glEvalCoord1f(GLfloat u);
 void glLineWidth(GLfloat width);
 void glPointSize(GLfloat size);
 void glShadeModel(GLenum mode);
+void glFrontFace(GLenum mode);
 void glHint(GLenum target, GLenum mode);
 void glDepthFunc(GLenum func);
 void glCullFace(GLenum mode);
@@ -130,6 +131,7 @@ enum : GLenum {
     GL_LINES = 0x0001,
     GL_LINE_STRIP = 0x0003,
     GL_TRIANGLES = 0x0004,
+    GL_LINE_LOOP = 0x0002,
     GL_TRIANGLE_STRIP = 0x0005,
     GL_QUADS = 0x0007,
     GL_POLYGON = 0x0009,
@@ -180,6 +182,8 @@ enum : GLenum {
     GL_BLEND = 0x0BE2,
     GL_DEPTH_TEST = 0x0B71,
     GL_CULL_FACE = 0x0B44,
+    GL_CW = 0x0900,
+    GL_CCW = 0x0901,
     GL_LIGHTING = 0x0B50,
     GL_SRC_ALPHA = 0x0302,
     GL_ONE_MINUS_SRC_ALPHA = 0x0303,
@@ -216,8 +220,6 @@ enum : GLenum {
     GL_MAP2_VERTEX_3 = 0x0DB7,
 
     GL_FRONT = 0x0404,
-    GL_CW = 0x0900,
-    GL_CCW = 0x0901,
     GL_T2F_N3F_V3F = 0x2A2B,
     GL_UNSIGNED_INT = 0x1405,
     GL_VERTEX_ARRAY = 0x8074,

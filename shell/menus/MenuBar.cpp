@@ -129,7 +129,8 @@ void BuildMenus()
     // the submenu of the Object menu's last item.
     const std::pair<int, MenuID> submenus[] = { { kShapeOptionsMenuSlot, kShapeOptionsMenuID },
         { kZoomMenuSlot, kZoomMenuID }, { kTextSubmenu1Slot, 167 }, { kTextSubmenu2Slot, 168 },
-        { kTextSubmenu3Slot, 169 }, { kObjectStatesMenuSlot, kObjectStatesMenuID } };
+        { kTextSubmenu3Slot, 169 }, { kObjectStatesMenuSlot, kObjectStatesMenuID },
+        { kDeveloperMenuSlot, kDeveloperMenuID } };
     for (auto [slot, id] : submenus) {
         gMenuHandles[slot] = load_menu(id);
         InsertMenu(gMenuHandles[slot], kInsertHierarchicalMenu);

@@ -631,6 +631,7 @@ void handle_menu_command(SInt32 menuResult)
     case kEditMenuID: HandleEditCommand(item); break;
     case kViewMenuID: view_menu(item); break;
     case kZoomMenuID: zoom_menu(item); break;
+    case kDeveloperMenuID: lv::developer_menu_command(item); break;
     case kObjectStatesMenuID: HandleObjectStatesMenu(item); break;
     case kStyleLibraryMenuID: style_library_menu(item); break;
     case kShapeMenuID: shape_menu(item); break;

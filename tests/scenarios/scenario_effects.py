@@ -74,8 +74,8 @@ def image_effects(s):
     with s.step("View > Image Effects... opens the effect window on its sample picture"):
         program, doc = start_document(s, desk)
         s.open_menu(desk, doc, "View")
-        # The menu's last two items: Image Effects..., Open Image...
-        desk.key("Up", "Up", "Return")
+        # The menu ends with Image Effects..., Open Image... and the Developer submenu.
+        desk.key("Up", "Up", "Up", "Return")
         client = window_named(desk, "Image Effects").client
         effects = below_menu_bar(client)
         time.sleep(1.5)
@@ -149,7 +149,7 @@ def image_document(s):
                   lambda x, y: (x * 255 // 319, y * 255 // 239, 255 - x * 255 // 319))
         program, doc = start_document(s, desk)
         s.open_menu(desk, doc, "View")
-        desk.key("Up", "Return")
+        desk.key("Up", "Up", "Return")
         s.wait_dialog(desk)
         time.sleep(0.6)
         desk.run("xdotool", "type", "--delay", "40", "Photo.png")

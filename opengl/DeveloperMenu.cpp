@@ -23,6 +23,7 @@ void developer_menu(SInt16 item)
     switch (item) {
     case kTextureRangeWindowItem:
         if (WindowRef window = NewTextureRangeWindow()) {
+            StartTextureRangeTimer();
             ShowWindow(window);
             SelectWindow(window);
         }

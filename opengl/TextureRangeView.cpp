@@ -185,8 +185,6 @@ OSStatus CreateTextureRangeView(WindowRef window, const HIRect* frame, RGBColor 
         const float clear[3] = { 0.95f, 0.15f, 0.15f };
         record = SetUpGLViewContext(window, *frame, clear);
     }
-    if (!gTextureRangeView.timer)
-        InstallEventLoopTimer(GetCurrentEventLoop(), 0, 1.04, TextureRangeTimerProc, nullptr, &gTextureRangeView.timer);
     gTextureRangeViewFrame = *frame;
     // Without a context no GL call is made: the slots' worlds are still made (cleared), so
     // pictures can be drawn into them, and their textures wait for a context.
@@ -202,6 +200,12 @@ OSStatus CreateTextureRangeView(WindowRef window, const HIRect* frame, RGBColor 
     if (record && record->aglContext && aglSetCurrentContext(record->aglContext))
         InitTextureSlots(true, true);
     return noErr;
+}
+
+void StartTextureRangeTimer()
+{
+    if (!gTextureRangeView.timer)
+        InstallEventLoopTimer(GetCurrentEventLoop(), 0, 1.04, TextureRangeTimerProc, nullptr, &gTextureRangeView.timer);
 }
 
 void TextureRangeTimerProc(EventLoopTimerRef, void*)

@@ -39,8 +39,12 @@ extern TextureRangeViewState gTextureRangeView;
 inline WindowRef& gTextureRangeGLWindow = gTextureRangeView.glWindow;
 
 // The view in the window at `frame` with the initial colour; with a window, its GL
-// context (shared by every later GL view), the slots and the refresh timer.
+// context (shared by every later GL view) and the slots.
 OSStatus CreateTextureRangeView(WindowRef window, const HIRect* frame, RGBColor color, HIViewRef* outView);
+// The refresh timer, started when the window is first shown rather than when the hidden
+// window is built at start-up: a timer that never stops keeps every wait for the next
+// event (a modal dialog's among them) from ever running out.
+void StartTextureRangeTimer();
 // Every 1.04 s: the preview redrawn while the window is visible.
 void TextureRangeTimerProc(EventLoopTimerRef timer, void* userData);
 // Builds a context for a GL view in the window: the record's context sharing with

@@ -98,6 +98,8 @@ TEST_F(GLViewsTest, TheTextureRangeViewSetsUpTheSharedContextAndTheSlotsWithoutS
         EXPECT_NE(gTextureSlots.worlds[k], nullptr) << "slot " << k << " has its world with no start image";
         EXPECT_NE(gTextureSlots.names[k], 0u) << "slot " << k;
     }
+    EXPECT_EQ(gTextureRangeView.timer, nullptr) << "the hidden window's view keeps no timer running";
+    StartTextureRangeTimer();
     EXPECT_NE(gTextureRangeView.timer, nullptr);
     // A second GL view shares with the first instead of replacing it.
     WindowRef other = nullptr;

@@ -165,9 +165,17 @@ public:
         m_caps = check("All Caps", kCommandSongOptions);
         m_paragraph = check("Paragraph", kCommandSongOptions);
         m_place = button("Place Song List", kCommandPlaceSongList);
-        (void)InstallEventLoopTimer(GetCurrentEventLoop(), kThumbnailInterval, kThumbnailInterval, thumbnailTimer,
-            this, &m_timer); // without it thumbnails come only with the cells' own requests
         layoutControls();
+    }
+
+    // Thumbnails are made a few at a time while any are asked for. The timer stops when the
+    // queue is empty or the window hidden: a timer left running for nothing would wake an
+    // idle program and keep every wait for the next event from running out.
+    void startThumbnails()
+    {
+        if (!m_timer)
+            (void)InstallEventLoopTimer(GetCurrentEventLoop(), kThumbnailInterval, kThumbnailInterval, thumbnailTimer,
+                this, &m_timer); // without it thumbnails come only with the cells' own requests
     }
 
     ~MediaBrowserWindow() override
@@ -354,10 +362,12 @@ private:
     static void thumbnailTimer(EventLoopTimerRef, void* window)
     {
         auto* self = static_cast<MediaBrowserWindow*>(window);
-        if (!IsWindowVisible(self->GetWindowRef()))
+        if (!IsWindowVisible(self->GetWindowRef()) || !self->m_controller.drainThumbnails(kThumbnailsPerPass)) {
+            (void)RemoveEventLoopTimer(self->m_timer); // drawing the cells again asks for it again
+            self->m_timer = nullptr;
             return;
-        if (self->m_controller.drainThumbnails(kThumbnailsPerPass))
-            self->redraw();
+        }
+        self->redraw();
     }
 
     ZQMediaBrowserController& m_controller;
@@ -694,6 +704,8 @@ PicHandle ZQMediaBrowserController::thumbnailForEntry(UInt32 index)
     if (const auto cached = m_cache.find(path); cached != m_cache.end())
         return cached->second;
     (void)m_queue->request(path); // queued once; asked again it is served sooner
+    if (m_window)
+        m_window->startThumbnails();
     return nullptr;
 }
 

@@ -40,6 +40,21 @@ void reset_gl_views()
 // Before the texture slots (881): the views' contexts go first.
 const lv::RegisterReset g_reset_gl_views("GL views", 879, reset_gl_views);
 
+// At exit the views' records are freed with their pixel formats. Their contexts go with the
+// display, so no GL call is made this late. Defined after gGLViews, so it runs first.
+struct FreeGLViewRecordsAtExit {
+    ~FreeGLViewRecordsAtExit()
+    {
+        for (auto& [window, record] : gGLViews.records) {
+            if (record->setup.pixelFormat)
+                aglDestroyPixelFormat(record->setup.pixelFormat);
+            delete record;
+        }
+        gGLViews.records.clear();
+    }
+};
+const FreeGLViewRecordsAtExit g_free_gl_view_records_at_exit;
+
 constexpr UInt16 kWKeyCode = 13;
 
 Rect frame_rect(const HIRect& frame)

@@ -101,8 +101,8 @@ void RenderGlyphToGWorld(CGrafPtr port, const Rect* destRect, SInt32 width, SInt
 // Nothing happens for an index outside the album, a target that is not a styled object,
 // or a photo whose file is missing or not a readable image.
 void ImportIPhotoImageRecord(SInt32 imageIndex, ObjectRecHandle target);
-// The file specification of the item at a POSIX path (UTF-8). fnfErr, leaving the
-// specification as it was, when nothing is there; paramErr for no path.
+// The FSSpec of the item at a POSIX path (UTF-8). fnfErr, leaving *fileSpec as it
+// was, when nothing is there; paramErr for no path.
 OSStatus MakeFSSpecFromPath(CFStringRef path, FSSpec* fileSpec);
 // Imports the image file at `path` as the image of the target's element being edited, as
 // ImportIPhotoImageRecord does for a photo of the album. False when nothing was imported.

@@ -16,7 +16,7 @@ OSStatus MakeFSSpecFromPath(CFStringRef path, FSSpec* fileSpec)
     if (!path || !fileSpec)
         return paramErr;
     const std::string text = lv::cfstring_utf8(path);
-    // A path that names nothing is a failure: the specification stays as it was.
+    // A path that names nothing is a failure: *fileSpec stays as it was.
     if (text.empty() || !lv::path_exists(text))
         return fnfErr;
     FSSpec made {};

@@ -319,7 +319,7 @@ TEST_F(MediaLibraryTest, MakeFSSpecFromPathFillsTheSpecificationOnlyForAnItemTha
     spec.name[1] = 'x';
     CFStringRef missing = CFStringCreateWithCString(nullptr, (docs + "/nothing").c_str(), kCFStringEncodingUTF8);
     EXPECT_EQ(MakeFSSpecFromPath(missing, &spec), fnfErr);
-    EXPECT_EQ(spec.name[1], 'x') << "a failure leaves the specification as it was";
+    EXPECT_EQ(spec.name[1], 'x') << "a failure leaves the FSSpec as it was";
     CFRelease(missing);
     CFStringRef poster = CFStringCreateWithCString(nullptr, (docs + "/Poster.ZQDX").c_str(), kCFStringEncodingUTF8);
     EXPECT_EQ(MakeFSSpecFromPath(poster, &spec), noErr);

@@ -10,6 +10,8 @@
 // swapped in by one rename, so the user's saved copy is never lost to a failed save.
 #pragma once
 
+#include "documents/DocumentServices.h"  // what other folders call here is declared there
+
 #include "foundation/files/SupportFolder.h"
 #include "platform/files/Files.h"
 
@@ -63,17 +65,6 @@ OSErr DeleteDocumentWorkingCopy(WindowControlBlock* block);
 
 extern UInt8 gImportIntoCurrentDocument;
 
-// The snapshot packages: the selection written as a small package of its own, with the
-// catalogue images it uses, in a private folder of the temporary folder. Slot 1 belongs
-// to the clipboard (it lives while the copy is on it), slot 2 to a dragged selection.
-enum : SInt32 {
-    kClipboardSnapshotSlot = 1,
-    kDragSnapshotSlot = 2,
-};
-// Replaces the slot's package by the current selection; on failure the slot is empty.
-OSErr ResaveDocumentPackage(SInt32 slot);
-// Deletes the slot's package with its private folder (nothing when there is none).
-void DeleteSnapshotPackage(SInt32 slot);
 // True while the clipboard's package still exists; its contents file's FSSpec goes to
 // `fileSpec` when one is given.
 Boolean DocumentFileStillExists(FSSpec* fileSpec);
@@ -86,9 +77,9 @@ namespace lv {
 // The package name for a typed name: the part before the last "." with ".zqdx"
 // appended (a name already ending in ".zqdx" keeps it), at most 255 characters.
 std::string native_package_name(const std::string& typedName);
-// The paths kept in a document's record.
+// The path of the saved package, kept in the document's record (the working copy's is
+// declared with the services).
 std::string saved_package_path(const WindowControlBlock* block);
-std::string working_copy_path(const WindowControlBlock* block);
 // Releases the temporary folder's lock and forgets it (tests).
 void release_temporary_folder();
 // The slot's package ("" when none), and the private folder of the working copy of the

@@ -1,28 +1,20 @@
-// What earlier folders may call in documents/: the document package, its reading and
-// writing, the page setup, the libraries and presets, and the two routines below that the
-// object model and the renderers call on objects.
+// What earlier folders may call in documents/: the document dialogs' previews, the style
+// library's thumbnails, untitled documents, the export by file type, the image catalogue,
+// printing, and the snapshot packages and working copy that the clipboard picture and the
+// thumbnail writer use. A folder earlier in the subsystem order and in the same library
+// includes this header (or documents/records/DocumentTypes.h for record types), never the
+// inner headers; the libraries above include the inner headers they use.
 #pragma once
 
 #include "documents/records/DocumentTypes.h"
-#include "render/page/BackgroundPicture.h"
-#include "documents/DocumentPackage.h"
-#include "foundation/files/SupportFolder.h"
-
-#include "model/ObjectRecords.h"
-#include "documents/records/DocTemplate.h"
-#include "documents/records/PageSetupRecord.h"
-#include "documents/DocumentContentsFile.h"
-#include "documents/ObjectPresets.h"
-#include "model/ImageFills.h"
-#include "render/DrawObject.h"
-#include "platform/toolbox/Navigation.h"
 #include "platform/core/MacTypes.h"
-#include "foundation/UpwardCall.h"
-#include "foundation/files/FileHelpers.h"
-#include "foundation/files/FileReplies.h"
+#include "platform/core/Memory.h"
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
 #include "platform/quickdraw/Quickdraw.h"
-#include "model/ObjectKinds.h"
-#include "render/LibraryPictures.h"
+#include "platform/toolbox/Navigation.h"
+
+#include <string>
 
 // The document dialogs, for the windows and sheets that show them.
 struct WindowControlBlock;
@@ -99,3 +91,21 @@ OSErr AddImageFileToPackage(const std::string& sourcePath, SInt32* imageID);
 // the job goes out as it stands. paramErr (nothing printed) when the current window is no
 // document; otherwise the job's result, a failure already shown.
 OSErr PrintFrontDocument(Boolean showSystemDialog);
+
+// ---- DocumentPackage.h ----
+
+// The snapshot packages: the selection written as a small package of its own, with the
+// catalogue images it uses, in a private folder of the temporary folder. Slot 1 belongs
+// to the clipboard (it lives while the copy is on it), slot 2 to a dragged selection.
+enum : SInt32 {
+    kClipboardSnapshotSlot = 1,
+    kDragSnapshotSlot = 2,
+};
+// Replaces the slot's package by the current selection; on failure the slot is empty.
+OSErr ResaveDocumentPackage(SInt32 slot);
+// Deletes the slot's package with its private folder (nothing when there is none).
+void DeleteSnapshotPackage(SInt32 slot);
+namespace lv {
+// The path of the document's working copy, kept in its record.
+std::string working_copy_path(const WindowControlBlock* block);
+}

@@ -9,6 +9,7 @@
 #include "model/ObjectCreation.h"
 #include "model/ObjectList.h"
 #include "model/OverlayRefresh.h"
+#include "model/PageViewState.h"
 #include "model/StackingOrder.h"
 #include "render/RenderServices.h"
 #include "styles/StyleServices.h"

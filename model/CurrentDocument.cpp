@@ -1,4 +1,6 @@
 #include "model/CurrentDocument.h"
+#include "model/PageViewRecord.h"
+#include "model/PageViewState.h"
 #include "model/WindowTable.h"
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"

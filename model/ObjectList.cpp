@@ -1,4 +1,5 @@
 #include "model/ObjectList.h"
+#include "model/PageViewRecord.h"
 #include "model/StableObjectList.h"
 
 #include "render/RenderServices.h"

@@ -10,6 +10,7 @@
 #include "model/ActiveObject.h"
 #include "model/FixedGeometry.h"
 #include "model/ObjectList.h"
+#include "model/PageViewRecord.h"
 #include "model/Undo.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectWebLinks.h"

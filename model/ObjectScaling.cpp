@@ -4,6 +4,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
+#include "model/PageViewState.h"
 #include "model/ShapeConversions.h"
 #include "model/ShapeHandles.h"
 #include "render/RenderServices.h"

@@ -9,6 +9,7 @@
 #include "model/ObjectListUtilities.h"
 #include "model/ObjectNames.h"
 #include "model/ObjectRegions.h"
+#include "model/PageViewState.h"
 #include "model/Undo.h"
 #include "paths/PathServices.h"
 #include "render/RenderServices.h"

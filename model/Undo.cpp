@@ -1,5 +1,7 @@
 #include "model/Undo.h"
 #include "documents/records/RecordServices.h"
+#include "model/PageViewState.h"
+#include "model/WindowControlBlock.h"
 #include "tools/state/ToolTypes.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"

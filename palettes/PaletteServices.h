@@ -1,38 +1,26 @@
-// What earlier folders may call in palettes/. A folder earlier in the subsystem order
-// includes this header (or PaletteTypes.h for record types), never the inner headers.
+// What earlier folders may call in palettes/: the workshop's previews, values and pages,
+// the popup and palette windows they open and hide, the tool palette's and the shape
+// palettes' windows and settings that the creation tools read, and the style library's
+// blocks and files. A folder earlier in the subsystem order includes this header, never
+// the inner headers; the application's commands (a later library) include the inner
+// headers they use.
 #pragma once
 
-#include "palettes/ColorPaletteWindows.h"
-#include "palettes/popups/ColorPopup.h"
-#include "palettes/shapes/CornerPalette.h"
-#include "views/HIObjectList.h"
-#include "foundation/InterfaceSounds.h"
-#include "palettes/PaletteCursors.h"
-#include "palettes/PaletteReset.h"
-#include "paths/PolygonShape.h"
-#include "palettes/popups/PopupWindows.h"
-#include "palettes/shapes/ShapePopups.h"
-#include "styles/StyledRegionPainting.h"
-#include "palettes/ToolPalette.h"
-#include "palettes/workshop/WorkshopPopupState.h"
-#include "palettes/StyleLibraryResources.h"
-#include "palettes/popups/StyleLibraryPopup.h"
-#include "platform/quartz/CGContext.h"
-#include "platform/quickdraw/Quickdraw.h"
-#include "platform/toolbox/HIView.h"
 #include "platform/core/MacTypes.h"
-#include "styles/CurrentStyleSettings.h"
-#include "styles/StyleRecord.h"
-#include "styles/WorkshopSelection.h"
-#include "platform/toolbox/Events.h"
-#include "platform/toolbox/MacWindows.h"
-#include "platform/toolbox/CarbonEvents.h"
-#include "views/CustomPopupButton.h"
-#include "platform/core/FixMath.h"
-#include "palettes/workshop/WorkshopLiveApply.h"
 #include "platform/core/Memory.h"
-#include "model/ObjectKinds.h"
-#include "views/framework/TWindow.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGGeometry.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Menus.h"
+
+class TWindow;
+struct ShaderListData;
+struct StyleListData;
+struct StyleRecord;
 
 // ---- FillPreview.h ----
 
@@ -142,7 +130,6 @@ void SetWorkshopElementShader(SInt32 index, SInt32 shader);
 // Follows a press in the shader list as TrackAlbumListDrag does in the album list and
 // answers the shader under the release (clamped to the list), or -1 when the press ends
 // outside the list or is cancelled.
-struct ShaderListData;
 SInt32 TrackShaderListClick(ShaderListData* list, EventRef event, SInt32 current, SInt32 reserved);
 namespace lv {
 void reset_workshop_list_services();
@@ -210,3 +197,167 @@ void ApplyLibraryShapeToSelection(SInt16 item, SInt16 firstItem, Boolean* change
 // Deselects everything and makes the style selected in the style list the current style
 // for the creation tools.
 void SelectLibraryStyleForTool();
+
+// ---- PaletteCursors.h ----
+
+constexpr int kColorPaletteCount = 3;
+constexpr int kOtherPaletteCount = 3;
+// The palettes with a cursor of their own (corner, arc, star) and the three further
+// palette windows; null while not made.
+extern WindowRef gColorPaletteWindows[kColorPaletteCount];
+extern WindowRef gOtherPaletteWindows[kOtherPaletteCount];
+// The cursor of palette `palette` (0 corner, 1 arc, 2 star) for the global mouse point:
+// the strip cursor over its strip well, else the arrow.
+void AdjustColorPaletteCursor(int palette, Point globalMouse);
+
+// ---- PopupWindows.h ----
+
+// The windows, each null until its own code makes it, and their group. One record with one
+// reset (lv::reset_popup_windows).
+struct PopupWindowSet {
+    WindowRef primarySliderPopup;
+    WindowRef secondarySliderPopup;
+    WindowRef opacityMaskPopup;
+    WindowRef bumpMapPopup;
+    WindowRef colorPopup;
+    WindowRef fillTypePopup;
+    WindowRef opacityToolbarPopup;
+    WindowRef objectPalette;
+    // The floating palettes in the order they are tested: the corner, star, arc and
+    // polygon palettes, the style library popup and two spare places.
+    WindowRef floatingPalettes[7];
+    // The group of every popup window; null until EnsurePopupWindowGroup makes it.
+    WindowGroupRef group;
+    // TickCount at the last opening of a popup window.
+    UInt32 openTicks;
+};
+extern PopupWindowSet gPopupWindows;
+
+inline WindowGroupRef& gPopupWindowGroup = gPopupWindows.group;
+inline UInt32& gPopupOpenTicks = gPopupWindows.openTicks;
+// Makes the group of the popup windows once.
+void EnsurePopupWindowGroup();
+// True when any of the windows above is visible.
+Boolean AnyPopupWindowVisible();
+// Hides every visible transient window and floating palette except `except`; true when
+// `window` was among those hidden. The first palette hidden goes to *outHidden.
+Boolean HidePopupWindowsExcept(WindowRef window, WindowRef except, WindowRef* outHidden);
+// With a document open and the window visible: the document window hides every popup;
+// the object palette hides the primary slider popup.
+void HidePopupWindowIfFront(WindowRef window);
+// Hides the fill-type drawer and closes the colour drawer.
+void CloseWorkshopDrawers();
+// The workshop's cast-shadow drawer is open: an object drag then moves the shadow.
+Boolean CastShadowDrawerVisible();
+
+// ---- WorkshopPopupState.h ----
+
+// The fill-type popup's window object and window.
+extern TWindow* gFillTypePopup;
+extern WindowRef gFillTypePopupWindow;
+// The low 16 bits: the fill kind under the pointer.
+extern SInt32 gFillTypePopupSelection;
+// The window whose swatch button opened the popup.
+extern WindowRef gPopupMenuOwnerWindow;
+// The fill-type grid's rectangle in the popup window.
+extern Rect gFillTypePopupGridRect;
+// The colour drawer's window, whether it edits the fore colour, the colour it shows, and
+// whether the fore and back colours carry a tint.
+extern WindowRef gColorPopupWindow;
+extern UInt8 gPopupColorIsFore;
+extern SInt16 gPopupColorIndex;
+extern UInt8 gForeColorHasTint, gBackColorHasTint;
+// The colour indexes of the current element and of the current effect.
+SInt16 GetCurrentForeColorIndex();
+SInt16 GetCurrentBackColorIndex();
+SInt16 GetCurrentEffectForeColorIndex();
+SInt16 GetCurrentEffectBackColorIndex();
+// Switches the main or shadow element on before a swatch edits it.
+void EnsureMainElementEnabled();
+void EnsureShadowElementEnabled();
+// With `build` the effect options are made when missing; true when they exist.
+Boolean EnsureEffectOptionsBuilt(Boolean build);
+// The swatch under the point (the popup window's own coordinates) becomes the element's
+// setting; `close` closes the popups when it was chosen already.
+void TrackFillTypePopupClick(Point pt, SInt16 kind, Boolean close);
+// True while the popup shows a tab other than the swatches.
+Boolean FillTypePopupGridHidden();
+// A release over the grid: the element of the current page takes its texture from the
+// setting chosen.
+void CommitFillTypeForElement0(SInt16 current, SInt16 kind);
+void CommitFillTypeForElement1(SInt16 current, SInt16 kind);
+void CommitFillTypeForElement2(SInt16 current, SInt16 kind);
+namespace lv {
+// Forgets the popups' windows and state (the workshop's reset, tests).
+void reset_workshop_popup_state();
+}
+
+// ---- WorkshopLiveApply.h ----
+
+// Redraws the workshop's swatch buttons and tabs after a control changed and applies the
+// settings to the active object when it is selected. `final` marks a control's release;
+// the workshop follows every change, released or not.
+void RedrawWorkshopPreview(Boolean final);
+
+// ---- StyleLibraryPopup.h ----
+
+// The style library popup's window kind in the window table.
+constexpr SInt16 kStylesPopupWindowKind = 36;
+// Builds the popup once (hidden) and answers its window; null when it cannot be made.
+WindowRef CreateStylesPopupWindow();
+// Follows a press from the grid (startedOutside false) or from the toolbar's style button
+// (true) until the release; a release over a style applies or loads it. Answers the entry
+// under the pointer at the end, or `index` when the button was already up.
+SInt16 TrackStyleLibraryClick(StyleListData* list, EventRef event, SInt16 index, Boolean startedOutside);
+
+// ---- ToolPalette.h ----
+
+// The tool palette's window kind in the window table.
+constexpr SInt16 kToolPaletteWindowKind = 1;
+// Creates the palette window (hidden); 0, or the window manager's error.
+OSStatus CreateToolPaletteWindow(WindowRef* outWindow);
+// The oval button's choice of its popup: 0 the whole oval, 1-4 the half ovals (standing
+// on the bottom edge, hanging from the top, against the right side, against the left),
+// which the shape tool's creation drag makes.
+extern UInt32& gOvalChoice;
+
+// ---- CornerPalette.h ----
+
+// The rounded rectangle tool's settings, read when it creates a panel.
+struct RoundRectSettings {
+    UInt16 tweenIndex;
+    UInt16 reserved;
+    Fixed value;
+    UInt16 kind;
+};
+// The corner palette's tween index (0-799), its S-curve key set switch, the tool's
+// settings and the palette's window (null while not made).
+extern UInt16& gRoundRectTweenIndex;
+extern UInt8& gRoundRectUseSCurve;
+extern RoundRectSettings& gRoundRectSettings;
+extern WindowRef& gCornerPaletteWindow;
+// The tween's corner rounded to a whole percent; a panel keeps it beside its shape kind.
+extern UInt8& gRoundRectCornerPercent;
+// Brings the palette's controls in line with the settings (`redraw`: draws them again).
+void UpdateCornerPalette(Boolean redraw);
+
+// ---- ShapePopups.h ----
+
+// The shape palettes of the panel tool, by the panel shapes they serve.
+enum ShapePopup : SInt16 {
+    kShapePopupPolygonal = 0, // panel shapes 1, 11, 12, 13
+    kShapePopupShape3 = 1,
+    kShapePopupShape5 = 2,
+    kShapePopupCircle = 3,
+    kShapePopupCount = 4,
+};
+// The palette's window, made on first use; null for a palette without a window.
+WindowRef GetShapePopupWindow(SInt16 popup);
+
+// ---- StyleLibraryResources.h ----
+
+// The number of valid entries of a library block (0 for none), never more than it holds.
+SInt16 StyleLibraryCount(Handle library);
+// Writes both blocks into 'STYL' 27000 and 28000: exactly count entries and one spare,
+// in stored byte order through the Resource Manager. The last resource error, 0 on success.
+OSErr SaveStyleLibraryResources();

@@ -9,6 +9,8 @@
 // The style menu shows entry i as item i + 4, the style popup menu as item i + 3.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
+
 #include "foundation/files/LibraryFiles.h"
 
 #include "platform/core/Memory.h"
@@ -31,17 +33,11 @@ constexpr int kStylePopupMenuSlot = 9;
 // gParallelStyleLibrary, the thumbnail block kept in step with the style library, is
 // declared with the library files.
 
-// The number of valid entries of a library block (0 for none), never more than it holds.
-SInt16 StyleLibraryCount(Handle library);
-
 // Makes both blocks hold `count` entries with room for count + spare, copying the entries
 // from the sources when given (a resource handle each, or null). Entries of older style
 // versions are brought to the current form as they are copied. -108 when memory runs
 // out: that block is left as it was.
 OSErr EnsureStyleLibraryCapacity(SInt16 count, SInt16 spare, Handle sourceMain, Handle sourceParallel);
-// Writes both blocks into 'STYL' 27000 and 28000: exactly count entries and one spare,
-// in stored byte order through the Resource Manager. The last resource error, 0 on success.
-OSErr SaveStyleLibraryResources();
 // Inserts the style as entry n (0 .. count) of both resources, both blocks and both menus.
 Boolean InsertStyleResourceMenuItem(StyleRecord* style, SInt16 n);
 // Deletes entry n from both resources, both blocks and both menus.

@@ -45,6 +45,7 @@
 #include <cstring>
 
 ToolPaletteState gToolPaletteState;
+UInt32& gOvalChoice = gToolPaletteState.ovalChoice;
 
 namespace {
 constexpr SInt16 kGridTop = 32;

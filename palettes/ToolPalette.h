@@ -4,12 +4,13 @@
 // content clicks in the program's floating windows.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
+
 #include "model/PaletteNotices.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/HelpTags.h"
 #include "platform/toolbox/MacWindows.h"
 
-constexpr SInt16 kToolPaletteWindowKind = 1;
 constexpr SInt16 kToolButtonWidth = 29;
 constexpr SInt16 kToolButtonHeight = 24;
 constexpr SInt16 kToolPaletteWidth = 65;
@@ -56,7 +57,6 @@ struct ToolPaletteState {
 extern ToolPaletteState gToolPaletteState;
 
 inline UInt32& gCurrentPathToolVariant = gToolPaletteState.currentPathToolVariant;
-inline UInt32& gOvalChoice = gToolPaletteState.ovalChoice;
 inline SInt16& gToolDefaultDistortionIndex = gToolPaletteState.toolDefaultDistortionIndex;
 inline SInt16& gToolDistortionIndex = gToolPaletteState.toolDistortionIndex;
 inline SInt16& gToolContainerIndex = gToolPaletteState.toolContainerIndex;
@@ -66,8 +66,6 @@ inline UInt8& gFloatingClickOptionDown = gToolPaletteState.floatingClickOptionDo
 inline Point& gLastFloatingClickPoint = gToolPaletteState.lastFloatingClickPoint;
 inline UInt32& gToolPaletteAuxSetting = gToolPaletteState.toolPaletteAuxSetting;
 
-// Creates the palette window (hidden); 0, or the window manager's error.
-OSStatus CreateToolPaletteWindow(WindowRef* outWindow);
 // The button of a tool and shape variant, in palette coordinates. Tool -1 gives the help
 // area; tools without a button give the mover's.
 Rect GetToolButtonRect(SInt32 tool, SInt32 variant);

@@ -1,5 +1,6 @@
 // The style browser: each library entry's stored thumbnail and name in a cell; a chosen
 // entry restyles the selection or goes to the workshop.
+#include "foundation/files/LibraryFiles.h"
 #include "panels/StyleBrowser.h"
 
 #include "cocoa/text/ZQLayoutManager.h"

@@ -3,6 +3,8 @@
 // colours, the grey share of 8 x 8 patterns and the process-wide pattern table.
 #pragma once
 
+#include "render/RenderServices.h"  // what other folders call here is declared there
+
 #include "foundation/geometry/FixedPoint.h"
 #include "foundation/geometry/PlaneGeometry.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -52,16 +54,3 @@ SInt32 PatternWhitePercent(const Pattern* pattern);
 // The background share as a Fixed percentage: 0 for solid, 100.0 for empty.
 Fixed PatternToGrayLevel(const Pattern* pattern);
 
-// The pattern table: entry 0 white, entry 1 solid (the band pattern of blends), entries
-// 2 + L the grey of darkness L (0 lightest, 63 solid), user patterns from entry 66 on.
-constexpr int kPatternTableEntries = 194;
-constexpr int kBandPatternEntry = 1;
-constexpr int kGreyRampFirstEntry = 2;
-constexpr int kGreyRampLevels = 64;
-constexpr int kUserPatternFirstEntry = 66;
-extern Pattern* gPatternTable;
-// Makes the table once (band and grey ramp filled, user entries clear); false without
-// memory.
-Boolean InitPatternTable();
-// The grey-ramp pattern of darkness level (clamped to 0..63).
-const Pattern* GreyRampPattern(SInt32 level);

@@ -1,32 +1,25 @@
-// What earlier folders may call in render/. A folder earlier in the subsystem order
-// includes this header (or RenderTypes.h for record types), never the inner headers.
+// What earlier folders may call in render/: the page geometry and render scale of the
+// current document, the pattern table, the fields of a draw object the masks share, and
+// the routines below that the object model, the paths and the styles call on objects. A
+// folder earlier in the subsystem order includes this header (or RenderTypes.h for record
+// types), never the inner headers; the libraries above include the inner headers they use.
 #pragma once
 
 #include "render/RenderTypes.h"
-#include "foundation/MessageAlert.h"
-#include "render/page/OutputRenderState.h"
-#include "render/page/PageGeometry.h"
-#include "render/page/RenderScale.h"
-#include "render/RectUtilities.h"
-#include "render/DrawObjectMaskFields.h"
-#include "render/OutlinePointList.h"
-#include "platform/quickdraw/Quickdraw.h"
-#include "platform/core/MacTypes.h"
-#include "model/ObjectRecords.h"
-#include "paths/DistortionRec.h"
-#include "platform/quartz/CGPath.h"
-#include "platform/quartz/CGImage.h"
-#include "platform/quickdraw/QDOffscreen.h"
-#include "model/ObjectKinds.h"
-#include "platform/files/Files.h"
-#include "foundation/geometry/FixedPoint.h"
-#include "platform/quartz/CGContext.h"
-#include "platform/core/Memory.h"
 #include "foundation/UpwardCall.h"
-#include "foundation/RecordRef.h"
-#include "model/WindowControlBlock.h"
+#include "model/ObjectRecords.h"
+#include "platform/core/MacTypes.h"
+#include "platform/core/Memory.h"
+#include "platform/files/Files.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGGeometry.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
-#include "platform/toolbox/HIView.h"
+
+class CDrawObject;
+struct DistortionRec;
+struct DistortionRecF;
 
 // Deletes the object's draw cache (drawCache) and shadow cache (shadowCache) and clears
 // its references to them; the next draw renders them again.
@@ -296,3 +289,83 @@ void PaintBlendFillPreservingWorld(RgnHandle region, SInt32 reverse, SInt32 band
 // The default name of new documents (message 3) into the names of the export and import
 // file records.
 void InitDefaultNameStrings();
+
+// ---- PageGeometry.h ----
+
+// The page of the current document in points at 100 % (0, 0, page height, page width) and
+// in view pixels at the zoom (0, 0, scaled height, scaled width), in whole and Fixed
+// coordinates. A rectangle in view pixels goes to points by MapRect from gPageViewRect to
+// gPageRect, and back with the two swapped.
+extern Rect gPageRect;
+extern Rect gPageViewRect;
+extern MyFixedRect gPageFixedRect;
+extern MyFixedRect gPageViewFixedRect;
+// Reads the current template's page setup and recomputes every page rectangle of
+// gPageSize at the zoom.
+void UpdatePageGeometryFromSetup();
+// Recomputes the view, area and background rectangles from gPageSize, gZoomedPageSize,
+// gPageAreaSize and gPageAreaOffset.
+void RecomputePageViewRects();
+// Invalidate in the front document window what of the region (or of the rectangle
+// outset by 7) lies inside its content; the argument is clipped in place.
+void InvalidateDocumentRectRegion(RgnHandle region);
+void InvalidateDocumentRect(Rect* r);
+namespace lv {
+// Moves a rectangle from page view coordinates to the window's (where the scroll and the
+// rulers put the page). The page view fills it; while nothing is installed the rectangle
+// stays as it is, as in a window without a scroller.
+extern UpwardCall<void(WindowRef window, Rect* r)> offset_page_rect_to_window;
+// What takes the page view's local coordinates (those of the objects' rectangles) into the
+// Quartz context that shows the page view, whose space starts at the view's frame in the
+// window; its zoom, 1 without a current document window.
+CGPoint page_view_context_offset(double* zoom = nullptr);
+}
+
+// ---- RenderScale.h ----
+
+// The document render scale in percent (100 at full size; also the factor of the object
+// size limit) by which stroke widths and corner radii are scaled, and whether the document
+// is drawn for printing, PostScript or image export. Fields of the output state
+// (foundation/OutputState.h), which resets them to full size, drawing for the screen.
+extern SInt16& gRenderScalePercent;
+extern UInt8& gDrawingForOutput;
+
+// ---- OutputRenderState.h ----
+
+// The pattern of the step of a blended stepped shadow (3D kinds 5 and 6) being painted:
+// the step's grey level pattern AND the shadow fill's pattern. Region painters of the
+// stepped fill types paint with it; black until a stepped shadow sets it.
+extern Pattern& gSteppedShadowPattern;
+
+// ---- RectUtilities.h ----
+
+// The pattern table: entry 0 white, entry 1 solid (the band pattern of blends), entries
+// 2 + L the grey of darkness L (0 lightest, 63 solid), user patterns from entry 66 on.
+constexpr int kPatternTableEntries = 194;
+constexpr int kBandPatternEntry = 1;
+constexpr int kGreyRampFirstEntry = 2;
+constexpr int kGreyRampLevels = 64;
+constexpr int kUserPatternFirstEntry = 66;
+extern Pattern* gPatternTable;
+// Makes the table once (band and grey ramp filled, user entries clear); false without
+// memory.
+Boolean InitPatternTable();
+// The grey-ramp pattern of darkness level (clamped to 0..63).
+const Pattern* GreyRampPattern(SInt32 level);
+
+// ---- DrawObjectMaskFields.h ----
+
+// The fields of a draw object that the mask classes read and write; each draw object
+// holds its own.
+struct DrawObjectMaskFields {
+    Rect frameRect {};            // the rectangle the block-shadow sweep centres on
+    Rect maskRegionRect {};       // set empty by the fill mask
+    SInt32 fillStrokeWidth = 0;   // target pixels
+    SInt32 pinStripeWidth = 0;
+    SInt32 outlineWidth = 0;
+    SInt32 shadowStrokeWidth = 0; // written by the fill mask's Quartz build
+    Handle baseOutline = nullptr; // outline list at unit scale
+    GWorldPtr pictureWorld = nullptr;
+};
+// The fields of `object`; null for a null object.
+DrawObjectMaskFields* GetDrawObjectMaskFields(CDrawObject* object);

@@ -1,5 +1,6 @@
 #include "shell/DocumentSaving.h"
 
+#include "documents/DocumentPackage.h"
 #include "documents/DocumentServices.h"
 #include "documents/ui/SaveQuestions.h"
 #include "model/CurrentDocument.h"

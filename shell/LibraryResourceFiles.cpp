@@ -5,6 +5,7 @@
 #include "foundation/files/FileHelpers.h"
 #include "foundation/files/ProgramFolders.h"
 #include "palettes/PaletteServices.h"
+#include "palettes/StyleLibraryResources.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Dialogs.h"
@@ -13,6 +14,7 @@
 #include "foundation/files/ApplicationResourceFile.h"
 #include "shell/menus/MenuBar.h"
 #include "foundation/PreferencesRecord.h"
+#include "styles/StyleRecord.h"
 #include "styles/StyleServices.h"
 #include "styles/DefaultStyleSet.h"
 

@@ -1,6 +1,7 @@
 #include "tools/AlignPalette.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/ObjectPresets.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ScopedChange.h"
 #include "model/ActiveObject.h"
@@ -8,6 +9,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectCreation.h"
+#include "model/ObjectKinds.h"
 #include "palettes/PaletteServices.h"
 #include "platform/cf/CFString.h"
 #include "platform/toolbox/CarbonEvents.h"

@@ -12,6 +12,7 @@
 #include "paths/PathEngineState.h"
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
+#include "paths/PolygonShape.h"
 #include "paths/ShapeEnvelopes.h"
 #include "paths/ShapeOutlines.h"
 #include "palettes/PaletteServices.h"

@@ -6,6 +6,8 @@
 // is stored into its path object after every click, with one undo step a click.
 #pragma once
 
+#include "model/UndoRecord.h"
+#include "platform/quartz/CGContext.h"
 #include "tools/ToolServices.h"  // what other folders call here is declared there
 #include "model/ObjectRecords.h"
 #include "platform/toolbox/CarbonEvents.h"

@@ -2,6 +2,8 @@
 
 #include "documents/DocumentServices.h"
 #include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/PaletteNotices.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/MacWindows.h"

@@ -1,24 +1,20 @@
-// What earlier folders may call in tools/. A folder earlier in the subsystem order
-// includes this header, never the inner headers.
+// What earlier folders may call in tools/: the page view's clicks with each canvas tool,
+// the guide and ruler drags, the overlay window's rubber band, the option dialogs of the
+// Object menu, the web link and the align palette. A folder earlier in the subsystem order
+// includes this header (or tools/state/ToolTypes.h for the tool state the engine keeps),
+// never the inner headers; the libraries above include the inner headers they use.
 #pragma once
 
-#include "tools/PathNodeMarks.h"
 #include "tools/state/ToolTypes.h"
-#include "tools/SubpathCrossings.h"
-#include "foundation/geometry/AnchorAngle.h"
-#include "tools/PasteAttributes.h"
 #include "model/ObjectRecords.h"
-#include "tools/state/PathEditSelection.h"
-#include "paths/DistortionRec.h"
 #include "platform/core/MacTypes.h"
+#include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/MacWindows.h"
-#include "foundation/geometry/FixedTypes.h"
-#include "model/ObjectKinds.h"
-#include "platform/quartz/CGContext.h"
-#include "model/WindowControlBlock.h"
-#include "platform/toolbox/Dialogs.h"
-#include "foundation/ToolSelection.h"
+
+#include <cstdint>
+
+struct WindowControlBlock;
 
 // ---- PathPointSelection.h ----
 

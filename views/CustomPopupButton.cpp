@@ -2,10 +2,12 @@
 
 #include "foundation/ui/BusyCursor.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
+#include "model/PaletteNotices.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/Time.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/Events.h"
+#include "styles/WorkshopSelection.h"
 #include "views/framework/ControlSupport.h"
 #include "views/SliderPopups.h"
 #include "views/framework/TWindow.h"

@@ -10,6 +10,7 @@
 #include "shell/pageview/ScalingScroller.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleAngleRotation.h"
+#include "styles/WorkshopSelection.h"
 #include "tools/OverlayWindow.h"
 #include "views/CastShadowOverlay.h"
 #include "views/framework/ControlSupport.h"

@@ -3,6 +3,7 @@
 #include "palettes/PaletteServices.h"
 #include "platform/files/Bundle.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "styles/StyleRecord.h"
 #include "views/framework/ControlSupport.h"
 #include "styles/CurrentStyleSettings.h"
 

@@ -2,6 +2,7 @@
 
 #include "foundation/ui/BusyCursor.h"
 #include "foundation/ui/WindowAlertResourceUtilities.h"
+#include "model/PaletteNotices.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/Time.h"
 #include "platform/files/Resources.h"

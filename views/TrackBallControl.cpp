@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "platform/toolbox/Events.h"
 #include "styles/CurrentStyleSettings.h"
+#include "styles/StyleRecord.h"
 #include "views/CastShadowOverlay.h"
 #include "views/framework/ControlSupport.h"
 #include "views/LiveOverlay.h"

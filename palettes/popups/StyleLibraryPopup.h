@@ -7,13 +7,13 @@
 // closing it only hides it.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
+
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/MacWindows.h"
 #include "views/lists/StyleListView.h"
 #include "views/framework/TWindow.h"
 
-// The popup's window kind in the window table.
-constexpr SInt16 kStylesPopupWindowKind = 36;
 // Item list 695: item 0 the grid pane's frame, item 1 the window's frame.
 constexpr SInt16 kStylesPopupLayoutID = 695;
 // Menu 164 (slot 16 of the popup menus): the popup's window menu, which its mini dot
@@ -69,18 +69,12 @@ inline UInt8& gStyleListTrackEntered = gStylesPopup.trackEntered;
 inline UInt8& gStyleListInside = gStylesPopup.inside;
 inline EventLoopTimerRef& gStyleListScrollTimer = gStylesPopup.scrollTimer;
 
-// Builds the popup once (hidden) and answers its window; null when it cannot be made.
-WindowRef CreateStylesPopupWindow();
 Boolean StylesPopupVisible();
 // Hides a visible popup; otherwise hides every other popup and shows this one below
 // `r` (global; the toolbar button's bounds).
 void ToggleStylesPopup(const HIRect& r);
 // With `invalidate` the popup's content is drawn again; without, whether it is visible.
 Boolean RefreshStylesPopup(Boolean invalidate);
-// Follows a press from the grid (startedOutside false) or from the toolbar's style button
-// (true) until the release; a release over a style applies or loads it. Answers the entry
-// under the pointer at the end, or `index` when the button was already up.
-SInt16 TrackStyleLibraryClick(StyleListData* list, EventRef event, SInt16 index, Boolean startedOutside);
 // The entry under `where` (window coordinates) becomes the hover entry when the point is
 // inside the grid; outside, the hover entry stays.
 void HitTestStyleLibraryList(StyleListData* list, Point where, SInt16 index);

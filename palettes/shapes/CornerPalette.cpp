@@ -25,6 +25,11 @@ const CornerKey kSCurveCornerKeys[kCornerKeyCount] = { key(100, 12), key(50, 12)
     key(33, 13), key(50, 13), key(100, 13) };
 
 CornerPaletteState gCornerPalette;
+UInt16& gRoundRectTweenIndex = gCornerPalette.tweenIndex;
+UInt8& gRoundRectUseSCurve = gCornerPalette.useSCurve;
+RoundRectSettings& gRoundRectSettings = gCornerPalette.settings;
+WindowRef& gCornerPaletteWindow = gCornerPalette.controls.window;
+UInt8& gRoundRectCornerPercent = gActivationSettings.panelShapeOption;
 
 namespace {
 

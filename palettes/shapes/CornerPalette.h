@@ -3,6 +3,8 @@
 // rectangle tool; a selected panel of that family takes every change.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
+
 #include "model/CurrentObject.h"
 #include "palettes/shapes/ShapePaletteFrame.h"
 #include "platform/toolbox/MacWindows.h"
@@ -16,14 +18,6 @@ constexpr SInt32 kCornerTweenRange = 800;
 extern const CornerKey kCornerKeys[kCornerKeyCount];
 extern const CornerKey kSCurveCornerKeys[kCornerKeyCount];
 
-// The rounded rectangle tool's settings, read when it creates a panel.
-struct RoundRectSettings {
-    UInt16 tweenIndex;
-    UInt16 reserved;
-    Fixed value;
-    UInt16 kind;
-};
-
 // The palette's record: its window and controls, and the corner settings it keeps.
 struct CornerPaletteState {
     ShapePaletteControls controls; // texts[0], labels[0]: the value; check: S-curve
@@ -35,16 +29,9 @@ struct CornerPaletteState {
     SInt32 presetIndex[2] = { 0, 0 }; // the popup's item and the tool's choice
 };
 extern CornerPaletteState gCornerPalette;
-inline UInt16& gRoundRectTweenIndex = gCornerPalette.tweenIndex;
-inline UInt8& gRoundRectUseSCurve = gCornerPalette.useSCurve;
 inline CornerKey& gCornerTweenResult = gCornerPalette.tweenResult;
 inline CornerKey& gSCurveTweenResult = gCornerPalette.sCurveTweenResult;
-inline RoundRectSettings& gRoundRectSettings = gCornerPalette.settings;
 inline SInt32 (&gRoundRectPresetIndex)[2] = gCornerPalette.presetIndex;
-// The tween's corner rounded to a whole percent; a panel keeps it beside its shape kind.
-inline UInt8& gRoundRectCornerPercent = gPanelShapeOption;
-
-inline WindowRef& gCornerPaletteWindow = gCornerPalette.controls.window;
 
 // The corner settings for an index (0-799; above it nothing changes).
 void TweenCornerKeys(UInt16 index);
@@ -58,7 +45,6 @@ void SyncCornerSettingsFromPalette();
 bool WriteCornerSettingsIntoPanel();
 
 OSStatus CreateCornerPalette();
-void UpdateCornerPalette(Boolean redraw);
 void RefreshCornerPalette(Boolean invalidate);
 Boolean HandleCornerPaletteClick(Point pt);
 void AdjustCornerPaletteCursor(Point globalMouse);

@@ -3,18 +3,12 @@
 // circle panels. A palette counts as visible while its window is shown.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
+
 #include "model/ObjectRecords.h"
 #include "platform/core/MacTypes.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
-
-enum ShapePopup : SInt16 {
-    kShapePopupPolygonal = 0, // panel shapes 1, 11, 12, 13
-    kShapePopupShape3 = 1,
-    kShapePopupShape5 = 2,
-    kShapePopupCircle = 3,
-    kShapePopupCount = 4,
-};
 
 Boolean IsShapePopupVisible(SInt16 popup);
 // A selected live panel whose shape fits the first visible shape popup of the panel tool.
@@ -26,8 +20,6 @@ void SetShapePopupVisible(SInt16 popup, Boolean visible);
 // selected styled object becomes active (its shape settings are loaded), the palette is
 // brought up to date and shown in front. The window is made on first use.
 void ShowShapePopup(SInt16 popup, const Rect& anchor);
-// The palette's window, made on first use; null for a palette without a window.
-WindowRef GetShapePopupWindow(SInt16 popup);
 // The panel shape chooser's click on segment `part` (1 corners, 2 polygon, 3 arcs, 4 stars).
 void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part);
 // After the selection or the document changed: each shown palette shows the settings of

@@ -4,6 +4,8 @@
 // document changed; only a selected object is ever edited.
 #pragma once
 
+#include "palettes/PaletteServices.h"  // what other folders call here is declared there
+
 #include "platform/core/MacTypes.h"
 
 // Writes the tile editing copy back into its tile record and the current settings into
@@ -12,10 +14,6 @@ void ApplyTileSettingsToActiveObject(Boolean redraw);
 // Re-renders the active object with the current settings (the flags ask for the main
 // and shadow basic renders).
 void LiveApplyWorkshopToActiveObject(Boolean mainRender, Boolean shadowRender);
-// Redraws the workshop's swatch buttons and tabs after a control changed and applies the
-// settings to the active object when it is selected. `final` marks a control's release;
-// the workshop follows every change, released or not.
-void RedrawWorkshopPreview(Boolean final);
 // Makes photo `photo` of the album shown the image of the active object's element being
 // edited, when the object is selected; an edit of the run like the others.
 void ImportAlbumPhotoToActiveObject(SInt32 photo);

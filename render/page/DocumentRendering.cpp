@@ -2,6 +2,7 @@
 
 #include "documents/records/RecordServices.h"
 #include "cocoa/text/CocoaTypes.h"
+#include "foundation/OutputState.h"
 #include "foundation/ScopedChange.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
@@ -25,6 +26,7 @@
 #include "render/page/PageGeometry.h"
 #include "render/composite/PixelCompositing.h"
 #include "render/RenderedBounds.h"
+#include "render/page/RenderScale.h"
 #include "render/page/TemplateDrawingGlobals.h"
 #include "foundation/DeviceWorlds.h"
 #include "render/page/ZoomedPage.h"
@@ -41,6 +43,9 @@
 #include <vector>
 
 OutputRenderState gOutputRenderState;
+Pattern& gSteppedShadowPattern = gOutputRenderState.steppedShadowPattern;
+SInt16& gRenderScalePercent = gOutputState.renderScalePercent;
+UInt8& gDrawingForOutput = gOutputState.drawingForOutput;
 
 void lv::reset_output_render_state() { gOutputRenderState = OutputRenderState {}; }
 

@@ -2,6 +2,8 @@
 // document renderers set around their passes and the cache rebuild that follows them.
 #pragma once
 
+#include "render/RenderServices.h"  // what other folders call here is declared there
+
 #include "foundation/OutputState.h"
 #include "platform/core/MacTypes.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -43,7 +45,6 @@ extern OutputRenderState gOutputRenderState;
 inline SInt32& gCacheRenderPercent = gOutputRenderState.cacheRenderPercent;
 inline Point& gOutputOrigin = gOutputRenderState.outputOrigin;
 inline Rect& gObjectsBounds = gOutputRenderState.objectsBounds;
-inline Pattern& gSteppedShadowPattern = gOutputRenderState.steppedShadowPattern;
 
 namespace lv {
 void reset_output_render_state();

@@ -3,14 +3,12 @@
 // the screen.
 #pragma once
 
+#include "render/RenderServices.h"  // what other folders call here is declared there
+
 #include "foundation/OutputState.h"
 #include "foundation/ScopedChange.h"
 #include "platform/core/MacTypes.h"
 
-// Percent; 100 at full size; also the factor of the object size limit.
-inline SInt16& gRenderScalePercent = gOutputState.renderScalePercent;
-// Set while the document is drawn for printing, PostScript or image export.
-inline UInt8& gDrawingForOutput = gOutputState.drawingForOutput;
 // Set while a saved document's thumbnail is drawn: the renders made then are let go or
 // marked stale after it, and text may be rendered from a lighter outline.
 inline UInt8& gDrawingThumbnail = gOutputState.drawingThumbnail;

@@ -1,6 +1,7 @@
 #include "shell/events/ClipboardPromises.h"
 
 #include "cocoa/CocoaServices.h"
+#include "documents/DocumentContentsFile.h"
 #include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"

@@ -1,5 +1,6 @@
 #include "shell/events/DragAndDrop.h"
 
+#include "documents/DocumentContentsFile.h"
 #include "foundation/ResetRegistry.h"
 #include "cocoa/CocoaServices.h"
 #include "cocoa/DroppedText.h"

@@ -1,6 +1,7 @@
 #include "shell/menus/DocumentCommands.h"
 
 #include "cocoa/CocoaServices.h"
+#include "documents/DocumentPackage.h"
 #include "documents/DocumentServices.h"
 #include "documents/ui/DocumentSetupDialog.h"
 #include "model/CurrentDocument.h"

@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
+#include "foundation/MessageAlert.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/SmallStateRoutines.h"
 #include "model/ActiveObject.h"
@@ -10,8 +11,10 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectDeletion.h"
+#include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
+#include "model/PaletteNotices.h"
 #include "model/PathShapes.h"
 #include "model/SelectionQueries.h"
 #include "model/Undo.h"
@@ -28,6 +31,7 @@
 #include "shell/menus/Paste.h"
 #include "model/WindowRefresh.h"
 #include "shell/window/WindowUpdates.h"
+#include "tools/PasteAttributes.h"
 #include "tools/ToolServices.h"
 
 #include <cstring>

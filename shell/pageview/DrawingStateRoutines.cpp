@@ -3,6 +3,7 @@
 #include "foundation/ResetRegistry.h"
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
+#include "foundation/files/LibraryFiles.h"
 #include "foundation/geometry/FixedAngles.h"
 #include "foundation/strings/MessageStrings.h"
 #include "foundation/geometry/PlaneGeometry.h"
@@ -14,6 +15,7 @@
 #include "model/CurrentObject.h"
 #include "model/FixedGeometry.h"
 #include "model/ObjectAccess.h"
+#include "model/ObjectKinds.h"
 #include "model/ObjectListUtilities.h"
 #include "palettes/PaletteServices.h"
 #include "paths/PathServices.h"
@@ -25,10 +27,12 @@
 #include "render/RenderServices.h"
 #include "foundation/MenuCommandCalls.h"
 #include "paths/ObjectShapeServices.h"
+#include "styles/CurrentStyleSettings.h"
 #include "styles/StyleLibrary.h"
 #include "foundation/PreferencesRecord.h"
 #include "paths/ShapePresets.h"
 #include "foundation/strings/TextScriptConversion.h"
+#include "styles/StyleRecord.h"
 #include "styles/StyleServices.h"
 
 #include <algorithm>

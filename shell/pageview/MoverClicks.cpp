@@ -1,5 +1,7 @@
 #include "shell/pageview/MoverClicks.h"
 
+#include "documents/DocumentContentsFile.h"
+#include "foundation/geometry/PlaneGeometry.h"
 #include "model/ActiveObject.h"
 #include "model/AlternateStates.h"
 #include "model/CurrentDocument.h"
@@ -7,6 +9,7 @@
 #include "model/FixedGeometry.h"
 #include "model/Grouping.h"
 #include "model/ImageSeries.h"
+#include "model/ObjectKinds.h"
 #include "shell/pageview/ObjectPopupCalls.h"
 #include "model/SeriesBadges.h"
 #include "model/ObjectBounds.h"

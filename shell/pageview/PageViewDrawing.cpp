@@ -12,6 +12,7 @@
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/pageview/Rulers.h"
 #include "shell/pageview/ScalingScroller.h"
+#include "styles/StyleRecord.h"
 #include "tools/ToolServices.h"
 #include "model/WindowTable.h"
 #include "render/page/PageBackground.h"

@@ -5,6 +5,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/core/SafeMath.h"
 #include "platform/toolbox/Debugging.h"
+#include "platform/toolbox/Events.h"
 #include "render/RenderServices.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/pageview/PageViewDrawing.h"

@@ -1,6 +1,8 @@
 #include "shell/prefs/PreferencesFile.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/records/PageSetupRecord.h"
+#include "foundation/files/LibraryFiles.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "palettes/PaletteServices.h"

@@ -1,5 +1,6 @@
 #include "shell/startup/SessionEnd.h"
 
+#include "documents/DocumentPackage.h"
 #include "documents/DocumentServices.h"
 #include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"

@@ -1,4 +1,5 @@
 #include "foundation/ResetRegistry.h"
+#include "palettes/PaletteReset.h"
 #include "shell/window/AboutWindow.h"
 #include "shell/startup/ShellReset.h"
 

@@ -1,8 +1,11 @@
 #include "shell/startup/StartupSequence.h"
+#include "documents/DocumentPackage.h"
+#include "foundation/files/SupportFolder.h"
 #include "model/CurrentObject.h"
 
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
+#include "model/PaletteNotices.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
 #include "styles/StyleServices.h"

@@ -1,6 +1,7 @@
 #include "shell/window/DocumentWindow.h"
 
 #include "documents/DocumentServices.h"
+#include "documents/records/PageSetupRecord.h"
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"

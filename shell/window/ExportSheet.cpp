@@ -2,6 +2,8 @@
 
 #include "documents/DocumentServices.h"
 #include "export/ExportServices.h"
+#include "foundation/files/FileHelpers.h"
+#include "foundation/files/FileReplies.h"
 #include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/FileSystem.h"

@@ -6,6 +6,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectList.h"
 #include "model/Grouping.h"
+#include "model/PaletteNotices.h"
 #include "model/SelectionQueries.h"
 #include "model/Undo.h"
 #include "palettes/PaletteServices.h"
@@ -15,6 +16,7 @@
 #include "render/RenderServices.h"
 #include "foundation/strings/TextScriptConversion.h"
 #include "model/WindowTable.h"
+#include "styles/CurrentStyleSettings.h"
 #include "styles/StyleServices.h"
 
 #include <algorithm>

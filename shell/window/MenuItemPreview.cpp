@@ -1,5 +1,6 @@
 #include "shell/window/MenuItemPreview.h"
 
+#include "documents/records/PageSetupRecord.h"
 #include "foundation/ResetRegistry.h"
 #include "documents/DocumentServices.h"
 #include "foundation/QDStateSavers.h"

@@ -1,5 +1,6 @@
 #include "shell/window/SaveAsSheet.h"
 
+#include "documents/DocumentPackage.h"
 #include "documents/DocumentServices.h"
 #include "model/CurrentDocument.h"
 #include "shell/window/ErrorAlerts.h"

@@ -4,6 +4,7 @@
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "model/PaletteNotices.h"
 #include "palettes/PaletteServices.h"
 #include "platform/core/Time.h"
 #include "platform/toolbox/CarbonEvents.h"

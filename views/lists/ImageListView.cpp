@@ -1,6 +1,7 @@
 #include "views/lists/ImageListView.h"
 
 #include "documents/LibraryImages.h"
+#include "model/PaletteNotices.h"
 #include "palettes/PaletteServices.h"
 #include "platform/fonts/QuartzText.h"
 #include "views/lists/ListViewShape.h"

@@ -1,5 +1,6 @@
 #include "views/lists/PhotoAlbumList.h"
 
+#include "model/PaletteNotices.h"
 #include "palettes/PaletteServices.h"
 #include "platform/files/Files.h"
 #include "platform/media/PhotoLibrary.h"

@@ -10,6 +10,7 @@
 #include "shell/window/MenuItemPreview.h"
 #include "styles/ColorUsage.h"
 #include "styles/StyleLibrary.h"
+#include "styles/StyleRecord.h"
 #include "views/lists/ListViewShape.h"
 #include "views/framework/PlainHIObjectView.h"
 

@@ -234,6 +234,53 @@ const ReductionTables& tables()
 
 namespace {
 
+// The 4-bit levels of 32 output bytes from the same 32 bytes of four source rows, as the
+// table reducer's lookups give them, but with byte arithmetic that compiles to a few
+// vector instructions (SSE2, or AVX2 in the clone): each byte's two nibbles are counted
+// in place, the four rows' counts of each nibble summed (0 … 16) and folded. fold(n) is
+// n − (n ≥ 8) for every count up to 16 (fold(16) = 15), which a compare and an add give.
+// What must stay true: the high nibble of an output byte is the block of the source
+// byte's high four bits, as `level` has it.
+typedef UInt8 Bytes32 __attribute__((vector_size(32)));
+
+__attribute__((target_clones("avx2", "default"))) void reduce_row_bytes(UInt8* __restrict d, const UInt8* s0,
+    const UInt8* s1, const UInt8* s2, const UInt8* s3, long bytes, const ReductionTables& t)
+{
+    long i = 0;
+    for (; i + 32 <= bytes; i += 32) {
+        // Written out in place: a 32-byte vector never crosses a call in the plain clone.
+        Bytes32 v[4];
+        std::memcpy(&v[0], s0 + i, 32);
+        std::memcpy(&v[1], s1 + i, 32);
+        std::memcpy(&v[2], s2 + i, 32);
+        std::memcpy(&v[3], s3 + i, 32);
+        // Edge masks are mostly clear: 32 clear bytes of four rows are passed on one test.
+        const Bytes32 any = v[0] | v[1] | v[2] | v[3];
+        UInt64 lanes[4];
+        std::memcpy(lanes, &any, 32);
+        if (!(lanes[0] | lanes[1] | lanes[2] | lanes[3])) {
+            std::memset(d + i, 0, 32); // level 0
+            continue;
+        }
+        Bytes32 low = {}, high = {};
+        for (int k = 0; k < 4; ++k) {
+            Bytes32 c = v[k] - ((v[k] >> 1) & 0x55);
+            c = (c & 0x33) + ((c >> 2) & 0x33);
+            low += c & 0x0F;
+            high += c >> 4;
+        }
+        low += Bytes32(low >= 8);
+        high += Bytes32(high >= 8);
+        const Bytes32 out = (high << 4) | low;
+        std::memcpy(d + i, &out, 32);
+    }
+    // The last bytes of the row, by the tables.
+    for (; i < bytes; ++i) {
+        const int sum = t.nibble[s0[i]] + t.nibble[s1[i]] + t.nibble[s2[i]] + t.nibble[s3[i]];
+        d[i] = t.level[size_t((sum >> 5) * 17 + (sum & 31))];
+    }
+}
+
 // Output rows firstRow … endRow − 1 of the table reducer (clipped to what it reduces).
 void reduce_supersampled_rows(const lv::MaskPixels& src, const lv::MaskPixels& dst, int firstRow, int endRow)
 {
@@ -241,61 +288,12 @@ void reduce_supersampled_rows(const lv::MaskPixels& src, const lv::MaskPixels& d
     const int rows = std::min({ src.height() / 4, dst.height(), endRow });
     // Whole 32-bit words of the source, clipped to what both rows hold.
     const long words = std::min<long>({ (src.width() + 31) / 32, src.rowBytes / 4, dst.rowBytes / 4 });
-    auto level_of = [&t](UInt8 byte) {
-        const int sum = 4 * t.nibble[byte];
-        return t.level[size_t((sum >> 5) * 17 + (sum & 31))];
-    };
-    const UInt8 clear = level_of(0), full = level_of(0xFF);
-    const UInt64 clearWord = 0x0101010101010101ULL * clear;
     for (int r = std::max(firstRow, 0); r < rows; ++r) {
         const UInt8* s0 = src.row(4 * r);
         const UInt8* s1 = s0 + src.rowBytes;
         const UInt8* s2 = s1 + src.rowBytes;
         const UInt8* s3 = s2 + src.rowBytes;
-        UInt8* d = dst.row(r);
-        auto reduce = [&](long i) {
-            const int sum = t.nibble[s0[i]] + t.nibble[s1[i]] + t.nibble[s2[i]] + t.nibble[s3[i]];
-            d[i] = t.level[size_t((sum >> 5) * 17 + (sum & 31))];
-        };
-        // Most of a mask is wholly outside or wholly inside: eight bytes of four rows that
-        // are all clear or all set give one known output byte, written without lookups.
-        auto reduce_eight = [&](long i) {
-            UInt64 q[4];
-            std::memcpy(&q[0], s0 + i, 8);
-            std::memcpy(&q[1], s1 + i, 8);
-            std::memcpy(&q[2], s2 + i, 8);
-            std::memcpy(&q[3], s3 + i, 8);
-            if ((q[0] | q[1] | q[2] | q[3]) == 0)
-                std::memset(d + i, clear, 8);
-            else if ((q[0] & q[1] & q[2] & q[3]) == ~UInt64(0))
-                std::memset(d + i, full, 8);
-            else
-                for (long j = i; j < i + 8; ++j)
-                    reduce(j);
-        };
-        // Edge masks are mostly clear: 32 clear bytes of four rows are passed in one test.
-        long i = 0;
-        for (; i + 32 <= 4 * words; i += 32) {
-            auto word = [](const UInt8* p) {
-                UInt64 v;
-                std::memcpy(&v, p, 8);
-                return v;
-            };
-            UInt64 any = 0;
-            for (long k = i; k < i + 32; k += 8)
-                any |= word(s0 + k) | word(s1 + k) | word(s2 + k) | word(s3 + k);
-            if (!any) {
-                for (int k = 0; k < 4; ++k)
-                    std::memcpy(d + i + 8 * k, &clearWord, 8);
-                continue;
-            }
-            for (long j = i; j < i + 32; j += 8)
-                reduce_eight(j);
-        }
-        for (; i + 8 <= 4 * words; i += 8)
-            reduce_eight(i);
-        for (; i < 4 * words; ++i)
-            reduce(i);
+        reduce_row_bytes(dst.row(r), s0, s1, s2, s3, 4 * words, t);
     }
 }
 

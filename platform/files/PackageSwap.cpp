@@ -58,7 +58,14 @@ int copy_span(int in, int out, off_t begin, off_t end, const std::string& to)
     return 0;
 }
 
-int copy_file(const std::string& from, const std::string& to, mode_t mode, bool flush)
+// The items a flushed copy has written, flushed together once every byte is written
+// (flush_copied). Each file's writeback starts as soon as it is copied; flushing each one
+// before the next was begun made every file wait for a commit of the disk's journal of
+// its own, where one flush after all of them finds most of the work already done. What
+// must stay true: nothing is swapped in before every item listed here is flushed.
+using FlushList = std::vector<std::string>;
+
+int copy_file(const std::string& from, const std::string& to, mode_t mode, FlushList* flush)
 {
     int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0)
@@ -92,8 +99,11 @@ int copy_file(const std::string& from, const std::string& to, mode_t mode, bool 
     }
     if (!e && ::ftruncate(out, st.st_size) != 0)
         e = errno;
-    if (!e && flush)
-        e = lv::flush_descriptor(out, to);
+    if (!e && flush) {
+        // Only a start: the flush of the list waits for it.
+        (void)::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
+        flush->push_back(to);
+    }
     if (::close(out) != 0 && !e)
         e = errno;
     ::close(in);
@@ -102,7 +112,7 @@ int copy_file(const std::string& from, const std::string& to, mode_t mode, bool 
 
 // `keep`, when set, is asked for every item below the top folder by its path relative to
 // it ("contents/PkgInfo") and whether it is a folder; what it refuses is not copied.
-int copy_tree(const std::string& from, const std::string& to, bool flush, const lv::CopyFilter* keep = nullptr,
+int copy_tree(const std::string& from, const std::string& to, FlushList* flush, const lv::CopyFilter* keep = nullptr,
     const std::string& relative = {})
 {
     struct stat st;
@@ -143,7 +153,25 @@ int copy_tree(const std::string& from, const std::string& to, bool flush, const 
     }
     // An empty folder has no entries of its own to make durable: its parent's flush
     // records it.
-    return flush && !names.empty() ? lv::sync_folder(to) : 0;
+    if (flush && !names.empty())
+        flush->push_back(to);
+    return 0;
+}
+
+// Flushes every item of the list, files and folders alike, in the order they were copied
+// (a folder after its contents); the first failure is the answer.
+int flush_copied(const FlushList& items)
+{
+    for (const std::string& path : items) {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            return errno;
+        const int e = lv::flush_descriptor(fd, path);
+        ::close(fd);
+        if (e)
+            return e;
+    }
+    return 0;
 }
 
 }
@@ -170,7 +198,11 @@ OSErr lv::copy_folder_synced(const std::string& from, const std::string& to, boo
 
 OSErr lv::copy_folder_selected(const std::string& from, const std::string& to, const CopyFilter& keep, bool flush)
 {
-    if (int e = copy_tree(from, to, flush, &keep)) {
+    FlushList flushed;
+    int e = copy_tree(from, to, flush ? &flushed : nullptr, &keep);
+    if (!e)
+        e = flush_copied(flushed);
+    if (e) {
         struct stat st;
         if (::lstat(to.c_str(), &st) == 0)
             (void)delete_item_recursively(to); // the copy's own error is the one to report

@@ -123,6 +123,41 @@ TEST(MaskReductionTest, WideMasksReduceEveryBlockToItsFoldedCount)
     }
 }
 
+// Random bits of every density, rows of 1 to 17 source words (so both the 32-byte vector
+// steps and the bytes after them are taken): every output byte is the one the lookup
+// tables give, high nibble from the byte's high four bits, counts 7 and 8 merged.
+TEST(MaskReductionTest, RandomMasksReduceAsTheLookupTablesDo)
+{
+    auto nibble_counts = [](UInt8 b) { return __builtin_popcount(b & 0x0Fu) + 32 * __builtin_popcount(b >> 4u); };
+    auto fold = [](int n) { return n - n / 8 + n / 16; };
+    std::mt19937 rng(49);
+    for (int words = 1; words <= 17; ++words)
+        for (const int percent : { 0, 3, 50, 97, 100 }) {
+            const int rows = 5;
+            World src = new_world(1, 32 * words, 4 * rows);
+            World dst = new_world(4, 8 * words, rows);
+            const long srcRowBytes = GetPixRowBytes(GetGWorldPixMap(src.get()));
+            for (int y = 0; y < 4 * rows; ++y)
+                for (long i = 0; i < srcRowBytes; ++i) {
+                    UInt8 b = 0;
+                    for (int bit = 0; bit < 8; ++bit)
+                        if (int(rng() % 100) < percent)
+                            b |= UInt8(1u << bit);
+                    row_of(src.get(), y)[i] = b;
+                }
+            ReduceSupersampledMask(src.get(), dst.get(), false);
+            for (int r = 0; r < rows; ++r)
+                for (int i = 0; i < 4 * words; ++i) {
+                    int sum = 0;
+                    for (int k = 0; k < 4; ++k)
+                        sum += nibble_counts(row_of(src.get(), 4 * r + k)[i]);
+                    const UInt8 expected = UInt8(fold(sum >> 5) * 16 + fold(sum & 31));
+                    ASSERT_EQ(row_of(dst.get(), r)[i], expected)
+                        << words << " words, " << percent << " % set, row " << r << ", byte " << i;
+                }
+        }
+}
+
 TEST_F(MaskTest, BrushStrokeStampsTheDiscAtEveryLinePointAndClipsAtTheEdges)
 {
     struct Case {

@@ -3,6 +3,7 @@
 #include "TempFolder.h"
 
 #include "platform/files/PackageSwap.h"
+#include "platform/files/SafeWrite.h"
 
 #include <gtest/gtest.h>
 
@@ -86,4 +87,46 @@ TEST(Leftovers, ANewRunRemovesTheTemporaryFoldersOfDeadRunsOnly)
     // Once its run has ended, the living one goes too.
     EXPECT_EQ(lv::remove_dead_temporary_folders(base.path()), 1);
     EXPECT_FALSE(fs::exists(base / "lettrovane-live01"));
+}
+
+// A saved package is made durable as a whole before it is swapped in: every file and
+// every folder holding anything is flushed, and the flushes come after the last byte is
+// written (one wait for the disk, not one per file); an empty folder is left to its
+// parent, a scratch copy to no one.
+TEST(Leftovers, ASavedCopyIsFlushedWholeAfterEveryByteIsWritten)
+{
+    TempFolder dir;
+    make_package(dir / "work/Doc.zqdx", "text");
+    lv::test::write_text(dir / "work/Doc.zqdx/contents/PkgInfo", "????????");
+    fs::create_directories(dir / "work/Doc.zqdx/QuickLook");
+    lv::test::write_text(dir / "work/Doc.zqdx/QuickLook/Thumbnail.png", "png");
+    fs::create_directories(dir / "work/Doc.zqdx/templates");
+    for (const bool flush : { true, false }) {
+        SCOPED_TRACE(flush ? "flushed" : "scratch");
+        std::vector<std::pair<lv::FileStep, std::string>> steps;
+        lv::set_file_fault_hook([&](lv::FileStep step, const std::string& path) {
+            steps.emplace_back(step, path);
+            return 0;
+        });
+        const std::string copy = dir / (flush ? "Flushed.zqdx" : "Scratch.zqdx");
+        const OSErr err = lv::copy_folder_synced(dir / "work/Doc.zqdx", copy, flush);
+        lv::set_file_fault_hook(nullptr);
+        ASSERT_EQ(err, noErr);
+        std::vector<std::string> flushed;
+        bool writtenAfterFlush = false;
+        for (const auto& [step, path] : steps) {
+            if (step == lv::FileStep::Flush)
+                flushed.push_back(path.substr(copy.size()));
+            else if (step == lv::FileStep::Write && !flushed.empty())
+                writtenAfterFlush = true;
+        }
+        EXPECT_FALSE(writtenAfterFlush);
+        std::sort(flushed.begin(), flushed.end());
+        const std::vector<std::string> expected = flush
+            ? std::vector<std::string> { "", "/QuickLook", "/QuickLook/Thumbnail.png", "/contents", "/contents/PkgInfo",
+                  "/contents/ZQDoc.zqx" }
+            : std::vector<std::string> {};
+        EXPECT_EQ(flushed, expected);
+        EXPECT_EQ(lv::test::read_text(copy + "/contents/ZQDoc.zqx"), "text");
+    }
 }

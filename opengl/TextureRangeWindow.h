@@ -1,6 +1,7 @@
 // The texture-range window: the hidden window (kind 50) that holds the texture-range view
-// and so the GL context and texture slots of the distort-image renderer. It is made once
-// at start-up and kept; closing it only hides it. The Developer menu shows it, with a
+// and so the GL context and texture slots of the distort-image preview. It is made once,
+// hidden, when the first GL view or the Developer menu wants it (never at start-up, where
+// a GL context would cost every launch its time), and kept; closing it only hides it. The Developer menu shows it, with a
 // grid of the fill library's pictures: the picture chosen goes into texture slot 0 and
 // the view shows it through the current envelope, with the tile settings' scale and turn.
 #pragma once

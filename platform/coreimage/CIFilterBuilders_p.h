@@ -39,6 +39,13 @@ CIImageRef build_zoom_blur(const CIFilter& f);
 CIImageRef build_gloom(const CIFilter& f);
 CIImageRef build_perspective(const CIFilter& f);
 CIImageRef build_colour_cube(const CIFilter& f);
+CIImageRef build_copy_machine(const CIFilter& f);
+CIImageRef build_dissolve(const CIFilter& f);
+CIImageRef build_flash(const CIFilter& f);
+CIImageRef build_mod(const CIFilter& f);
+CIImageRef build_page_curl(const CIFilter& f);
+CIImageRef build_ripple(const CIFilter& f);
+CIImageRef build_swipe(const CIFilter& f);
 
 // The identity cube of `dimension` points a side: straight RGBA floats, red fastest.
 std::vector<double> identity_cube(int dimension);

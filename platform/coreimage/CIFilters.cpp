@@ -664,6 +664,16 @@ CIAttribute data_input(const char* key, const char* display, std::vector<double>
     return a;
 }
 
+CIAttribute transition_time()
+{
+    return scalar("inputTime", "CIAttributeTypeTime", "Time", 0, 0, 0, 1, 0, 1);
+}
+
+CIAttribute transition_extent()
+{
+    return vector_input("inputExtent", "CIAttributeTypeRectangle", "Extent", { 0, 0, 300, 300 });
+}
+
 struct Entry {
     CIFilterAttributes attributes;
     CIFilter::Builder build;
@@ -760,6 +770,50 @@ const std::vector<Entry>& registry()
               { image_input(), scalar("inputCubeDimension", "CIAttributeTypeCount", "Cube Dimension", 2, 2, 2, 64, 2, 128),
                   data_input("inputCubeData", "Cube Data", lv::ci::identity_cube(2)) } },
             lv::ci::build_colour_cube },
+        // The transitions: "inputTime" 0 is the image, 1 the target.
+        { { "CICopyMachineTransition", "Copy Machine", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"), transition_extent(),
+                  colour_input("inputColor", "Color", CIColor { 0.6f, 1, 0.8f, 1 }), transition_time(),
+                  scalar("inputAngle", "CIAttributeTypeAngle", "Angle", 0, 0, -kPi, kPi),
+                  scalar("inputWidth", "CIAttributeTypeDistance", "Width", 200, 0, 0.1, 500, 0.1, inf),
+                  scalar("inputOpacity", "CIAttributeTypeScalar", "Opacity", 1, 0, 0, 1, 0, 1) } },
+            lv::ci::build_copy_machine },
+        { { "CIDissolveTransition", "Dissolve", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"), transition_time() } },
+            lv::ci::build_dissolve },
+        { { "CIFlashTransition", "Flash", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"),
+                  vector_input("inputCenter", "CIAttributeTypePosition", "Center", { 150, 150 }), transition_extent(),
+                  colour_input("inputColor", "Color", CIColor { 1, 0.8f, 0.6f, 1 }), transition_time() } },
+            lv::ci::build_flash },
+        { { "CIModTransition", "Mod", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"),
+                  vector_input("inputCenter", "CIAttributeTypePosition", "Center", { 150, 150 }), transition_time(),
+                  scalar("inputAngle", "CIAttributeTypeAngle", "Angle", 2, 0, -kPi, kPi),
+                  scalar("inputRadius", "CIAttributeTypeDistance", "Radius", 150, 0, 1, 200, 1, inf),
+                  scalar("inputCompression", "CIAttributeTypeDistance", "Compression", 300, 0, 1, 800, 1, inf) } },
+            lv::ci::build_mod },
+        { { "CIPageCurlTransition", "Page Curl", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"),
+                  image_input("inputBacksideImage", "Backside Image"), image_input("inputShadingImage", "Shading Image"),
+                  transition_extent(), transition_time(),
+                  scalar("inputAngle", "CIAttributeTypeAngle", "Angle", 0, 0, -kPi, kPi),
+                  scalar("inputRadius", "CIAttributeTypeDistance", "Radius", 100, 0, 0.01, 400, 0.01, inf) } },
+            lv::ci::build_page_curl },
+        { { "CIRippleTransition", "Ripple", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"),
+                  image_input("inputShadingImage", "Shading Image"),
+                  vector_input("inputCenter", "CIAttributeTypePosition", "Center", { 150, 150 }), transition_extent(),
+                  transition_time(), scalar("inputWidth", "CIAttributeTypeDistance", "Width", 100, 0, 1, 1000, 1, inf),
+                  scalar("inputScale", "CIAttributeTypeScalar", "Scale", 50, 0, -50, 50) } },
+            lv::ci::build_ripple },
+        { { "CISwipeTransition", "Swipe", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"), transition_extent(),
+                  colour_input("inputColor", "Color", CIColor { 1, 1, 1, 1 }), transition_time(),
+                  scalar("inputAngle", "CIAttributeTypeAngle", "Angle", 0, 0, -kPi, kPi),
+                  scalar("inputWidth", "CIAttributeTypeDistance", "Width", 300, 0, 0.1, 800, 0.1, inf),
+                  scalar("inputOpacity", "CIAttributeTypeScalar", "Opacity", 0, 0, 0, 1, 0, 1) } },
+            lv::ci::build_swipe },
     };
     return entries;
 }

@@ -32,6 +32,9 @@ void developer_menu(SInt16 item)
         RunSpinningQuadCaptureLoop();
         break;
     case kSurfaceTestItem:
+        // Their contexts share with the root one, which the texture-range view makes.
+        if (!gSharedAGLContext)
+            NewTextureRangeWindow();
         CreateSurfaceTestWindows(gSharedAGLContext);
         break;
     case kRendererDescriptionsItem:

@@ -1,7 +1,7 @@
 // The distort-image preview: the picture of texture slot 0 (or of a first tiled pass)
 // drawn through the current envelope into a GL view's context, and the records of the
 // GL views that draw it. Every GL view's context shares with the first one made, which
-// the texture-range view makes at start-up.
+// the texture-range view makes when the first GL view is built.
 #pragma once
 
 #include "opengl/GLSetup.h"

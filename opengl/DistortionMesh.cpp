@@ -1,7 +1,11 @@
 #include "opengl/DistortionMesh.h"
 
+#include "foundation/geometry/FixedPoint.h"
 #include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectKinds.h"
 #include "model/ShapeConversions.h"
+#include "render/RenderServices.h"
 #include "paths/SampledEdges.h"
 #include "paths/ShapeEnvelopes.h"
 #include "platform/gl/OpenGL.h"
@@ -9,7 +13,9 @@
 #include "styles/WorkshopSelection.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -82,6 +88,31 @@ void sample_radial_edges(const MyFixedRect& r, int n, MyFixedPoint* top, MyFixed
 
 }
 
+bool object_frame(MyFixedRect* frame, MyFixedRect* inner)
+{
+    const ObjectRecHandle h = gCurObjectHandle;
+    if (!h || !*h || !(IsTextObject(h) || gCurPanelShapeKind == 2))
+        return false;
+    const DistortionRecF* own = lv::shape_f_of(h);
+    if (!own)
+        return false;
+    DistortionRecF copy = *own;
+    GetFixedShapeBounds(&copy, inner);
+    Rect rendered {};
+    GetObjectRenderedBounds(h, &rendered, false);
+    MyFixedRect r {};
+    RectToFixedRect(&rendered, &r);
+    // Mirrored about the middle c: top 2c − bottom, bottom 2c − top (in 64 bits: 2c may
+    // leave Fixed's range).
+    const std::int64_t twice = std::int64_t(inner->top) + inner->bottom;
+    const std::int64_t top = twice - r.bottom, bottom = twice - r.top;
+    if (top < INT32_MIN || bottom > INT32_MAX)
+        return false;
+    *frame = { Fixed(top), r.left, Fixed(bottom), r.right };
+    return frame->bottom > frame->top && frame->right > frame->left && inner->bottom > inner->top
+        && inner->right > inner->left;
+}
+
 void BuildDistortionMesh(const DistortionRecF& envelope, const MyFixedRect& destination, DistortionMesh* mesh)
 {
     mesh->strips = 0;
@@ -95,6 +126,11 @@ void BuildDistortionMesh(const DistortionRecF& envelope, const MyFixedRect& dest
     const UInt32 mode = gTileEditingCopy.distortMappingMode;
     make_circular_distortion(&rec, B, mode);
     const bool circular = mode == kDistortMappingCircle || mode == kDistortMappingRadial;
+    // A text object, or any object while the panel shape kind is 2, lays the circle over a
+    // frame of its own instead of the destination: its rendered bounds turned upside down
+    // about the middle of its own envelope, in which the circle takes its envelope's place.
+    MyFixedRect frame {}, inner {};
+    const bool framed = circular && object_frame(&frame, &inner);
     MyFixedRect shapeBounds;
     GetFixedShapeBounds(&rec, &shapeBounds);
     rec.boundsF = shapeBounds;
@@ -123,14 +159,17 @@ void BuildDistortionMesh(const DistortionRecF& envelope, const MyFixedRect& dest
     // M: the envelope's bounds as a share of the destination (the unit rectangle is the
     // destination). A circle is laid over the bounds the envelope had before, so it fills
     // the object as an ellipse.
-    const double dw = fixed_to_double(destination.right - destination.left);
-    const double dh = fixed_to_double(destination.bottom - destination.top);
+    // With a frame, the object's own envelope as a share of the frame.
+    const MyFixedRect& outer = framed ? frame : destination;
+    const MyFixedRect& placed = framed ? inner : B;
+    const double dw = fixed_to_double(outer.right - outer.left);
+    const double dh = fixed_to_double(outer.bottom - outer.top);
     if (!(dw > 0) || !(dh > 0))
         return;
-    const double mLeft = fixed_to_double(B.left - destination.left) / dw;
-    const double mTop = fixed_to_double(B.top - destination.top) / dh;
-    const double mWidth = fixed_to_double(B.right - B.left) / dw;
-    const double mHeight = fixed_to_double(B.bottom - B.top) / dh;
+    const double mLeft = fixed_to_double(placed.left - outer.left) / dw;
+    const double mTop = fixed_to_double(placed.top - outer.top) / dh;
+    const double mWidth = fixed_to_double(placed.right - placed.left) / dw;
+    const double mHeight = fixed_to_double(placed.bottom - placed.top) / dh;
     mesh->strips = n;
     mesh->vertices.reserve(size_t(n) * 2 * kMeshPairsPerStrip);
     for (int r = 0; r < n; ++r)

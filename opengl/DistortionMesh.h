@@ -42,9 +42,15 @@ constexpr UInt32 kDistortMappingRadial = 3;
 void MakeCircularDistortion(Fixed top, Fixed left, Fixed bottom, Fixed right);
 void make_circular_distortion(DistortionRecF* record, const MyFixedRect& box, UInt32 mode);
 
+// With the circle or radial mapping, the frame the active object lays the circle over
+// instead of the destination: for a text object, or any object while the panel shape kind
+// is 2, its rendered bounds turned upside down about the middle of its own envelope's
+// bounds (`inner`, the part of the frame the circle occupies). False for any other object.
+bool object_frame(MyFixedRect* frame, MyFixedRect* inner);
 // The mesh of `envelope` over the destination rectangle: clip space [-1, 1] covers
-// `destination`; the envelope's bounds occupy their part of it. The envelope is not
-// changed.
+// `destination`; the envelope's bounds occupy their part of it (with the circle or radial
+// mapping and an object frame, the object's envelope occupies its part of the frame). The
+// envelope is not changed.
 void BuildDistortionMesh(const DistortionRecF& envelope, const MyFixedRect& destination, DistortionMesh* mesh);
 // The mesh of gCurDistortionF, emitted into the current GL context as triangle strips;
 // binds no texture and sets no state. gCurDistortionF is left as it was.

@@ -3,6 +3,7 @@
 #include "foundation/Keyboard.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
+#include "opengl/TextureRangeWindow.h"
 #include "opengl/utility/Trackball.h"
 #include "palettes/PaletteServices.h"
 #include "palettes/popups/FillTypePopup.h"
@@ -106,8 +107,8 @@ OSStatus HIOpenGLView::ControlHit(ControlPartCode, UInt32) { return Invalidate()
 void HIOpenGLView::Draw(RgnHandle, CGContextRef context)
 {
     GLViewWindowRec* record = GetGLViewWindowRec(gGLPreviewWindow);
-    // The slots are the texture-range view's, made at start-up; without them there is
-    // nothing to draw with.
+    // The slots are the texture-range view's, made with the first preview; without them
+    // there is nothing to draw with.
     if (!gTextureSlots.worlds[0] || !record || !record->aglContext || !aglSetCurrentContext(record->aglContext))
         return;
     gTextureSlots.distortTextureName = 1;
@@ -225,6 +226,10 @@ OSStatus CreateGLPreviewView(WindowRef window, const HIRect* frame, RGBColor col
     if (!window)
         return noErr;
     gGLPreviewWindow = window;
+    // The texture-range window's view makes the root context and the texture slots this
+    // view draws with; it is built (hidden) when the first preview needs it.
+    if (!gSharedAGLContext)
+        NewTextureRangeWindow();
     const float clear[3] = { 0.65f, 0.15f, 0.15f };
     GLViewWindowRec* record = SetUpGLViewContext(window, *frame, clear);
     if (!record->aglContext)

@@ -9,8 +9,10 @@
 #include "render/page/PageBackground.h"
 #include "render/page/RenderScale.h"
 #include "platform/toolbox/Sound.h"
+#include "render/RectUtilities.h"
 #include "styles/WorkshopSelection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -19,12 +21,32 @@ TextureRangeWindowState gTextureRangeWindowState;
 
 namespace {
 
-constexpr SInt16 kContentWidth = 310;
-constexpr SInt16 kContentHeight = 470;
+// The view and its readout on the left, the grids and the tile sliders on the right: the
+// whole window fits a screen 800 pixels high where the window is first placed.
+constexpr SInt16 kContentWidth = 620;
+constexpr SInt16 kContentHeight = 352;
 constexpr Rect kViewFrame = { 12, 27, 268, 283 };
 constexpr Rect kRotationText = { 274, 27, 290, 283 };
-constexpr Rect kGridRect = { 300, 11, SInt16(300 + kTextureRangeGridRows * kTextureRangeGridCell),
-    SInt16(11 + kTextureRangeGridColumns * kTextureRangeGridCell) };
+constexpr Rect kGridRect = { 12, 320, SInt16(12 + kTextureRangeGridRows * kTextureRangeGridCell),
+    SInt16(320 + kTextureRangeGridColumns * kTextureRangeGridCell) };
+// The pattern grid, 144 points below the picture grid's top.
+constexpr Rect kPatternRect = { SInt16(kGridRect.top + 144), kGridRect.left,
+    SInt16(kGridRect.top + 144 + kTextureRangePatternRows * kTextureRangePatternCell),
+    SInt16(kGridRect.left + kTextureRangePatternColumns * kTextureRangePatternCell) };
+// What the grid world holds: both grids.
+constexpr Rect kGridsRect = { kGridRect.top, kGridRect.left, kPatternRect.bottom,
+    std::max(kGridRect.right, kPatternRect.right) };
+// The tile sliders: a label and a slider a row.
+constexpr SInt16 kSliderTop = kPatternRect.bottom + 12;
+constexpr SInt16 kSliderRow = 26;
+
+Rect pattern_rect(SInt32 pattern)
+{
+    const SInt32 cell = pattern - 2;
+    const SInt16 top = SInt16(kPatternRect.top + (cell / kTextureRangePatternColumns) * kTextureRangePatternCell);
+    const SInt16 left = SInt16(kPatternRect.left + (cell % kTextureRangePatternColumns) * kTextureRangePatternCell);
+    return { top, left, SInt16(top + kTextureRangePatternCell), SInt16(left + kTextureRangePatternCell) };
+}
 
 void reset_texture_range_window()
 {
@@ -53,7 +75,7 @@ void draw_grid_world()
     StSaveGWorld saved(s.gridWorld);
     ForeColor(blackColor);
     BackColor(whiteColor);
-    Rect all = kGridRect;
+    Rect all = kGridsRect;
     EraseRect(&all);
     for (SInt32 cell = 0; cell < kTextureRangeGridColumns * kTextureRangeGridRows; ++cell) {
         Rect r = cell_rect(cell);
@@ -68,6 +90,15 @@ void draw_grid_world()
         ForeColor(blackColor);
         FrameRect(&r);
     }
+    // The patterns in black on white, as the fill-type popup shows them.
+    for (SInt32 pattern = 2; pattern < kTextureRangePatternLimit; ++pattern) {
+        Rect r = pattern_rect(pattern);
+        const Pattern fill = gPatternTable ? gPatternTable[pattern] : Pattern {};
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        FillRect(&r, &fill);
+        FrameRect(&r);
+    }
 }
 
 void copy_grid_to_window()
@@ -78,12 +109,12 @@ void copy_grid_to_window()
     StSaveGWorld saved(GetWindowPort(s.windowRef));
     ForeColor(blackColor);
     BackColor(whiteColor);
-    Rect g = kGridRect;
+    Rect g = kGridsRect;
     CopyBits(GetPortBitMapForCopyBits(s.gridWorld), GetPortBitMapForCopyBits(GetWindowPort(s.windowRef)), &g, &g,
         srcCopy, nullptr);
     if (s.selection >= 0) {
         // The choice in red, 4 wide, 4 outside the cell (clipped by the grid's edge).
-        Rect r = cell_rect(s.selection);
+        Rect r = s.selection >= 256 ? cell_rect(s.selection - 256) : pattern_rect(s.selection);
         InsetRect(&r, -2, -2);
         RGBColor red { 65535, 0, 0 };
         RGBForeColor(&red);
@@ -107,7 +138,11 @@ OSStatus grid_handler(EventHandlerCallRef, EventRef event, void*)
         return noErr;
     }
     if (kind == kEventControlClick) {
-        ChooseTextureRangeGridCell(TextureRangeGridCellAt(PopupClickPointInWindow(gTextureRangeWindowState.gridPane, event)));
+        const Point where = PopupClickPointInWindow(gTextureRangeWindowState.gridPane, event);
+        if (const SInt32 pattern = TextureRangePatternAt(where); pattern >= 0)
+            ChooseTextureRangePattern(pattern);
+        else
+            ChooseTextureRangeGridCell(TextureRangeGridCellAt(where));
         return noErr;
     }
     return eventNotHandledErr;
@@ -125,6 +160,58 @@ void set_rotation_text()
     HIViewSetNeedsDisplay(s.rotationText, true);
 }
 
+// A tile slider moved: its setting takes the value (within its range) and the preview is
+// redrawn with it while the thumb moves.
+void tile_slider_action(ControlRef control, ControlPartCode)
+{
+    TextureRangeWindowState& s = gTextureRangeWindowState;
+    for (int i = 0; i < kTextureRangeTileSliderCount; ++i)
+        if (s.tileSliders[i] == control)
+            SetTextureRangeTileSetting(TextureRangeTileSlider(i), GetControl32BitValue(control));
+}
+
+}
+
+SInt32 TextureRangeTileSettingValue(TextureRangeTileSlider slider)
+{
+    const TileEditingCopy& tile = gTileEditingCopy;
+    switch (slider) {
+    case TextureRangeTileSlider::across: return SInt32(std::lround(tile.numHorTiles));
+    case TextureRangeTileSlider::down: return SInt32(std::lround(tile.numVertTiles));
+    case TextureRangeTileSlider::scale: return SInt32(std::lround(tile.tileScale));
+    }
+    return 0;
+}
+
+void SetTextureRangeTileSetting(TextureRangeTileSlider slider, SInt32 value)
+{
+    TileEditingCopy& tile = gTileEditingCopy;
+    switch (slider) {
+    case TextureRangeTileSlider::across: tile.numHorTiles = float(std::clamp<SInt32>(value, 1, 40)); break;
+    case TextureRangeTileSlider::down: tile.numVertTiles = float(std::clamp<SInt32>(value, 1, 40)); break;
+    case TextureRangeTileSlider::scale: tile.tileScale = float(std::clamp<SInt32>(value, 10, 800)); break;
+    }
+    if (gTextureRangeWindowState.view)
+        HIViewSetNeedsDisplay(gTextureRangeWindowState.view, true);
+}
+
+SInt32 TextureRangePatternAt(Point where)
+{
+    if (!PtInRect(where, &kPatternRect))
+        return -1;
+    const SInt32 pattern = 2 + ((where.v - kPatternRect.top) / kTextureRangePatternCell) * kTextureRangePatternColumns
+        + (where.h - kPatternRect.left) / kTextureRangePatternCell;
+    return pattern < kTextureRangePatternLimit ? pattern : -1;
+}
+
+void ChooseTextureRangePattern(SInt32 pattern)
+{
+    TextureRangeWindowState& s = gTextureRangeWindowState;
+    if (pattern < 2 || pattern >= kTextureRangePatternLimit)
+        return;
+    s.selection = pattern;
+    if (s.gridPane)
+        HIViewSetNeedsDisplay(s.gridPane, true);
 }
 
 std::string TextureRangeRotationText(float degrees)
@@ -145,7 +232,7 @@ void ChooseTextureRangeGridCell(SInt32 cell)
     TextureRangeWindowState& s = gTextureRangeWindowState;
     if (cell < 5 || cell >= kTextureRangeGridColumns * kTextureRangeGridRows)
         return;
-    s.selection = cell;
+    s.selection = 256 + cell;
     PicHandle picture = GetLibraryPicture(cell - 5, false, false, nullptr, nullptr, nullptr);
     GLViewWindowRec* record = GetGLViewWindowRec(s.windowRef);
     if (picture && record && record->aglContext && aglSetCurrentContext(record->aglContext))
@@ -186,7 +273,7 @@ TextureRangeWindow::TextureRangeWindow()
     }
     s.rotationText = MakeWorkshopText(window, nullptr, kRotationText, "");
     set_rotation_text();
-    s.gridPane = MakeWorkshopPane(window, nullptr, kGridRect);
+    s.gridPane = MakeWorkshopPane(window, nullptr, kGridsRect);
     if (s.gridPane) {
         static const EventTypeSpec kGridEvents[] = { { kEventClassControl, kEventControlDraw },
             { kEventClassControl, kEventControlClick } };
@@ -194,7 +281,27 @@ TextureRangeWindow::TextureRangeWindow()
             != noErr)
             SysBeep(0);
     }
-    if (!NewLockedGWorld(&s.gridWorld, kGridRect) || !s.gridWorld) {
+    static const char* const kSliderTitles[kTextureRangeTileSliderCount] = { "Across", "Down", "Scale %" };
+    static const SInt32 kSliderRange[kTextureRangeTileSliderCount][2] = { { 1, 40 }, { 1, 40 }, { 10, 800 } };
+    for (int i = 0; i < kTextureRangeTileSliderCount; ++i) {
+        const SInt16 top = SInt16(kSliderTop + i * kSliderRow);
+        MakeWorkshopText(window, nullptr, Rect { top, kGridRect.left, SInt16(top + 16), SInt16(kGridRect.left + 60) },
+            kSliderTitles[i]);
+        const SInt32 value = std::clamp(TextureRangeTileSettingValue(TextureRangeTileSlider(i)), kSliderRange[i][0],
+            kSliderRange[i][1]);
+        const Rect frame = { SInt16(top - 2), SInt16(kGridRect.left + 64), SInt16(top + 18), kPatternRect.right };
+        ControlRef slider = nullptr;
+        if (CreateSliderControl(window, &frame, value, kSliderRange[i][0], kSliderRange[i][1], kControlSliderDoesNotPoint,
+                0, true, NewControlActionUPP(tile_slider_action), &slider)
+                == noErr
+            && slider) {
+            const HIRect r = HIRectMake(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
+            HIViewSetFrame(slider, &r);
+            ShowControl(slider);
+            s.tileSliders[i] = slider;
+        }
+    }
+    if (!NewLockedGWorld(&s.gridWorld, kGridsRect) || !s.gridWorld) {
         s.gridWorld = nullptr;
         std::fprintf(stderr, "Lettrovane: the texture-range window's grid could not be made.\n");
     }

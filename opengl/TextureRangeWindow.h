@@ -1,6 +1,7 @@
 // The texture-range window: the hidden window (kind 50) that holds the texture-range view
-// and so the GL context and texture slots of the distort-image renderer. It is made once
-// at start-up and kept; closing it only hides it. The Developer menu shows it, with a
+// and so the GL context and texture slots of the distort-image preview. It is made once,
+// hidden, when the first GL view or the Developer menu wants it (never at start-up, where
+// a GL context would cost every launch its time), and kept; closing it only hides it. The Developer menu shows it, with a
 // grid of the fill library's pictures: the picture chosen goes into texture slot 0 and
 // the view shows it through the current envelope, with the tile settings' scale and turn.
 #pragma once
@@ -27,8 +28,10 @@ struct TextureRangeWindowState {
     HIViewRef view = nullptr;
     GWorldPtr gridWorld = nullptr;
     bool gridDrawn = false;
-    // The chosen cell: 256 + cell for a picture cell, -1 for none.
+    // The choice: 256 + cell for a picture cell, the pattern's number (2 …) for a pattern
+    // cell, -1 for none.
     SInt32 selection = -1;
+    ControlRef tileSliders[3] = {};
 };
 extern TextureRangeWindowState gTextureRangeWindowState;
 inline WindowRef& gTextureRangeWindow = gTextureRangeWindowState.windowRef;
@@ -44,5 +47,22 @@ constexpr int kTextureRangeGridCell = 36;
 SInt32 TextureRangeGridCellAt(Point where);
 // Puts the cell's picture into slot 0 and redraws the view.
 void ChooseTextureRangeGridCell(SInt32 cell);
+// The pattern grid below it: 8 rows × 24 columns of 12-point cells, the cell of row r and
+// column c showing pattern 2 + 24·r + c of the pattern table, while that is below 194.
+constexpr int kTextureRangePatternRows = 8;
+constexpr int kTextureRangePatternColumns = 24;
+constexpr int kTextureRangePatternCell = 12;
+constexpr SInt32 kTextureRangePatternLimit = 194;
+// The pattern at a point of the window, -1 outside the pattern grid or past its last.
+SInt32 TextureRangePatternAt(Point where);
+// Marks the pattern chosen.
+void ChooseTextureRangePattern(SInt32 pattern);
+// The tile sliders under the grids: tiles across (1–40), tiles down (1–40) and the tile
+// scale in percent (10–800), set live while a thumb moves; the view redraws with them.
+enum class TextureRangeTileSlider { across, down, scale };
+constexpr int kTextureRangeTileSliderCount = 3;
+SInt32 TextureRangeTileSettingValue(TextureRangeTileSlider slider);
+// Clamped to the slider's range.
+void SetTextureRangeTileSetting(TextureRangeTileSlider slider, SInt32 value);
 // The rotation readout: the turn in whole degrees and a degree sign.
 std::string TextureRangeRotationText(float degrees);

@@ -33,11 +33,12 @@ constexpr SInt32 kSliderSteps = 1000;
 constexpr MenuID kFilterMenuID = 2417;
 constexpr double kPi = 3.14159265358979323846;
 
-// The filters the Add Filter popup offers: those that work on the picture below them and
-// need no second picture.
-const std::array<const char*, 12> kOfferedFilters { "CITwirlDistortion", "CIZoomBlur", "CIGaussianBlur", "CIGloom",
+// The filters the Add Filter popup offers: those that work on the picture below them, then
+// the transitions, which go from that picture to a second one the window gives them.
+const std::array<const char*, 19> kOfferedFilters { "CITwirlDistortion", "CIZoomBlur", "CIGaussianBlur", "CIGloom",
     "CIHueAdjust", "CIColorControls", "CIExposureAdjust", "CIGammaAdjust", "CISepiaTone", "CIColorMonochrome",
-    "CICrop", "CIAffineTransform" };
+    "CICrop", "CIAffineTransform", "CICopyMachineTransition", "CIDissolveTransition", "CIFlashTransition",
+    "CIModTransition", "CIPageCurlTransition", "CIRippleTransition", "CISwipeTransition" };
 
 // One row of the panel: the controls that edit one filter input.
 struct Row {
@@ -718,14 +719,15 @@ OSStatus window_event(EventHandlerCallRef call, EventRef event, void*)
     return eventNotHandledErr;
 }
 
-CIImageRef sample_picture()
+CIImageRef sample_picture(CIColor first = { 0.96f, 0.86f, 0.55f, 1 }, CIColor second = { 0.2f, 0.32f, 0.62f, 1 },
+    double width = 40)
 {
     auto board = CIFilter::filterWithName("CICheckerboardGenerator");
     if (!board)
         return nullptr;
-    (void)board->setValue("inputColor0", CIColor { 0.96f, 0.86f, 0.55f, 1 }); // known keys of the generator
-    (void)board->setValue("inputColor1", CIColor { 0.2f, 0.32f, 0.62f, 1 });
-    (void)board->setValue("inputWidth", 40.0);
+    (void)board->setValue("inputColor0", first); // known keys of the generator
+    (void)board->setValue("inputColor1", second);
+    (void)board->setValue("inputWidth", width);
     (void)board->setValue("inputCenter", std::vector<double> { 0, 0 });
     auto crop = CIFilter::filterWithName("CICrop");
     (void)crop->setValue("inputImage", board->outputImage());
@@ -878,6 +880,16 @@ bool add_effect_window_filter(const std::string& name)
         (void)f->setValue("inputRectangle", std::vector<double> { 60, 40, kPictureWidth - 120.0, kPictureHeight - 80.0 });
     if (name == "CIAffineTransform")
         (void)f->setValue("inputTransform", CIAffine::translation(0, 0));
+    // A transition goes to a finer board of other colours over the whole picture, shown
+    // half way; its Time row moves it.
+    for (const CIAttribute& a : f->attributes().inputs) {
+        if (a.key == "inputTargetImage")
+            (void)f->setValue(a.key, sample_picture({ 0.85f, 0.25f, 0.3f, 1 }, { 0.98f, 0.98f, 0.95f, 1 }, 20));
+        if (a.key == "inputExtent")
+            (void)f->setValue(a.key, std::vector<double> { 0, 0, double(kPictureWidth), double(kPictureHeight) });
+        if (a.key == "inputTime")
+            (void)f->setValue(a.key, 0.5);
+    }
     rebuild_panel();
     draw_picture();
     return true;

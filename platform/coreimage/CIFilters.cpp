@@ -314,30 +314,81 @@ CIImageRef build_random(const CIFilter& f)
 
 // Three running-box passes along rows then columns: a Gaussian of about `sigma` at a cost
 // that does not grow with the radius. Pixels beyond the plane count as 0.
-void box_blur_plane(std::vector<float>& plane, int w, int h, double sigma)
+//
+// Each running sum adds and takes away the same values in the same order as a pass along
+// one line at a time would, so the result does not depend on how the lines are grouped:
+// rows go eight at a time (eight independent sums keep the processor busy where one would
+// wait on each addition), columns a whole row of sums at a time (the plane is read in
+// memory order, not a cache line per value).
+void box_blur_plane(float* plane, int w, int h, double sigma)
 {
     // Box width whose three-fold repetition has the Gaussian's variance.
     const int radius = std::max(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1) - 1) / 2)));
     const float inv = 1.f / float(2 * radius + 1);
-    std::vector<float> line(std::size_t(std::max(w, h)) + std::size_t(2 * radius + 2));
-    auto pass = [&](float* start, int count, std::ptrdiff_t stride) {
-        // line[i + radius] is start[i]; zeros on both sides.
-        std::fill(line.begin(), line.end(), 0.f);
-        for (int i = 0; i < count; ++i)
-            line[std::size_t(i + radius)] = start[i * stride];
-        float sum = 0;
-        for (int i = 0; i < 2 * radius + 1 && i < count + 2 * radius; ++i)
-            sum += line[std::size_t(i)];
-        for (int i = 0; i < count; ++i) {
-            start[i * stride] = sum * inv;
-            sum += line[std::size_t(i + 2 * radius + 1)] - line[std::size_t(i)];
+    const std::size_t W = std::size_t(w);
+    // Rows: line k of the group holds its row with `radius` zeros on either side.
+    constexpr int kGroup = 8;
+    const std::size_t padded = W + std::size_t(2 * radius + 2);
+    auto rows = [&](int y0, int count, float* lines) {
+        float sum[kGroup];
+        float* line[kGroup];
+        for (int k = 0; k < count; ++k) {
+            line[k] = lines + padded * std::size_t(k);
+            std::fill(line[k], line[k] + padded, 0.f);
+            std::copy(plane + std::size_t(y0 + k) * W, plane + std::size_t(y0 + k) * W + W, line[k] + radius);
+            sum[k] = 0;
+            for (int i = 0; i < 2 * radius + 1; ++i)
+                sum[k] += line[k][i];
+        }
+        for (int i = 0; i < w; ++i)
+            for (int k = 0; k < count; ++k) {
+                plane[std::size_t(y0 + k) * W + std::size_t(i)] = sum[k] * inv;
+                sum[k] += line[k][i + 2 * radius + 1] - line[k][i];
+            }
+    };
+    // Columns: the rows' first values are kept in a ring of radius + 1 rows, as each row
+    // is overwritten before the row `radius` above it has been taken away.
+    const int ring = radius + 1;
+    lv::ci::Scratch sums(W), kept(W * std::size_t(ring));
+    // The columns between x0 and x1.
+    auto columns = [&](std::size_t x0, std::size_t x1) {
+        float* sum = sums.values.data();
+        std::fill(sum + x0, sum + x1, 0.f);
+        for (int i = 0; i < radius + 1 && i < h; ++i) {
+            const float* p = plane + std::size_t(i) * W;
+            for (std::size_t x = x0; x < x1; ++x)
+                sum[x] += p[x];
+        }
+        for (int i = 0; i < h; ++i) {
+            float* p = plane + std::size_t(i) * W;
+            float* keep = kept.values.data() + std::size_t(i % ring) * W;
+            std::copy(p + x0, p + x1, keep + x0);
+            for (std::size_t x = x0; x < x1; ++x)
+                p[x] = sum[x] * inv;
+            const float* add = i + radius + 1 < h ? plane + std::size_t(i + radius + 1) * W : nullptr;
+            const float* sub = i - radius >= 0 ? kept.values.data() + std::size_t((i - radius) % ring) * W : nullptr;
+            if (add && sub)
+                for (std::size_t x = x0; x < x1; ++x)
+                    sum[x] += add[x] - sub[x];
+            else if (add)
+                for (std::size_t x = x0; x < x1; ++x)
+                    sum[x] += add[x] - 0.f;
+            else if (sub)
+                for (std::size_t x = x0; x < x1; ++x)
+                    sum[x] += 0.f - sub[x];
         }
     };
+    // Rows in runs of groups, columns in runs of whole cache lines.
+    const int groups = (h + kGroup - 1) / kGroup;
     for (int round = 0; round < 3; ++round) {
-        for (int y = 0; y < h; ++y)
-            pass(&plane[std::size_t(y) * std::size_t(w)], w, 1);
-        for (int x = 0; x < w; ++x)
-            pass(&plane[std::size_t(x)], h, w);
+        lv::ci::parallel_runs(groups, 16, [&](int first, int end) {
+            std::vector<float> lines(padded * kGroup);
+            for (int g = first; g < end; ++g)
+                rows(g * kGroup, std::min(kGroup, h - g * kGroup), lines.data());
+        });
+        lv::ci::parallel_runs((w + 15) / 16, 32, [&](int first, int end) {
+            columns(std::size_t(first) * 16, std::min(W, std::size_t(end) * 16));
+        });
     }
 }
 
@@ -351,25 +402,40 @@ CIImageRef build_height_field(const CIFilter& f)
         return nullptr;
     const double radius = std::max(0.0, f.number("inputRadius"));
     const CIRect extent = in->extent();
-    return std::make_shared<CIImage>(extent, [in, radius, extent](CITile& out) {
+    // The heights of `out`'s region, row by row, into `store(x, y, value)`.
+    auto heights = [in, radius, extent](const CIRect& region, auto&& store) {
         const double margin = std::ceil(radius * 1.5) + 1;
-        const CITile wide = in->render(out.rect.insetBy(-margin, -margin).intersection(extent.insetBy(-margin, -margin)));
-        std::vector<float> plane(std::size_t(wide.width) * std::size_t(wide.height));
-        for (std::size_t i = 0; i < plane.size(); ++i)
-            plane[i] = std::clamp(wide.rgba[i * 4], 0.f, 1.f);
-        if (radius > 0)
-            box_blur_plane(plane, wide.width, wide.height, radius / 2);
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x) {
-                const int wx = int(out.rect.x) + x - int(wide.rect.x), wy = int(out.rect.y) + y - int(wide.rect.y);
-                const float v = (wx < 0 || wy < 0 || wx >= wide.width || wy >= wide.height)
-                    ? 0.f
-                    : std::clamp(plane[std::size_t(wy) * std::size_t(wide.width) + std::size_t(wx)], 0.f, 1.f);
+        const CIRect wanted = region.insetBy(-margin, -margin).intersection(extent.insetBy(-margin, -margin)).integral();
+        CIPlane wide;
+        wide.values = lv::ci::take_scratch(std::size_t(wanted.width) * std::size_t(wanted.height));
+        in->renderPlane(wanted, wide);
+        for (float& v : wide.values)
+            v = std::clamp(v, 0.f, 1.f);
+        if (radius > 0 && wide.width > 0 && wide.height > 0)
+            box_blur_plane(wide.values.data(), wide.width, wide.height, radius / 2);
+        const int width = int(region.width), height = int(region.height);
+        for (int y = 0; y < height; ++y) {
+            const int wy = int(region.y) + y - int(wide.rect.y);
+            const float* row = wy >= 0 && wy < wide.height ? wide.row(wy) : nullptr;
+            for (int x = 0; x < width; ++x) {
+                const int wx = int(region.x) + x - int(wide.rect.x);
+                store(x, y, (!row || wx < 0 || wx >= wide.width) ? 0.f : std::clamp(row[wx], 0.f, 1.f));
+            }
+        }
+        lv::ci::give_scratch(std::move(wide.values));
+    };
+    return std::make_shared<CIImage>(
+        extent,
+        [heights](CITile& out) {
+            heights(out.rect, [&](int x, int y, float v) {
                 float* p = out.at(x, y);
                 p[0] = p[1] = p[2] = v;
                 p[3] = 1;
-            }
-    });
+            });
+        },
+        [heights](CIPlane& out) {
+            heights(out.rect, [&](int x, int y, float v) { out.row(y)[x] = v; });
+        });
 }
 
 // A lit material: the height field's slopes give each pixel a surface normal, and the
@@ -384,24 +450,65 @@ CIImageRef build_shaded_material(const CIFilter& f)
     const CIRect sx = shading->extent().integral();
     auto sphere = std::make_shared<CITile>(shading->render(sx));
     return std::make_shared<CIImage>(heights->extent(), [heights, sphere, scale, sx](CITile& out) {
-        const CITile h = heights->render(out.rect.insetBy(-1, -1));
-        // The tile holds one pixel of margin round the output: index it directly.
-        auto at = [&](int x, int y) {
-            const int tx = std::clamp(x - int(h.rect.x), 0, h.width - 1), ty = std::clamp(y - int(h.rect.y), 0, h.height - 1);
-            return double(h.at(tx, ty)[0]);
-        };
+        // The heights with one pixel of margin round the output.
+        CIPlane h;
+        h.values = lv::ci::take_scratch(std::size_t(out.width + 2) * std::size_t(out.height + 2));
+        heights->renderPlane(out.rect.insetBy(-1, -1), h);
         const double cx = sx.x + sx.width / 2, cy = sx.y + sx.height / 2;
         const double rx = sx.width / 2 - 0.5, ry = sx.height / 2 - 0.5;
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x) {
-                const int px = int(out.rect.x) + x, py = int(out.rect.y) + y;
-                const double gx = (at(px + 1, py) - at(px - 1, py)) / 2 * scale;
-                const double gy = (at(px, py + 1) - at(px, py - 1)) / 2 * scale;
-                const double len = std::sqrt(gx * gx + gy * gy + 1);
+        // The sphere with a transparent border a pixel wide, so that each of the four
+        // texels is read without asking whether it lies outside the picture.
+        const CITile& s = *sphere;
+        const int pw = s.width + 2, ph = s.height + 2;
+        lv::ci::Scratch padded(std::size_t(pw) * std::size_t(ph) * 4);
+        std::fill(padded.values.begin(), padded.values.end(), 0.f);
+        for (int y = 0; y < s.height; ++y)
+            std::copy(s.at(0, y), s.at(0, y) + std::size_t(s.width) * 4,
+                &padded.values[(std::size_t(y + 1) * std::size_t(pw) + 1) * 4]);
+        const double left = sx.x - 1, top = sx.y - 1; // the padded picture's origin
+        auto texel = [&](int x, int y) {
+            x = std::clamp(x, 0, pw - 1);
+            y = std::clamp(y, 0, ph - 1);
+            return &padded.values[(std::size_t(y) * std::size_t(pw) + std::size_t(x)) * 4];
+        };
+        // floor() for the coordinates met here; far beyond the picture any index will do.
+        auto whole = [](double v) {
+            if (!(v > -1e6 && v < 1e6))
+                return -1;
+            const int i = int(v);
+            return i - (v < double(i) ? 1 : 0);
+        };
+        // A flat pixel's colour, the same for all of them.
+        float flat[4];
+        s.sampleLinear(cx, cy, flat);
+        lv::ci::parallel_runs(out.height, 64, [&](int firstRow, int endRow) {
+        for (int y = firstRow; y < endRow; ++y) {
+            const float* above = h.row(y);
+            const float* here = h.row(y + 1) + 1;
+            const float* below = h.row(y + 2);
+            float* o = out.at(0, y);
+            for (int x = 0; x < out.width; ++x, o += 4) {
+                const double gx = (double(here[x + 1]) - double(here[x - 1])) / 2 * scale;
+                const double gy = (double(below[x + 1]) - double(above[x + 1])) / 2 * scale;
+                if (gx == 0 && gy == 0) {
+                    std::copy(flat, flat + 4, o);
+                    continue;
+                }
                 // The normal leans against the slope: up the slope is away from the viewer.
-                const double nx = -gx / len, ny = -gy / len;
-                sphere->sampleLinear(cx + nx * rx, cy + ny * ry, out.at(x, y));
+                const double inv = 1 / std::sqrt(gx * gx + gy * gy + 1);
+                const double nx = -gx * inv, ny = -gy * inv;
+                // Bilinear, pixel centres at .5, as CITile::sampleLinear.
+                const double fx = cx + nx * rx - 0.5 - left, fy = cy + ny * ry - 0.5 - top;
+                const int x0 = whole(fx), y0 = whole(fy);
+                const float wx = float(fx - x0), wy = float(fy - y0);
+                const float *p00 = texel(x0, y0), *p10 = texel(x0 + 1, y0), *p01 = texel(x0, y0 + 1),
+                            *p11 = texel(x0 + 1, y0 + 1);
+                for (int c = 0; c < 4; ++c)
+                    o[c] = (p00[c] * (1 - wx) + p10[c] * wx) * (1 - wy) + (p01[c] * (1 - wx) + p11[c] * wx) * wy;
             }
+        }
+        });
+        lv::ci::give_scratch(std::move(h.values));
     });
 }
 
@@ -557,6 +664,16 @@ CIAttribute data_input(const char* key, const char* display, std::vector<double>
     return a;
 }
 
+CIAttribute transition_time()
+{
+    return scalar("inputTime", "CIAttributeTypeTime", "Time", 0, 0, 0, 1, 0, 1);
+}
+
+CIAttribute transition_extent()
+{
+    return vector_input("inputExtent", "CIAttributeTypeRectangle", "Extent", { 0, 0, 300, 300 });
+}
+
 struct Entry {
     CIFilterAttributes attributes;
     CIFilter::Builder build;
@@ -653,6 +770,50 @@ const std::vector<Entry>& registry()
               { image_input(), scalar("inputCubeDimension", "CIAttributeTypeCount", "Cube Dimension", 2, 2, 2, 64, 2, 128),
                   data_input("inputCubeData", "Cube Data", lv::ci::identity_cube(2)) } },
             lv::ci::build_colour_cube },
+        // The transitions: "inputTime" 0 is the image, 1 the target.
+        { { "CICopyMachineTransition", "Copy Machine", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"), transition_extent(),
+                  colour_input("inputColor", "Color", CIColor { 0.6f, 1, 0.8f, 1 }), transition_time(),
+                  scalar("inputAngle", "CIAttributeTypeAngle", "Angle", 0, 0, -kPi, kPi),
+                  scalar("inputWidth", "CIAttributeTypeDistance", "Width", 200, 0, 0.1, 500, 0.1, inf),
+                  scalar("inputOpacity", "CIAttributeTypeScalar", "Opacity", 1, 0, 0, 1, 0, 1) } },
+            lv::ci::build_copy_machine },
+        { { "CIDissolveTransition", "Dissolve", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"), transition_time() } },
+            lv::ci::build_dissolve },
+        { { "CIFlashTransition", "Flash", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"),
+                  vector_input("inputCenter", "CIAttributeTypePosition", "Center", { 150, 150 }), transition_extent(),
+                  colour_input("inputColor", "Color", CIColor { 1, 0.8f, 0.6f, 1 }), transition_time() } },
+            lv::ci::build_flash },
+        { { "CIModTransition", "Mod", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"),
+                  vector_input("inputCenter", "CIAttributeTypePosition", "Center", { 150, 150 }), transition_time(),
+                  scalar("inputAngle", "CIAttributeTypeAngle", "Angle", 2, 0, -kPi, kPi),
+                  scalar("inputRadius", "CIAttributeTypeDistance", "Radius", 150, 0, 1, 200, 1, inf),
+                  scalar("inputCompression", "CIAttributeTypeDistance", "Compression", 300, 0, 1, 800, 1, inf) } },
+            lv::ci::build_mod },
+        { { "CIPageCurlTransition", "Page Curl", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"),
+                  image_input("inputBacksideImage", "Backside Image"), image_input("inputShadingImage", "Shading Image"),
+                  transition_extent(), transition_time(),
+                  scalar("inputAngle", "CIAttributeTypeAngle", "Angle", 0, 0, -kPi, kPi),
+                  scalar("inputRadius", "CIAttributeTypeDistance", "Radius", 100, 0, 0.01, 400, 0.01, inf) } },
+            lv::ci::build_page_curl },
+        { { "CIRippleTransition", "Ripple", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"),
+                  image_input("inputShadingImage", "Shading Image"),
+                  vector_input("inputCenter", "CIAttributeTypePosition", "Center", { 150, 150 }), transition_extent(),
+                  transition_time(), scalar("inputWidth", "CIAttributeTypeDistance", "Width", 100, 0, 1, 1000, 1, inf),
+                  scalar("inputScale", "CIAttributeTypeScalar", "Scale", 50, 0, -50, 50) } },
+            lv::ci::build_ripple },
+        { { "CISwipeTransition", "Swipe", { "CICategoryTransition" },
+              { image_input(), image_input("inputTargetImage", "Target Image"), transition_extent(),
+                  colour_input("inputColor", "Color", CIColor { 1, 1, 1, 1 }), transition_time(),
+                  scalar("inputAngle", "CIAttributeTypeAngle", "Angle", 0, 0, -kPi, kPi),
+                  scalar("inputWidth", "CIAttributeTypeDistance", "Width", 300, 0, 0.1, 800, 0.1, inf),
+                  scalar("inputOpacity", "CIAttributeTypeScalar", "Opacity", 0, 0, 0, 1, 0, 1) } },
+            lv::ci::build_swipe },
     };
     return entries;
 }

@@ -1,4 +1,5 @@
 #include "platform/coreimage/CoreImage.h"
+#include "platform/coreimage/CIFilterBuilders_p.h"
 #include "platform/media/RasterFiles.h"
 
 #include <cairo.h>
@@ -7,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -126,9 +128,10 @@ void CITile::sampleLinear(double px, double py, float out[4]) const
 
 // ---- images -----------------------------------------------------------------------------
 
-CIImage::CIImage(CIRect extent, Producer produce)
+CIImage::CIImage(CIRect extent, Producer produce, PlaneProducer producePlane)
     : extent_(extent)
     , produce_(std::move(produce))
+    , producePlane_(std::move(producePlane))
 {
 }
 
@@ -138,6 +141,114 @@ CITile CIImage::render(const CIRect& rect) const
     if (tile.width > 0 && tile.height > 0 && !rect.intersection(extent_).isEmpty() && produce_)
         produce_(tile);
     return tile;
+}
+
+void CIImage::renderInto(const CIRect& rect, CITile& out) const
+{
+    out.rect = rect.integral();
+    out.width = std::max(0, int(out.rect.width));
+    out.height = std::max(0, int(out.rect.height));
+    out.rgba.resize(std::size_t(out.width) * std::size_t(out.height) * 4);
+    std::fill(out.rgba.begin(), out.rgba.end(), 0.f);
+    if (out.width > 0 && out.height > 0 && !rect.intersection(extent_).isEmpty() && produce_)
+        produce_(out);
+}
+
+void CIImage::renderPlane(const CIRect& rect, CIPlane& out) const
+{
+    out.rect = rect.integral();
+    out.width = std::max(0, int(out.rect.width));
+    out.height = std::max(0, int(out.rect.height));
+    out.values.resize(std::size_t(out.width) * std::size_t(out.height));
+    std::fill(out.values.begin(), out.values.end(), 0.f);
+    if (out.width <= 0 || out.height <= 0 || rect.intersection(extent_).isEmpty() || !produce_)
+        return;
+    if (producePlane_) {
+        producePlane_(out);
+        return;
+    }
+    CITile tile;
+    tile.rgba = lv::ci::take_scratch(out.values.size() * 4);
+    renderInto(out.rect, tile);
+    for (std::size_t i = 0; i < out.values.size(); ++i)
+        out.values[i] = tile.rgba[i * 4];
+    lv::ci::give_scratch(std::move(tile.rgba));
+}
+
+// ---- work spread over the cores ---------------------------------------------------------
+
+void lv::ci::parallel_runs(int count, int grain, const std::function<void(int, int)>& work)
+{
+    if (count <= 0)
+        return;
+    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const int runs = std::clamp(count / std::max(1, grain), 1, cores);
+    if (runs == 1) {
+        work(0, count);
+        return;
+    }
+    std::vector<std::thread> helpers;
+    helpers.reserve(std::size_t(runs - 1));
+    auto bounds = [&](int run) { return int(std::int64_t(count) * run / runs); };
+    for (int run = 1; run < runs; ++run)
+        helpers.emplace_back([&work, begin = bounds(run), end = bounds(run + 1)] { work(begin, end); });
+    work(0, bounds(1));
+    for (std::thread& t : helpers)
+        t.join();
+}
+
+// ---- scratch memory -----------------------------------------------------------------------
+
+namespace {
+
+// What a thread keeps for its next render: a few buffers, at most this many floats in
+// all (a page of 2550 × 3300 RGBA and its planes fit).
+constexpr std::size_t kScratchBuffers = 8;
+constexpr std::size_t kScratchFloats = std::size_t(96) << 20;
+// Smaller buffers cost little to make afresh and are not kept.
+constexpr std::size_t kScratchSmallest = std::size_t(1) << 16;
+
+struct ScratchPool {
+    std::vector<std::vector<float>> free;
+};
+thread_local ScratchPool t_scratch;
+
+} // namespace
+
+std::vector<float> lv::ci::take_scratch(std::size_t count)
+{
+    auto& pool = t_scratch.free;
+    // The smallest kept buffer that holds `count` values.
+    auto best = pool.end();
+    for (auto it = pool.begin(); it != pool.end(); ++it)
+        if (it->capacity() >= count && (best == pool.end() || it->capacity() < best->capacity()))
+            best = it;
+    if (best == pool.end())
+        return std::vector<float>(count);
+    std::vector<float> buffer = std::move(*best);
+    pool.erase(best);
+    buffer.resize(count);
+    return buffer;
+}
+
+void lv::ci::give_scratch(std::vector<float>&& buffer)
+{
+    if (buffer.capacity() < kScratchSmallest || buffer.capacity() > kScratchFloats)
+        return;
+    auto& pool = t_scratch.free;
+    pool.push_back(std::move(buffer));
+    auto total = [&] {
+        std::size_t n = 0;
+        for (const auto& b : pool)
+            n += b.capacity();
+        return n;
+    };
+    // Over the limits the smallest go first: the large ones are the costly ones to make.
+    while (pool.size() > kScratchBuffers || total() > kScratchFloats) {
+        auto smallest = std::min_element(pool.begin(), pool.end(),
+            [](const std::vector<float>& a, const std::vector<float>& b) { return a.capacity() < b.capacity(); });
+        pool.erase(smallest);
+    }
 }
 
 namespace {
@@ -183,14 +294,41 @@ CIImageRef CIImage::imageWithGray8(const std::uint8_t* pixels, int w, int h, std
 {
     if (!pixels || w <= 0 || h <= 0)
         return emptyImage();
-    auto tile = std::make_shared<CITile>(CIRect { 0, 0, double(w), double(h) });
+    // The bytes are kept as they are (a quarter of a float plane, a sixteenth of a tile)
+    // and turned into floats for the region asked for.
+    auto gray = std::make_shared<std::vector<std::uint8_t>>(std::size_t(w) * std::size_t(h));
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            float* p = tile->at(x, y);
-            p[0] = p[1] = p[2] = pixels[std::size_t(y) * rowBytes + std::size_t(x)] / 255.f;
-            p[3] = 1.f;
-        }
-    return image_over(tile);
+        std::copy(pixels + std::size_t(y) * rowBytes, pixels + std::size_t(y) * rowBytes + std::size_t(w),
+            gray->data() + std::size_t(y) * std::size_t(w));
+    const CIRect extent { 0, 0, double(w), double(h) };
+    // Calls `row(x0 in the region, bytes, count, y in the region)` for each row of the overlap.
+    auto overlap = [gray, extent, w](const CIRect& region, auto&& row) {
+        const CIRect both = region.intersection(extent);
+        if (both.isEmpty())
+            return;
+        const int x0 = int(both.x), y0 = int(both.y), bw = int(both.width), bh = int(both.height);
+        for (int y = y0; y < y0 + bh; ++y)
+            row(x0 - int(region.x), gray->data() + std::size_t(y) * std::size_t(w) + std::size_t(x0), bw,
+                y - int(region.y));
+    };
+    return std::make_shared<CIImage>(
+        extent,
+        [overlap](CITile& out) {
+            overlap(out.rect, [&](int x, const std::uint8_t* bytes, int count, int y) {
+                for (int i = 0; i < count; ++i) {
+                    float* p = out.at(x + i, y);
+                    p[0] = p[1] = p[2] = bytes[i] / 255.f;
+                    p[3] = 1.f;
+                }
+            });
+        },
+        [overlap](CIPlane& out) {
+            overlap(out.rect, [&](int x, const std::uint8_t* bytes, int count, int y) {
+                float* p = out.row(y) + x;
+                for (int i = 0; i < count; ++i)
+                    p[i] = bytes[i] / 255.f;
+            });
+        });
 }
 
 CIImageRef CIImage::imageWithARGB32Words(const std::uint32_t* words, int w, int h, std::size_t rowBytes)
@@ -288,8 +426,16 @@ void CIContext::drawIntoARGB32(const CIImageRef& image, const CIRect& from, std:
 {
     if (!image || !words || from.isEmpty() || from.isInfinite())
         return;
-    const CITile tile = image->render(from);
-    for (int y = 0; y < tile.height; ++y) {
+    CITile tile;
+    const CIRect whole = from.integral();
+    tile.rgba = lv::ci::take_scratch(std::size_t(whole.width) * std::size_t(whole.height) * 4);
+    image->renderInto(from, tile);
+    struct GiveBack {
+        CITile& tile;
+        ~GiveBack() { lv::ci::give_scratch(std::move(tile.rgba)); }
+    } giveBack { tile };
+    lv::ci::parallel_runs(tile.height, 128, [&](int firstRow, int endRow) {
+    for (int y = firstRow; y < endRow; ++y) {
         const int dy = atY + y;
         if (dy < 0 || dy >= height)
             continue;
@@ -311,6 +457,7 @@ void CIContext::drawIntoARGB32(const CIImageRef& image, const CIRect& from, std:
             row[dx] = mix(sa, 24) | mix(s[0], 16) | mix(s[1], 8) | mix(s[2], 0);
         }
     }
+    });
 }
 
 void CIContext::drawIntoCairo(const CIImageRef& image, void* cairoContext, double atX, double atY, const CIRect& from)

@@ -1,5 +1,7 @@
 #include "platform/coreimage/CISoftProof.h"
 
+#include "platform/files/LoadableLibrary.h"
+
 #include <lcms2.h>
 
 #include <algorithm>
@@ -9,24 +11,54 @@
 
 namespace {
 
-struct ProfileCloser {
-    void operator()(void* p) const { cmsCloseProfile(p); }
-};
-struct TransformDeleter {
-    void operator()(void* t) const { cmsDeleteTransform(t); }
-};
-using Profile = std::unique_ptr<void, ProfileCloser>;
-using Transform = std::unique_ptr<void, TransformDeleter>;
+// lcms2 is opened the first time a profile is read: only a soft proof needs it, and
+// start-up should not pay for mapping it.
+struct {
+    decltype(&::cmsCloseProfile) cmsCloseProfile;
+    decltype(&::cmsCreateProofingTransform) cmsCreateProofingTransform;
+    decltype(&::cmsCreate_sRGBProfile) cmsCreate_sRGBProfile;
+    decltype(&::cmsDeleteTransform) cmsDeleteTransform;
+    decltype(&::cmsDoTransform) cmsDoTransform;
+    decltype(&::cmsGetColorSpace) cmsGetColorSpace;
+    decltype(&::cmsGetDeviceClass) cmsGetDeviceClass;
+    decltype(&::cmsGetProfileInfoASCII) cmsGetProfileInfoASCII;
+    decltype(&::cmsOpenProfileFromFile) cmsOpenProfileFromFile;
+    decltype(&::cmsSetLogErrorHandler) cmsSetLogErrorHandler;
+} g_cms;
 
 // A damaged profile is reported by the calls' results; lcms2's own messages would only
 // clutter standard error.
 void quiet(cmsContext, cmsUInt32Number, const char*) { }
 
+bool lcms_available()
+{
+    static lv::LoadableLibrary& library = *new lv::LoadableLibrary("lcms2", LV_SONAME_lcms2,
+        { LV_LIBRARY_ENTRY(g_cms, cmsCloseProfile), LV_LIBRARY_ENTRY(g_cms, cmsCreateProofingTransform),
+            LV_LIBRARY_ENTRY(g_cms, cmsCreate_sRGBProfile), LV_LIBRARY_ENTRY(g_cms, cmsDeleteTransform),
+            LV_LIBRARY_ENTRY(g_cms, cmsDoTransform), LV_LIBRARY_ENTRY(g_cms, cmsGetColorSpace),
+            LV_LIBRARY_ENTRY(g_cms, cmsGetDeviceClass), LV_LIBRARY_ENTRY(g_cms, cmsGetProfileInfoASCII),
+            LV_LIBRARY_ENTRY(g_cms, cmsOpenProfileFromFile), LV_LIBRARY_ENTRY(g_cms, cmsSetLogErrorHandler) });
+    if (!library.available())
+        return false;
+    static const bool silenced = (g_cms.cmsSetLogErrorHandler(quiet), true);
+    return silenced;
+}
+
+struct ProfileCloser {
+    void operator()(void* p) const { g_cms.cmsCloseProfile(p); }
+};
+struct TransformDeleter {
+    void operator()(void* t) const { g_cms.cmsDeleteTransform(t); }
+};
+using Profile = std::unique_ptr<void, ProfileCloser>;
+using Transform = std::unique_ptr<void, TransformDeleter>;
+
+// Null when lcms2 is missing as well as when the file is no profile.
 Profile open_profile(const std::string& path)
 {
-    static const bool silenced = (cmsSetLogErrorHandler(quiet), true);
-    (void)silenced;
-    return Profile(cmsOpenProfileFromFile(path.c_str(), "r"));
+    if (!lcms_available())
+        return nullptr;
+    return Profile(g_cms.cmsOpenProfileFromFile(path.c_str(), "r"));
 }
 
 }
@@ -58,10 +90,10 @@ std::vector<CIProfileInfo> CIListProfiles(const std::vector<std::string>& folder
                 continue;
             CIProfileInfo info;
             info.path = path;
-            info.profileClass = cmsGetDeviceClass(p.get());
-            info.colorSpace = cmsGetColorSpace(p.get());
+            info.profileClass = g_cms.cmsGetDeviceClass(p.get());
+            info.colorSpace = g_cms.cmsGetColorSpace(p.get());
             char text[256] = {};
-            if (cmsGetProfileInfoASCII(p.get(), cmsInfoDescription, "en", "US", text, sizeof text) > 1)
+            if (g_cms.cmsGetProfileInfoASCII(p.get(), cmsInfoDescription, "en", "US", text, sizeof text) > 1)
                 info.name = text;
             else
                 info.name = it->path().filename().string();
@@ -76,13 +108,13 @@ std::vector<CIProfileInfo> CIListProfiles(const std::vector<std::string>& folder
 
 std::vector<double> CISoftProofCube(const std::string& profilePath, int grid)
 {
-    if (grid < 2 || grid > 64)
+    if (grid < 2 || grid > 64 || !lcms_available())
         return {};
     const Profile device = open_profile(profilePath);
-    const Profile srgb(cmsCreate_sRGBProfile());
+    const Profile srgb(g_cms.cmsCreate_sRGBProfile());
     if (!device || !srgb)
         return {};
-    const Transform proof(cmsCreateProofingTransform(srgb.get(), TYPE_RGB_16, srgb.get(), TYPE_RGB_16, device.get(),
+    const Transform proof(g_cms.cmsCreateProofingTransform(srgb.get(), TYPE_RGB_16, srgb.get(), TYPE_RGB_16, device.get(),
         INTENT_PERCEPTUAL, INTENT_RELATIVE_COLORIMETRIC, cmsFLAGS_SOFTPROOFING));
     if (!proof)
         return {};
@@ -96,7 +128,7 @@ std::vector<double> CISoftProofCube(const std::string& profilePath, int grid)
                 in[i++] = cmsUInt16Number(g * 65535 / (n - 1));
                 in[i++] = cmsUInt16Number(b * 65535 / (n - 1));
             }
-    cmsDoTransform(proof.get(), in.data(), out.data(), cmsUInt32Number(n * n * n));
+    g_cms.cmsDoTransform(proof.get(), in.data(), out.data(), cmsUInt32Number(n * n * n));
     std::vector<double> cube;
     cube.reserve(n * n * n * 4);
     for (std::size_t p = 0; p < n * n * n; ++p)

@@ -69,15 +69,31 @@ struct CITile {
     void sampleLinear(double px, double py, float out[4]) const;
 };
 
+// One channel of a region, row after row: the premultiplied red of each pixel, which is
+// all a mask or a height field has. Filters that read gray images ask for it and so move
+// a quarter of a tile's memory.
+struct CIPlane {
+    CIRect rect; // whole pixels
+    int width = 0, height = 0;
+    std::vector<float> values;
+
+    float* row(int y) { return &values[std::size_t(y) * std::size_t(width)]; }
+    const float* row(int y) const { return &values[std::size_t(y) * std::size_t(width)]; }
+};
+
 class CIImage;
 using CIImageRef = std::shared_ptr<const CIImage>;
 
 class CIImage {
 public:
-    // Makes the pixels of the whole-pixel region `rect`.
+    // Makes the pixels of the whole-pixel region `rect`; `out` arrives transparent.
     using Producer = std::function<void(CITile& out)>;
+    // Makes the red channel of `out.rect` (whole pixels); `out` arrives zeroed.
+    using PlaneProducer = std::function<void(CIPlane& out)>;
 
-    CIImage(CIRect extent, Producer produce);
+    // An image that can make its red channel alone (a gray picture, a height field) gives
+    // `producePlane` too; every other image's plane is taken from its rendered pixels.
+    CIImage(CIRect extent, Producer produce, PlaneProducer producePlane = nullptr);
 
     // 8-bit RGBA rows, straight or premultiplied alpha; the pixels are copied.
     static CIImageRef imageWithRGBA8(const std::uint8_t* pixels, int width, int height, std::size_t rowBytes,
@@ -94,10 +110,16 @@ public:
     const CIRect& extent() const { return extent_; }
     // The pixels of `rect` (made whole); transparent where the image has none.
     CITile render(const CIRect& rect) const;
+    // The same into `out`, whose memory is reused when it is large enough.
+    void renderInto(const CIRect& rect, CITile& out) const;
+    // The red channel of `rect` (made whole) into `out`, its memory reused; 0 where the
+    // image has no pixels.
+    void renderPlane(const CIRect& rect, CIPlane& out) const;
 
 private:
     CIRect extent_;
     Producer produce_;
+    PlaneProducer producePlane_;
 };
 
 // A vector holds a "CIVector" or the floats of an "NSData" (a colour cube's table).

@@ -224,9 +224,8 @@ void RunStartupSequence()
     if (OSErr err = CreateProbeWorlds())
         std::fprintf(stderr, "Lettrovane: the offscreen worlds could not be made (error %d).\n", int(err));
     CreateDocumentWindow(kToolbarWindowKind, true);
-    // The texture-range window, hidden: its view makes the GL context and the texture
-    // slots every later GL view shares.
-    CreateDocumentWindow(50, false);
+    // The texture-range window (and the GL context its view makes) is not built here: the
+    // first GL view, or the Developer menu, builds it when it is first wanted.
     CreateDocumentWindow(kDocumentWindowKind, false);
     if (gCurDocControlBlock) {
         gFrontDocumentWindow = gCurDocControlBlock->wWindow;

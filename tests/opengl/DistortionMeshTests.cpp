@@ -5,11 +5,14 @@
 
 #include "foundation/geometry/FixedPoint.h"
 #include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectKinds.h"
 #include "paths/SampledEdges.h"
 #include "paths/ShapeEnvelopes.h"
 #include "platform/gl/AGL.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "styles/WorkshopSelection.h"
+#include "support/DetachedObjects.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -205,6 +208,52 @@ TEST_F(DistortionMeshTest, CircularMappingMakesAFullCircleOnTheLargerSide)
     MakeCircularDistortion(0, 0, F(40), F(80));
     EXPECT_EQ(gCurDistortionF.IsCircleRec, 1);
     EXPECT_EQ(gCurDistortionF.boundsF.bottom, F(80));
+}
+
+// A text object (or any object under panel shape kind 2) lays the circle over its own
+// frame: its rendered bounds turned upside down about the middle of its envelope. With
+// rendered bounds 0–60 and an envelope 0–40 high (middle 20) the frame runs −20 to 40, so
+// the circle fills the frame's lower two thirds whatever the destination is.
+TEST_F(DistortionMeshTest, ATextObjectLaysTheCircleOverItsOwnFrame)
+{
+    lv::test::DetachedObjects objects;
+    const auto with_envelope = [&](unsigned kind, Size size) {
+        ObjectRecHandle h = objects.make(kind, Rect { 0, 0, 60, 80 });
+        objects.content(h, size);
+        *lv::shape_f_of(h) = rectangle_envelope(0, 0, 40, 80);
+        return h;
+    };
+    const ObjectRecHandle text = with_envelope(kTextObject, Size(sizeof(TextObjectData)));
+    const ObjectRecHandle panel = with_envelope(kPanelObject, Size(sizeof(PanelObjectData)));
+    struct Case {
+        const char* what;
+        ObjectRecHandle active;
+        SInt32 panelShapeKind;
+        UInt32 mode;
+        float topRimY, bottomRimY;
+    } cases[] = {
+        { "a text object's frame", text, 0, 2, 1 / 3.0f, -1 },
+        { "a panel under shape kind 2", panel, 2, 2, 1 / 3.0f, -1 },
+        { "radial: the rim's top side", text, 0, 3, 1 / 3.0f, -1 },
+        { "a panel of another shape kind: the destination", panel, 0, 2, 1, 0 },
+        { "no active object: the destination", nullptr, 2, 2, 1, 0 },
+        { "the edge mapping has no frame", text, 0, 1, 1, 0 },
+    };
+    for (const Case& c : cases) {
+        gCurObjectHandle = c.active;
+        gCurPanelShapeKind = c.panelShapeKind;
+        gTileEditingCopy.distortMappingMode = c.mode;
+        DistortionMesh mesh;
+        // A panel 40 high in the top half of an 80 × 80 destination.
+        BuildDistortionMesh(rectangle_envelope(0, 0, 40, 80), { 0, 0, F(80), F(80) }, &mesh);
+        ASSERT_EQ(mesh.vertices.size(), size_t(40) * 38) << c.what;
+        // Strip 0's first top vertex is the rim's top; strip 20's the bottom (for the edge
+        // mapping, the top edge's left and middle, both on the panel's top side).
+        EXPECT_NEAR(mesh.vertices[18 * 2].y, c.topRimY, 2e-3) << c.what;
+        const float bottomY = mesh.vertices[size_t(20) * 38 + 18 * 2].y;
+        EXPECT_NEAR(bottomY, c.mode == 1 ? c.topRimY : c.bottomRimY, 2e-3) << c.what;
+    }
+    gCurObjectHandle = nullptr;
 }
 
 TEST_F(DistortionMeshTest, AnArchedTopEdgeRisesInTheMiddleOnly)

@@ -209,8 +209,8 @@ TEST_F(GLViewsTest, TheTextureRangeWindowIsMadeOnceHiddenAndShowsItsGrid)
     struct Cell {
         Point where;
         SInt32 cell;
-    } cells[] = { { { 300, 11 }, 0 }, { { 300, 46 }, 0 }, { { 300, 47 }, 1 }, { { 336, 11 }, 8 },
-        { { 443, 298 }, 31 }, { { 444, 298 }, -1 }, { { 299, 20 }, -1 }, { { 320, 10 }, -1 } };
+    } cells[] = { { { 12, 320 }, 0 }, { { 12, 355 }, 0 }, { { 12, 356 }, 1 }, { { 48, 320 }, 8 },
+        { { 155, 607 }, 31 }, { { 156, 607 }, -1 }, { { 11, 329 }, -1 }, { { 32, 319 }, -1 } };
     for (const Cell& c : cells)
         EXPECT_EQ(TextureRangeGridCellAt(c.where), c.cell) << c.where.v << ", " << c.where.h;
     EXPECT_EQ(TextureRangeRotationText(12.4f), "12\u00B0");
@@ -237,6 +237,31 @@ TEST_F(GLViewsTest, ThePreviewPicksItsPictureByTheFillSetting)
             EXPECT_EQ(selector, c.selector) << c.setting;
         }
     }
+}
+
+// Nothing of GL is made until a view asks: the first preview builds the hidden
+// texture-range window, whose view makes the root context and the slots it draws with.
+TEST_F(GLViewsTest, TheFirstPreviewBuildsTheTextureRangeWindowAndItsRootContext)
+{
+    ASSERT_EQ(gTextureRangeWindow, nullptr);
+    ASSERT_EQ(gSharedAGLContext, nullptr);
+    const HIRect frame = HIRectMake(20, 20, 64, 64);
+    HIViewRef view = nullptr;
+    ASSERT_EQ(CreateGLPreviewView(window, &frame, RGBColor { 65535, 0, 0 }, &view), noErr);
+    ASSERT_NE(gTextureRangeWindow, nullptr);
+    EXPECT_FALSE(IsWindowVisible(gTextureRangeWindow));
+    GLViewWindowRec* rangeRecord = GetGLViewWindowRec(gTextureRangeWindow);
+    ASSERT_TRUE(rangeRecord && rangeRecord->aglContext);
+    EXPECT_EQ(gSharedAGLContext, rangeRecord->aglContext) << "the root context is the texture-range view's";
+    GLViewWindowRec* record = GetGLViewWindowRec(window);
+    ASSERT_TRUE(record && record->aglContext);
+    EXPECT_NE(record->aglContext, gSharedAGLContext);
+    EXPECT_NE(gTextureSlots.worlds[0], nullptr);
+    // A second preview finds them made.
+    WindowRef before = gTextureRangeWindow;
+    HIViewRef again = nullptr;
+    ASSERT_EQ(CreateGLPreviewView(window, &frame, RGBColor { 0, 0, 65535 }, &again), noErr);
+    EXPECT_EQ(gTextureRangeWindow, before);
 }
 
 // A drag from left to right across the preview turns it about the vertical axis, and the
@@ -373,6 +398,46 @@ TEST(RendererDescriptionsTest, TheReportDescribesEachDevicesRenderer)
     EXPECT_TRUE(has("            AGL_24_BIT")) << "the depth modes name 24 bits";
     for (const std::string& line : lines)
         EXPECT_EQ(line.find("aglGetError"), std::string::npos) << line;
+}
+
+}
+
+namespace {
+
+// The pattern grid's cells by number, and the tile sliders' settings kept in their ranges.
+TEST(TextureRangeWindowGrids, PatternCellsAndTileSettingsByTable)
+{
+    lv::test::reset_program_state();
+    struct Cell {
+        SInt16 v, h;
+        SInt32 pattern;
+    } cells[] = {
+        { 156 + 6, 320 + 6, 2 }, // the first cell
+        { 156 + 6, 320 + 12 * 23 + 6, 25 }, // the first row's last
+        { 156 + 12 + 6, 320 + 6, 26 }, // the second row's first
+        { 156 + 12 * 7 + 6, 320 + 12 * 23 + 6, 193 }, // the last pattern
+        { 156 - 1, 320 + 6, -1 }, // above: the picture grid
+        { 156 + 12 * 8, 320 + 6, -1 }, // below the grid
+        { 156 + 6, 320 + 12 * 24, -1 }, // right of it
+    };
+    for (const Cell& c : cells)
+        EXPECT_EQ(TextureRangePatternAt(Point { c.v, c.h }), c.pattern) << c.v << ", " << c.h;
+    struct Setting {
+        TextureRangeTileSlider slider;
+        SInt32 value, kept;
+    } settings[] = {
+        { TextureRangeTileSlider::across, 0, 1 },
+        { TextureRangeTileSlider::across, 12, 12 },
+        { TextureRangeTileSlider::down, 41, 40 },
+        { TextureRangeTileSlider::scale, 5, 10 },
+        { TextureRangeTileSlider::scale, 250, 250 },
+        { TextureRangeTileSlider::scale, 900, 800 },
+    };
+    for (const Setting& s : settings) {
+        SetTextureRangeTileSetting(s.slider, s.value);
+        EXPECT_EQ(TextureRangeTileSettingValue(s.slider), s.kept) << s.value;
+    }
+    lv::test::reset_program_state();
 }
 
 }

@@ -127,6 +127,20 @@ def image_effects(s):
         check(share > 0.05, f"the zoom blur shows ({share:.0%} of the picture changed)")
         warm, blue = warm_and_blue(picture_rows(desk, zoomed, effects, PICTURE))
         check(warm > 15000 and blue > 15000, "the picture is still there, blurred, in both its colours")
+    with s.step("Add Filter > Ripple starts a ripple from the picture into a red board, half way"):
+        desk.click(effects.x + PANEL_LEFT + 80, effects.y + 18)
+        wait_until(desk.popups, 5, "the filter menu opens")
+        time.sleep(0.5)
+        # Its title, the twelve filters, then Copy Machine … Ripple, the 19th item.
+        desk.key(*(["Down"] * 19), "Return")
+        time.sleep(2.0)
+        rippled = s.shot(desk, "ripple-added")
+        rows = picture_rows(desk, rippled, effects, PICTURE)
+        share = difference(picture_rows(desk, zoomed, effects, PICTURE), rows)
+        red = sum(1 for row in rows for p in row if p[0] > 180 and p[1] < 110 and p[2] < 120)
+        print(f"    {share:.0%} of the picture changed, {red} pixels of the red board", flush=True)
+        check(share > 0.1, f"the ripple shows ({share:.0%} of the picture changed)")
+        check(red > 5000, f"the target board shows inside the ring ({red} red pixels)")
     with s.step("the window closes and the program quits"):
         desk.click(client.right - 11, client.y - 11)
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Image Effects"], 5, "the window closes")

@@ -89,16 +89,34 @@ def gl_views(s):
         shot = s.shot(desk, "texture-range-window")
         view = Rect(window.x + 32, window.y + 17, 246, 246)
         found = colours(desk, shot, view)
-        grid = colours(desk, shot, Rect(window.x + 11, window.y + 300, 288, 144))
+        grid = colours(desk, shot, Rect(window.x + 320, window.y + 28 + 12, 288, 144))
         print(f"    the view shows {len(found)} colours, the grid {len(grid)}", flush=True)
         check(len(found) > 12, f"the texture-range view shows no picture ({len(found)} colours)")
         check(len(grid) > 12, f"the picture grid is empty ({len(grid)} colours)")
-        desk.click(window.x + 11 + 36 * 6 + 18, window.y + 300 + 36 * 2 + 18)
+        desk.click(window.x + 320 + 36 * 6 + 18, window.y + 28 + 12 + 36 * 2 + 18)
         time.sleep(1.0)
         chosen = s.shot(desk, "texture-range-chosen")
         share = changed(desk, shot, chosen, view)
         print(f"    a picture chosen in the grid changed {share:.0%} of the view", flush=True)
         check(share > 0.15, "the view does not show the picture chosen in the grid")
+    with s.step("the pattern grid shows the patterns and the tile scale slider tiles the view"):
+        # The window's content starts below its menu bar.
+        top = window.y + 28
+        patterns = Rect(window.x + 320, top + 156, 288, 96)
+        pixels = [p for row in desk.pixels(chosen, patterns) for p in row]
+        dark = sum(1 for p in pixels if max(p) < 100)
+        print(f"    {dark} of {len(pixels)} pattern grid pixels dark", flush=True)
+        check(len(pixels) * 0.2 < dark < len(pixels) * 0.8, f"the pattern grid shows no patterns ({dark} dark)")
+        desk.click(window.x + 320 + 12 * 5 + 6, top + 156 + 12 * 2 + 6)
+        time.sleep(0.5)
+        # The scale slider's thumb (100 % of 10 to 800) dragged to its far end.
+        y = top + 264 + 2 * 26 + 8
+        desk.drag((window.x + 416, y), (window.x + 606, y), steps=10)
+        time.sleep(1.5)
+        tiled = s.shot(desk, "texture-range-tiled")
+        share = changed(desk, chosen, tiled, view)
+        print(f"    the scale slider changed {share:.0%} of the view", flush=True)
+        check(share > 0.15, f"the tile scale slider does not change the view ({share:.0%} changed)")
         desk.click(window.right - 11, window.y - 11)
         wait_until(lambda: not [w for w in desk.windows() if w.name == "TextureRange_2_ViewWindow"], 5,
                    "closing the window hides it")

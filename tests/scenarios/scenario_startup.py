@@ -1,6 +1,7 @@
 """What start-up loads: the libraries of movies, printing, sounds, network reads, TIFF
-files and photo libraries are opened when first used, so the program shows its first
-page without mapping them; the first print opens the printing library then."""
+files, photo libraries and colour management are opened when first used, so the program
+shows its first page without mapping them; the first print opens the printing library
+then."""
 
 import os
 
@@ -8,7 +9,7 @@ from harness import check, scenario, wait_until
 
 # The libraries loaded on first use, by the start of their file names.
 ON_FIRST_USE = ("libavcodec", "libavformat", "libavutil", "libswscale", "libcups", "libcurl", "libpulse", "libtiff",
-                "libsqlite3")
+                "libsqlite3", "liblcms2")
 
 
 def mapped_libraries(program):

@@ -9,6 +9,7 @@
 #include "shell/menus/MenuBar.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "shell/startup/StartupSequence.h"
+#include "opengl/TextureRangeWindow.h"
 #include "palettes/StyleLibraryResources.h"
 #include "styles/StyleServices.h"
 #include "shell/window/SystemControls.h"
@@ -143,6 +144,16 @@ TEST_F(StartupSequence, StyleMenusListTheLibraryAndTheLibraryIsEditedThroughItsC
 // The toolbar window stands docked at the top of the screen; the first document window
 // lies wholly below it, so clicks on its title bar and rulers reach the document, and the
 // document stays the target of the menu commands.
+// Start-up makes no GL context of its own: the texture-range window and the root context
+// its view makes wait for the first GL view.
+TEST_F(StartupSequence, NoTextureRangeWindowOrRootContextIsMadeAtStartUp)
+{
+    RunStartupSequence();
+    ASSERT_TRUE(gCurDocControlBlock);
+    EXPECT_EQ(gTextureRangeWindow, nullptr);
+    EXPECT_EQ(gSharedAGLContext, nullptr);
+}
+
 TEST_F(StartupSequence, TheToolbarWindowDocksAtTheTopAndTheDocumentLiesBelowIt)
 {
     RunStartupSequence();

@@ -5,6 +5,7 @@
 #include "cocoa/ZQTextView.h"
 #include "foundation/strings/FontScript.h"
 #include "model/CurrentObject.h"
+#include "panels/PanelServices.h"
 #include "shell/window/FontPanel.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/cf/CFString.h"
@@ -93,7 +94,11 @@ void BuildFontFamilyMenus()
     }
 }
 
-void RebuildFontMenus() { BuildFontFamilyMenus(); }
+void RebuildFontMenus()
+{
+    BuildFontFamilyMenus();
+    GlyphFontMenuRebuilt();
+}
 
 namespace {
 // The family number and QuickDraw face of a font: the member of its family that it is.
@@ -207,6 +212,18 @@ Boolean FontOfFontMenuItem(MenuItemIndex item, SInt16* family, Style* face)
         }
     }
     return true;
+}
+
+std::optional<NSFont> FontForFontMenuItem(MenuItemIndex item)
+{
+    SInt16 family = 0;
+    Style face = 0;
+    if (!FontOfFontMenuItem(item, &family, &face))
+        return std::nullopt;
+    auto chosen = lv::font_for_number(family, face);
+    if (!chosen)
+        return std::nullopt;
+    return NSFont { std::move(chosen), 100.0 };
 }
 
 void ApplyFontMenuItemToText(MenuItemIndex item)

@@ -2,9 +2,12 @@
 #pragma once
 
 #include "cocoa/CocoaServices.h"  // what other folders call here is declared there
+#include "platform/appkit/AttributedString.h"
 #include "platform/core/MacTypes.h"
 #include "platform/quickdraw/QDTextStyle.h"
 #include "platform/toolbox/Menus.h"
+
+#include <optional>
 
 // Fills the Font menu with the installed fonts: one item per family, sorted by name
 // without regard to case or a leading '#' or '.'; a family with more than one face gets
@@ -14,3 +17,5 @@ void BuildFontFamilyMenus();
 // The family and face an item of the Font menu names; false for no such item or an
 // unknown family.
 Boolean FontOfFontMenuItem(MenuItemIndex item, SInt16* family, Style* face);
+// The face an item of the Font menu names, at 100 points; none for no such item.
+std::optional<NSFont> FontForFontMenuItem(MenuItemIndex item);

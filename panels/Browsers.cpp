@@ -13,11 +13,12 @@ namespace {
 // The style browser, made once on first use with its window.
 struct Browsers {
     ZQStyleBrowser* style = nullptr;
+    ZQGlyphBrowser* glyph = nullptr;
 };
 Browsers gBrowsers;
 
 // What the glyph grid's first making does: preset 0 gives the shared glyph-path font and
-// the glyph, which the cell then holds.
+// the glyph, which the cell then holds; the browser shows preset 0's font.
 void initialise_glyph_grid()
 {
     static UInt32 cell = 0;
@@ -26,15 +27,21 @@ void initialise_glyph_grid()
     gGlyphToolPresetIndex = 0;
     SelectGlyphPathFont(true, 0);
     *gSelectedGlyphCell = gGlyphToolGlyph;
+    if (const SInt16 item = GetGlyphToolTableEntry(0); item > 0)
+        gGlyphFontMenuItem = UInt16(item);
+    (void)UpdateGlyphFontMaxGlyph();
 }
 }
 
 ZQGlyphBrowser* ZQGlyphBrowser::sharedGlyphBrowser()
 {
-    if (!gSelectedGlyphCell)
-        initialise_glyph_grid();
-    static ZQGlyphBrowser browser;
-    return &browser;
+    if (!gBrowsers.glyph) {
+        if (!gSelectedGlyphCell)
+            initialise_glyph_grid();
+        gBrowsers.glyph = new ZQGlyphBrowser();
+        gBrowsers.glyph->m_selected = gSelectedGlyphCell ? *gSelectedGlyphCell : 0;
+    }
+    return gBrowsers.glyph;
 }
 
 ZQStyleBrowser* ZQStyleBrowser::sharedStyleBrowser()
@@ -55,6 +62,7 @@ ZQMediaBrowserController* ZQMediaBrowserController::sharedBrowserWithDelegate(vo
 void lv::reset_browsers()
 {
     delete gBrowsers.style;
+    delete gBrowsers.glyph;
     gBrowsers = {};
 }
 // Floating windows: gone before the shell closes the document windows.

@@ -2,6 +2,7 @@
 // are opened unscaled (outlines and advances in font units) and scaled by us, so
 // nothing depends on a resolution or on hinting.
 #include "platform/fonts/FontRegistry.h"
+#include "platform/fonts/FontCoverage.h"
 #include "platform/fonts/ATSFonts.h"
 #include "platform/fonts/FontLibraries_p.h"
 #include "platform/fonts/Fonts.h"
@@ -287,6 +288,21 @@ public:
     std::vector<double> design_coordinates() const override { return m_coordinates; }
     int pair_kerning(char32_t left, char32_t right) const override;
 
+    // The characters the face's character map reaches, worked out once: a browser asks
+    // at every redraw.
+    UInt32 mapped_characters() const
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_mappedKnown) {
+            if (FcCharSet* set = FcFreeTypeCharSet(m_face, nullptr)) {
+                m_mapped = FcCharSetCount(set);
+                FcCharSetDestroy(set);
+            }
+            m_mappedKnown = true;
+        }
+        return m_mapped;
+    }
+
 private:
     // HarfBuzz shapes at the axis values FreeType draws the outlines at (a named
     // instance, or the values a varied face was set to), so advances and ink agree.
@@ -321,6 +337,8 @@ private:
     FontMetrics m_metrics;
     bool m_synthBold, m_synthItalic;
     mutable std::mutex m_mutex;
+    mutable UInt32 m_mapped = 0;
+    mutable bool m_mappedKnown = false;
 };
 
 std::vector<SfntName> FtFont::names() const
@@ -785,6 +803,12 @@ void append_text_outline(const Font& font, std::u16string_view text, double size
         x += g.xAdvance;
         y += g.yAdvance;
     }
+}
+
+UInt32 mapped_character_count(const Font& font)
+{
+    const auto* face = dynamic_cast<const FtFont*>(&font);
+    return face ? face->mapped_characters() : 0;
 }
 
 }

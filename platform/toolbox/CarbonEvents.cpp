@@ -252,6 +252,12 @@ OSStatus dispatcher_standard(EventHandlerCallRef, EventRef event, void*)
         GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
         WindowRef w = nullptr;
         FindWindow(Point { SInt16(where.y), SInt16(where.x) }, &w);
+        // A click in a document window gives it back the keyboard that a floating panel
+        // took (SetUserFocusWindow): typing goes where the user last clicked.
+        WindowClass cls = 0;
+        if (w && event->kind == kEventMouseDown && GetWindowClass(w, &cls) == noErr && cls == kDocumentWindowClass
+            && GetUserFocusWindow() != w)
+            (void)SetUserFocusWindow(nullptr); // null is always accepted
         if (w)
             return SendEventToEventTarget(event, GetWindowEventTarget(w));
     } else if (event->cls == kEventClassKeyboard || event->cls == kEventClassTextInput) {

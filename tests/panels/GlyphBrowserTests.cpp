@@ -13,6 +13,7 @@
 #include "model/ObjectKinds.h"
 #include "panels/StyleBrowser.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/Bundle.h"
 #include "platform/fonts/FontCoverage.h"
 #include "platform/toolbox/Menus.h"
 #include "support/DocumentFixture.h"
@@ -28,25 +29,34 @@
 
 namespace {
 
-class GlyphBrowserTest : public lv::test::DocumentTest {
+class GlyphBrowserTest : public lv::test::PathDocumentTest {
 protected:
     void SetUp() override
     {
-        lv::test::DocumentTest::SetUp();
+        lv::test::PathDocumentTest::SetUp();
         Str255 title;
         lv::set_pstring(title, "Font");
         m_menu = NewMenu(kFontMenuID, title);
         ASSERT_TRUE(m_menu);
         InsertMenu(m_menu, 0);
-        StartCocoaLayer(); // fills the Font menu and shows preset 0's font in the browser
+        // What the Cocoa layer's start does for the browser: the presets read from the
+        // bundle, the Font menu filled, the browser showing preset 0's font.
+        lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
+        ZQController::drawingTextController()->loadGlyphToolPresets();
+        BuildFontFamilyMenus();
+        GlyphFontMenuRebuilt();
+        ZQController::drawingTextController()->makeGlyphBrowser();
     }
     void TearDown() override
     {
+        ZQController* c = ZQController::drawingTextController();
+        c->glyphBrowserController = nullptr;
+        c->glyphBrowserFloater = nullptr;
         lv::reset_browsers();
-        lv::reset_cocoa_layer();
+        lv::set_bundle_directory("");
         DeleteMenu(kFontMenuID);
         DisposeMenu(m_menu);
-        lv::test::DocumentTest::TearDown();
+        lv::test::PathDocumentTest::TearDown();
     }
     // The first item of the Font menu whose face is the family's plain face.
     UInt16 item_of(const char* family)

@@ -289,18 +289,15 @@ public:
     int pair_kerning(char32_t left, char32_t right) const override;
 
     // The characters the face's character map reaches, worked out once: a browser asks
-    // at every redraw.
-    UInt32 mapped_characters() const
+    // at every redraw and the Font menu sorts faces by the languages it covers.
+    const FcCharSet* character_set() const
     {
         std::lock_guard lock(m_mutex);
-        if (!m_mappedKnown) {
-            if (FcCharSet* set = FcFreeTypeCharSet(m_face, nullptr)) {
-                m_mapped = FcCharSetCount(set);
-                FcCharSetDestroy(set);
-            }
-            m_mappedKnown = true;
+        if (!m_charsetKnown) {
+            m_charset.reset(FcFreeTypeCharSet(m_face, nullptr));
+            m_charsetKnown = true;
         }
-        return m_mapped;
+        return m_charset.get();
     }
 
 private:
@@ -337,8 +334,11 @@ private:
     FontMetrics m_metrics;
     bool m_synthBold, m_synthItalic;
     mutable std::mutex m_mutex;
-    mutable UInt32 m_mapped = 0;
-    mutable bool m_mappedKnown = false;
+    struct CharSetRelease {
+        void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+    };
+    mutable std::unique_ptr<FcCharSet, CharSetRelease> m_charset;
+    mutable bool m_charsetKnown = false;
 };
 
 std::vector<SfntName> FtFont::names() const
@@ -808,7 +808,22 @@ void append_text_outline(const Font& font, std::u16string_view text, double size
 UInt32 mapped_character_count(const Font& font)
 {
     const auto* face = dynamic_cast<const FtFont*>(&font);
-    return face ? face->mapped_characters() : 0;
+    const FcCharSet* set = face ? face->character_set() : nullptr;
+    return set ? UInt32(FcCharSetCount(set)) : 0;
+}
+
+UInt32 language_coverage(const Font& font, std::string_view language)
+{
+    const auto* face = dynamic_cast<const FtFont*>(&font);
+    const FcCharSet* set = face ? face->character_set() : nullptr;
+    const FcCharSet* wanted = FcLangGetCharSet(reinterpret_cast<const FcChar8*>(std::string(language).c_str()));
+    return set && wanted ? UInt32(FcCharSetIntersectCount(set, wanted)) : 0;
+}
+
+UInt32 language_size(std::string_view language)
+{
+    const FcCharSet* wanted = FcLangGetCharSet(reinterpret_cast<const FcChar8*>(std::string(language).c_str()));
+    return wanted ? UInt32(FcCharSetCount(wanted)) : 0;
 }
 
 }

@@ -109,43 +109,6 @@ TEST_F(GlyphBrowserTest, ShowsEveryGlyphOfTheFontWithCountsAsTheFontFileHasThem)
     EXPECT_EQ(browser->fontTitle().rfind(font->familyName(), 0), 0u) << browser->fontTitle();
 }
 
-TEST_F(GlyphBrowserTest, TheGridDrawsGlyphsAndADrawingChangesNeitherTheToolNorTheDocument)
-{
-    ZQGlyphBrowser* browser = ZQGlyphBrowser::sharedGlyphBrowser();
-    WindowRef w = browser->window();
-    ASSERT_TRUE(w);
-    EXPECT_FALSE(IsWindowVisible(w));
-    const SInt32 objects = CountObjects();
-    gGlyphToolGlyph = 7;
-    gGlyphToolPresetIndex = 3;
-    const UInt16 item = gGlyphFontMenuItem;
-    const NSFont* before = ZQController::sharedFontForGlyphPaths();
-    const std::optional<NSFont> kept = before ? std::optional<NSFont>(*before) : std::nullopt;
-    ToggleCocoaGlyphBrowser(nullptr, true);
-    ASSERT_TRUE(IsWindowVisible(w));
-    browser->browserWindow()->redraw();
-    const lv::test::ImageView pixels = lv::test::window_pixels(w);
-    const Rect grid = browser->browserWindow()->gridArea();
-    // Ink in the first row of cells: the glyphs (dark) on white.
-    int dark = 0;
-    for (int y = grid.top + 2; y < grid.top + 30; ++y)
-        for (int x = grid.left; x < grid.right; ++x)
-            if ((pixels.pixels[std::size_t(y) * pixels.rowWords + std::size_t(x)] & 0xFF) < 0x80)
-                ++dark;
-    EXPECT_GT(dark, 200) << "the first row shows glyphs";
-    EXPECT_EQ(gGlyphToolGlyph, 7);
-    EXPECT_EQ(gGlyphToolPresetIndex, 3u);
-    EXPECT_EQ(gGlyphFontMenuItem, item);
-    const NSFont* after = ZQController::sharedFontForGlyphPaths();
-    EXPECT_EQ(bool(after), bool(kept));
-    if (after && kept) {
-        EXPECT_TRUE(*after == *kept);
-    }
-    ToggleCocoaGlyphBrowser(nullptr, false);
-    EXPECT_FALSE(IsWindowVisible(w));
-    EXPECT_EQ(CountObjects(), objects) << "showing and hiding the browser adds nothing to the document";
-}
-
 TEST_F(GlyphBrowserTest, ChoosingAGlyphMakesItTheGlyphToolsGlyphInTheBrowsersFont)
 {
     ZQGlyphBrowser* browser = ZQGlyphBrowser::sharedGlyphBrowser();

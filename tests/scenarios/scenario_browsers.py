@@ -68,3 +68,41 @@ def browsers_style(s):
     with s.step("Quit, Don't Save: the program ends"):
         quit_without_saving(s, desk, program)
 
+
+
+# The tool palette's glyph button (column 1, row 5), centre relative to the palette.
+GLYPH_TOOL_BUTTON = (47, 170)
+
+
+def dark_share(desk, shot, rect):
+    rows = desk.pixels(shot, rect)
+    return sum(1 for row in rows for p in row if max(p) < 100) / float(rect.width * rect.height)
+
+
+@scenario("browsers-glyph-menu")
+def browsers_glyph_menu(s):
+    desk = s.login()
+    program = s.start(desk)
+    doc = s.wait_ready(desk)
+    page = Page(s, desk, doc)
+    palette = s.tool_palette(desk)
+    x, y = palette.client.x + GLYPH_TOOL_BUTTON[0], palette.client.y + GLYPH_TOOL_BUTTON[1]
+    button = Rect(x - 12, y - 12, 24, 24)
+    with s.step("holding the glyph tool's button opens the grid of the presets' glyphs"):
+        before = page.shot("before-glyph-menu")
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1")
+        time.sleep(2.5)  # the press is held until the menu opens beside the button
+        shot = page.shot("glyph-grid-menu", key=True)
+        # The menu opens with its first cell beside the button's top right.
+        menu = Rect(button.right - 1, button.y + 1, 448, 224)
+        blank = dark_share(desk, before, menu)
+        inked = [dark_share(desk, shot, Rect(menu.x + 56 * c + 8, menu.y + 8, 40, 40)) for c in range(8)]
+        check(all(i > 0.02 for i in inked), f"each cell of the first row shows a glyph ({inked}, {blank} before)")
+    with s.step("released over a cell, its preset becomes the glyph tool's and its button shows it"):
+        desk.run("xdotool", "mousemove", "--sync", str(menu.x + 56 * 2 + 28), str(menu.y + 56 + 28), "sleep", "0.3",
+                 "mouseup", "1")
+        time.sleep(1.0)
+        after = page.shot("glyph-preset-chosen", key=True, settle=button)
+        page.check_changed(before, after, button, "the glyph tool's button")
+    with s.step("Quit ends the program: choosing a preset changed no document"):
+        s.quit_and_check(desk, program, "menu")

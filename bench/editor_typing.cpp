@@ -3,9 +3,13 @@
 // invalid area drawn, as the editor's view does it for each key. The goal is a median of
 // at most 8 ms per keystroke. A second case times the same keystroke without the drawing,
 // to see what the layout alone takes.
+//
+// Opening and saving an editor document of about 1 MB in RTF and in HTML: the goal is at
+// most 100 ms each (bytes to styled text, and styled text to bytes).
 #include "cocoa/CocoaController.h"
 #include "cocoa/ZQTextView.h"
 #include "cocoa/text/ZQTextStorage.h"
+#include "platform/appkit/DocumentFormats.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
@@ -116,5 +120,50 @@ void BM_KeystrokeLayoutOnly(benchmark::State& state)
     }
 }
 BENCHMARK(BM_KeystrokeLayoutOnly)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}
+
+namespace {
+
+// The styled text repeated to about 1 MB of the format's bytes.
+const NSAttributedString& megabyte_text()
+{
+    static const NSAttributedString text = [] {
+        NSAttributedString one = styled_text();
+        NSAttributedString all = one;
+        while (lv::docformat::write_document(all, lv::docformat::kRTF, {}, {}, nullptr).size() < (1u << 20))
+            all.append(one);
+        return all;
+    }();
+    return text;
+}
+
+void BM_SaveDocument(benchmark::State& state)
+{
+    const SInt32 format = SInt32(state.range(0));
+    const NSAttributedString& text = megabyte_text();
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string out = lv::docformat::write_document(text, format, {}, {}, nullptr);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = double(bytes);
+}
+BENCHMARK(BM_SaveDocument)->Arg(lv::docformat::kRTF)->Arg(lv::docformat::kHTML)->Unit(benchmark::kMillisecond);
+
+void BM_OpenDocument(benchmark::State& state)
+{
+    const SInt32 format = SInt32(state.range(0));
+    const std::string bytes = lv::docformat::write_document(megabyte_text(), format, {}, {}, nullptr);
+    lv::docformat::ReadOptions options;
+    options.extension = lv::docformat::extension_for_format(format);
+    for (auto _ : state) {
+        auto doc = lv::docformat::read_document(bytes, options, nullptr);
+        benchmark::DoNotOptimize(doc);
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_OpenDocument)->Arg(lv::docformat::kRTF)->Arg(lv::docformat::kHTML)->Unit(benchmark::kMillisecond);
 
 }

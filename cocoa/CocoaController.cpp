@@ -1,6 +1,7 @@
 #include "cocoa/CocoaController.h"
 #include "cocoa/TypesettingPalette.h"
 #include "cocoa/FontMenus.h"
+#include "cocoa/FontPanelClasses.h"
 
 #include "cocoa/CocoaCursors.h"
 #include "cocoa/ColorPanelBridge.h"
@@ -54,6 +55,8 @@ SInt32 InitializeCocoaController(CocoaCallBackProc callBack)
     // The user's appearance defaults are the desktop's; the layer leaves them alone.
     ZQController* c = ZQController::drawingTextController();
     c->setCallBack(callBack);
+    // The shared font panel is of the layer's own class.
+    ZQFontPanel::installAsSharedFontPanelClass();
     // The drawing text system does not wait for the editor window: text objects are laid
     // out and drawn without it.
     c->initializeContainerTextDrawingSystem();

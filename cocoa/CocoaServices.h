@@ -16,6 +16,10 @@
 #include "model/ObjectRecords.h"
 #include "cocoa/text/EditorCalls.h"
 #include "model/ModelTypes.h"
+#include "platform/cf/CFString.h"
+#include "platform/files/Files.h"
+
+#include <string>
 
 // ---- AboutBoxCredits.h ----
 
@@ -33,6 +37,12 @@ namespace lv {
 // Ends the layer and forgets its state, as a new process would start (tests).
 void reset_cocoa_layer();
 }
+
+// ---- ProgressPanel.h ----
+
+// The progress panel's own check (the Help menu): the panel steps from 0.1 to 1.0, and
+// Cancel stops it. Answers the steps shown.
+int RunProgressTest();
 
 // ---- CocoaCursors.h ----
 
@@ -91,6 +101,16 @@ void RenderGlyphToGWorld(CGrafPtr port, const Rect* destRect, SInt32 width, SInt
 // Nothing happens for an index outside the album, a target that is not a styled object,
 // or a photo whose file is missing or not a readable image.
 void ImportIPhotoImageRecord(SInt32 imageIndex, ObjectRecHandle target);
+// The FSSpec of the item at a POSIX path (UTF-8). fnfErr, leaving *fileSpec as it
+// was, when nothing is there; paramErr for no path.
+OSStatus MakeFSSpecFromPath(CFStringRef path, FSSpec* fileSpec);
+// Imports the image file at `path` as the image of the target's element being edited, as
+// ImportIPhotoImageRecord does for a photo of the album. False when nothing was imported.
+Boolean ImportPhotoFileIntoObject(const std::string& path, ObjectRecHandle target);
+// Imports the photo selected in the media library's photos tab into the target (a panel or
+// text object), keeping the style workshop's page and element. Nothing happens without a
+// selected photo or for another kind of target.
+void ImportMediaBrowserSelection(ObjectRecHandle target);
 
 // ---- TypesettingPalette.h ----
 

@@ -2,6 +2,10 @@
 
 #include "cocoa/text/PlainFunctionBridge.h"
 #include "cocoa/TextEditorWindow.h"
+#include "cocoa/TypesettingPalette.h"
+#include "cocoa/ZQTextView.h"
+#include "cocoa/text/ZQController.h"
+#include "model/SelectionQueries.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
@@ -128,6 +132,9 @@ void SetColorPanelFromColorSpec(UInt8 fore)
 
 void ShowColorPanelForWorkshop()
 {
+    // The panel now edits what the workshop or the editor edits, not a series well.
+    lv::typesetting_deactivate_color_well();
+    SetColorPanelTarget(1000);
     NSColorPanel& panel = NSColorPanel::sharedColorPanel();
     panel.setChangeHandler(ChangeColorViaNotification);
     panel.setShowsAlpha(true);
@@ -136,17 +143,72 @@ void ShowColorPanelForWorkshop()
     SetColorPanelFromColorSpec(gColorPopupEditsFore);
 }
 
+namespace {
+
+// The editor's text takes the colour over its selection, or as the typing colour at a
+// caret. A plain text selected beside it stops drawing its fill series, so that the
+// colour given to its letters shows.
+void color_editor_selection(const RGBColor& color)
+{
+    const ZQController* c = ZQController::sharedZQController();
+    if (!IsCocoaTextEditorVisible() || (c && c->textEditorIsOpening))
+        return;
+    ObjectRecHandle plain = nullptr;
+    if (GetFirstSelectedPlainText(&plain) && plain && *plain)
+        if (TextObjectData* t = lv::text_data(plain))
+            t->style.set_useFillSeriesSpec(0);
+    ZQTextStorage* text = lv::cocoa_text_editor_text();
+    ZQTextView* view = lv::cocoa_text_view();
+    if (!text || !view)
+        return;
+    const NSColor ns { color.red / 65535.0, color.green / 65535.0, color.blue / 65535.0, 1.0 };
+    NSRange range = lv::cocoa_text_editor_selection();
+    range.location = std::min<UInt32>(range.location, text->length());
+    range.length = std::min<UInt32>(range.length, text->length() - range.location);
+    if (range.length == 0) {
+        TextAttributes typing = view->typingAttributes();
+        typing.foregroundColor = ns;
+        view->setTypingAttributes(typing);
+        return;
+    }
+    text->beginEditing();
+    text->modifyAttributes(range, [&](TextAttributes& a) { a.foregroundColor = ns; });
+    text->endEditing();
+    RedrawCocoaTextEditor();
+}
+
+} // namespace
+
 void ChangeColorViaNotification(const RGBColor& color)
 {
-    // The text editor colours its own selection; the visualizer keeps its own target.
-    if (gColorPanelTarget != kColorPanelTargetStyle || !active_styled_object_selected())
+    switch (gColorPanelTarget) {
+    case kColorPanelTargetTextEditor:
+        color_editor_selection(color);
         return;
-    // The user picked this colour: it replaces a colour-list colour too, which would
-    // otherwise only be shown until the next reload.
-    if (!ApplyColorPanelColorToTarget(&color, 1, true))
+    case kColorPanelTargetStyle: {
+        // A fill-series well of the typesetting palette takes the colour before the
+        // active object's style does.
+        SInt32 well = -1;
+        if (colorChangeIsForFillSeries(&well)) {
+            // The series colour is the text's own, not the workshop's: the text redraws
+            // itself, and the workshop's settings stay off the object.
+            (void)applyFillSeriesColorChange(gCurObjectHandle, &color, 1.0f, well);
+            return;
+        }
+        if (!active_styled_object_selected())
+            return;
+        // The user picked this colour: it replaces a colour-list colour too, which would
+        // otherwise only be shown until the next reload.
+        if (!ApplyColorPanelColorToTarget(&color, 1, true))
+            return;
+        // The workshop's swatches redraw and the active object takes the colour, undoably.
+        RedrawWorkshopPreview(false);
         return;
-    // The workshop's swatches redraw and the active object takes the colour, undoably.
-    RedrawWorkshopPreview(false);
+    }
+    default:
+        // The visualizer keeps its own target; the others store nothing.
+        return;
+    }
 }
 
 unsigned lv::color_panel_update_count() { return s_updates; }

@@ -1,4 +1,5 @@
 #include "cocoa/TextEditorWindow.h"
+#include "cocoa/editor/EditorDocumentCommands.h"
 
 #include "cocoa/CocoaController.h"
 #include "cocoa/text/ContainerShapeTable.h"
@@ -705,8 +706,9 @@ OSStatus HandleCocoaTextEditorCommand(UInt32 command)
     case kCommandOpenEditor:
         return SyncCocoaTextEditorWindow();
     default:
-        // The transition and tab-view window requests made no window: they are gone.
-        return eventNotHandledErr;
+        // The transition and tab-view window requests made no window: they are gone. The
+        // commands of the editor's own documents go to their windows.
+        return HandleEditorDocumentCommand(command);
     }
 }
 

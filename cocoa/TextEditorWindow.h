@@ -59,6 +59,10 @@ OSStatus ShowCocoaTextEditorForObject(ObjectRecHandle text, ObjectRecHandle pane
 OSStatus SyncCocoaTextEditorWindow();
 // The editor's commands ('CRW1', 'CRW2', 'COTE'); eventNotHandledErr for any other.
 OSStatus HandleCocoaTextEditorCommand(UInt32 command);
+// The windows of the image tools by request code: 'CIT2' the effect window, 'IMGD' an
+// image document opened from a file the user chooses. 0 for every code; an unknown code
+// does nothing.
+OSStatus CreateCocoaWindowOfKind(UInt32 code);
 // The same for a command-process event.
 OSStatus HandleCocoaTextEditorWindowEvent(EventHandlerCallRef call, EventRef event, void* data);
 // 1 selects the whole text; 0 selects nothing (the caret stays where the selection began).

@@ -1,7 +1,10 @@
 #include "cocoa/TypesettingPalette.h"
 
 #include "cocoa/TypesettingScales.h"
+#include "cocoa/ColorPanelBridge.h"
 #include "cocoa/FillSeriesControls.h"
+#include "cocoa/TextEditorWindow.h"
+#include "cocoa/ZQTextView.h"
 #include "cocoa/text/DistortionSettings.h"
 #include "cocoa/text/ZQController.h"
 #include "cocoa/text/ZQTextContainer.h"
@@ -16,14 +19,18 @@
 #include "model/SelectionQueries.h"
 #include "model/WindowTable.h"
 #include "platform/cf/CFString.h"
+#include "platform/quartz/CGContext.h"
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/ColorPanel.h"
 #include "platform/toolbox/HIView.h"
 #include "render/ObjectRendering.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 
 namespace ts = lv::typesetting;
 using lv::TypesettingControl;
@@ -69,7 +76,10 @@ constexpr std::array<ChoiceRow, kChoiceCount> kChoices { {
     { "Fill", 19, { "Letter", "Overall", nullptr } },
     { "Hyphens", 20, { "None", "Some", "Full" } },
 } };
-constexpr SInt32 kRowCount = 21;
+constexpr SInt32 kWellRow = 21;
+constexpr SInt32 kRowCount = 22;
+constexpr std::size_t kWellCount = 15;
+constexpr SInt16 kWellSize = 16, kWellStep = 18;
 
 constexpr SInt16 kWindowWidth = 380;
 constexpr SInt16 kRowHeight = 26;
@@ -94,6 +104,11 @@ struct Palette {
     ControlRef resetShapeStart = nullptr;
     ControlRef repeat = nullptr;
     std::array<std::array<ControlRef, 3>, kChoiceCount> choices {};
+    // The fill-series colour wells: the colours they show and the one the colour panel
+    // edits (-1 for none).
+    std::array<ControlRef, kWellCount> wells {};
+    std::array<RGBColor, kWellCount> wellColors {};
+    SInt32 activeWell = -1;
     SInt32 capsColumn = 0;
     SInt32 alignmentColumn = 0;
     float lineTightness = 0; // points
@@ -233,9 +248,51 @@ void force_text_update(ObjectRecHandle changed)
         lv::redraw_changed_text(h);
 }
 
+// While the editor is open the palette edits what the user selected there: characters
+// over the selection (the typing attributes at a caret), paragraphs over every paragraph
+// the selection touches. Answers false while the editor is closed.
+bool change_editor_text(bool paragraphs, const std::function<void(TextAttributes&)>& change)
+{
+    if (!IsCocoaTextEditorVisible())
+        return false;
+    ZQTextStorage* storage = lv::cocoa_text_editor_text();
+    ZQTextView* view = lv::cocoa_text_view();
+    if (!storage || !view)
+        return true;
+    NSRange range = lv::cocoa_text_editor_selection();
+    const std::u16string& text = storage->string();
+    const UInt32 length = storage->length();
+    range.location = std::min<UInt32>(range.location, length);
+    range.length = std::min<UInt32>(range.length, length - range.location);
+    if (paragraphs) {
+        auto is_break = [&](UInt32 i) { return text[i] == u'\n' || text[i] == u'\r' || text[i] == 0x2029; };
+        UInt32 start = range.location, end = range.location + range.length;
+        while (start > 0 && !is_break(start - 1))
+            --start;
+        while (end < length && !is_break(end))
+            ++end;
+        if (end < length)
+            ++end; // the paragraph's own break keeps its style
+        range = { start, end - start };
+    }
+    if (range.length == 0) {
+        TextAttributes typing = view->typingAttributes();
+        change(typing);
+        view->setTypingAttributes(typing);
+    } else {
+        storage->beginEditing();
+        storage->modifyAttributes(range, change);
+        storage->endEditing();
+    }
+    RedrawCocoaTextEditor();
+    return true;
+}
+
 // A character attribute over the whole text of the selected text (removed for nullopt).
 void change_character_attribute(void (*set)(TextAttributes&, std::optional<double>), std::optional<double> value)
 {
+    if (change_editor_text(false, [&](TextAttributes& a) { set(a, value); }))
+        return;
     ObjectRecHandle h = selected_plain_text();
     ZQTextStorage* storage = h ? lv::text_storage((*h)->nsTextStorage) : nullptr;
     if (!storage || storage->length() == 0)
@@ -249,6 +306,16 @@ void change_character_attribute(void (*set)(TextAttributes&, std::optional<doubl
 // to the default one is removed.
 void change_paragraph(void (*set)(NSParagraphStyle&, double), double value)
 {
+    auto change = [&](TextAttributes& a) {
+        NSParagraphStyle style = a.paragraphStyle.value_or(NSParagraphStyle {});
+        set(style, value);
+        if (style == NSParagraphStyle {})
+            a.paragraphStyle.reset();
+        else
+            a.paragraphStyle = style;
+    };
+    if (change_editor_text(true, change))
+        return;
     ObjectRecHandle h = container_target();
     if (!h || !lv::text_storage((*h)->nsTextStorage))
         h = selected_plain_text();
@@ -256,14 +323,7 @@ void change_paragraph(void (*set)(NSParagraphStyle&, double), double value)
     if (!storage || storage->length() == 0)
         return;
     storage->beginEditing();
-    storage->modifyAttributes({ 0, storage->length() }, [&](TextAttributes& a) {
-        NSParagraphStyle style = a.paragraphStyle.value_or(NSParagraphStyle {});
-        set(style, value);
-        if (style == NSParagraphStyle {})
-            a.paragraphStyle.reset();
-        else
-            a.paragraphStyle = style;
-    });
+    storage->modifyAttributes({ 0, storage->length() }, change);
     storage->endEditing();
 }
 
@@ -400,6 +460,89 @@ ControlRef make_text(SInt32 row, SInt16 left, SInt16 right, const char* text)
 
 ControlRef make_button(SInt32 row, SInt16 left, SInt16 right, const char* title, bool radio);
 
+// ---- the fill-series colour wells ----
+
+void redraw_wells()
+{
+    for (ControlRef well : palette().wells)
+        if (well)
+            (void)HIViewSetNeedsDisplay(well, true);
+}
+
+// A well shows its colour; the one the colour panel edits has a heavier frame.
+OSStatus well_event(EventHandlerCallRef, EventRef event, void* data)
+{
+    const auto i = std::size_t(reinterpret_cast<std::uintptr_t>(data));
+    Palette& p = palette();
+    if (i >= kWellCount || !p.wells[i])
+        return eventNotHandledErr;
+    if (GetEventKind(event) != kEventControlDraw) {
+        lv::typesetting_color_well_clicked(SInt32(i));
+        return noErr;
+    }
+    CGContextRef context = nullptr;
+    if (GetEventParameter(event, kEventParamCGContextRef, typeCGContextRef, nullptr, sizeof context, nullptr, &context)
+            != noErr
+        || !context)
+        return noErr;
+    HIRect frame {};
+    (void)HIViewGetBounds(p.wells[i], &frame); // a view always has bounds
+    const CGRect bounds = CGRectMake(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height);
+    const RGBColor& c = p.wellColors[i];
+    CGContextSetRGBFillColor(context, c.red / 65535.0, c.green / 65535.0, c.blue / 65535.0, 1.0);
+    CGContextFillRect(context, bounds);
+    const bool active = SInt32(i) == p.activeWell;
+    const CGFloat edge = active ? 0.0 : 0.45;
+    CGContextSetRGBStrokeColor(context, edge, edge, edge, 1.0);
+    CGContextStrokeRectWithWidth(context, CGRectInset(bounds, active ? 1.0 : 0.5, active ? 1.0 : 0.5), active ? 2.0 : 1.0);
+    return noErr;
+}
+
+ControlRef make_well(std::size_t i)
+{
+    const SInt16 left = SInt16(kSliderLeft + SInt16(i) * kWellStep);
+    Rect r = row_rect(kWellRow, left, SInt16(left + kWellSize));
+    r.top = SInt16(r.top + 2);
+    r.bottom = SInt16(r.top + kWellSize);
+    ControlRef well = nullptr;
+    if (CreateUserPaneControl(palette().window, &r, 0, &well) != noErr || !well)
+        return nullptr;
+    static const EventTypeSpec kEvents[] = { { kEventClassControl, kEventControlDraw },
+        { kEventClassControl, kEventControlClick } };
+    (void)InstallControlEventHandler(well, well_event, 2, kEvents, reinterpret_cast<void*>(std::uintptr_t(i)),
+        nullptr); // without it the well is only a blank
+    return well;
+}
+
+// The colours a text's series shows: its own, or the fallback colours a text without
+// series colours is drawn with.
+void load_well_colors(ObjectRecHandle h)
+{
+    Palette& p = palette();
+    TextObjectData* t = lv::text_data(h);
+    if (!t)
+        return;
+    StyleRecord style = t->style;
+    style.fillSeriesType = 1;
+    for (std::size_t i = 0; i < kWellCount; ++i) {
+        if (t->fillSeriesCount() > 0)
+            p.wellColors[i] = t->fillSeriesSwatches[i].rgb;
+        else
+            (void)FillSeriesColorForIndex(&style, SInt16(i), &p.wellColors[i]); // always answers a colour
+    }
+    redraw_wells();
+}
+
+// The text a series colour goes to: the selected text the active object stands for,
+// else the first selected text.
+ObjectRecHandle series_target(ObjectRecHandle object)
+{
+    ObjectRecHandle target = nullptr;
+    if (object && *object && GetSelectedTextTarget(object, &target) && target && *target)
+        return target;
+    return nullptr;
+}
+
 OSStatus control_hit(EventHandlerCallRef, EventRef, void* data)
 {
     ControlRef control = static_cast<ControlRef>(data);
@@ -525,6 +668,9 @@ void build_window()
     static constexpr const char* kCaps[] = { "Normal", "Small", "All" };
     for (std::size_t i = 0; i < p.caps.size(); ++i)
         p.caps[i] = make_button(4, SInt16(kSliderLeft + i * 72), SInt16(kSliderLeft + i * 72 + 70), kCaps[i], true);
+    make_text(kWellRow, kLabelLeft, kSliderLeft - 4, "Series colours");
+    for (std::size_t i = 0; i < kWellCount; ++i)
+        p.wells[i] = make_well(i);
     make_text(6, kLabelLeft, kSliderLeft - 4, "Alignment");
     static constexpr const char* kAlign[] = { "Left", "Centre", "Justify", "Right" };
     for (std::size_t i = 0; i < p.alignment.size(); ++i)
@@ -557,6 +703,7 @@ void forget_dead_window()
     p.resetLetterSpacing = p.resetWidth = p.resetContainer = nullptr;
     p.resetSeries = p.resetShapeLevel = p.resetShapeStart = p.repeat = nullptr;
     p.choices = {};
+    p.wells = {};
 }
 
 // ---- loading from an object ----
@@ -601,6 +748,7 @@ void load_from(ObjectRecHandle h)
     (*h)->zqExtraInfo.smallCapsHeightPerCent = shown;
     show_slider(TypesettingControl::smallCapsHeight, shown);
     lv::load_fill_series_controls(h);
+    load_well_colors(h);
     const FillSeriesControls& f = lv::fill_series_controls();
     show_slider(TypesettingControl::fillSeriesLength, f.length);
     show_slider(TypesettingControl::fillSeriesStart, f.start);
@@ -630,6 +778,8 @@ void reset_program_palette()
         show_slider(TypesettingControl(i), kRows[i].initial);
     p.capsColumn = p.alignmentColumn = 0;
     p.lineTightness = 0;
+    p.activeWell = -1;
+    p.wellColors = {};
     p.empty = true;
     p.resets = resets;
     p.loading = true;
@@ -764,6 +914,35 @@ SInt32 typesetting_caps_column() { return palette().capsColumn; }
 SInt32 typesetting_alignment_column() { return palette().alignmentColumn; }
 float container_line_tightness() { return palette().lineTightness; }
 
+void typesetting_color_well_clicked(SInt32 well)
+{
+    Palette& p = palette();
+    if (well < 0 || well >= SInt32(kWellCount))
+        return;
+    p.activeWell = well;
+    redraw_wells();
+    // The panel edits this well until another well, or a workshop colour, is chosen.
+    SetColorPanelTarget(kColorPanelTargetStyle);
+    NSColorPanel& panel = NSColorPanel::sharedColorPanel();
+    panel.setChangeHandler(ChangeColorViaNotification);
+    panel.setShowsAlpha(false);
+    panel.setColor(p.wellColors[std::size_t(well)], 1.0f);
+    panel.makeKeyAndOrderFront();
+}
+
+void typesetting_deactivate_color_well()
+{
+    palette().activeWell = -1;
+    redraw_wells();
+}
+
+SInt32 typesetting_active_color_well() { return palette().activeWell; }
+
+RGBColor typesetting_color_well_color(SInt32 well)
+{
+    return well >= 0 && well < SInt32(kWellCount) ? palette().wellColors[std::size_t(well)] : RGBColor { 0, 0, 0 };
+}
+
 bool typesetting_palette_is_empty() { return palette().empty; }
 unsigned typesetting_palette_reset_count() { return palette().resets; }
 
@@ -774,3 +953,68 @@ static void ShowPaletteObject() { palette().empty = false; }
 const lv::InstallUpwardCall g_install_reset_palette(lv::reset_typesetting_palette, reset_palette_state);
 const lv::InstallUpwardCall g_install_palette_object_shown(lv::typesetting_palette_object_shown, ShowPaletteObject);
 const lv::RegisterReset g_reset_typesetting_palette("typesetting palette", 530, reset_program_palette);
+
+Boolean fillSeriesColorWellIsActive(SInt32* index)
+{
+    const SInt32 well = palette().activeWell;
+    if (well < 0)
+        return false;
+    if (index)
+        *index = well;
+    return true;
+}
+
+Boolean colorChangeIsForFillSeries(SInt32* index)
+{
+    WindowRef w = lv::typesetting_palette_window();
+    if (!w || !IsWindowVisible(w))
+        return false;
+    // The wells stand for colours unless the series is one of images.
+    if (choice_column(lv::TypesettingChoice::series) == 2)
+        return false;
+    return fillSeriesColorWellIsActive(index);
+}
+
+Boolean applyFillSeriesColorChange(ObjectRecHandle object, const RGBColor* color, float, SInt32 index)
+{
+    ObjectRecHandle target = series_target(object);
+    TextObjectData* t = target ? lv::text_data(target) : nullptr;
+    if (!t || !color)
+        return false;
+    if (!t->style.useFillSeriesSpec()) {
+        // The series is switched on by letter; a text that never had series colours takes
+        // the fallback colours it was drawn with, so only the chosen one changes.
+        (void)lv::choose_fill_series_kind(1);
+        t = lv::text_data(target);
+        if (!t)
+            return false;
+    }
+    if (index >= 0 && index < SInt32(kWellCount)) {
+        if (t->fillSeriesCount() == 0) {
+            Palette& p = palette();
+            gContainerTextObject = target;
+            load_well_colors(target);
+            for (std::size_t i = 0; i < kWellCount; ++i)
+                t->fillSeriesSwatches[i].rgb = p.wellColors[i];
+            // A text that had no series colours shows the whole series (the length's
+            // default) unless the palette holds a length of its own.
+            const SInt16 length = lv::fill_series_controls().length;
+            const SInt16 count = length >= 2 && length <= 15 ? length : 15;
+            t->setFillSeriesCount(unsigned(count));
+            lv::fill_series_controls().length = count;
+            // The length slider shows the series' new length without storing it again.
+            const bool was = p.loading;
+            p.loading = true;
+            lv::typesetting_slider_moved(TypesettingControl::fillSeriesLength, count);
+            p.loading = was;
+        }
+        t->fillSeriesSwatches[index].rgb = *color;
+        palette().wellColors[std::size_t(index)] = *color;
+        redraw_wells();
+    }
+    if (ZQController* c = ZQController::sharedZQController())
+        c->forceTextUpdate();
+    lv::redraw_changed_text(target);
+    show_choices();
+    return true;
+}

@@ -13,6 +13,15 @@
 // Loads the palette from a text object (nothing for nil or a non-text object); answers 0.
 SInt32 SyncTypesettingPaletteToObject(ObjectRecHandle text);
 
+// The colour panel's questions to the fill-series wells. The active well (its index);
+// whether a colour change is for it (the palette shown, its series not one of images, a
+// well active); and the change itself into the selected text `object` stands for: the
+// series is switched on when it was off, and series colour `index` takes the colour
+// (the alpha is not used). False when `object` stands for no selected text.
+Boolean fillSeriesColorWellIsActive(SInt32* index);
+Boolean colorChangeIsForFillSeries(SInt32* index);
+Boolean applyFillSeriesColorChange(ObjectRecHandle object, const RGBColor* color, float alpha, SInt32 index);
+
 namespace lv {
 
 // The palette's controls, by what they set.
@@ -61,6 +70,13 @@ void typesetting_repeat_changed(bool repeat);
 void typesetting_alignment_column_chosen(SInt32 column);
 SInt32 typesetting_caps_column();
 SInt32 typesetting_alignment_column();
+
+// The fill-series colour wells: a click makes well 0-14 the one the colour panel edits
+// and shows the panel with its colour. Choosing a workshop colour deactivates it.
+void typesetting_color_well_clicked(SInt32 well);
+void typesetting_deactivate_color_well();
+SInt32 typesetting_active_color_well();
+RGBColor typesetting_color_well_color(SInt32 well);
 
 // The working line tightness of container text, in points.
 float container_line_tightness();

@@ -389,6 +389,35 @@ def sounds():
     write("SampledSoundFuzz", "extended-16-bit-stereo.snd", snd(1, extended))
 
 
+# ---- 3D models and SGI images ---------------------------------------------------------
+def chunk(cid, body):
+    return struct.pack("<HI", cid, 6 + len(body)) + body
+
+
+def models():
+    colour = chunk(0x0011, bytes([255, 128, 0]))
+    material = chunk(0xAFFF, chunk(0xA000, b"red\0") + chunk(0xA030, colour) + chunk(0xA010, chunk(0x0010, struct.pack("<3f", 1, 0.5, 0)))
+                     + chunk(0xA081, b"") + chunk(0xA200, chunk(0xA300, b"label.png\0")))
+    vertices = chunk(0x4110, struct.pack("<H", 4) + struct.pack("<12f", 0, 0, 0, 1, 0, 0, 1, 0, 1, 0, 0, 1))
+    maps = chunk(0x4140, struct.pack("<H", 4) + struct.pack("<8f", 0, 0, 1, 0, 1, 1, 0, 1))
+    group = chunk(0x4130, b"red\0" + struct.pack("<HHH", 2, 0, 1))
+    faces = chunk(0x4120, struct.pack("<H", 2) + struct.pack("<8H", 0, 1, 2, 3, 0, 2, 3, 7) + group)
+    matrix = chunk(0x4160, struct.pack("<12f", *range(12)))
+    mesh = chunk(0x4000, b"box\0" + chunk(0x4100, vertices + maps + faces + matrix))
+    write("Model3DSFuzz", "box.3ds", chunk(0x4D4D, chunk(0x3D3D, material + mesh) + chunk(0xB000, b"\0" * 4)))
+    plain = chunk(0x4000, b"plain\0" + chunk(0x4100, vertices + chunk(0x4120, struct.pack("<H", 1) + struct.pack("<4H", 0, 1, 2, 0))))
+    write("Model3DSFuzz", "no-group.3ds", chunk(0x4D4D, chunk(0x3D3D, plain)))
+    write("ObjModelFuzz", "box.obj", b"mtllib box.mtl\nnewmtl red\nKd 1 0 0\nNs 500\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+          b"vn 0 0 1\nvt 0 0\nvt 1 1\ng side\nusemtl red\nf 1 2 3 4\nf 1/1/1 2/2/1 3/1/1\nf 1//1 3//1 4//1\nf -1 -2 -3\n")
+    write("ObjModelFuzz", "crlf.obj", b"v 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\ng  box\r\nf 1/1 2/1 3/1\r\nvt 0 0\r\n")
+    header = lambda storage, x, y, z: struct.pack(">HHHHHH", 474, storage, 3, x, y, z) + b"\0" * 500
+    write("SGIImageFuzz", "verbatim.rgb", header(0x0001, 2, 2, 3) + bytes(range(12)))
+    rows = [bytes([0x83, 1, 2, 3, 0]), bytes([0x03, 9, 0])]
+    offset = 512 + 8 * 2
+    starts = [offset, offset + len(rows[0])]
+    write("SGIImageFuzz", "rle.rgb", header(0x0101, 3, 2, 1) + struct.pack(">2I", *starts) + struct.pack(">2I", *map(len, rows)) + b"".join(rows))
+
+
 if __name__ == "__main__":
     property_lists()
     forks()
@@ -402,3 +431,4 @@ if __name__ == "__main__":
     archived_texts()
     photoshops()
     sounds()
+    models()

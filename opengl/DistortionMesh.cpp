@@ -5,6 +5,8 @@
 #include "paths/SampledEdges.h"
 #include "paths/ShapeEnvelopes.h"
 #include "platform/gl/OpenGL.h"
+#include "platform/core/FixMath.h"
+#include "styles/WorkshopSelection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +14,71 @@
 namespace {
 
 double fixed_to_double(Fixed f) { return double(f) / 65536.0; }
+
+}
+
+void make_circular_distortion(DistortionRecF* record, const MyFixedRect& box, UInt32 mode)
+{
+    if (mode != kDistortMappingCircle && mode != kDistortMappingRadial)
+        return;
+    record->IsCircleRec = 1;
+    const Fixed side = std::max(box.bottom - box.top, box.right - box.left);
+    const MyFixedRect square = { record->boundsF.top, record->boundsF.left, record->boundsF.top + side,
+        record->boundsF.left + side };
+    InitDistortionRecF(record, &square);
+    record->arcStartAngle = 0;
+    record->arcExtent = 360;
+    record->arcThickness = 9999;
+    GetFixedShapeBounds(record, &record->boundsF);
+}
+
+void MakeCircularDistortion(Fixed top, Fixed left, Fixed bottom, Fixed right)
+{
+    const MyFixedRect box = { top, left, bottom, right };
+    make_circular_distortion(&gCurDistortionF, box, gTileEditingCopy.distortMappingMode);
+}
+
+namespace {
+
+// A circle record's edges: the top one round its outer rim, the bottom one round its inner
+// rim (the band's thickness in 20000ths of the width in), both from the start angle (0 at
+// the top) clockwise by the extent, so the picture reads left to right round the circle
+// with its top row outside.
+void sample_arc_edges(const DistortionRecF& rec, int n, MyFixedPoint* top, MyFixedPoint* bottom)
+{
+    const double left = fixed_to_double(rec.boundsF.left), right = fixed_to_double(rec.boundsF.right);
+    const double upper = fixed_to_double(rec.boundsF.top), lower = fixed_to_double(rec.boundsF.bottom);
+    const double cx = (left + right) / 2, cy = (upper + lower) / 2, width = right - left;
+    const double outer = width / 2, inner = std::max(0.0, outer - width * rec.arcThickness / 20000.0);
+    for (int i = 0; i <= n; ++i) {
+        const double degrees = rec.arcStartAngle - 90.0 + double(rec.arcExtent) * i / n;
+        const double c = std::cos(degrees * M_PI / 180.0), sn = std::sin(degrees * M_PI / 180.0);
+        top[i] = { X2Fix(cy + outer * sn), X2Fix(cx + outer * c) };
+        bottom[i] = { X2Fix(cy + inner * sn), X2Fix(cx + inner * c) };
+    }
+}
+
+// The radial mapping's edges: the top one round the bounds' perimeter, from the middle of
+// the top side clockwise (n/8 steps to the corner, n/4 down each side, the rest back to the
+// middle), every bottom point at the centre.
+void sample_radial_edges(const MyFixedRect& r, int n, MyFixedPoint* top, MyFixedPoint* bottom)
+{
+    const Fixed midH = r.left + (r.right - r.left) / 2, midV = r.top + (r.bottom - r.top) / 2;
+    const MyFixedPoint corners[] = { { r.top, midH }, { r.top, r.right }, { r.bottom, r.right }, { r.bottom, r.left },
+        { r.top, r.left }, { r.top, midH } };
+    const int runs[] = { n / 8, n / 4, n / 4, n / 4, n - n / 8 - 3 * (n / 4) };
+    int k = 0;
+    top[0] = corners[0];
+    for (int run = 0; run < 5; ++run)
+        for (int i = 1; i <= runs[run]; ++i) {
+            const double f = double(i) / runs[run];
+            const MyFixedPoint a = corners[run], b = corners[run + 1];
+            top[++k] = { a.v + X2Fix((fixed_to_double(b.v) - fixed_to_double(a.v)) * f),
+                a.h + X2Fix((fixed_to_double(b.h) - fixed_to_double(a.h)) * f) };
+        }
+    for (int i = 0; i <= n; ++i)
+        bottom[i] = { midV, midH };
+}
 
 }
 
@@ -25,6 +92,9 @@ void BuildDistortionMesh(const DistortionRecF& envelope, const MyFixedRect& dest
         rec.IsCircleRec = 0;
         InitDistortionRecF(&rec, &B);
     }
+    const UInt32 mode = gTileEditingCopy.distortMappingMode;
+    make_circular_distortion(&rec, B, mode);
+    const bool circular = mode == kDistortMappingCircle || mode == kDistortMappingRadial;
     MyFixedRect shapeBounds;
     GetFixedShapeBounds(&rec, &shapeBounds);
     rec.boundsF = shapeBounds;
@@ -36,16 +106,23 @@ void BuildDistortionMesh(const DistortionRecF& envelope, const MyFixedRect& dest
     // profile too, so they are put back afterwards.
     lv::SampledEdgesSaver keep;
     const int n = std::clamp<int>(gEdgeSampleCount, 1, kMaxEdgeSamples);
-    if (!rec.curveTop)
-        SetStraightEdgeControlPoints(&rec, true, false);
-    if (!rec.curveBottom)
-        SetStraightEdgeControlPoints(&rec, false, true);
     MyFixedPoint top[kMaxEdgeSamples + 1], bottom[kMaxEdgeSamples + 1];
-    Fixed lengths[kMaxEdgeSamples];
-    FlattenDistortionRecFEdge(&rec, true, top, lengths);
-    FlattenDistortionRecFEdge(&rec, false, bottom, lengths);
+    if (mode == kDistortMappingRadial) {
+        sample_radial_edges(shapeBounds, n, top, bottom);
+    } else if (circular) {
+        sample_arc_edges(rec, n, top, bottom);
+    } else {
+        if (!rec.curveTop)
+            SetStraightEdgeControlPoints(&rec, true, false);
+        if (!rec.curveBottom)
+            SetStraightEdgeControlPoints(&rec, false, true);
+        Fixed lengths[kMaxEdgeSamples];
+        FlattenDistortionRecFEdge(&rec, true, top, lengths);
+        FlattenDistortionRecFEdge(&rec, false, bottom, lengths);
+    }
     // M: the envelope's bounds as a share of the destination (the unit rectangle is the
-    // destination).
+    // destination). A circle is laid over the bounds the envelope had before, so it fills
+    // the object as an ellipse.
     const double dw = fixed_to_double(destination.right - destination.left);
     const double dh = fixed_to_double(destination.bottom - destination.top);
     if (!(dw > 0) || !(dh > 0))

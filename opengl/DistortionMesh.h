@@ -32,6 +32,16 @@ constexpr int kMeshPairsPerStrip = 19;
 // state record (TextureRangeRenderer.h).
 extern Boolean& gDrawingViaTextureRange;
 
+// The distort-image mapping modes that lay the picture round a full circle.
+constexpr UInt32 kDistortMappingCircle = 2;
+constexpr UInt32 kDistortMappingRadial = 3;
+// With the circle or radial mapping mode (gTileEditingCopy.distortMappingMode), `record`
+// becomes a full circle (start 0, extent 360, thickness 9999) over the square at its own
+// top-left corner whose side is the larger of the box's width and height; its bounds are
+// then that square. Other modes leave it alone.
+void MakeCircularDistortion(Fixed top, Fixed left, Fixed bottom, Fixed right);
+void make_circular_distortion(DistortionRecF* record, const MyFixedRect& box, UInt32 mode);
+
 // The mesh of `envelope` over the destination rectangle: clip space [-1, 1] covers
 // `destination`; the envelope's bounds occupy their part of it. The envelope is not
 // changed.

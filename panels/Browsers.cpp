@@ -1,5 +1,5 @@
-// The browsers made once: the glyph browser with its grid's cell, the style browser, and
-// the media-library panel's controller.
+// The browsers made once: the glyph browser with its grid's cell and the style browser
+// (the media-library panel's controller is made in panels/medialibrary/).
 #include "panels/GlyphBrowser.h"
 #include "panels/MediaBrowser.h"
 #include "panels/StyleBrowser.h"
@@ -49,14 +49,6 @@ ZQStyleBrowser* ZQStyleBrowser::sharedStyleBrowser()
     if (!gBrowsers.style)
         gBrowsers.style = new ZQStyleBrowser();
     return gBrowsers.style;
-}
-
-ZQMediaBrowserController* ZQMediaBrowserController::sharedBrowserWithDelegate(void* delegate)
-{
-    static ZQMediaBrowserController controller;
-    if (!controller.m_delegate)
-        controller.m_delegate = delegate;
-    return &controller;
 }
 
 void lv::reset_browsers()

@@ -6,6 +6,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Sound.h"
 
 #include <algorithm>
@@ -97,6 +98,7 @@ Rect GridBrowserWindow::gridArea() const
     GetWindowPortBounds(GetWindowRef(), &r);
     if (!m_client.headerText().empty())
         r.top = SInt16(std::min<SInt32>(r.bottom, r.top + kHeaderHeight));
+    r.bottom = SInt16(std::max<SInt32>(r.top, r.bottom - m_client.footerHeight()));
     r.right = SInt16(std::max<SInt32>(r.left, r.right - std::max<SInt16>(0, m_client.sideWidth())));
     return r;
 }
@@ -107,6 +109,7 @@ Rect GridBrowserWindow::sideArea() const
     GetWindowPortBounds(GetWindowRef(), &r);
     const Rect grid = gridArea();
     r.top = grid.top;
+    r.bottom = grid.bottom;
     r.left = grid.right;
     return r;
 }
@@ -181,12 +184,12 @@ void GridBrowserWindow::DrawContent()
         RGBForeColor(&grey);
         PaintRect(&band);
         ForeColor(blackColor);
-        MoveTo(SInt16(band.left + 8), SInt16(band.bottom - 7));
+        ::MoveTo(SInt16(band.left + 8), SInt16(band.bottom - 7));
         Str255 text {};
         text[0] = UInt8(std::min<std::size_t>(header.size(), 255));
         std::copy_n(header.begin(), text[0], text + 1);
         DrawString(text);
-        MoveTo(band.left, SInt16(band.bottom - 1));
+        ::MoveTo(band.left, SInt16(band.bottom - 1));
         LineTo(band.right, SInt16(band.bottom - 1));
     }
     const Rect side = sideArea();
@@ -195,7 +198,7 @@ void GridBrowserWindow::DrawContent()
         m_client.drawSide(side);
         SetGWorld(port, nullptr);
         ForeColor(blackColor);
-        MoveTo(side.left, side.top);
+        ::MoveTo(side.left, side.top);
         LineTo(side.left, side.bottom);
     }
     ClipRect(&area);
@@ -225,7 +228,11 @@ void GridBrowserWindow::DrawContent()
     if (world) {
         SetGWorld(window, nullptr);
         ClipRect(&whole);
-        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(window), &whole, &whole, srcCopy, nullptr);
+        // The footer is the client's controls', drawn by the window: only the bands above it
+        // are copied.
+        Rect drawn = whole;
+        drawn.bottom = area.bottom;
+        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(window), &drawn, &drawn, srcCopy, nullptr);
         DisposeGWorld(world);
     }
     QDFlushPortBuffer(window, nullptr);
@@ -282,6 +289,8 @@ OSStatus GridBrowserWindow::mouseDown(TCarbonEvent& event)
         m_client.headerClicked(local);
         return noErr;
     }
+    if (local.v >= area.bottom)
+        return eventNotHandledErr; // the footer's controls take it
     if (local.h >= area.right) {
         m_client.sideClicked(local);
         redraw();
@@ -290,6 +299,10 @@ OSStatus GridBrowserWindow::mouseDown(TCarbonEvent& event)
     const std::int32_t i = m_grid.index_at(local.h - area.left, local.v - area.top + m_scroll);
     if (i >= 0) {
         m_client.chooseItem(UInt32(i), clicks);
+        // A choice may pick a tool, which gives the keyboard to the document: the browser
+        // keeps it, as the click was in the browser.
+        if (IsWindowVisible(GetWindowRef()))
+            (void)SetUserFocusWindow(GetWindowRef()); // a shown window is valid
         redraw();
     }
     return noErr;
@@ -300,6 +313,9 @@ OSStatus GridBrowserWindow::keyDown(TCarbonEvent& event)
     UInt32 code = 0;
     if (event.GetParameter(kEventParamKeyCode, typeUInt32, sizeof code, &code) != noErr)
         return eventNotHandledErr;
+    ControlRef focus = nullptr;
+    if (GetKeyboardFocus(GetWindowRef(), &focus) == noErr && focus)
+        return eventNotHandledErr; // typing into a field of the footer
     char ch = 0;
     (void)event.GetParameter(kEventParamKeyMacCharCodes, typeChar, sizeof ch, &ch); // arrows carry none
     if (ch == '+' || ch == '=' || ch == '-') {

@@ -31,6 +31,9 @@ public:
         virtual SInt16 sideWidth() const { return 0; }
         virtual void drawSide(const Rect&) { }
         virtual void sideClicked(Point) { }
+        // The height of a band below the grid that holds the client's controls (none
+        // without); clicks and keys there go to the controls.
+        virtual SInt16 footerHeight() const { return 0; }
     };
 
     // `content` in global coordinates; the grid's items `itemSize` points square.
@@ -43,7 +46,8 @@ public:
     void setItemSize(double size);
     void scrollIntoView(UInt32 index);
     void redraw();
-    // The grid's area of the window's content (below the band, left of the side band).
+    // The grid's area of the window's content (below the band, above the footer, left of
+    // the side band).
     Rect gridArea() const;
     // The side band's area; empty when the client has none.
     Rect sideArea() const;

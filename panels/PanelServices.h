@@ -48,3 +48,14 @@ void reset_glyph_tool_state();
 // drawn outline.
 void DrawGlyphPresetIntoCGContext(const HIRect* rect, UInt32 glyph, UInt32 reserved, CGContextRef context,
     SInt16 inset, Boolean setFont, Boolean fromPreset);
+
+// ---- EffectWindow.h ----
+
+// Opens the effect window (made on first use, with its sample stack) and brings it to the
+// front.
+void OpenEffectWindow();
+
+// ---- ImageDocWindow.h ----
+
+// Asks for a picture file and opens it as an image document; nothing when the user cancels.
+void OpenImageDocument();

@@ -1,5 +1,6 @@
 # The workshop's drawers and the toolbar's opacity popup: only the item rectangles are
 # read. 620: tabs, swatch grid, image well, window content of the fill-type popup;
+# the content's last 144 rows hold the GL distort preview and its mapping popup;
 # 621 and 622: the tiling and shader panes inside the well, item 0 the pane itself.
 # 640: tabs, readout line, colour well, tint button, window content of the colour popup.
 # 670: label, opacity track (600 wide), slider frame, sample, window content. The slider
@@ -9,7 +10,7 @@ resource 'DITL' 620 "Fill-type popup" {
     user { 8, 7, 292, 303 }
     user { 34, 7, 284, 303 }
     user { 298, 7, 448, 303 }
-    user { 0, 0, 456, 310 }
+    user { 0, 0, 600, 310 }
 }
 
 resource 'DITL' 621 "Fill-type tiling pane" {

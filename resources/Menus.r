@@ -130,6 +130,10 @@ resource 'MENU' 131 "View" {
     item "Snap to Guides"
     item "Lock Guides"
     item "Clear Guides"
+    item "-"
+    item "Image Effects..."
+    item "Open Image..."
+    item "Developer" key "\x1B" mark 170
 }
 
 resource 'MENU' 132 "Shape" {
@@ -381,6 +385,17 @@ resource 'MENU' 153 "Style Workshop" {
     item "-"
     item "Add Style to Library"
     item "Library Manager…" disabled
+}
+
+# The View menu's Developer submenu: the OpenGL layer's test windows and checks.
+resource 'MENU' 170 "Developer" {
+    title "Developer"
+    item "Texture-Range Window"
+    item "OpenGL Capture Test"
+    item "Surface Test Windows"
+    item "Renderer Descriptions"
+    item "-"
+    item "Developer Keys"
 }
 
 resource 'MENU' 160 "Fill Options" {

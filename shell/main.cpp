@@ -1,6 +1,7 @@
 // Lettrovane's entry point: start-up, the event loop until the program is asked to quit,
 // then shut-down. `--version` and `--help` answer without starting, a bad command line is
 // refused with the usage; files named on the command line are opened in document windows.
+#include "opengl/models/ModelPreview.h"
 #include "platform/core/Memory.h"
 #include "platform/core/Processes.h"
 #include "platform/files/FileSystem.h"
@@ -14,9 +15,38 @@
 #include "platform/toolbox/SessionManager.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The developer's look at a packaging model: "--render-model ENTRY|FILE.3ds OUT.png" draws
+// the model list's entry (0 to 10) or a 3DS file offscreen and saves the picture, without
+// starting the program.
+int render_model_command(int argc, char** argv)
+{
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: lettrovane --render-model ENTRY|FILE.3ds OUT.png\n");
+        return 2;
+    }
+    const std::string what = argv[2];
+    char* end = nullptr;
+    const long entry = std::strtol(what.c_str(), &end, 10);
+    const bool isEntry = !what.empty() && *end == '\0';
+    const std::string error = WriteModelPreviewPNG(isEntry ? std::int32_t(entry) : 0, isEntry ? "" : what, argv[3]);
+    if (!error.empty()) {
+        std::fprintf(stderr, "lettrovane: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}
 
 int main(int argc, char** argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], "--render-model") == 0)
+        return render_model_command(argc, argv);
     const lv::CommandLine line = lv::read_command_line(argc - 1, argv + 1);
     if (!line.error.empty()) {
         std::fprintf(stderr, "lettrovane: %s\n%s", line.error.c_str(), lv::command_line_usage());

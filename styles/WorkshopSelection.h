@@ -28,6 +28,10 @@ struct TileEditingCopy {
     UInt8 distortTiles = 0;
     UInt32 textureRotationType = 1;
     UInt32 tilingMethod = 1;
+    // How the distort-image pane lays the picture into the envelope: 0 and 1 along its
+    // edges, 2 wrapped round a full circle, 3 radially (top row round the rim, bottom row
+    // at the centre). Not part of the stored tiling.
+    UInt32 distortMappingMode = 0;
 };
 extern TileEditingCopy gTileEditingCopy;
 // The tile record the tile controls edit (null until one is remembered).

@@ -18,12 +18,9 @@ constexpr ControlPartCode kButtonPart = 10;
 constexpr ControlPartCode kWellPart = 26;
 bool g_registered = false;
 
-// The drag examined last, and what it carried.
-struct DragCache {
-    DragRef drag = nullptr;
-    RGBColor color { 0, 0, 0 };
-    Boolean result = false;
-} g_cache;
+ColorDragCache g_cache;
+
+Boolean read_drag_color(DragRef drag, RGBColor* outColor, ResType tag, ColorDragCache& cache);
 
 Rect well_of(const HIRect& bounds)
 {
@@ -44,15 +41,21 @@ ColorSwatch::ColorSwatch(HIViewRef view)
 
 OSStatus ColorSwatch::Create(WindowRef window, const HIRect* frame, RGBColor color, HIViewRef* outView)
 {
+    return CreateOfClass(class_id(), &g_registered, Construct, kColorParam, window, frame, color, outView);
+}
+
+OSStatus ColorSwatch::CreateOfClass(CFStringRef classID, bool* registered, OSStatus (*construct)(HIViewRef, TView**),
+    EventParamName colorParam, WindowRef window, const HIRect* frame, RGBColor color, HIViewRef* outView)
+{
     *outView = nullptr;
     EventRef init = TView::CreateInitializationEvent();
     if (!init)
         return eventInternalErr;
-    OSStatus err = SetEventParameter(init, kColorParam, kColorType, sizeof color, &color);
+    OSStatus err = SetEventParameter(init, colorParam, kColorType, sizeof color, &color);
     if (err == noErr)
-        err = register_tview_once(&g_registered, class_id(), Construct);
+        err = register_tview_once(registered, classID, construct);
     if (err == noErr)
-        err = HIObjectCreate(class_id(), init, outView);
+        err = HIObjectCreate(classID, init, outView);
     ReleaseEvent(init);
     if (err)
         return err;
@@ -71,6 +74,12 @@ OSStatus ColorSwatch::Construct(HIViewRef view, TView** outInstance)
     return noErr;
 }
 
+ResType ColorSwatch::ColorTag() const { return kColorTag; }
+
+EventParamName ColorSwatch::ColorParam() const { return kColorParam; }
+
+ColorDragCache& ColorSwatch::DragCache() { return g_cache; }
+
 ControlKind ColorSwatch::GetKind() { return { FOUR_CHAR_CODE("cSwh"), FOUR_CHAR_CODE("cSwh") }; }
 
 UInt32 ColorSwatch::GetBehaviors() { return TView::GetBehaviors() | kControlSupportsFocus | kControlSupportsDragAndDrop; }
@@ -80,7 +89,7 @@ OSStatus ColorSwatch::Initialize(TCarbonEvent& init)
     OSStatus err = TView::Initialize(init);
     if (err)
         return err;
-    err = init.GetParameter(kColorParam, kColorType, sizeof color, &color);
+    err = init.GetParameter(ColorParam(), kColorType, sizeof color, &color);
     ActivateInterface(kInterfaceDragAndDrop);
     ActivateInterface(kInterfaceKeyboardFocus);
     return err;
@@ -88,7 +97,7 @@ OSStatus ColorSwatch::Initialize(TCarbonEvent& init)
 
 OSStatus ColorSwatch::GetData(OSType tag, ControlPartCode part, Size bufferSize, Size* outSize, void* buffer)
 {
-    if (tag != kColorTag)
+    if (tag != ColorTag())
         return TView::GetData(tag, part, bufferSize, outSize, buffer);
     *outSize = sizeof color;
     if (!buffer)
@@ -101,7 +110,7 @@ OSStatus ColorSwatch::GetData(OSType tag, ControlPartCode part, Size bufferSize,
 
 OSStatus ColorSwatch::SetData(OSType tag, ControlPartCode part, Size size, const void* data)
 {
-    if (tag != kColorTag)
+    if (tag != ColorTag())
         return TView::SetData(tag, part, size, data);
     if (!data)
         return noErr;
@@ -143,7 +152,9 @@ OSStatus ColorSwatch::BoundsChanged(UInt32, const HIRect&, const HIRect&, RgnHan
 
 // A small bevel button (pressed while hilited, ringed while it has the focus or a colour
 // drag is over it) with the colour well inside.
-void ColorSwatch::Draw(RgnHandle, CGContextRef context)
+void ColorSwatch::Draw(RgnHandle, CGContextRef context) { DrawSwatch(context, true); }
+
+void ColorSwatch::DrawSwatch(CGContextRef context, bool ring)
 {
     const Rect button = truncated_rect(Bounds());
     const bool pressed = GetHilite() == kButtonPart;
@@ -155,7 +166,7 @@ void ColorSwatch::Draw(RgnHandle, CGContextRef context)
     CGContextStrokeRect(context, CGRectInset(cg(button), 0.5, 0.5));
     CGContextSetRGBFillColor(context, color.red / 65535.0, color.green / 65535.0, color.blue / 65535.0, 1);
     CGContextFillRect(context, cg(well_of(Bounds())));
-    if (focusPart == kButtonPart || dragHilite) {
+    if (ring && (focusPart == kButtonPart || dragHilite)) {
         Rect ring = button;
         InsetRect(&ring, 2, 2);
         CGContextSetRGBStrokeColor(context, 0.239, 0.502, 1.0, 1);
@@ -188,7 +199,7 @@ void ColorSwatch::DragColor(TCarbonEvent& event)
         return;
     GWorldPtr image = nullptr;
     const Rect imageRect { 0, 0, 10, 10 };
-    if (AddDragItemFlavor(drag, 1, kColorTag, &color, sizeof color, 0) == noErr
+    if (AddDragItemFlavor(drag, 1, ColorTag(), &color, sizeof color, 0) == noErr
         && NewGWorld(&image, 16, &imageRect, nullptr, nullptr, 0) == noErr) {
         CGrafPtr savedPort = nullptr;
         GDHandle savedDevice = nullptr;
@@ -218,11 +229,23 @@ void ColorSwatch::DragColor(TCarbonEvent& event)
 
 Boolean ColorSwatch::GetDragColor(DragRef drag, RGBColor* outColor)
 {
-    if (drag == g_cache.drag) {
-        *outColor = g_cache.color;
-        return g_cache.result;
+    return read_drag_color(drag, outColor, kColorTag, g_cache);
+}
+
+Boolean ColorSwatch::GetOwnDragColor(DragRef drag, RGBColor* outColor)
+{
+    return read_drag_color(drag, outColor, ColorTag(), DragCache());
+}
+
+namespace {
+
+Boolean read_drag_color(DragRef drag, RGBColor* outColor, ResType tag, ColorDragCache& cache)
+{
+    if (drag == cache.drag) {
+        *outColor = cache.color;
+        return cache.result;
     }
-    g_cache = { drag, { 0, 0, 0 }, false };
+    cache = { drag, { 0, 0, 0 }, false };
     UInt16 items = 0;
     if (CountDragItems(drag, &items) != noErr)
         return false;
@@ -236,22 +259,24 @@ Boolean ColorSwatch::GetDragColor(DragRef drag, RGBColor* outColor)
             Size size = 0;
             if (GetFlavorType(drag, item, f, &type) != noErr)
                 return false;
-            if (type != kColorTag || GetFlavorDataSize(drag, item, type, &size) != noErr || size != Size(sizeof(RGBColor)))
+            if (type != tag || GetFlavorDataSize(drag, item, type, &size) != noErr || size != Size(sizeof(RGBColor)))
                 continue;
-            if (GetFlavorData(drag, item, type, &g_cache.color, &size, 0) != noErr)
+            if (GetFlavorData(drag, item, type, &cache.color, &size, 0) != noErr)
                 return false;
-            g_cache.result = true;
-            *outColor = g_cache.color;
+            cache.result = true;
+            *outColor = cache.color;
             return true;
         }
     }
     return false;
 }
 
+}
+
 bool ColorSwatch::DragEnter(DragRef drag)
 {
     RGBColor carried {};
-    dragHilite = GetDragColor(drag, &carried);
+    dragHilite = GetOwnDragColor(drag, &carried);
     if (dragHilite) {
         const Boolean accept = true;
         if (EventRef current = GetCurrentEvent())
@@ -273,7 +298,7 @@ bool ColorSwatch::DragLeave(DragRef)
 OSStatus ColorSwatch::DragReceive(DragRef drag)
 {
     RGBColor carried {};
-    if (!GetDragColor(drag, &carried))
+    if (!GetOwnDragColor(drag, &carried))
         return dragNotAcceptedErr;
     color = carried;
     dragHilite = false;

@@ -7,10 +7,21 @@
 #include "platform/toolbox/Drag.h"
 #include "views/framework/TView.h"
 
+// The drag a swatch class examined last, and what it carried.
+struct ColorDragCache {
+    DragRef drag = nullptr;
+    RGBColor color { 0, 0, 0 };
+    Boolean result = false;
+};
+
 class ColorSwatch : public TView {
 public:
     static OSStatus Create(WindowRef window, const HIRect* frame, RGBColor color, HIViewRef* outView);
     static OSStatus Construct(HIViewRef view, TView** outInstance);
+    // A swatch of a class of its own: registered under `classID` (once, through
+    // `registered`), its initial colour passed as `colorParam`.
+    static OSStatus CreateOfClass(CFStringRef classID, bool* registered, OSStatus (*construct)(HIViewRef, TView**),
+        EventParamName colorParam, WindowRef window, const HIRect* frame, RGBColor color, HIViewRef* outView);
 
     ControlKind GetKind() override;
     UInt32 GetBehaviors() override;
@@ -36,6 +47,8 @@ public:
     // The colour a drag carries: its first 'colr' flavour of 6 bytes. The last drag asked
     // about is remembered with its answer.
     static Boolean GetDragColor(DragRef drag, RGBColor* outColor);
+    // The same for this swatch's class: its own colour tag and its own remembered drag.
+    Boolean GetOwnDragColor(DragRef drag, RGBColor* outColor);
     void DragColor(TCarbonEvent& event);
     void SendColorCommand();
 
@@ -45,6 +58,13 @@ public:
 
 protected:
     explicit ColorSwatch(HIViewRef view);
+    // The tag of the colour data and of the drag flavour, the initialisation parameter, and
+    // the class's drag cache: other swatch classes name their own.
+    virtual ResType ColorTag() const;
+    virtual EventParamName ColorParam() const;
+    virtual ColorDragCache& DragCache();
+    // The bevel button and its colour well (and the focus ring), as Draw paints them.
+    void DrawSwatch(CGContextRef context, bool ring);
 };
 
 OSStatus GetColorSwatchColor(ControlRef swatch, RGBColor* outColor);

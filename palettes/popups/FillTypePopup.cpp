@@ -45,6 +45,9 @@
 
 FillTypeDrawerState gFillTypeDrawer;
 
+lv::UpwardCall<OSStatus(WindowRef, const HIRect*, RGBColor, HIViewRef*)> lv::create_gl_preview_view;
+lv::UpwardCall<void(Boolean)> lv::update_gl_preview_context;
+
 namespace {
 
 constexpr SInt16 kTextureCell = 36;
@@ -463,6 +466,30 @@ void build_shader_pane(WindowRef window)
     }
 }
 
+// Below the well: the GL preview of the picture through the distort-image mapping, and
+// the buttons that choose the mapping.
+void build_distort_preview(WindowRef window)
+{
+    const Rect well = gFillTypeLayout[2];
+    const SInt16 top = SInt16(well.bottom + 10);
+    const HIRect frame = HIRectMake(20, top, 128, 128);
+    if (lv::create_gl_preview_view(window, &frame, RGBColor { 65535, 0, 0 }, &gFillTypeDrawer.glPreview) == noErr
+        && gFillTypeDrawer.glPreview) {
+        SetControlCommandID(gFillTypeDrawer.glPreview, FOUR_CHAR_CODE("oglv"));
+        HIViewSetVisible(gFillTypeDrawer.glPreview, true);
+    }
+    gFillTypeDrawer.mappingLabel = MakeWorkshopText(window, nullptr, { SInt16(top + 8), 160, SInt16(top + 24), 292 },
+        "Distort Mapping");
+    // Radio buttons rather than a popup menu: a menu would take the focus from the drawer,
+    // which then closes.
+    static const char* const kMappings[4] = { "Stretch", "Follow Edges", "Circle", "Radial" };
+    static const char* const kCommands[4] = { "FTM0", "FTM1", "FTM2", "FTM3" };
+    for (int i = 0; i < 4; ++i)
+        gFillTypeDrawer.mappings[i] = MakeWorkshopRadio(window, nullptr,
+            { SInt16(top + 30 + 22 * i), 160, SInt16(top + 48 + 22 * i), 292 }, kMappings[i],
+            WorkshopCommandID(kCommands[i]), SInt32(gTileEditingCopy.distortMappingMode) == i ? 1 : 0);
+}
+
 void hilite_button(HIViewRef button, bool on)
 {
     if (button)
@@ -502,6 +529,7 @@ FillTypePopupWindow::FillTypePopupWindow()
     gFillTypeDrawer.well = MakeWorkshopPane(window, nullptr, gFillTypeLayout[2]);
     build_tiling_pane(window);
     build_shader_pane(window);
+    build_distort_preview(window);
 
     gFillTypeDrawer.tabs = MakeWorkshopPane(window, nullptr, gFillTypeLayout[0]);
     install(gFillTypeDrawer.tabs);
@@ -542,6 +570,10 @@ FillTypePopupWindow::~FillTypePopupWindow()
     for (ControlRef& t : gFillTypeDrawer.shaderTexts)
         t = nullptr;
     gFillTypeSegmentView = nullptr;
+    gFillTypeDrawer.glPreview = nullptr;
+    gFillTypeDrawer.mappingLabel = nullptr;
+    for (ControlRef& c : gFillTypeDrawer.mappings)
+        c = nullptr;
 }
 
 void FillTypePopupWindow::Show()
@@ -587,6 +619,15 @@ Boolean FillTypePopupWindow::HandleCommand(const HICommand& command)
     switch (id) {
     case FOUR_CHAR_CODE("FTDS"):
         tile_switch(gTileEditingCopy.distortTiles, gFillTypeDrawer.distort, false);
+        return true;
+    case FOUR_CHAR_CODE("FTM0"):
+    case FOUR_CHAR_CODE("FTM1"):
+    case FOUR_CHAR_CODE("FTM2"):
+    case FOUR_CHAR_CODE("FTM3"):
+        gTileEditingCopy.distortMappingMode = UInt32(id - FOUR_CHAR_CODE("FTM0"));
+        for (int i = 0; i < 4; ++i)
+            SetWorkshopValue(gFillTypeDrawer.mappings[i], UInt32(i) == gTileEditingCopy.distortMappingMode ? 1 : 0);
+        InvalidateFillTypePreviews();
         return true;
     case FOUR_CHAR_CODE("FTMT"):
         tile_switch(gTileEditingCopy.mirrorTiles, gFillTypeDrawer.mirror, false);
@@ -745,6 +786,10 @@ void ShowFillTypeTabPane()
             ShowWorkshopControl(gFillTypeDrawer.panes[i], i == gFillTypeTab);
         ShowWorkshopControl(gShaderOptionsPane, gFillTypeTab == 2);
         ShowWorkshopControl(gTilingPane, gFillTypeTab != 2);
+        for (ControlRef c : { gFillTypeDrawer.glPreview, gFillTypeDrawer.mappingLabel, gFillTypeDrawer.mappings[0],
+                 gFillTypeDrawer.mappings[1], gFillTypeDrawer.mappings[2], gFillTypeDrawer.mappings[3] })
+            ShowWorkshopControl(c, gFillTypeTab != 2);
+        lv::update_gl_preview_context(gFillTypeTab == 2);
     }
     if (gFillTypeDrawer.tabs)
         HIViewSetNeedsDisplay(gFillTypeDrawer.tabs, true);
@@ -762,7 +807,8 @@ void UpdateFillDirectionEditValue()
 
 void InvalidateFillTypePreviews()
 {
-    for (ControlRef c : { gFillTypeDrawer.preview, gTilingPane, gShaderOptionsPane, gFillTypeDrawer.panes[0] })
+    for (ControlRef c : { gFillTypeDrawer.preview, gTilingPane, gShaderOptionsPane, gFillTypeDrawer.panes[0],
+             gFillTypeDrawer.glPreview })
         if (c)
             HIViewSetNeedsDisplay(c, true);
     if (gFillTypeDrawer.tileRotation) {

@@ -5,6 +5,7 @@
 // with the workshop and only hidden and shown afterwards.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "platform/core/MacTypes.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -64,6 +65,11 @@ struct FillTypeDrawerState {
     ControlRef shaderHue = nullptr;
     ControlRef shaderTexts[3] = {};
     HIViewRef sphere = nullptr;
+    // The GL preview of the distorted picture below the well, and the boxes of its
+    // mappings (0 to 3).
+    HIViewRef glPreview = nullptr;
+    ControlRef mappingLabel = nullptr;
+    ControlRef mappings[4] = {};
     // The frame last drawn round the chosen cell.
     Rect lastFrame {};
 };
@@ -101,6 +107,12 @@ void UpdateFillDirectionEditValue();
 // or Tile, Overprint, and Fill or Stroke; any other menu is left alone.
 void UpdateFillOptionsMenuMarks(MenuRef menu);
 namespace lv {
+// The GL preview of the distort-image pane, made by the OpenGL layer when it is linked in:
+// the view in the window at the frame with the colour, and its drawable placed or
+// shrunk away as the tabs change (true while the shader tab hides the tiling pane).
+extern UpwardCall<OSStatus(WindowRef window, const HIRect* frame, RGBColor color, HIViewRef* outView)>
+    create_gl_preview_view;
+extern UpwardCall<void(Boolean hidden)> update_gl_preview_context;
 // The marks of a fill options menu, from the main fill on the main page and the shadow
 // fill on the others.
 void mark_fill_options_menu(MenuRef menu);

@@ -1,4 +1,5 @@
 #include "platform/coreimage/CoreImage.h"
+#include "platform/coreimage/CIFilterBuilders_p.h"
 
 #include <algorithm>
 #include <array>
@@ -546,6 +547,16 @@ CIAttribute transform_input()
     return a;
 }
 
+CIAttribute data_input(const char* key, const char* display, std::vector<double> def)
+{
+    CIAttribute a;
+    a.key = key;
+    a.className = "NSData";
+    a.displayName = display;
+    a.defaultValue = def;
+    return a;
+}
+
 struct Entry {
     CIFilterAttributes attributes;
     CIFilter::Builder build;
@@ -618,6 +629,30 @@ const std::vector<Entry>& registry()
               { image_input(), image_input("inputShadingImage", "Shading Image"),
                   scalar("inputScale", "CIAttributeTypeDistance", "Scale", 10, 0, 0, 200, 0, inf) } },
             build_shaded_material },
+        { { "CITwirlDistortion", "Twirl Distortion", { "CICategoryDistortionEffect", "CICategoryStillImage" },
+              { image_input(), vector_input("inputCenter", "CIAttributeTypePosition", "Center", { 150, 150 }),
+                  scalar("inputRadius", "CIAttributeTypeDistance", "Radius", 300, 0, 0, 500, 0, inf),
+                  scalar("inputAngle", "CIAttributeTypeAngle", "Angle", kPi, 0, -4 * kPi, 4 * kPi) } },
+            lv::ci::build_twirl },
+        { { "CIZoomBlur", "Zoom Blur", { "CICategoryBlur", "CICategoryStillImage" },
+              { image_input(), vector_input("inputCenter", "CIAttributeTypePosition", "Center", { 150, 150 }),
+                  scalar("inputAmount", "CIAttributeTypeDistance", "Amount", 20, 0, 0, 200, 0, inf) } },
+            lv::ci::build_zoom_blur },
+        { { "CIGloom", "Gloom", { "CICategoryStylize", "CICategoryStillImage" },
+              { image_input(), scalar("inputRadius", "CIAttributeTypeDistance", "Radius", 10, 0, 0, 100, 0, inf),
+                  scalar("inputIntensity", "CIAttributeTypeScalar", "Intensity", 1, 0, 0, 1, 0, 1) } },
+            lv::ci::build_gloom },
+        { { "CIPerspectiveTransform", "Perspective Transform",
+              { "CICategoryGeometryAdjustment", "CICategoryStillImage" },
+              { image_input(), vector_input("inputTopLeft", "CIAttributeTypePosition", "Top Left", { 118, 16 }),
+                  vector_input("inputTopRight", "CIAttributeTypePosition", "Top Right", { 646, -7 }),
+                  vector_input("inputBottomRight", "CIAttributeTypePosition", "Bottom Right", { 548, 360 }),
+                  vector_input("inputBottomLeft", "CIAttributeTypePosition", "Bottom Left", { 155, 347 }) } },
+            lv::ci::build_perspective },
+        { { "CIColorCube", "Color Cube", { "CICategoryColorEffect", "CICategoryStillImage" },
+              { image_input(), scalar("inputCubeDimension", "CIAttributeTypeCount", "Cube Dimension", 2, 2, 2, 64, 2, 128),
+                  data_input("inputCubeData", "Cube Data", lv::ci::identity_cube(2)) } },
+            lv::ci::build_colour_cube },
     };
     return entries;
 }
@@ -634,6 +669,8 @@ bool fits(const CIAttribute& a, const CIValue& v)
         return std::holds_alternative<CIColor>(v);
     if (a.className == "NSAffineTransform")
         return std::holds_alternative<CIAffine>(v);
+    if (a.className == "NSData")
+        return std::holds_alternative<std::vector<double>>(v);
     return false;
 }
 
@@ -710,5 +747,7 @@ CIImageRef CIFilter::image(const std::string& key) const
     const CIValue v = valueForKey(key);
     return std::holds_alternative<CIImageRef>(v) ? std::get<CIImageRef>(v) : nullptr;
 }
+
+CIImageRef lv::ci::gaussian_blurred(const CIImageRef& in, double sigma) { return blurred(in, sigma); }
 
 CIImageRef CIFilter::outputImage() const { return build_ ? build_(*this) : nullptr; }

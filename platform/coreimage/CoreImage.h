@@ -100,12 +100,13 @@ private:
     Producer produce_;
 };
 
+// A vector holds a "CIVector" or the floats of an "NSData" (a colour cube's table).
 using CIValue = std::variant<std::monostate, double, CIImageRef, std::vector<double>, CIColor, CIAffine>;
 
 // What one input key takes, for a panel to build its rows from.
 struct CIAttribute {
     std::string key;       // "inputRadius"
-    std::string className; // "NSNumber", "CIImage", "CIVector", "CIColor", "NSAffineTransform"
+    std::string className; // "NSNumber", "CIImage", "CIVector", "CIColor", "NSAffineTransform", "NSData"
     std::string type;      // "CIAttributeTypeScalar", "CIAttributeTypeAngle", ... or empty
     std::string displayName;
     CIValue defaultValue;

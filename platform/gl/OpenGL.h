@@ -88,9 +88,26 @@ void glEvalCoord1f(GLfloat u);
 void glLineWidth(GLfloat width);
 void glPointSize(GLfloat size);
 void glShadeModel(GLenum mode);
+void glFrontFace(GLenum mode);
 void glHint(GLenum target, GLenum mode);
 void glDepthFunc(GLenum func);
 void glCullFace(GLenum mode);
+void glFrontFace(GLenum mode);
+void glInterleavedArrays(GLenum format, GLsizei stride, const void* pointer);
+void glDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices);
+void glDisableClientState(GLenum array);
+void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params);
+void glMaterialf(GLenum face, GLenum pname, GLfloat param);
+void glLightfv(GLenum light, GLenum pname, const GLfloat* params);
+void glColor3fv(const GLfloat* v);
+void glNormal3fv(const GLfloat* v);
+void glTexCoord2fv(const GLfloat* v);
+void glPushAttrib(GLbitfield mask);
+void glDepthMask(GLboolean flag);
+void glTexImage3D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLsizei depth,
+    GLint border, GLenum format, GLenum type, const void* pixels);
+void glGetTexImage(GLenum target, GLint level, GLenum format, GLenum type, void* pixels);
+void glPopAttrib();
 
 const GLubyte* gluErrorString(GLenum error);
 GLboolean gluCheckExtension(const GLubyte* extName, const GLubyte* extString);
@@ -114,6 +131,7 @@ enum : GLenum {
     GL_LINES = 0x0001,
     GL_LINE_STRIP = 0x0003,
     GL_TRIANGLES = 0x0004,
+    GL_LINE_LOOP = 0x0002,
     GL_TRIANGLE_STRIP = 0x0005,
     GL_QUADS = 0x0007,
     GL_POLYGON = 0x0009,
@@ -164,6 +182,8 @@ enum : GLenum {
     GL_BLEND = 0x0BE2,
     GL_DEPTH_TEST = 0x0B71,
     GL_CULL_FACE = 0x0B44,
+    GL_CW = 0x0900,
+    GL_CCW = 0x0901,
     GL_LIGHTING = 0x0B50,
     GL_SRC_ALPHA = 0x0302,
     GL_ONE_MINUS_SRC_ALPHA = 0x0303,
@@ -198,4 +218,26 @@ enum : GLenum {
 
     GL_MAP1_VERTEX_3 = 0x0D97,
     GL_MAP2_VERTEX_3 = 0x0DB7,
+
+    GL_FRONT = 0x0404,
+    GL_T2F_N3F_V3F = 0x2A2B,
+    GL_UNSIGNED_INT = 0x1405,
+    GL_VERTEX_ARRAY = 0x8074,
+    GL_NORMAL_ARRAY = 0x8075,
+    GL_TEXTURE_COORD_ARRAY = 0x8078,
+    GL_AMBIENT = 0x1200,
+    GL_DIFFUSE = 0x1201,
+    GL_SPECULAR = 0x1202,
+    GL_POSITION = 0x1203,
+    GL_SHININESS = 0x1601,
+    GL_LIGHT0 = 0x4000,
+    GL_NORMALIZE = 0x0BA1,
+    GL_COLOR_MATERIAL = 0x0B57,
+    GL_POINT_SMOOTH = 0x0B10,
+    GL_MODELVIEW_MATRIX = 0x0BA6,
+    GL_POLYGON_MODE = 0x0B40,
+    GL_FRONT_FACE = 0x0B46,
+    GL_ALL_ATTRIB_BITS = 0x000FFFFF,
+    GL_TEXTURE_3D = 0x806F,
+    GL_TEXTURE_WRAP_R = 0x8072,
 };

@@ -156,22 +156,34 @@ std::string shotwell_database_path() { return xdg_folder("XDG_DATA_HOME", ".loca
 
 std::string shotwell_thumbnail_folder() { return xdg_folder("XDG_CACHE_HOME", ".cache") + "/shotwell/thumbs/thumbs128"; }
 
-std::string pictures_folder_path()
+namespace {
+
+// A folder of the user's (user-dirs.dirs, as xdg-user-dir reads it): `key` is the variable
+// ("XDG_PICTURES_DIR"), `fallback` the folder under the home folder without one.
+std::string user_folder(const std::string& key, const char* fallback)
 {
     const std::string home = home_folder();
     std::ifstream dirs(xdg_folder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
     std::string line;
+    const std::string start = key + "=\"";
     while (std::getline(dirs, line)) {
-        const std::string key = "XDG_PICTURES_DIR=\"";
-        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"')
+        if (line.rfind(start, 0) != 0 || line.size() < start.size() + 1 || line.back() != '"')
             continue;
-        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        std::string value = line.substr(start.size(), line.size() - start.size() - 1);
         if (value.rfind("$HOME", 0) == 0)
             value = home + value.substr(5);
         if (!value.empty() && value[0] == '/')
             return value;
     }
-    return home + "/Pictures";
+    return home + "/" + fallback;
 }
+
+}
+
+std::string pictures_folder_path() { return user_folder("XDG_PICTURES_DIR", "Pictures"); }
+
+std::string documents_folder_path() { return user_folder("XDG_DOCUMENTS_DIR", "Documents"); }
+
+std::string music_folder_path() { return user_folder("XDG_MUSIC_DIR", "Music"); }
 
 }

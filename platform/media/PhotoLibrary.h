@@ -37,5 +37,9 @@ std::vector<PhotoAlbum> read_pictures_folder(const std::string& folder);
 std::string shotwell_database_path();
 std::string shotwell_thumbnail_folder();
 std::string pictures_folder_path();
+// The user's Documents and Music folders the same way (XDG_DOCUMENTS_DIR, XDG_MUSIC_DIR
+// in user-dirs.dirs, else ~/Documents and ~/Music).
+std::string documents_folder_path();
+std::string music_folder_path();
 
 }

@@ -5,6 +5,7 @@
 #include "platform/fonts/FontRegistry.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Toolbox_p.h"
 #include "platform/toolbox/WindowHost.h"
 #include "platform/toolbox/WindowLevels_p.h"
 
@@ -22,6 +23,7 @@ struct PanelState {
     SInt16 size = 0;
     Style face = 0;
     bool shownWithoutHost = false;  // tests and runs without a display keep the state only
+    bool worksWhenModal = true;     // the system panel's own answer; a program may say no
 };
 PanelState g_panel;
 QFontDialog* g_dialog = nullptr;
@@ -180,8 +182,25 @@ OSStatus SetFontInfoForSelection(OSType styleType, UInt32 numStyles, void* style
 std::string lv::font_panel_family() { return g_panel.family; }
 SInt16 lv::font_panel_size() { return g_panel.size; }
 
+bool lv::modal_window_shown()
+{
+    // Modal dialogs, alerts and sheets share the window list's modal layer.
+    constexpr int kModalWindowLayer = 40;
+    for (WindowRef w = GetWindowList(); w; w = GetNextWindow(w))
+        if (IsWindowVisible(w) && lv::window_layer(w) == kModalWindowLayer)
+            return true;
+    return false;
+}
+
+void lv::set_font_panel_works_when_modal(bool works) { g_panel.worksWhenModal = works; }
+bool lv::font_panel_works_when_modal() { return g_panel.worksWhenModal; }
+
 OSStatus lv::font_panel_choose(const std::string& familyName, Style face, SInt16 size)
 {
+    // A panel that does not work when modal takes no choice while a dialog waits for an
+    // answer: the font would change under the dialog, in a document it does not show.
+    if (!g_panel.worksWhenModal && lv::modal_window_shown())
+        return eventNotHandledErr;
     Str255 name {};
     lv::set_pstring(name, familyName);
     const FMFontFamily family = FMGetFontFamilyFromName(name);

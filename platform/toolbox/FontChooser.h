@@ -65,8 +65,16 @@ namespace lv {
 // none was given).
 std::string font_panel_family();
 SInt16 font_panel_size();
+// Whether the panel takes choices while a modal dialog is shown: yes, unless the program
+// says otherwise (its font panel class does, once, at start).
+void set_font_panel_works_when_modal(bool works);
+bool font_panel_works_when_modal();
+// Whether a modal dialog or alert is shown now.
+bool modal_window_shown();
 // The user's choice of an installed family, face and size, as the panel reports it: the
-// font selection event goes to the panel's target. paramErr for a family not installed.
+// font selection event goes to the panel's target. paramErr for a family not installed;
+// eventNotHandledErr, and nothing chosen, while a modal dialog is shown and the panel does
+// not work when modal.
 OSStatus font_panel_choose(const std::string& family, Style face, SInt16 size);
 // Forgets the panel's target and selection and hides it (program reset).
 void reset_font_panel();

@@ -114,6 +114,10 @@ OSErr open_or_print(const AppleEvent* event, bool print)
     }
     g_outcome.printed = allPrinted && !g_outcome.opened.empty();
     AEDisposeDesc(&list);
+    // The mode was for this event alone: a document opened later from the desktop opens
+    // as a document, not into whatever was current when the media library imported.
+    gImportFlag = 0;
+    gOpenAsTemplateFlag = 0;
     return err;
 }
 
@@ -206,10 +210,12 @@ const char* lv::command_line_usage()
 {
     return "usage: lettrovane [--print | --quit] [--] [FILE...]\n"
            "       lettrovane --version | --help\n"
+           "       lettrovane --render-model ENTRY|FILE.3ds OUT.png\n"
            "Opens the files, in the program already running on this desktop when there is one.\n"
            "  --print   print the files instead of opening them\n"
            "  --quit    ask the running program to quit\n"
-           "  --        end of options: every later argument is a file\n";
+           "  --        end of options: every later argument is a file\n"
+           "  --render-model  draw a packaging model (list entry 0-10 or a 3DS file) into a PNG\n";
 }
 
 void lv::post_command_line_documents(int count, const char* const* arguments)

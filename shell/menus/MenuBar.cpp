@@ -1,6 +1,7 @@
 #include "shell/menus/MenuBar.h"
 
 #include "foundation/ResetRegistry.h"
+#include "platform/cf/CFString.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
@@ -101,6 +102,9 @@ void BuildMenus()
         AppendMenu(help, line);
         append_message_item(help, 345, &gHelpItemUpdates);
         SetMenuItemCommandID(help, gHelpItemUpdates, code("sCUP"));
+        // The progress panel's own check: it shows the panel stepping, and Cancel stops it.
+        MenuItemIndex progressItem = 0;
+        AppendMenuItemTextWithCFString(help, CFSTR("Progress Panel Test"), 0, code("PRGT"), &progressItem);
     }
     SetMenuItemCommandID(gMenuHandles[kAppleMenuSlot], 9, code("sCUP"));
     SetMenuItemCommandID(gMenuHandles[kAppleMenuSlot], CountMenuItems(gMenuHandles[kAppleMenuSlot]), kHICommandQuit);
@@ -126,7 +130,8 @@ void BuildMenus()
     // the submenu of the Object menu's last item.
     const std::pair<int, MenuID> submenus[] = { { kShapeOptionsMenuSlot, kShapeOptionsMenuID },
         { kZoomMenuSlot, kZoomMenuID }, { kTextSubmenu1Slot, 167 }, { kTextSubmenu2Slot, 168 },
-        { kTextSubmenu3Slot, 169 }, { kObjectStatesMenuSlot, kObjectStatesMenuID } };
+        { kTextSubmenu3Slot, 169 }, { kObjectStatesMenuSlot, kObjectStatesMenuID },
+        { kDeveloperMenuSlot, kDeveloperMenuID } };
     for (auto [slot, id] : submenus) {
         gMenuHandles[slot] = load_menu(id);
         InsertMenu(gMenuHandles[slot], kInsertHierarchicalMenu);
@@ -166,6 +171,23 @@ void BuildMenus()
     MenuRef file = gMenuHandles[kFileMenuSlot];
     SetMenuItemModifiers(file, 9, kMenuNoModifiers);
     set_modifiers(file, { 10, 4, 24, 27 }, kMenuShiftModifier);
+    // The text editor's own documents: plain and styled text files opened, edited and
+    // saved in windows of their own, and the editor's preferences.
+    {
+        Str255 line {};
+        lv::set_pstring(line, "(-");
+        AppendMenu(file, line);
+        const std::pair<const char*, MenuCommand> textItems[] = { { "New Text Document", code("TNEW") },
+            { "Open Text Document\u2026", code("TOPN") }, { "Save Text Document", code("TSAV") },
+            { "Save Text Document As\u2026", code("TSVA") }, { "Text Editor Preferences\u2026", code("TPRF") } };
+        for (auto [title, command] : textItems) {
+            MenuItemIndex added = 0;
+            CFStringRef s = lv::cfstring_create_utf8(title);
+            AppendMenuItemTextWithCFString(file, s, 0, command, &added);
+            CFRelease(s);
+            SetMenuItemCommandID(file, added, command);
+        }
+    }
     SetMenuItemModifiers(edit, 2, kMenuShiftModifier);
     set_modifiers(edit, { 15, 16 }, kMenuOptionModifier);
     MenuRef object = gMenuHandles[kObjectMenuSlot];

@@ -64,9 +64,6 @@
 #include <initializer_list>
 
 UInt8 gOptionKeyDown;
-UInt8 gOpenAsTemplateFlag;
-UInt8 gImportFlag;
-UInt8 gImportObjectsFlag;
 UInt8 gExportInProgress;
 
 namespace {
@@ -152,8 +149,21 @@ void document_setup_command()
         InvalidateWindowContent(front->wWindow);
 }
 
+// While a window of the text editor's own documents is in front, Close, Save and Save As
+// act on its document ('TFCL', 'TFSV', 'TFSA' answer eventNotHandledErr otherwise).
+bool text_document_item(SInt16 item)
+{
+    const UInt32 command = item == kFileCloseItem ? FOUR_CHAR_CODE("TFCL")
+        : item == kFileSaveItem                   ? FOUR_CHAR_CODE("TFSV")
+        : item == kFileSaveAsItem                 ? FOUR_CHAR_CODE("TFSA")
+                                                  : 0;
+    return command && HandleCocoaTextEditorCommand(command) == noErr;
+}
+
 void file_menu(SInt16 item)
 {
+    if (text_document_item(item))
+        return;
     switch (item) {
     case kFileNewItem:
         close_editor();
@@ -232,8 +242,15 @@ void file_menu(SInt16 item)
     case kFileExportGifItem:
         export_command(export_type_of_item(item));
         break;
-    default:
+    default: {
+        // The items the menu bar adds after the resource's (the text editor's documents
+        // and preferences) go by their command IDs.
+        MenuCommand command = 0;
+        if (gMenuHandles[kFileMenuSlot] && GetMenuItemCommandID(gMenuHandles[kFileMenuSlot], MenuItemIndex(item), &command) == noErr
+            && command)
+            (void)HandleCocoaTextEditorCommand(command);
         break;
+    }
     }
 }
 
@@ -313,6 +330,14 @@ void view_menu(SInt16 item)
         ClearAllGuides();
         if (block)
             InvalidateWindowContent(block->wWindow);
+        break;
+    case 20:
+        close_editor();
+        (void)CreateCocoaWindowOfKind(FOUR_CHAR_CODE("CIT2")); // always 0: a window that cannot be made stays away
+        break;
+    case 21:
+        close_editor();
+        (void)CreateCocoaWindowOfKind(FOUR_CHAR_CODE("IMGD")); // always 0: a cancelled choice opens nothing
         break;
     default:
         break;
@@ -606,6 +631,7 @@ void handle_menu_command(SInt32 menuResult)
     case kEditMenuID: HandleEditCommand(item); break;
     case kViewMenuID: view_menu(item); break;
     case kZoomMenuID: zoom_menu(item); break;
+    case kDeveloperMenuID: lv::developer_menu_command(item); break;
     case kObjectStatesMenuID: HandleObjectStatesMenu(item); break;
     case kStyleLibraryMenuID: style_library_menu(item); break;
     case kShapeMenuID: shape_menu(item); break;
@@ -616,6 +642,18 @@ void handle_menu_command(SInt32 menuResult)
             ApplyFontMenuItemToText(MenuItemIndex(item));
         break;
     case kObjectMenuID: HandleObjectMenuCommand(item); break;
+    case kHelpMenuID: {
+        // The program's Help items are commands (Check for Updates, the progress panel's
+        // check), answered by the application's handlers.
+        MenuCommand command = 0;
+        MenuRef help = GetMenuHandle(kHelpMenuID);
+        if (help && GetMenuItemCommandID(help, MenuItemIndex(item), &command) == noErr && command) {
+            HICommand hi {};
+            hi.commandID = command;
+            ProcessHICommand(&hi);
+        }
+        break;
+    }
     default:
         break;
     }

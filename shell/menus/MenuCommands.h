@@ -2,6 +2,7 @@
 // becomes an action here, then the menu bar is unhighlighted and the menus adjusted.
 #pragma once
 
+#include "documents/OpenModeFlags.h"
 #include "foundation/MenuCommandCalls.h"
 #include "foundation/MenuCommandIDs.h"
 #include "platform/core/MacTypes.h"
@@ -11,10 +12,8 @@ extern UInt8 gExportInProgress;
 
 // Set at the start of every command to whether Option is held.
 extern UInt8 gOptionKeyDown;
-// Open-mode flags read by the open path.
-extern UInt8 gOpenAsTemplateFlag;
-extern UInt8 gImportFlag;
-extern UInt8 gImportObjectsFlag;
+// The open-mode flags (gOpenAsTemplateFlag, gImportFlag, gImportObjectsFlag) are the
+// open path's: documents/OpenModeFlags.h.
 
 
 namespace lv {

@@ -189,6 +189,9 @@ void AdjustFileMenu(SInt32, SInt32, SInt16)
     bool hasFile = document_is_current() && gCurDocControlBlock->wDocumentWindow.wDocOverallFileFSRef.hidden[0] != 0;
     enable(file, { 11 }, hasFile && gFileIsDirty);
     enable_range(file, 13, 27);
+    // The text editor's own documents, after the separator the menu bar adds.
+    if (CountMenuItems(file) > 28)
+        enable_range(file, 29, SInt16(CountMenuItems(file)));
 }
 
 void AdjustEditMenu(SInt32 selectedCount, SInt32 liveCount, SInt16 selectionMode)

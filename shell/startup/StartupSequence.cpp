@@ -221,6 +221,9 @@ void RunStartupSequence()
     if (OSErr err = CreateProbeWorlds())
         std::fprintf(stderr, "Lettrovane: the offscreen worlds could not be made (error %d).\n", int(err));
     CreateDocumentWindow(kToolbarWindowKind, true);
+    // The texture-range window, hidden: its view makes the GL context and the texture
+    // slots every later GL view shares.
+    CreateDocumentWindow(50, false);
     CreateDocumentWindow(kDocumentWindowKind, false);
     if (gCurDocControlBlock) {
         gFrontDocumentWindow = gCurDocControlBlock->wWindow;

@@ -24,9 +24,12 @@
 #include <algorithm>
 #include <cstring>
 
+lv::UpwardCall<WindowRef()> lv::new_texture_range_window;
+
 namespace {
 
 constexpr SInt16 kLastWindowKind = 50;
+constexpr SInt16 kTextureRangeWindowKind = 50;
 
 const EventTypeSpec kWindowEvents[] = {
     { kEventClassWindow, kEventWindowClose },
@@ -185,6 +188,12 @@ void CreateDocumentWindow(SInt16 kind, Boolean show)
     if (kind == kStylesPopupWindowKind) {
         if (WindowRef popup = CreateStylesPopupWindow()) {
             block->wWindow = { lv::window_reference(popup) };
+            return;
+        }
+    }
+    if (kind == kTextureRangeWindowKind) {
+        if (WindowRef window = lv::new_texture_range_window()) {
+            block->wWindow = { lv::window_reference(window) };
             return;
         }
     }

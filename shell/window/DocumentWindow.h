@@ -4,6 +4,7 @@
 #pragma once
 
 #include "documents/records/DocumentTypes.h"
+#include "foundation/UpwardCall.h"
 #include "platform/toolbox/MacWindows.h"
 #include "model/WindowControlBlock.h"
 
@@ -16,3 +17,9 @@ void CreateDocumentWindow(SInt16 kind, Boolean show);
 WindowRef CreateDocumentWindowForBlock(WindowControlBlock* block, const DocTemplate* docTemplate, Boolean show);
 // The structure bounds of a new document window: the main screen's usable area.
 Rect NewDocumentWindowBounds();
+
+namespace lv {
+// The window of kind 50 (the texture-range window of the OpenGL layer), made hidden by
+// its own code; nil while that code is not linked in or cannot make it.
+extern UpwardCall<WindowRef()> new_texture_range_window;
+}

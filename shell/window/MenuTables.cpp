@@ -16,3 +16,4 @@ MenuRef gGlyphGridMenu;
 SInt16 gFontMenuID;
 MenuItemIndex gHelpItemWebPage;
 MenuItemIndex gHelpItemUpdates;
+lv::UpwardCall<void(SInt16 item)> lv::developer_menu_command;

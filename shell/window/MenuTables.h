@@ -3,6 +3,7 @@
 // the popup menus, and the item numbers of the program's Help items.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "platform/toolbox/Menus.h"
 
 constexpr int kMenuHandleSlots = 24;
@@ -22,6 +23,11 @@ constexpr MenuID kStyleLibraryMenuID = 136;
 constexpr MenuID kShapeOptionsMenuID = 139;
 // kFontMenuID (140) is in FontLookup.h.
 constexpr MenuID kTextEffectsMenuID = 144;
+// The View menu's Developer submenu: the OpenGL layer's test windows, run by its code.
+constexpr MenuID kDeveloperMenuID = 170;
+namespace lv {
+extern UpwardCall<void(SInt16 item)> developer_menu_command;
+}
 // The Text menu's Typesetting Palette item.
 constexpr MenuItemIndex kTypesettingPaletteItem = 3;
 constexpr MenuID kHelpMenuID = -16490;
@@ -45,6 +51,7 @@ enum MenuSlot : int {
     kTextSubmenu1Slot = 19,
     kTextSubmenu2Slot = 20,
     kTextSubmenu3Slot = 21,
+    kDeveloperMenuSlot = 22,
     kObjectNamesMenuSlot = 23,
 };
 

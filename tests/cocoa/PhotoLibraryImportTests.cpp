@@ -10,6 +10,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "support/CatalogueImages.h"
 #include "support/DocumentFixture.h"
+#include "panels/MediaBrowser.h"
 #include "views/lists/PhotoAlbumList.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,28 @@ TEST_F(PhotoLibraryImport, OnlyAReadablePhotoForAStyledObjectIsImported)
     const SInt32 id = DocumentImageCatalog(m_block.get())->images.begin()->first;
     EXPECT_EQ(SInt32(lv::styled_prefix(panel)->style.mainFillImage), ~id);
     EXPECT_TRUE(fs::is_regular_file(fs::path(lv::working_copy_path(m_block.get())) / kContentsFolderName / "a.png"));
+}
+
+TEST_F(PhotoLibraryImport, TheMediaLibrarysSelectedPhotoFillsAPanelAndKeepsTheWorkshopsPlace)
+{
+    gWorkshopPage = gWorkshopElement = 0;
+    ObjectRecHandle panel = make(kPanelObject);
+    ObjectRecHandle plain = make(kPictureObject);
+    ZQMediaBrowserController* browser = ZQMediaBrowserController::sharedBrowserWithDelegate(nullptr);
+    browser->setLibraryFolders(folder.string(), (folder / "none.db").string(), folder.string(), folder.string());
+    browser->showTab(ZQMediaBrowserController::Tab::Photos);
+    ImportMediaBrowserSelection(panel);
+    EXPECT_EQ(catalogue_size(), 0u) << "no photo chosen, nothing imported";
+    ASSERT_TRUE(browser->selectEntry(1));
+    ImportMediaBrowserSelection(plain);
+    EXPECT_EQ(catalogue_size(), 0u) << "a picture object takes no fill";
+    ImportMediaBrowserSelection(panel);
+    EXPECT_EQ(catalogue_size(), 0u) << "b.png only says it is a picture";
+    ASSERT_TRUE(browser->selectEntry(2));
+    ImportMediaBrowserSelection(panel);
+    EXPECT_EQ(catalogue_size(), 1u);
+    EXPECT_EQ(gWorkshopPage, 0u);
+    EXPECT_EQ(gWorkshopElement, 0u);
 }
 
 }

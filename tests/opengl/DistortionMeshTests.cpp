@@ -9,6 +9,7 @@
 #include "paths/ShapeEnvelopes.h"
 #include "platform/gl/AGL.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "styles/WorkshopSelection.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +105,106 @@ TEST_F(DistortionMeshTest, MeshGeometryByTable)
         EXPECT_NEAR(v.t, c.t, 1e-6) << c.what;
     }
     gDrawingViaTextureRange = false;
+}
+
+// The circle and radial mapping modes, vertex by vertex as worked out by hand: a circle
+// over the envelope's bounds (the square on its larger side, laid back over the bounds, so
+// a wide panel gets an ellipse), and the radial mapping round the bounds' perimeter from
+// the middle of the top side, the picture's bottom row pinched to the centre.
+TEST_F(DistortionMeshTest, CircleAndRadialMappingVerticesByTable)
+{
+    ASSERT_EQ(gEdgeSampleCount, 40);
+    struct Case {
+        const char* what;
+        UInt32 mode;
+        DistortionRecF envelope;
+        MyFixedRect destination;
+        int strip, pair, column; // pair 18 is the top edge, pair 0 the bottom edge
+        float x, y, s, t;
+    } cases[] = {
+        // Radial over an 80 × 80 square: 5 steps to the top-right corner, 10 down each side.
+        { "radial: the first rim point is the top side's middle", 3, rectangle_envelope(0, 0, 80, 80),
+            { 0, 0, F(80), F(80) }, 0, 18, 0, 0, 1, 0, 0 },
+        { "radial: the picture's bottom row at the centre", 3, rectangle_envelope(0, 0, 80, 80),
+            { 0, 0, F(80), F(80) }, 0, 0, 0, 0, 0, 0, 1 },
+        { "radial: the top-right corner after 5 steps", 3, rectangle_envelope(0, 0, 80, 80), { 0, 0, F(80), F(80) },
+            4, 18, 1, 1, 1, 5 / 40.0f, 0 },
+        { "radial: half way down the right side", 3, rectangle_envelope(0, 0, 80, 80), { 0, 0, F(80), F(80) }, 10,
+            18, 0, 1, 0, 10 / 40.0f, 0 },
+        { "radial: the bottom-right corner after 15 steps", 3, rectangle_envelope(0, 0, 80, 80),
+            { 0, 0, F(80), F(80) }, 14, 18, 1, 1, -1, 15 / 40.0f, 0 },
+        { "radial: the bottom-left corner after 25 steps", 3, rectangle_envelope(0, 0, 80, 80),
+            { 0, 0, F(80), F(80) }, 25, 18, 0, -1, -1, 25 / 40.0f, 0 },
+        { "radial: the top-left corner after 35 steps", 3, rectangle_envelope(0, 0, 80, 80), { 0, 0, F(80), F(80) },
+            35, 18, 0, -1, 1, 35 / 40.0f, 0 },
+        { "radial: back at the top's middle", 3, rectangle_envelope(0, 0, 80, 80), { 0, 0, F(80), F(80) }, 39, 18, 1,
+            0, 1, 1, 0 },
+        { "radial: half way in from a corner", 3, rectangle_envelope(0, 0, 80, 80), { 0, 0, F(80), F(80) }, 15, 9, 0,
+            0.5f, -0.5f, 15 / 40.0f, 0.5f },
+        // Circle over an 80 × 40 panel: radius 40 round (40, 40), laid back over the panel.
+        { "circle: the rim starts at the top", 2, rectangle_envelope(0, 0, 40, 80), { 0, 0, F(40), F(80) }, 0, 18, 0,
+            0, 1, 0, 0 },
+        { "circle: a quarter round, the right", 2, rectangle_envelope(0, 0, 40, 80), { 0, 0, F(40), F(80) }, 10, 18,
+            0, 1, 0, 0.25f, 0 },
+        { "circle: half round, the bottom", 2, rectangle_envelope(0, 0, 40, 80), { 0, 0, F(40), F(80) }, 20, 18, 0,
+            0, -1, 0.5f, 0 },
+        { "circle: three quarters, the left", 2, rectangle_envelope(0, 0, 40, 80), { 0, 0, F(40), F(80) }, 30, 18, 0,
+            -1, 0, 0.75f, 0 },
+        { "circle: an eighth round", 2, rectangle_envelope(0, 0, 40, 80), { 0, 0, F(40), F(80) }, 5, 18, 0,
+            float(std::sqrt(0.5)), float(std::sqrt(0.5)), 0.125f, 0 },
+        { "circle: the inner rim is the centre", 2, rectangle_envelope(0, 0, 40, 80), { 0, 0, F(40), F(80) }, 10, 0,
+            0, 0, 0, 0.25f, 1 },
+        { "circle: the panel in the top half of its destination", 2, rectangle_envelope(0, 0, 40, 80),
+            { 0, 0, F(80), F(80) }, 20, 18, 0, 0, 0, 0.5f, 0 },
+        { "edges (mode 1): a plain rectangle's top-left", 1, rectangle_envelope(0, 0, 40, 80), { 0, 0, F(40), F(80) },
+            0, 18, 0, -1, 1, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        gTileEditingCopy.distortMappingMode = c.mode;
+        const DistortionRecF before = c.envelope;
+        DistortionMesh mesh;
+        BuildDistortionMesh(c.envelope, c.destination, &mesh);
+        ASSERT_EQ(mesh.vertices.size(), size_t(40) * 38) << c.what;
+        const DistortionMeshVertex& v = mesh.vertices[size_t(c.strip) * 38 + size_t(c.pair) * 2 + size_t(c.column)];
+        EXPECT_NEAR(v.x, c.x, 2e-3) << c.what;
+        EXPECT_NEAR(v.y, c.y, 2e-3) << c.what;
+        EXPECT_NEAR(v.s, c.s, 1e-6) << c.what;
+        EXPECT_NEAR(v.t, c.t, 1e-6) << c.what;
+        EXPECT_EQ(std::memcmp(&before, &c.envelope, sizeof before), 0) << c.what;
+    }
+}
+
+// The record a circle mapping makes: a full circle over the square on the larger side, at
+// the record's own top-left corner; the edge mappings leave it alone.
+TEST_F(DistortionMeshTest, CircularMappingMakesAFullCircleOnTheLargerSide)
+{
+    for (UInt32 mode : { 2u, 3u }) {
+        DistortionRecF rec = rectangle_envelope(10, 20, 50, 120);
+        make_circular_distortion(&rec, rec.boundsF, mode);
+        EXPECT_EQ(rec.IsCircleRec, 1) << mode;
+        EXPECT_EQ(rec.arcStartAngle, 0);
+        EXPECT_EQ(rec.arcExtent, 360);
+        EXPECT_EQ(rec.arcThickness, 9999);
+        EXPECT_EQ(rec.boundsF.top, F(10));
+        EXPECT_EQ(rec.boundsF.left, F(20));
+        EXPECT_EQ(rec.boundsF.bottom, F(110));
+        EXPECT_EQ(rec.boundsF.right, F(120));
+    }
+    DistortionRecF tall = rectangle_envelope(0, 0, 90, 30);
+    make_circular_distortion(&tall, tall.boundsF, 2);
+    EXPECT_EQ(tall.boundsF.right, F(90)) << "the height is the larger side";
+    for (UInt32 mode : { 0u, 1u }) {
+        DistortionRecF rec = rectangle_envelope(10, 20, 50, 120);
+        const DistortionRecF before = rec;
+        make_circular_distortion(&rec, rec.boundsF, mode);
+        EXPECT_EQ(std::memcmp(&before, &rec, sizeof rec), 0) << mode;
+    }
+    // The program's entry works on the current envelope with the pane's mode.
+    gCurDistortionF = rectangle_envelope(0, 0, 40, 80);
+    gTileEditingCopy.distortMappingMode = 3;
+    MakeCircularDistortion(0, 0, F(40), F(80));
+    EXPECT_EQ(gCurDistortionF.IsCircleRec, 1);
+    EXPECT_EQ(gCurDistortionF.boundsF.bottom, F(80));
 }
 
 TEST_F(DistortionMeshTest, AnArchedTopEdgeRisesInTheMiddleOnly)

@@ -1,10 +1,18 @@
 #!/usr/bin/env python3
-"""Writes one PNG of the key screenshots of every scenario run in OUTPUT (their
-key-shots.txt lists), each labelled, to OUTPUT/contact-sheet.png, to be looked at."""
+"""Writes the key screenshots of every scenario run in OUTPUT (their key-shots.txt
+lists), each labelled, to OUTPUT/contact-sheet.png, to be looked at. More shots than
+one sheet holds go on further sheets, contact-sheet-2.png and on: ImageMagick refuses
+an image taller than 16,000 pixels."""
+
+import glob
 
 import os
 import subprocess
 import sys
+
+# 16 rows of 430 pixels stay well inside ImageMagick's height limit.
+SHEET_COLUMNS = 3
+SHEET_ROWS = 16
 
 
 def main():
@@ -25,13 +33,20 @@ def main():
     if not shots:
         print("contact sheet: no screenshots")
         return 0
-    sheet = os.path.join(root, "contact-sheet.png")
-    args = ["montage"]
-    for path, label in shots:
-        args += ["-label", label, path]
-    args += ["-tile", "3x", "-geometry", "640x400+6+6", "-pointsize", "14", "-background", "#dddddd", sheet]
-    subprocess.run(args, check=True)
-    print(f"contact sheet: {sheet} ({len(shots)} screenshots)")
+    for stale in glob.glob(os.path.join(root, "contact-sheet*.png")):
+        os.remove(stale)
+    per_sheet = SHEET_COLUMNS * SHEET_ROWS
+    for first in range(0, len(shots), per_sheet):
+        number = first // per_sheet + 1
+        name = "contact-sheet.png" if number == 1 else f"contact-sheet-{number}.png"
+        sheet = os.path.join(root, name)
+        args = ["montage"]
+        for path, label in shots[first:first + per_sheet]:
+            args += ["-label", label, path]
+        args += ["-tile", f"{SHEET_COLUMNS}x", "-geometry", "640x400+6+6", "-pointsize", "14",
+                 "-background", "#dddddd", sheet]
+        subprocess.run(args, check=True)
+        print(f"contact sheet: {sheet} ({len(shots[first:first + per_sheet])} screenshots)")
     return 0
 
 

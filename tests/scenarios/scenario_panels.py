@@ -40,6 +40,20 @@ def press_spacing(s, desk):
     desk.click(bar.client.x + 521, bar.client.y + 25)
 
 
+# The fill-series colour wells: fifteen 16-pixel wells, 18 pixels apart, on the last row.
+WELL_ROW, WELL_STEP = 21, 18
+
+
+def well_x(i):
+    return SLIDER_LEFT + i * WELL_STEP + 8
+
+
+def pick_basic_colour(desk, panel):
+    """Clicks a swatch of the colour panel's basic colours (their grid starts at its top
+    left)."""
+    desk.click(panel.x + 30, panel.y + 60)
+
+
 def palette_windows(desk):
     return [w for w in desk.windows() if w.name == "Typesetting"]
 
@@ -85,6 +99,18 @@ def panels_typesetting(s):
         desk.click(palette.x + SLIDER_LEFT + 8, palette.y + row_y(10))
         plain = page.shot("fill-series-none", key=True, settle=area)
         page.check_changed(series, plain, area, "the series comes off")
+    with s.step("a series well opens the colour panel, and a colour picked there colours the letters"):
+        desk.click(palette.x + SLIDER_LEFT + 72 + 8, palette.y + row_y(10))
+        series = page.shot("series-on-again", key=False, settle=area)
+        desk.click(palette.x + well_x(0), palette.y + row_y(WELL_ROW))
+        colours = window_named(desk, "Colours")
+        s.shot(desk, "colour-panel-open")
+        pick_basic_colour(desk, colours.client)
+        picked = page.shot("well-colour-picked", key=True, settle=area)
+        page.check_changed(series, picked, area, "the first series colour changes on the page")
+        desk.key("Escape")
+        desk.click(palette.x + SLIDER_LEFT + 8, palette.y + row_y(10))
+        page.shot("series-off-again", key=False, settle=area)
     with s.step("the toolbar's Spacing button hides the palette and shows it again"):
         press_spacing(s, desk)
         wait_until(lambda: not palette_windows(desk), 5, "the palette hides")
@@ -92,5 +118,32 @@ def panels_typesetting(s):
         window_named(desk, "Typesetting")
     with s.step("Quit, Don't Save: the program ends"):
         quit_without_saving(s, desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
+@scenario("panels-progress")
+def panels_progress(s):
+    desk, program, doc, page = start(s)
+    with s.step("Help > Progress Panel Test shows the panel stepping"):
+        # The Help title, last in the document's menu bar; the check is its last item.
+        desk.click(doc.client.x + 455, doc.client.y + MENU_BAR_HEIGHT // 2)
+        menus = wait_until(desk.popups, 5, "the Help menu opens")
+        time.sleep(0.5)
+        s.shot(desk, "help-menu")
+        menu = menus[-1][1]
+        desk.click(menu.x + 40, menu.y + menu.height - 10)
+        panel = window_named(desk, "Progress Title Test")
+        time.sleep(0.8)
+        s.shot(desk, "progress-panel")
+    with s.step("Cancel stops it before its last step"):
+        started = time.monotonic()
+        desk.click(panel.client.x + panel.client.width - 50, panel.client.y + panel.client.height - 22)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Progress Title Test"], 5,
+                   "the panel closes")
+        check(time.monotonic() - started < 1.5, "the panel closed at once, not after its remaining steps")
+        s.shot(desk, "progress-cancelled")
+    with s.step("Quit: the untouched document asks nothing and the program ends"):
+        s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):
         s.check_left_clean()

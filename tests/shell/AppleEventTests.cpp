@@ -2,6 +2,7 @@
 // the program over the per-user socket, which takes open, print and quit only.
 #include "platform/toolbox/InstanceSocket.h"
 #include "shell/events/AppleEventHandlers.h"
+#include "documents/OpenModeFlags.h"
 #include "shell/startup/QuitApplication.h"
 #include "tests/support/ProgramState.h"
 
@@ -111,6 +112,8 @@ TEST_F(AppleEventTest, CommandLineFilesArriveAsOneOpenEventAndBadFilesAreReporte
 {
     InstallAppleEventHandlers();
     const char* args[] = { "--verbose", "/nonexistent/one.lvd", "/nonexistent/two.lvd" };
+    // A mode left by an earlier import (the media library's) is this event's, then gone.
+    gImportFlag = 1;
     lv::post_command_line_documents(3, args);
     ASSERT_EQ(lv::pending_apple_events(), 1u);
     OSErr result = 1;
@@ -118,6 +121,7 @@ TEST_F(AppleEventTest, CommandLineFilesArriveAsOneOpenEventAndBadFilesAreReporte
     EXPECT_EQ(result, noErr) << "the handler answers the event whatever the files did";
     EXPECT_TRUE(lv::last_open_event_outcome().opened.empty());
     EXPECT_EQ(lv::last_open_event_outcome().failed.size(), 2u) << "each missing file is reported; the next is still tried";
+    EXPECT_EQ(gImportFlag, 0) << "the next open from the desktop opens, not imports";
 }
 
 TEST_F(AppleEventTest, SecondStartHandsItsFilesToTheRunningProgram)

@@ -1,0 +1,15 @@
+// The Carbon side's requests for the image tools' windows, passed on to the panels that
+// make them.
+#include "cocoa/TextEditorWindow.h"
+
+#include "panels/PanelServices.h"
+
+OSStatus CreateCocoaWindowOfKind(UInt32 code)
+{
+    switch (code) {
+    case FOUR_CHAR_CODE("CIT2"): OpenEffectWindow(); break;
+    case FOUR_CHAR_CODE("IMGD"): OpenImageDocument(); break;
+    default: break;
+    }
+    return noErr;
+}

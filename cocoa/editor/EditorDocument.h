@@ -1,0 +1,112 @@
+// A document of the text editor: its text with a name on disk, the format or plain-text
+// encoding it was read in, its properties, and an edited state. Opening reads any of the
+// editor's formats; saving picks the format and encoding, says what the user must be
+// asked first, and writes through the safe save, so that a failure never harms the file.
+#pragma once
+
+#include "cocoa/text/ZQTextStorage.h"
+#include "platform/appkit/DocumentFormats.h"
+#include "platform/files/SaveWithBackup.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace lv::editor {
+
+// Counts the edits of the document's text, so that the document knows it changed.
+class DocumentTextStorage : public ZQTextStorage {
+public:
+    using ZQTextStorage::ZQTextStorage;
+    void replaceCharactersInRange(NSRange range, std::u16string_view text) override;
+    using ZQTextStorage::replaceCharactersInRange;
+    void setAttributes(const TextAttributes& attributes, NSRange range) override;
+    void modifyAttributes(NSRange range, const std::function<void(TextAttributes&)>& change) override;
+    unsigned edits() const { return m_edits; }
+
+private:
+    unsigned m_edits = 0;
+};
+
+// What the writer came to; beside the safe save's own results, 3: the text does not go
+// into the plain-text encoding chosen.
+enum SaveResultCode : int {
+    kSaveOK = 1,
+    kSaveReadOnly = 2,
+    kSaveEncodingLoss = 3,
+    kSaveFolderNotWritable = 4,
+    kSaveChangedElsewhere = 5,
+    kSaveFailedCode = 1000,
+};
+
+// A question to answer before a save goes on.
+struct SaveQuestion {
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons; // the first is the default
+};
+
+// One save, from the command to its end.
+struct SaveRequest {
+    std::string savePath;
+    UInt32 saveEncoding = UInt32(docformat::kPlainText);
+    bool encodingUnusable = false;
+    bool needsEncodingChooser = false;
+    bool rememberName = true;
+    bool shouldClose = false;
+    bool forceSavePanel = false;
+    // Asked before the panel or the write, when set.
+    std::optional<SaveQuestion> question;
+};
+
+class EditorDocument {
+public:
+    EditorDocument();
+    // Opens a file; null with a reason for a file that cannot be read. `encoding` is the
+    // plain-text encoding to read in (kCFStringEncodingInvalidId: choose).
+    static std::unique_ptr<EditorDocument> open(const std::string& path, CFStringEncoding encoding, bool ignoreRTF,
+        bool ignoreHTML, std::string* error);
+    bool load(const std::string& path, CFStringEncoding encoding, bool ignoreRTF, bool ignoreHTML, std::string* error);
+
+    DocumentTextStorage& text() { return *m_text; }
+    const std::string& path() const { return m_path; }
+    // "Untitled", "Untitled 2", … with the format's extension.
+    std::string display_name() const;
+    UInt32 encoding() const { return m_encoding; }
+    bool is_rich() const { return m_rich; }
+    void set_rich(bool rich) { m_rich = rich; }
+    bool converted() const { return m_conversion > 0; }
+    bool lossy() const { return m_conversion < 0; }
+    bool read_only() const { return m_readOnly; }
+    docformat::Properties& properties() { return m_properties; }
+    // Whether the text changed since it was read or saved.
+    bool is_edited() const { return m_text->edits() != m_savedEdits; }
+    // Whether the file changed on disk since it was read or saved.
+    bool edited_externally() const;
+
+    // The start of a save: the format or encoding and the question to ask first.
+    SaveRequest plan_save(std::optional<std::string> name, bool forcePanel, bool rememberName);
+    // The name offered in the save panel.
+    std::string suggested_name(UInt32 saveEncoding) const;
+    // Writes the document; on success with rememberName it takes the name and format.
+    int save(const SaveRequest& request, bool overwriteOK);
+    // The message of a failed save's alert (title "Couldn’t Save" unless told).
+    SaveQuestion failure_question(int result, const SaveRequest& request) const;
+
+private:
+    std::unique_ptr<DocumentTextStorage> m_text;
+    std::string m_path;
+    UInt32 m_encoding = UInt32(docformat::kPlainText);
+    bool m_rich = true;
+    SInt32 m_conversion = 0;
+    bool m_readOnly = false;
+    docformat::Properties m_properties;
+    unsigned m_savedEdits = 0;
+    std::optional<timespec> m_fileDate;
+    unsigned m_untitledNumber = 0;
+};
+
+// The untitled documents made so far (the first is plain "Untitled").
+void reset_untitled_documents();
+
+}

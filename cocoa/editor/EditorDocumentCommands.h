@@ -1,0 +1,9 @@
+// The File menu's commands of the text editor's own documents ('TNEW', 'TOPN', 'TSAV',
+// 'TSVA', 'TPRF', and 'TFCL', 'TFSV', 'TFSA' for Close, Save and Save As while an editor
+// document is in front), as the editor's command handler passes them on.
+#pragma once
+
+#include "platform/core/MacTypes.h"
+
+// eventNotHandledErr for a command that is not one of them, or that has nothing to act on.
+OSStatus HandleEditorDocumentCommand(UInt32 command);

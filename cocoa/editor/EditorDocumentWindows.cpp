@@ -1,0 +1,839 @@
+#include "cocoa/editor/EditorDocumentWindows.h"
+#include "cocoa/editor/EditorDocumentCommands.h"
+
+#include "cocoa/ZQTextView.h"
+#include "cocoa/editor/EditorPreferences.h"
+#include "cocoa/editor/EncodingManager.h"
+#include "foundation/ResetRegistry.h"
+#include "platform/appkit/DocumentFormats.h"
+#include "platform/cf/CFString.h"
+#include "platform/files/FileSystem.h"
+#include "platform/toolbox/AppleEvents.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Navigation.h"
+#include "platform/toolbox/Questions.h"
+#include "platform/toolbox/Sound.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace lv::editor {
+namespace {
+
+constexpr OSType kControlSignature = FOUR_CHAR_CODE("TEdc");
+constexpr SInt32 kEncodingPopupID = 1;
+constexpr SInt32 kIgnoreRichID = 2;
+constexpr SInt32 kFormatPopupID = 3;
+constexpr SInt32 kAppendTxtID = 4;
+
+struct DocumentWindow {
+    WindowRef window = nullptr;
+    ZQTextView* view = nullptr;
+    std::unique_ptr<EditorDocument> document;
+    bool wasEdited = false;
+};
+
+struct DocumentWindows {
+    std::vector<std::unique_ptr<DocumentWindow>> open;
+    WindowRef lastActive = nullptr;
+    WindowRef preferences = nullptr;
+    EventLoopTimerRef watcher = nullptr;
+    std::vector<std::pair<std::string, ControlRef>> preferenceControls;
+};
+
+DocumentWindows& windows()
+{
+    static DocumentWindows w;
+    return w;
+}
+
+CFStringRef cf(const std::string& s) { return lv::cfstring_create_utf8(s); }
+
+DocumentWindow* record_of(WindowRef w)
+{
+    for (auto& d : windows().open)
+        if (d->window == w)
+            return d.get();
+    return nullptr;
+}
+
+DocumentWindow* front_record()
+{
+    DocumentWindows& all = windows();
+    if (DocumentWindow* d = record_of(FrontNonFloatingWindow()))
+        return d;
+    if (DocumentWindow* d = record_of(all.lastActive))
+        return d;
+    return all.open.empty() ? nullptr : all.open.back().get();
+}
+
+// The title shows the name and, while there are unsaved changes, says so.
+void update_title(DocumentWindow& d)
+{
+    const bool edited = d.document->is_edited();
+    std::string title = d.document->display_name();
+    if (edited)
+        title += " - Edited";
+    if (d.document->read_only())
+        title += " [Read Only]";
+    CFStringRef s = cf(title);
+    SetWindowTitleWithCFString(d.window, s);
+    CFRelease(s);
+    d.wasEdited = edited;
+}
+
+// The text view fills the window's content; its text wraps at the window's width.
+void fit_view(DocumentWindow& d)
+{
+    Rect bounds {};
+    GetWindowBounds(d.window, kWindowContentRgn, &bounds);
+    const float width = float(bounds.right - bounds.left), height = float(bounds.bottom - bounds.top);
+    d.view->setFitRect(std::nullopt);
+    d.view->SetFrame(HIRectMake(0, 0, width, height));
+    d.view->setContainerWidth(std::max(40.0f, width - 16));
+    d.view->Invalidate();
+}
+
+OSStatus document_window_event(EventHandlerCallRef call, EventRef event, void* data)
+{
+    WindowRef w = static_cast<WindowRef>(data);
+    DocumentWindow* d = record_of(w);
+    if (!d)
+        return eventNotHandledErr;
+    if (GetEventClass(event) == kEventClassWindow) {
+        switch (GetEventKind(event)) {
+        case kEventWindowClose:
+            close_document_window(w);
+            return noErr;
+        case kEventWindowBoundsChanged:
+            fit_view(*d);
+            return eventNotHandledErr;
+        case kEventWindowActivated:
+            windows().lastActive = w;
+            return eventNotHandledErr;
+        default:
+            return eventNotHandledErr;
+        }
+    }
+    (void)call;
+    return eventNotHandledErr;
+}
+
+// The titles follow the edited state of their documents: typing goes to the text view,
+// so the windows look at their documents a few times a second.
+void watch_edits(EventLoopTimerRef, void*)
+{
+    for (auto& d : windows().open)
+        if (d->document->is_edited() != d->wasEdited)
+            update_title(*d);
+}
+
+void start_watching()
+{
+    if (!windows().watcher)
+        InstallEventLoopTimer(GetMainEventLoop(), 0.25, 0.25, watch_edits, nullptr, &windows().watcher);
+}
+
+DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
+{
+    // The window is as large as the preferences' width and height in characters of the
+    // plain-text font (about 7 by 15 pixels a character at its size).
+    const long cols = std::clamp(Preferences::integer("WidthInChars"), 1L, 10000L);
+    const long rows = std::clamp(Preferences::integer("HeightInChars"), 1L, 10000L);
+    const SInt16 width = SInt16(std::clamp(cols * 7 + 24, 240L, 1600L));
+    const SInt16 height = SInt16(std::clamp(rows * 15 + 16, 160L, 1000L));
+    const SInt16 cascade = SInt16(24 * (windows().open.size() % 8));
+    // Below the program's toolbar and the document window's title, where the window's own
+    // title bar and menu bar show.
+    Rect bounds { SInt16(190 + cascade), SInt16(140 + cascade), SInt16(190 + cascade + height), SInt16(140 + cascade + width) };
+    WindowRef w = nullptr;
+    if (CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes | kWindowCompositingAttribute, &bounds, &w) != noErr)
+        return nullptr;
+    ZQTextView* view = nullptr;
+    if (ZQTextView::Create(w, &view) != noErr) {
+        DisposeWindow(w);
+        return nullptr;
+    }
+    auto record = std::make_unique<DocumentWindow>();
+    record->window = w;
+    record->view = view;
+    record->document = std::move(document);
+    view->setScale(1.0);
+    view->setTextStorage(&record->document->text());
+    view->setSelectedRange({ 0, 0 });
+    const EventTypeSpec events[] = { { kEventClassWindow, kEventWindowClose }, { kEventClassWindow, kEventWindowBoundsChanged },
+        { kEventClassWindow, kEventWindowActivated } };
+    InstallWindowEventHandler(w, document_window_event, sizeof events / sizeof events[0], events, w, nullptr);
+    DocumentWindow* d = record.get();
+    windows().open.push_back(std::move(record));
+    fit_view(*d);
+    update_title(*d);
+    ShowWindow(w);
+    SelectWindow(w);
+    SetKeyboardFocus(w, view->GetViewRef(), kControlEditTextPart);
+    windows().lastActive = w;
+    start_watching();
+    return d;
+}
+
+std::string folder_of(const std::string& path) { return lv::parent_path_of(path); }
+
+// The path with its extension (if any) replaced by `ext`.
+std::string with_extension(const std::string& path, const std::string& ext)
+{
+    const std::string had = lv::extension_of(path);
+    return path.substr(0, path.size() - had.size()) + "." + ext;
+}
+
+std::vector<std::string> popup_titles(const EncodingPopup& popup, std::vector<CFStringEncoding>* tags)
+{
+    // The file panels' popups list the encodings alone: the list itself is customised in
+    // the preferences window.
+    std::vector<std::string> titles;
+    for (const PopupItem& item : popup.items)
+        if (!item.separator && !item.customize && item.enabled) {
+            titles.push_back(item.title);
+            tags->push_back(item.tag);
+        }
+    return titles;
+}
+
+SInt32 index_of(const std::vector<CFStringEncoding>& tags, CFStringEncoding e)
+{
+    auto it = std::find(tags.begin(), tags.end(), e);
+    return it == tags.end() ? 1 : SInt32(it - tags.begin()) + 1;
+}
+
+// Runs the save panel for the request: the format chooser for rich text, the encoding
+// chooser for plain text. False when the user cancelled.
+bool run_save_panel(DocumentWindow& d, SaveRequest& r)
+{
+    EditorDocument& doc = *d.document;
+    NavDialogCreationOptions options;
+    NavGetDefaultDialogCreationOptions(&options);
+    options.optionFlags |= kNavNoTypePopup;
+    const SInt32 code = SInt32(r.saveEncoding);
+    const bool rich = docformat::is_format_code(r.saveEncoding) && code != docformat::kPlainText;
+    const bool graphics = code == docformat::kRTFD || code == docformat::kWebArchive;
+    options.windowTitle = cf(!rich ? "Save Plain Text" : graphics ? "Save Rich Text With Graphics" : "Save Rich Text");
+    std::string name = r.savePath.empty() ? doc.suggested_name(r.saveEncoding) : lv::file_name_of(r.savePath);
+    options.saveFileName = cf(name);
+    NavDialogRef dialog = nullptr;
+    if (NavCreatePutFileDialog(&options, FOUR_CHAR_CODE("TEXT"), FOUR_CHAR_CODE("ZQLX"), nullptr, nullptr, &dialog) != noErr) {
+        CFRelease(options.windowTitle);
+        CFRelease(options.saveFileName);
+        return false;
+    }
+    std::vector<nav::CustomControl> controls;
+    std::vector<SInt32> formats;
+    std::vector<CFStringEncoding> tags;
+    if (rich) {
+        formats = graphics ? std::vector<SInt32> { docformat::kRTFD, docformat::kWebArchive }
+                           : std::vector<SInt32> { docformat::kRTF, docformat::kHTML, docformat::kWordXML };
+        nav::CustomControl format { kControlSignature, kFormatPopupID, nav::CustomControl::Kind::Popup, "File Format:" };
+        for (SInt32 f : formats)
+            format.items.push_back(docformat::format_title(f));
+        auto at = std::find(formats.begin(), formats.end(), code);
+        format.value = at == formats.end() ? 1 : SInt32(at - formats.begin()) + 1;
+        controls.push_back(format);
+    } else {
+        EncodingPopup popup;
+        EncodingManager::shared().setup_popup(popup, r.saveEncoding, false);
+        // Encodings the text does not go into cannot be chosen (unless the text is too long
+        // to try them all); the Unicode forms always can.
+        const std::u16string& s = doc.text().string();
+        nav::CustomControl encoding { kControlSignature, kEncodingPopupID, nav::CustomControl::Kind::Popup, "Plain Text Encoding:" };
+        if (s.size() * popup.items.size() <= 4999999)
+            for (PopupItem& item : popup.items)
+                if (!item.separator && !item.customize && item.tag != kCFStringEncodingUnicode && item.tag != kCFStringEncodingUTF8
+                    && !can_convert(s, item.tag))
+                    item.enabled = false;
+        encoding.items = popup_titles(popup, &tags);
+        encoding.value = index_of(tags, r.saveEncoding);
+        controls.push_back(encoding);
+        controls.push_back({ kControlSignature, kAppendTxtID, nav::CustomControl::Kind::CheckBox,
+            "If no extension is provided, use \u201c.txt\u201d.", {}, Preferences::boolean("AddExtensionToNewPlainTextFiles") ? 1 : 0 });
+    }
+    nav::add_custom_controls(dialog, controls);
+    if (!r.savePath.empty()) {
+        AEDescList folder = lv::make_file_list({ folder_of(r.savePath) });
+        NavCustomControl(dialog, kNavCtlSetLocation, &folder);
+        AEDisposeDesc(&folder);
+    }
+    NavDialogRun(dialog);
+    NavReplyRecord reply;
+    bool chosen = NavDialogGetReply(dialog, &reply) == noErr && reply.validRecord;
+    if (chosen) {
+        const std::vector<std::string> folder = lv::file_list_paths(reply.selection);
+        std::string file = lv::cfstring_utf8(reply.saveFileName);
+        SInt32 value = 1;
+        if (rich && nav::custom_control_value(dialog, kControlSignature, kFormatPopupID, &value) && value >= 1 && value <= SInt32(formats.size()))
+            r.saveEncoding = UInt32(formats[value - 1]);
+        if (!rich && nav::custom_control_value(dialog, kControlSignature, kEncodingPopupID, &value) && value >= 1 && value <= SInt32(tags.size()))
+            r.saveEncoding = tags[value - 1];
+        SInt32 appendTxt = 0;
+        if (!rich)
+            nav::custom_control_value(dialog, kControlSignature, kAppendTxtID, &appendTxt);
+        std::string p = folder.empty() ? file : lv::join_path(folder.front(), file);
+        // The chosen format's extension replaces another one of the editor's, so that a
+        // document saved as HTML is not named ".rtf".
+        if (rich) {
+            const std::string ext = docformat::extension_for_format(SInt32(r.saveEncoding));
+            if (lv::extension_of(p) != "." + ext)
+                p = with_extension(p, ext);
+        } else if (appendTxt && lv::extension_of(p).empty())
+            p += ".txt";
+        r.savePath = p;
+        NavDisposeReply(&reply);
+    }
+    NavDialogDispose(dialog);
+    CFRelease(options.windowTitle);
+    CFRelease(options.saveFileName);
+    return chosen;
+}
+
+// Writes, and on a failure says why: a read-only or changed file may be written over
+// when the user says so.
+bool write_document(DocumentWindow& d, SaveRequest& r)
+{
+    bool overwrite = Preferences::boolean("OverwriteReadOnlyFiles");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const int result = d.document->save(r, overwrite);
+        if (result == kSaveOK) {
+            update_title(d);
+            return true;
+        }
+        const SaveQuestion q = d.document->failure_question(result, r);
+        const int answer = lv::ask_question(q.title, q.message, q.buttons, d.window);
+        // "Overwrite" and "Save" are the second button of their questions.
+        if (!overwrite && (result == kSaveReadOnly || result == kSaveChangedElsewhere) && answer == 1) {
+            overwrite = true;
+            continue;
+        }
+        return false;
+    }
+    return false;
+}
+
+bool save(DocumentWindow& d, bool forcePanel, bool rememberName)
+{
+    EditorDocument& doc = *d.document;
+    SaveRequest r = doc.plan_save(std::nullopt, forcePanel, rememberName);
+    if (r.question) {
+        const int answer = lv::ask_question(r.question->title, r.question->message, r.question->buttons, d.window);
+        const std::vector<std::string>& b = r.question->buttons;
+        if (answer < 0 || b[answer] == "Cancel")
+            return false;
+        if (b[answer] == "Save with new name")
+            r.savePath.clear();
+        // "Overwrite" and "OK" go on as planned.
+    }
+    if (r.savePath.empty() || r.encodingUnusable || r.forceSavePanel) {
+        if (!run_save_panel(d, r))
+            return false;
+    }
+    return write_document(d, r);
+}
+
+// ---- the open panel -------------------------------------------------------------------
+
+std::vector<std::string> run_open_panel(CFStringEncoding* encoding, bool* ignoreRTF, bool* ignoreHTML)
+{
+    NavDialogCreationOptions options;
+    NavGetDefaultDialogCreationOptions(&options);
+    options.optionFlags |= kNavAllowMultipleFiles | kNavNoTypePopup;
+    options.windowTitle = cf("Open Text Document");
+    NavDialogRef dialog = nullptr;
+    std::vector<std::string> paths;
+    if (NavCreateGetFileDialog(&options, nullptr, nullptr, nullptr, nullptr, nullptr, &dialog) != noErr) {
+        CFRelease(options.windowTitle);
+        return paths;
+    }
+    EncodingPopup popup;
+    EncodingManager::shared().setup_popup(popup, CFStringEncoding(Preferences::integer("PlainTextEncoding")), true);
+    std::vector<CFStringEncoding> tags;
+    nav::CustomControl enc { kControlSignature, kEncodingPopupID, nav::CustomControl::Kind::Popup, "Plain Text Encoding:" };
+    enc.items = popup_titles(popup, &tags);
+    enc.value = index_of(tags, popup.selected_encoding());
+    const bool prefRTF = Preferences::boolean("IgnoreRichText"), prefHTML = Preferences::boolean("IgnoreHTML");
+    // The box shows the preferences when they agree; when they differ it starts off and
+    // each keeps its own preference.
+    nav::CustomControl ignore { kControlSignature, kIgnoreRichID, nav::CustomControl::Kind::CheckBox, "Ignore rich text commands", {},
+        prefRTF && prefHTML ? 1 : 0 };
+    nav::add_custom_controls(dialog, { enc, ignore });
+    NavDialogRun(dialog);
+    NavReplyRecord reply;
+    if (NavDialogGetReply(dialog, &reply) == noErr && reply.validRecord) {
+        paths = lv::file_list_paths(reply.selection);
+        SInt32 value = 1;
+        *encoding = nav::custom_control_value(dialog, kControlSignature, kEncodingPopupID, &value) && value >= 1 && value <= SInt32(tags.size())
+            ? tags[value - 1] : kNoEncoding;
+        SInt32 box = 0;
+        nav::custom_control_value(dialog, kControlSignature, kIgnoreRichID, &box);
+        *ignoreRTF = box ? true : (prefRTF != prefHTML ? prefRTF : false);
+        *ignoreHTML = box ? true : (prefRTF != prefHTML ? prefHTML : false);
+        NavDisposeReply(&reply);
+    }
+    NavDialogDispose(dialog);
+    CFRelease(options.windowTitle);
+    return paths;
+}
+
+// ---- the preferences window -----------------------------------------------------------
+
+struct CheckRow {
+    const char* key;
+    const char* title;
+};
+constexpr CheckRow kChecks[] = {
+    { "RichText", "New documents are rich text" },
+    { "CheckSpellingWhileTyping", "Check spelling as you type" },
+    { "ShowRuler", "Show ruler" },
+    { "ShowPageBreaks", "Show page breaks" },
+    { "NumberPagesWhenPrinting", "Number pages when printing" },
+    { "IgnoreRichText", "Ignore rich text commands in RTF files" },
+    { "IgnoreHTML", "Ignore rich text commands in HTML files" },
+    { "DeleteBackup", "Delete backup file" },
+    { "SaveFilesWritable", "Save files writable" },
+    { "OverwriteReadOnlyFiles", "Overwrite read-only files" },
+    { "AddExtensionToNewPlainTextFiles", "Add \u201c.txt\u201d extension to plain text files" },
+    { "PreserveWhitespace", "Preserve white space in HTML" },
+};
+
+constexpr const char* kTextFields[][2] = { { "WidthInChars", "Window width (characters):" }, { "HeightInChars", "Window height (characters):" },
+    { "author", "Author:" }, { "company", "Company:" }, { "copyright", "Copyright:" } };
+
+struct PopupRow {
+    const char* key;
+    const char* title;
+};
+constexpr PopupRow kPopups[] = { { "PlainTextEncoding", "Opening plain text:" }, { "PlainTextEncodingForWrite", "Saving plain text:" },
+    { "HTMLEncoding", "HTML encoding:" }, { "#doctype", "HTML document type:" }, { "#styling", "HTML styling:" } };
+
+std::vector<std::vector<CFStringEncoding>> g_popupTags;
+
+std::vector<std::string> popup_items(const std::string& key, std::vector<CFStringEncoding>& tags, SInt32* value)
+{
+    Preferences& p = Preferences::shared();
+    if (key == "#doctype") {
+        *value = p.document_type() + 1;
+        return { "HTML 4.01 Strict", "HTML 4.01 Transitional", "XHTML 1.0 Strict", "XHTML 1.0 Transitional" };
+    }
+    if (key == "#styling") {
+        *value = p.styling() + 1;
+        return { "Embedded CSS", "Inline CSS", "No CSS" };
+    }
+    EncodingPopup popup;
+    const auto& shown = p.displayed();
+    const long current = std::get<long>(shown.at(key));
+    EncodingManager::shared().setup_popup(popup, CFStringEncoding(current), key != "HTMLEncoding");
+    auto titles = popup_titles(popup, &tags);
+    *value = index_of(tags, popup.selected_encoding());
+    return titles;
+}
+
+// A popup shows its chosen item as its title.
+void sync_popup_title(ControlRef control, MenuRef menu)
+{
+    CFStringRef title = nullptr;
+    if (menu && CopyMenuItemTextAsCFString(menu, MenuItemIndex(GetControl32BitValue(control)), &title) == noErr && title) {
+        SetControlTitleWithCFString(control, title);
+        CFRelease(title);
+    }
+}
+
+void sync_popup_title(ControlRef control)
+{
+    MenuRef menu = nullptr;
+    if (GetControlData(control, kControlEntireControl, kControlPopupButtonMenuRefTag, sizeof menu, &menu, nullptr) == noErr)
+        sync_popup_title(control, menu);
+}
+
+void fill_popup(ControlRef control, const std::vector<std::string>& items, SInt32 value)
+{
+    MenuRef menu = nullptr;
+    CreateNewMenu(0, 0, &menu);
+    for (const std::string& item : items) {
+        CFStringRef s = cf(item);
+        AppendMenuItemTextWithCFString(menu, s, 0, 0, nullptr);
+        CFRelease(s);
+    }
+    SetControlData(control, kControlEntireControl, kControlPopupButtonMenuRefTag, sizeof menu, &menu);
+    SetControl32BitMaximum(control, SInt32(items.size()));
+    SetControl32BitValue(control, value);
+    sync_popup_title(control, menu);
+}
+
+std::string control_text(ControlRef control)
+{
+    CFStringRef s = nullptr;
+    GetControlData(control, kControlEntireControl, kControlEditTextCFStringTag, sizeof s, &s, nullptr);
+    std::string out = s ? lv::cfstring_utf8(s) : std::string();
+    if (s)
+        CFRelease(s);
+    return out;
+}
+
+void set_control_text(ControlRef control, const std::string& text)
+{
+    CFStringRef s = cf(text);
+    SetControlData(control, kControlEntireControl, kControlEditTextCFStringTag, sizeof s, &s);
+    CFRelease(s);
+}
+
+// Shows the displayed values in the controls.
+void update_preferences_ui()
+{
+    const PreferenceValues& v = Preferences::shared().displayed();
+    std::size_t popupIndex = 0;
+    for (auto& [key, control] : windows().preferenceControls) {
+        if (key.rfind("popup:", 0) == 0) {
+            std::string k = key.substr(6);
+            std::vector<CFStringEncoding> tags;
+            SInt32 value = 1;
+            auto items = popup_items(k, tags, &value);
+            fill_popup(control, items, value);
+            if (popupIndex < g_popupTags.size())
+                g_popupTags[popupIndex] = tags;
+            ++popupIndex;
+        } else if (key.rfind("text:", 0) == 0) {
+            const PreferenceValue& value = v.at(key.substr(5));
+            set_control_text(control, std::holds_alternative<long>(value) ? std::to_string(std::get<long>(value)) : std::get<std::string>(value));
+        } else if (key.rfind("check:", 0) == 0)
+            SetControl32BitValue(control, std::get<bool>(v.at(key.substr(6))) ? 1 : 0);
+    }
+}
+
+// Reads every control into the displayed values; each change takes effect at once.
+void read_preferences_ui()
+{
+    Preferences& p = Preferences::shared();
+    std::size_t popupIndex = 0;
+    for (auto& [key, control] : windows().preferenceControls) {
+        if (key.rfind("check:", 0) == 0)
+            p.set_displayed(key.substr(6), GetControl32BitValue(control) != 0);
+        else if (key.rfind("text:", 0) == 0) {
+            const std::string k = key.substr(5);
+            const std::string text = control_text(control);
+            if (k == "WidthInChars" || k == "HeightInChars") {
+                char* end = nullptr;
+                const long n = std::strtol(text.c_str(), &end, 10);
+                // A width outside 1 to 10000 is refused: the field shows the value in force.
+                if (text.empty() || *end || !p.set_displayed(k, n))
+                    set_control_text(control, std::to_string(std::get<long>(p.displayed().at(k))));
+            } else
+                p.set_displayed(k, text);
+        } else if (key.rfind("popup:", 0) == 0) {
+            const std::string k = key.substr(6);
+            const SInt32 value = GetControl32BitValue(control);
+            sync_popup_title(control);
+            if (k == "#doctype")
+                p.set_document_type(value - 1);
+            else if (k == "#styling")
+                p.set_styling(value - 1);
+            else if (popupIndex < g_popupTags.size() && value >= 1 && value <= SInt32(g_popupTags[popupIndex].size()))
+                p.set_displayed(k, long(SInt32(g_popupTags[popupIndex][value - 1])));
+            ++popupIndex;
+        }
+    }
+    Preferences::save_shared_defaults();
+}
+
+OSStatus preferences_control_hit(EventHandlerCallRef, EventRef, void* data)
+{
+    const std::string* role = static_cast<const std::string*>(data);
+    if (*role == "revert") {
+        Preferences::shared().revert_to_default();
+        Preferences::save_shared_defaults();
+        update_preferences_ui();
+    } else
+        read_preferences_ui();
+    return noErr;
+}
+
+OSStatus preferences_window_event(EventHandlerCallRef, EventRef event, void*)
+{
+    if (GetEventKind(event) == kEventWindowClose) {
+        // Closing ends any editing in the fields: what they show is taken.
+        read_preferences_ui();
+        HideWindow(windows().preferences);
+        return noErr;
+    }
+    return eventNotHandledErr;
+}
+
+void build_preferences_window()
+{
+    Rect bounds { 170, 180, 170 + 560, 180 + 640 };
+    WindowRef w = nullptr;
+    if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &w) != noErr) {
+        SysBeep(1);
+        return;
+    }
+    CFStringRef title = cf("Text Editor Preferences");
+    SetWindowTitleWithCFString(w, title);
+    CFRelease(title);
+    windows().preferences = w;
+    auto& controls = windows().preferenceControls;
+    static std::vector<std::unique_ptr<std::string>> roles;
+    roles.clear();
+    auto listen = [](ControlRef c, const std::string& role) {
+        roles.push_back(std::make_unique<std::string>(role));
+        static const EventTypeSpec hit { kEventClassControl, kEventControlHit };
+        InstallControlEventHandler(c, preferences_control_hit, 1, &hit, roles.back().get(), nullptr);
+    };
+    SInt16 y = 14;
+    for (const CheckRow& row : kChecks) {
+        Rect r { y, 16, SInt16(y + 20), 316 };
+        CFStringRef s = cf(row.title);
+        ControlRef c = nullptr;
+        if (CreateCheckBoxControl(w, &r, s, 0, true, &c) == noErr && c) {
+            controls.emplace_back(std::string("check:") + row.key, c);
+            listen(c, row.key);
+        }
+        CFRelease(s);
+        y = SInt16(y + 26);
+    }
+    y = 14;
+    for (const PopupRow& row : kPopups) {
+        Rect label { y, 330, SInt16(y + 18), 620 };
+        CFStringRef s = cf(row.title);
+        ControlRef c = nullptr;
+        CreateStaticTextControl(w, &label, s, nullptr, &c);
+        CFRelease(s);
+        Rect r { SInt16(y + 20), 330, SInt16(y + 42), 620 };
+        ControlRef popup = nullptr;
+        CFStringRef empty = cf("");
+        if (CreatePopupButtonControl(w, &r, empty, -12345, false, 0, 0, 0, &popup) == noErr && popup) {
+            controls.emplace_back(std::string("popup:") + row.key, popup);
+            g_popupTags.emplace_back();
+            listen(popup, row.key);
+        }
+        CFRelease(empty);
+        y = SInt16(y + 52);
+    }
+    for (auto [key, text] : kTextFields) {
+        Rect label { y, 330, SInt16(y + 18), 520 };
+        CFStringRef s = cf(text);
+        ControlRef c = nullptr;
+        CreateStaticTextControl(w, &label, s, nullptr, &c);
+        CFRelease(s);
+        Rect r { y, 520, SInt16(y + 22), 620 };
+        if (std::string(key) == "author" || std::string(key) == "company" || std::string(key) == "copyright")
+            r = Rect { y, 420, SInt16(y + 22), 620 }, label.right = 410;
+        ControlRef field = nullptr;
+        CFStringRef empty = cf("");
+        if (CreateEditUnicodeTextControl(w, &r, empty, false, nullptr, &field) == noErr && field) {
+            controls.emplace_back(std::string("text:") + key, field);
+            listen(field, key);
+        }
+        CFRelease(empty);
+        y = SInt16(y + 30);
+    }
+    Rect revert { SInt16(bounds.bottom - bounds.top - 44), 16, SInt16(bounds.bottom - bounds.top - 16), 196 };
+    CFStringRef s = cf("Revert to Defaults");
+    ControlRef button = nullptr;
+    if (CreatePushButtonControl(w, &revert, s, &button) == noErr && button)
+        listen(button, "revert");
+    CFRelease(s);
+    const EventTypeSpec closing { kEventClassWindow, kEventWindowClose };
+    InstallWindowEventHandler(w, preferences_window_event, 1, &closing, nullptr, nullptr);
+    update_preferences_ui();
+}
+
+OSStatus new_document()
+{
+    auto doc = std::make_unique<EditorDocument>();
+    return make_window(std::move(doc)) ? noErr : memFullErr;
+}
+
+} // namespace
+
+std::size_t open_documents(const std::vector<std::string>& paths, CFStringEncoding encoding, bool ignoreRTF, bool ignoreHTML)
+{
+    std::vector<std::pair<std::string, std::string>> failures;
+    std::size_t opened = 0;
+    for (const std::string& path : paths) {
+        // A document already open comes to the front; when it changed on disk and has no
+        // unsaved changes it is read again.
+        DocumentWindow* existing = nullptr;
+        for (auto& d : windows().open)
+            if (!d->document->path().empty() && lv::resolved_path(d->document->path()) == lv::resolved_path(path))
+                existing = d.get();
+        if (existing) {
+            if (existing->document->edited_externally()) {
+                if (existing->document->is_edited())
+                    lv::ask_question("Couldn\u2019t reopen file",
+                        "The file you are trying to open, \u201c" + existing->document->display_name()
+                            + "\u201d, is already open, has unsaved changes, and has been changed by another application. Because opening the file would cause you to lose your changes, request to open the file has been ignored.",
+                        { "OK" }, existing->window);
+                else {
+                    std::string error;
+                    existing->document->load(path, UInt32(existing->document->encoding()), ignoreRTF, ignoreHTML, &error);
+                    existing->view->setTextStorage(&existing->document->text());
+                    update_title(*existing);
+                }
+            }
+            SelectWindow(existing->window);
+            ++opened;
+            continue;
+        }
+        std::string error;
+        auto doc = EditorDocument::open(path, encoding, ignoreRTF, ignoreHTML, &error);
+        if (!doc || !make_window(std::move(doc))) {
+            failures.emplace_back(lv::file_name_of(path), error);
+            continue;
+        }
+        ++opened;
+    }
+    if (failures.size() == 1)
+        lv::ask_question("Couldn\u2019t open the file.", failures.front().second, { "OK" });
+    else if (!failures.empty()) {
+        std::string list;
+        const std::size_t shown = failures.size() > 5 ? 3 : failures.size();
+        for (std::size_t i = 0; i < shown; ++i)
+            list += failures[i].first + (failures[i].second.empty() ? "" : " (" + failures[i].second + ")") + "\n";
+        if (shown < failures.size())
+            list += "(And others)\n";
+        lv::ask_question(opened ? "Couldn\u2019t open some of the specified files." : "Couldn\u2019t open any of the specified files.", list, { "OK" });
+    }
+    return opened;
+}
+
+bool save_front_document(bool forcePanel)
+{
+    DocumentWindow* d = front_record();
+    return d && save(*d, forcePanel, true);
+}
+
+bool close_document_window(WindowRef window)
+{
+    DocumentWindow* d = record_of(window);
+    if (!d)
+        return false;
+    if (d->document->is_edited()) {
+        const int answer = lv::ask_question("Do you want to save changes to this document before closing?",
+            "If you don\u2019t save, your changes will be lost.", { "Save", "Don\u2019t Save", "Cancel" }, window);
+        if (answer == 0 && !save(*d, false, true))
+            return false;
+        if (answer < 0 || answer == 2)
+            return false;
+    }
+    auto& open = windows().open;
+    auto it = std::find_if(open.begin(), open.end(), [&](const auto& r) { return r->window == window; });
+    (*it)->view->setTextStorage(nullptr);
+    DisposeWindow(window);
+    if (windows().lastActive == window)
+        windows().lastActive = nullptr;
+    open.erase(it);
+    return true;
+}
+
+OSStatus handle_document_command(UInt32 command)
+{
+    switch (command) {
+    case kCommandOpenTextDocument: {
+        CFStringEncoding encoding = kNoEncoding;
+        bool ignoreRTF = false, ignoreHTML = false;
+        const std::vector<std::string> paths = run_open_panel(&encoding, &ignoreRTF, &ignoreHTML);
+        if (!paths.empty())
+            open_documents(paths, encoding, ignoreRTF, ignoreHTML);
+        return noErr;
+    }
+    case kCommandNewTextDocument:
+        return new_document();
+    case kCommandSaveTextDocument:
+        save_front_document(false);
+        return noErr;
+    case kCommandSaveTextDocumentAs:
+        save_front_document(true);
+        return noErr;
+    case kCommandEditorPreferences:
+        show_preferences_window();
+        return noErr;
+    case FOUR_CHAR_CODE("TFCL"):
+    case FOUR_CHAR_CODE("TFSV"):
+    case FOUR_CHAR_CODE("TFSA"): {
+        // The File menu's own Close, Save and Save As, while an editor document is in front.
+        WindowRef front = FrontNonFloatingWindow();
+        if (!record_of(front))
+            return eventNotHandledErr;
+        if (command == FOUR_CHAR_CODE("TFCL"))
+            close_document_window(front);
+        else
+            save(*record_of(front), command == FOUR_CHAR_CODE("TFSA"), true);
+        return noErr;
+    }
+    default:
+        return eventNotHandledErr;
+    }
+}
+
+bool document_command_enabled(UInt32 command)
+{
+    if (command == kCommandSaveTextDocument || command == kCommandSaveTextDocumentAs)
+        return front_record() != nullptr;
+    return command == kCommandOpenTextDocument || command == kCommandNewTextDocument || command == kCommandEditorPreferences;
+}
+
+EditorDocument* document_for_window(WindowRef window)
+{
+    DocumentWindow* d = record_of(window);
+    return d ? d->document.get() : nullptr;
+}
+
+EditorDocument* front_document()
+{
+    DocumentWindow* d = front_record();
+    return d ? d->document.get() : nullptr;
+}
+
+WindowRef front_document_window()
+{
+    DocumentWindow* d = front_record();
+    return d ? d->window : nullptr;
+}
+
+std::size_t open_document_count() { return windows().open.size(); }
+
+WindowRef preferences_window() { return windows().preferences; }
+
+void show_preferences_window()
+{
+    if (!windows().preferences)
+        build_preferences_window();
+    if (WindowRef w = windows().preferences) {
+        Preferences::shared().discard_displayed();
+        update_preferences_ui();
+        ShowWindow(w);
+        SelectWindow(w);
+    }
+}
+
+void reset_document_windows()
+{
+    DocumentWindows& all = windows();
+    for (auto& d : all.open) {
+        d->view->setTextStorage(nullptr);
+        if (IsValidWindowPtr(d->window))
+            DisposeWindow(d->window);
+    }
+    if (all.preferences && IsValidWindowPtr(all.preferences))
+        DisposeWindow(all.preferences);
+    all.open.clear();
+    if (all.watcher)
+        RemoveEventLoopTimer(all.watcher);
+    all = DocumentWindows {};
+    g_popupTags.clear();
+    lv::question::reset();
+}
+
+}
+
+OSStatus HandleEditorDocumentCommand(UInt32 command) { return lv::editor::handle_document_command(command); }
+
+namespace {
+const lv::RegisterReset g_reset_editor_document_windows("editor document windows", 530, lv::editor::reset_document_windows);
+}

@@ -1,0 +1,49 @@
+// The text editor's own documents as a user meets them: File > Open Text Document… (with
+// the encoding to read plain text in and "Ignore rich text commands"), a window per
+// document with the editor's text view, File > Save Text Document and Save Text Document
+// As… (format or encoding chosen in the panel), the questions asked before a save that
+// would lose something, and the editor's preferences window.
+#pragma once
+
+#include "cocoa/editor/EditorDocument.h"
+#include "platform/toolbox/MacWindows.h"
+
+#include <string>
+#include <vector>
+
+namespace lv::editor {
+
+// The File menu's commands of the editor's documents.
+enum : UInt32 {
+    kCommandOpenTextDocument = 0x544F504E,   // 'TOPN'
+    kCommandNewTextDocument = 0x544E4557,    // 'TNEW'
+    kCommandSaveTextDocument = 0x54534156,   // 'TSAV'
+    kCommandSaveTextDocumentAs = 0x54535641, // 'TSVA'
+    kCommandEditorPreferences = 0x54505246,  // 'TPRF'
+};
+
+// Runs one of the commands above; eventNotHandledErr for any other.
+OSStatus handle_document_command(UInt32 command);
+// Whether a command above can run now (saving needs an editor document in front).
+bool document_command_enabled(UInt32 command);
+
+// Opens the files, each in a window of its own (one already open comes to the front);
+// the failures are told in one alert. Answers how many opened.
+std::size_t open_documents(const std::vector<std::string>& paths, CFStringEncoding encoding, bool ignoreRTF, bool ignoreHTML);
+// Saves the front editor document (with the panel when it has no name or `forcePanel`);
+// true when it was written.
+bool save_front_document(bool forcePanel);
+// Asks to save a changed document before its window closes; false when the user cancels.
+bool close_document_window(WindowRef window);
+
+// The editor document of a window, or of the front editor window; null when none.
+EditorDocument* document_for_window(WindowRef window);
+EditorDocument* front_document();
+WindowRef front_document_window();
+std::size_t open_document_count();
+// The preferences window (made on first use); null before.
+WindowRef preferences_window();
+void show_preferences_window();
+void reset_document_windows();
+
+}

@@ -1,0 +1,1227 @@
+#include "platform/appkit/DocumentFormats.h"
+
+#include "platform/appkit/PlainTextEncoding.h"
+#include "platform/appkit/RTFCodec.h"
+#include "platform/fonts/FontRegistry.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#include <plist/plist.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unicode/ustring.h>
+
+namespace lv::docformat {
+namespace {
+
+constexpr int kMaxDepth = 200;                        // element nesting a reader follows
+constexpr std::size_t kMaxDocumentBytes = 256u << 20; // larger input is refused unread
+
+bool fail(std::string* error, std::string why)
+{
+    if (error)
+        *error = std::move(why);
+    return false;
+}
+
+std::u16string utf16(std::string_view utf8)
+{
+    std::u16string out;
+    lv::decode_plain_text(utf8, kCFStringEncodingUTF8, out);
+    if (out.empty() && !utf8.empty()) {
+        // Damaged UTF-8 inside a structured file: read each byte as Latin-1 rather than
+        // dropping the text.
+        for (unsigned char c : utf8)
+            out.push_back(char16_t(c));
+    }
+    return out;
+}
+
+std::string utf8(std::u16string_view text)
+{
+    std::string out;
+    lv::encode_plain_text(text, kCFStringEncodingUTF8, out);
+    return out;
+}
+
+// ---- fonts and runs -------------------------------------------------------------------
+
+constexpr Style kBold = 1;
+constexpr Style kItalic = 2;
+constexpr Style kUnderline = 4;
+
+bool contains_any(const std::string& s, std::initializer_list<const char*> words)
+{
+    for (const char* w : words)
+        if (s.find(w) != std::string::npos)
+            return true;
+    return false;
+}
+
+bool is_bold(const TextAttributes& a)
+{
+    return a.font && contains_any(a.font->fontName(), { "Bold", "Black", "Heavy", "Semibold" });
+}
+bool is_italic(const TextAttributes& a)
+{
+    return a.font && contains_any(a.font->fontName(), { "Italic", "Oblique" });
+}
+bool is_underlined(const TextAttributes& a) { return a.program.count("lv.underline") > 0; }
+
+// What a reader knows of the text it is at.
+struct RunStyle {
+    std::string family;
+    double size = 12;
+    Style face = 0;
+    std::optional<NSColor> color;
+    SInt32 alignment = NSNaturalTextAlignment;
+    bool operator==(const RunStyle&) const = default;
+};
+
+// Looking a face up asks fontconfig, so the runs of one document share the answers.
+using FaceCache = std::map<std::pair<std::string, Style>, std::shared_ptr<const lv::Font>>;
+
+std::shared_ptr<const lv::Font> face_for(const std::string& family, Style face, FaceCache& cache)
+{
+    auto key = std::make_pair(family, face);
+    if (auto it = cache.find(key); it != cache.end())
+        return it->second;
+    std::shared_ptr<const lv::Font> found = family.empty() ? nullptr : lv::font_for_name(family, face);
+    if (!found)
+        found = lv::font_for_name("Times", face);
+    cache[key] = found;
+    return found;
+}
+
+TextAttributes attributes_for(const RunStyle& s, FaceCache& cache)
+{
+    TextAttributes a;
+    std::shared_ptr<const lv::Font> face = face_for(s.family, Style(s.face & (kBold | kItalic)), cache);
+    if (face)
+        a.font = NSFont { std::move(face), std::clamp(s.size, 1.0, 1000.0) };
+    a.foregroundColor = s.color;
+    if (s.alignment != NSNaturalTextAlignment) {
+        NSParagraphStyle p;
+        p.alignment = s.alignment;
+        a.paragraphStyle = p;
+    }
+    if (s.face & kUnderline)
+        a.program["lv.underline"] = "1";
+    return a;
+}
+
+// Builds an attributed string run by run.
+class Builder {
+public:
+    void append(std::u16string_view text, const RunStyle& style)
+    {
+        if (text.empty())
+            return;
+        if (!m_runs.empty() && m_runs.back().second == style)
+            m_runs.back().first.append(text);
+        else
+            m_runs.emplace_back(std::u16string(text), style);
+        m_last = text.back();
+    }
+    // A paragraph break unless the text is empty or already ends with one; a collapsible
+    // space before it goes.
+    void paragraph(const RunStyle& style)
+    {
+        if (m_collapsibleSpace && !m_runs.empty() && !m_runs.back().first.empty() && m_runs.back().first.back() == u' ') {
+            m_runs.back().first.pop_back();
+            if (m_runs.back().first.empty())
+                m_runs.pop_back();
+            m_last = m_runs.empty() || m_runs.back().first.empty() ? 0 : m_runs.back().first.back();
+        }
+        m_collapsibleSpace = false;
+        if (m_last != 0 && m_last != u'\n')
+            append(u"\n", style);
+    }
+    char16_t last() const { return m_last; }
+    // Whether the text ends with a space that white space after it joins.
+    bool m_collapsibleSpace = false;
+    NSAttributedString finish()
+    {
+        NSAttributedString out;
+        FaceCache faces;
+        for (auto& [text, style] : m_runs)
+            out.append(NSAttributedString(std::move(text), attributes_for(style, faces)));
+        // A paragraph's alignment belongs to the whole paragraph, its break included.
+        return out;
+    }
+    bool empty() const { return m_runs.empty(); }
+
+private:
+    std::vector<std::pair<std::u16string, RunStyle>> m_runs;
+    char16_t m_last = 0;
+};
+
+std::optional<NSColor> parse_color(std::string_view v)
+{
+    while (!v.empty() && v.front() == ' ')
+        v.remove_prefix(1);
+    if (!v.empty() && v.front() == '#')
+        v.remove_prefix(1);
+    if (v.size() == 3) {
+        std::string six;
+        for (char c : v)
+            six += std::string(2, c);
+        return parse_color(six);
+    }
+    if (v.size() < 6)
+        return std::nullopt;
+    unsigned rgb = 0;
+    for (char c : v.substr(0, 6)) {
+        int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+        if (d < 0)
+            return std::nullopt;
+        rgb = rgb << 4 | unsigned(d);
+    }
+    return NSColor { ((rgb >> 16) & 0xff) / 255.0, ((rgb >> 8) & 0xff) / 255.0, (rgb & 0xff) / 255.0, 1 };
+}
+
+std::string hex_color(const NSColor& c)
+{
+    char buf[8];
+    auto comp = [](double v) { return unsigned(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+    std::snprintf(buf, sizeof buf, "%02X%02X%02X", comp(c.red), comp(c.green), comp(c.blue));
+    return buf;
+}
+
+std::string lower(std::string s)
+{
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return s;
+}
+
+std::string trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\n' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\n' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return std::string(s);
+}
+
+// ---- XML helpers ----------------------------------------------------------------------
+
+struct FreeDoc {
+    void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
+};
+using XmlDoc = std::unique_ptr<xmlDoc, FreeDoc>;
+
+std::string node_name(const xmlNode* n) { return n && n->name ? lower(reinterpret_cast<const char*>(n->name)) : std::string(); }
+
+std::string attribute(const xmlNode* n, const char* name, const char* ns = nullptr)
+{
+    xmlChar* v = ns ? xmlGetNsProp(n, BAD_CAST name, BAD_CAST ns) : xmlGetProp(n, BAD_CAST name);
+    if (!v)
+        return {};
+    std::string out(reinterpret_cast<const char*>(v));
+    xmlFree(v);
+    return out;
+}
+
+std::string node_text(const xmlNode* n)
+{
+    xmlChar* v = xmlNodeGetContent(n);
+    if (!v)
+        return {};
+    std::string out(reinterpret_cast<const char*>(v));
+    xmlFree(v);
+    return out;
+}
+
+// libxml2 reports its errors through a callback; the readers keep only the first.
+void quiet(void*, const char*, ...) { }
+
+// ---- HTML reading ---------------------------------------------------------------------
+
+void apply_css(RunStyle& s, std::string_view css)
+{
+    while (!css.empty()) {
+        const std::size_t semi = css.find(';');
+        std::string_view decl = css.substr(0, semi);
+        css = semi == std::string_view::npos ? std::string_view() : css.substr(semi + 1);
+        const std::size_t colon = decl.find(':');
+        if (colon == std::string_view::npos)
+            continue;
+        const std::string key = lower(trim(decl.substr(0, colon)));
+        const std::string value = lower(trim(decl.substr(colon + 1)));
+        if (key == "font-weight")
+            s.face = (value == "bold" || value == "bolder" || (value.size() == 3 && value >= "600")) ? Style(s.face | kBold) : Style(s.face & ~kBold);
+        else if (key == "font-style")
+            s.face = value == "italic" || value == "oblique" ? Style(s.face | kItalic) : Style(s.face & ~kItalic);
+        else if (key == "text-decoration")
+            s.face = value.find("underline") != std::string::npos ? Style(s.face | kUnderline) : Style(s.face & ~kUnderline);
+        else if (key == "color") {
+            if (auto c = parse_color(value))
+                s.color = c;
+        } else if (key == "font-size") {
+            const double v = std::atof(value.c_str());
+            if (v > 0 && std::isfinite(v))
+                s.size = value.find("px") != std::string::npos ? v * 0.75 : v;
+        } else if (key == "font-family") {
+            std::string family = trim(decl.substr(colon + 1));
+            family = family.substr(0, family.find(','));
+            family.erase(std::remove(family.begin(), family.end(), '\''), family.end());
+            family.erase(std::remove(family.begin(), family.end(), '"'), family.end());
+            s.family = trim(family);
+        } else if (key == "text-align")
+            s.alignment = value == "center" ? NSCenterTextAlignment : value == "right" ? NSRightTextAlignment
+                : value == "justify" ? NSJustifiedTextAlignment : value == "left" ? NSLeftTextAlignment : NSNaturalTextAlignment;
+    }
+}
+
+struct HTMLReader {
+    Builder out;
+    Document* doc;
+    std::map<std::string, std::string> classes; // ".name" -> declarations
+    bool pre = false;
+
+    void read_styles(const xmlNode* style)
+    {
+        const std::string css = node_text(style);
+        std::size_t at = 0;
+        while (at < css.size()) {
+            const std::size_t open = css.find('{', at);
+            const std::size_t close = open == std::string::npos ? open : css.find('}', open);
+            if (close == std::string::npos)
+                break;
+            const std::string selectors = css.substr(at, open - at);
+            const std::string body = css.substr(open + 1, close - open - 1);
+            std::size_t s = 0;
+            while (s <= selectors.size()) {
+                std::size_t comma = selectors.find(',', s);
+                std::string sel = trim(selectors.substr(s, comma == std::string::npos ? std::string::npos : comma - s));
+                if (const std::size_t dot = sel.rfind('.'); dot != std::string::npos)
+                    classes["." + sel.substr(dot + 1)] += body + ";";
+                if (comma == std::string::npos)
+                    break;
+                s = comma + 1;
+            }
+            at = close + 1;
+        }
+    }
+
+    void head(const xmlNode* n, int depth)
+    {
+        for (const xmlNode* c = n->children; c && depth < kMaxDepth; c = c->next) {
+            if (c->type != XML_ELEMENT_NODE)
+                continue;
+            const std::string name = node_name(c);
+            if (name == "title")
+                doc->properties["title"] = trim(node_text(c));
+            else if (name == "meta") {
+                const std::string key = lower(attribute(c, "name"));
+                const std::string content = attribute(c, "content");
+                if (key == "author" || key == "keywords" || key == "copyright" || key == "company" || key == "subject")
+                    doc->properties[key] = content;
+                else if (key == "description")
+                    doc->properties["comment"] = content;
+            } else if (name == "style")
+                read_styles(c);
+            else
+                head(c, depth + 1);
+        }
+    }
+
+    void text(std::string_view bytes, const RunStyle& s)
+    {
+        std::u16string t = utf16(bytes);
+        if (!pre) {
+            // Outside preformatted text, white space collapses to one space, none at the
+            // start of a line; a no-break space is a space of its own.
+            std::u16string collapsed;
+            bool collapsible = out.m_collapsibleSpace;
+            bool lineStart = out.last() == 0 || out.last() == u'\n' || out.last() == 0x2028;
+            for (char16_t c : t) {
+                const bool space = c == u' ' || c == u'\n' || c == u'\r' || c == u'\t' || c == u'\f';
+                if (space) {
+                    if (collapsible || (lineStart && collapsed.empty()))
+                        continue;
+                    collapsed.push_back(u' ');
+                    collapsible = true;
+                } else {
+                    collapsed.push_back(c == 0xA0 ? u' ' : c);
+                    collapsible = false;
+                }
+            }
+            out.append(collapsed, s);
+            if (!collapsed.empty() || !lineStart)
+                out.m_collapsibleSpace = collapsible;
+            return;
+        }
+        out.append(t, s);
+        out.m_collapsibleSpace = false;
+    }
+
+    void body(const xmlNode* n, RunStyle s, int depth)
+    {
+        if (depth > kMaxDepth)
+            return;
+        for (const xmlNode* c = n; c; c = c->next) {
+            if (c->type == XML_TEXT_NODE || c->type == XML_CDATA_SECTION_NODE) {
+                if (c->content)
+                    text(reinterpret_cast<const char*>(c->content), s);
+                continue;
+            }
+            if (c->type != XML_ELEMENT_NODE)
+                continue;
+            const std::string name = node_name(c);
+            if (name == "head") {
+                head(c, depth + 1);
+                continue;
+            }
+            if (name == "script" || name == "style" || name == "title")
+                continue;
+            RunStyle inner = s;
+            if (name == "b" || name == "strong")
+                inner.face |= kBold;
+            else if (name == "i" || name == "em")
+                inner.face |= kItalic;
+            else if (name == "u")
+                inner.face |= kUnderline;
+            else if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') {
+                inner.face |= kBold;
+                inner.size = 24 - 2.0 * (name[1] - '1');
+            } else if (name == "font") {
+                if (auto col = parse_color(attribute(c, "color")))
+                    inner.color = col;
+                if (std::string face = attribute(c, "face"); !face.empty())
+                    inner.family = trim(face.substr(0, face.find(',')));
+                if (int size = std::atoi(attribute(c, "size").c_str()); size >= 1 && size <= 7) {
+                    constexpr double sizes[] = { 10, 13, 16, 18, 24, 32, 48 };
+                    inner.size = sizes[size - 1] * 0.75;
+                }
+            }
+            if (std::string align = lower(attribute(c, "align")); !align.empty())
+                apply_css(inner, "text-align:" + align);
+            if (std::string cls = attribute(c, "class"); !cls.empty()) {
+                std::size_t at = 0;
+                while (at < cls.size()) {
+                    std::size_t sp = cls.find(' ', at);
+                    auto it = classes.find("." + cls.substr(at, sp == std::string::npos ? std::string::npos : sp - at));
+                    if (it != classes.end())
+                        apply_css(inner, it->second);
+                    if (sp == std::string::npos)
+                        break;
+                    at = sp + 1;
+                }
+            }
+            apply_css(inner, attribute(c, "style"));
+            const bool block = name == "p" || name == "div" || name == "li" || name == "tr" || name == "pre"
+                || name == "blockquote" || (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6');
+            if (name == "br") {
+                out.m_collapsibleSpace = false;
+                out.append(u"\n", inner);
+                continue;
+            }
+            if (block)
+                out.paragraph(s);
+            const bool wasPre = pre;
+            if (name == "pre")
+                pre = true;
+            if (name == "span" && lower(attribute(c, "class")).find("apple-tab-span") != std::string::npos)
+                pre = true;
+            body(c->children, inner, depth + 1);
+            pre = wasPre;
+            if (block)
+                out.paragraph(inner);
+        }
+    }
+};
+
+// The charset a meta element names, from the first bytes.
+std::string declared_charset(std::string_view bytes)
+{
+    const std::string head = lower(std::string(bytes.substr(0, 2048)));
+    std::size_t at = head.find("charset=");
+    if (at == std::string::npos)
+        return {};
+    at += 8;
+    while (at < head.size() && (head[at] == '"' || head[at] == '\''))
+        ++at;
+    std::size_t end = at;
+    while (end < head.size() && (std::isalnum(static_cast<unsigned char>(head[end])) || head[end] == '-' || head[end] == '_'))
+        ++end;
+    return head.substr(at, end - at);
+}
+
+// ---- HTML writing ---------------------------------------------------------------------
+
+// Escapes a whole string, surrogate pairs kept together.
+std::string escape_text(std::u16string_view text)
+{
+    std::string out;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        const char* rep = c == u'&' ? "&amp;" : c == u'<' ? "&lt;" : c == u'>' ? "&gt;" : c == u'"' ? "&quot;" : nullptr;
+        if (rep) {
+            out += utf8(text.substr(start, i - start));
+            out += rep;
+            start = i + 1;
+        }
+    }
+    out += utf8(text.substr(start));
+    return out;
+}
+
+std::string css_for(const TextAttributes& a)
+{
+    std::string css;
+    if (a.font) {
+        char size[32];
+        std::snprintf(size, sizeof size, "%gpx", std::round(a.font->pointSize * 4 / 3 * 10) / 10);
+        css += "font-family: '" + a.font->familyName() + "'; font-size: " + size + ";";
+        if (is_bold(a))
+            css += " font-weight: bold;";
+        if (is_italic(a))
+            css += " font-style: italic;";
+    }
+    if (is_underlined(a))
+        css += " text-decoration: underline;";
+    if (a.foregroundColor)
+        css += " color: #" + hex_color(*a.foregroundColor) + ";";
+    return trim(css);
+}
+
+const char* align_css(SInt32 alignment)
+{
+    switch (alignment) {
+    case NSCenterTextAlignment: return "center";
+    case NSRightTextAlignment: return "right";
+    case NSJustifiedTextAlignment: return "justify";
+    case NSLeftTextAlignment: return "left";
+    default: return nullptr;
+    }
+}
+
+// White space that a browser would collapse, kept as the editor shows it.
+std::string preserve_spaces(const std::string& escaped, bool xhtml, bool useSpan)
+{
+    std::string out;
+    for (std::size_t i = 0; i < escaped.size(); ++i) {
+        const char c = escaped[i];
+        if (c == '\t') {
+            out += useSpan ? "<span class=\"Apple-tab-span\" style=\"white-space:pre\">\t</span>" : "&nbsp;&nbsp;&nbsp;&nbsp;";
+        } else if (c == ' ' && (i == 0 || i + 1 == escaped.size() || escaped[i + 1] == ' ')) {
+            out += useSpan ? "<span class=\"Apple-converted-space\">&nbsp;</span>" : "&nbsp;";
+        } else
+            out += c;
+    }
+    (void)xhtml;
+    return out;
+}
+
+std::string encode_for_html(const std::string& utf8Html, CFStringEncoding encoding)
+{
+    if (encoding == kCFStringEncodingUTF8 || !lv::icu_converter_name(encoding))
+        return utf8Html;
+    std::u16string text = utf16(utf8Html);
+    std::string out;
+    if (encoding == kCFStringEncodingUnicode || encoding == lv::kPlainTextUTF16BE || encoding == lv::kPlainTextUTF16LE
+        || encoding == lv::kPlainTextUTF32) {
+        lv::encode_plain_text(text, encoding, out);
+        return out;
+    }
+    // Characters the encoding has no place for become numeric references.
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t n = (i + 1 < text.size() && text[i] >= 0xD800 && text[i] <= 0xDBFF) ? 2 : 1;
+        std::string bytes;
+        bool lossy = false;
+        if (text[i] < 0x80)
+            bytes = char(text[i]);
+        else
+            lv::encode_plain_text(std::u16string_view(text).substr(i, n), encoding, bytes, &lossy);
+        if (lossy || bytes.empty()) {
+            char32_t cp = n == 2 ? char32_t(0x10000 + ((text[i] - 0xD800) << 10) + (text[i + 1] - 0xDC00)) : text[i];
+            out += "&#" + std::to_string(unsigned(cp)) + ";";
+        } else
+            out += bytes;
+        i += n - 1;
+    }
+    return out;
+}
+
+const char* charset_name(CFStringEncoding encoding)
+{
+    switch (encoding) {
+    case kCFStringEncodingUTF8: return "UTF-8";
+    case kCFStringEncodingUnicode: return "UTF-16";
+    case kCFStringEncodingMacRoman: return "x-mac-roman";
+    case kCFStringEncodingWindowsLatin1: return "windows-1252";
+    case kCFStringEncodingISOLatin1: return "ISO-8859-1";
+    case kCFStringEncodingASCII: return "US-ASCII";
+    default: {
+        const char* icu = lv::icu_converter_name(encoding);
+        return icu ? icu : "UTF-8";
+    }
+    }
+}
+
+// Paragraphs of the text: [start, end) without the break.
+std::vector<NSRange> paragraphs(const std::u16string& s)
+{
+    std::vector<NSRange> out;
+    UInt32 start = 0;
+    for (UInt32 i = 0; i <= s.size(); ++i) {
+        if (i == s.size() || s[i] == u'\n' || s[i] == 0x2029) {
+            // A break at the very end leaves an empty last paragraph, kept so that the
+            // break reads back.
+            if (!s.empty())
+                out.push_back({ start, i - start });
+            start = i + 1;
+        }
+    }
+    return out;
+}
+
+const char* const kPropertyMeta[][2] = { { "author", "author" }, { "keywords", "keywords" }, { "copyright", "copyright" },
+    { "company", "company" }, { "subject", "subject" }, { "comment", "description" } };
+
+// ---- Word XML -------------------------------------------------------------------------
+
+constexpr const char* kWordNS = "http://schemas.microsoft.com/office/word/2003/wordml";
+constexpr const char* kOfficeNS = "urn:schemas-microsoft-com:office:office";
+
+const char* const kWordProperties[][2] = { { "title", "Title" }, { "subject", "Subject" }, { "author", "Author" },
+    { "keywords", "Keywords" }, { "comment", "Description" }, { "company", "Company" }, { "copyright", "Copyright" } };
+
+bool is_word(const xmlNode* n, const char* local)
+{
+    return n && n->type == XML_ELEMENT_NODE && n->ns && n->ns->href && std::strcmp(reinterpret_cast<const char*>(n->ns->href), kWordNS) == 0
+        && std::strcmp(reinterpret_cast<const char*>(n->name), local) == 0;
+}
+
+std::string word_val(const xmlNode* n) { return attribute(n, "val", kWordNS); }
+
+struct WordReader {
+    Builder out;
+    int paragraphsSeen = 0;
+
+    void run_properties(const xmlNode* rPr, RunStyle& s)
+    {
+        for (const xmlNode* p = rPr ? rPr->children : nullptr; p; p = p->next) {
+            const auto off = [&] { const std::string v = word_val(p); return v == "off" || v == "0" || v == "false"; };
+            if (is_word(p, "b"))
+                s.face = off() ? Style(s.face & ~kBold) : Style(s.face | kBold);
+            else if (is_word(p, "i"))
+                s.face = off() ? Style(s.face & ~kItalic) : Style(s.face | kItalic);
+            else if (is_word(p, "u"))
+                s.face = word_val(p) == "none" ? Style(s.face & ~kUnderline) : Style(s.face | kUnderline);
+            else if (is_word(p, "sz")) {
+                const int half = std::atoi(word_val(p).c_str());
+                if (half > 0 && half < 4000)
+                    s.size = half / 2.0;
+            } else if (is_word(p, "color")) {
+                if (auto c = parse_color(word_val(p)))
+                    s.color = c;
+            } else if (is_word(p, "rFonts")) {
+                std::string f = attribute(p, "ascii", kWordNS);
+                if (!f.empty())
+                    s.family = f;
+            }
+        }
+    }
+
+    void run(const xmlNode* r, RunStyle s)
+    {
+        for (const xmlNode* c = r->children; c; c = c->next)
+            if (is_word(c, "rPr"))
+                run_properties(c, s);
+        for (const xmlNode* c = r->children; c; c = c->next) {
+            if (is_word(c, "t"))
+                out.append(utf16(node_text(c)), s);
+            else if (is_word(c, "tab"))
+                out.append(u"\t", s);
+            else if (is_word(c, "br") || is_word(c, "cr"))
+                out.append(u"\u2028", s);
+        }
+    }
+
+    void paragraph(const xmlNode* p, int depth)
+    {
+        RunStyle s;
+        for (const xmlNode* c = p->children; c; c = c->next) {
+            if (!is_word(c, "pPr"))
+                continue;
+            for (const xmlNode* q = c->children; q; q = q->next) {
+                if (is_word(q, "jc")) {
+                    const std::string v = word_val(q);
+                    s.alignment = v == "center" ? NSCenterTextAlignment : v == "right" ? NSRightTextAlignment
+                        : v == "both" ? NSJustifiedTextAlignment : v == "left" ? NSLeftTextAlignment : NSNaturalTextAlignment;
+                } else if (is_word(q, "rPr"))
+                    run_properties(q, s);
+            }
+        }
+        if (paragraphsSeen++ > 0)
+            out.append(u"\n", s);
+        walk_runs(p->children, s, depth + 1);
+    }
+
+    void walk_runs(const xmlNode* n, const RunStyle& s, int depth)
+    {
+        if (depth > kMaxDepth)
+            return;
+        for (const xmlNode* c = n; c; c = c->next) {
+            if (is_word(c, "r"))
+                run(c, s);
+            else if (c->type == XML_ELEMENT_NODE && !is_word(c, "pPr"))
+                walk_runs(c->children, s, depth + 1); // hyperlinks, fields, smart tags
+        }
+    }
+
+    void body(const xmlNode* n, int depth)
+    {
+        if (depth > kMaxDepth)
+            return;
+        for (const xmlNode* c = n; c; c = c->next) {
+            if (is_word(c, "p"))
+                paragraph(c, depth);
+            else if (c->type == XML_ELEMENT_NODE)
+                body(c->children, depth + 1); // sections, tables
+        }
+    }
+};
+
+// ---- SimpleText 'styl' ------------------------------------------------------------------
+
+UInt16 be16(std::string_view b, std::size_t at) { return UInt16(UInt8(b[at]) << 8 | UInt8(b[at + 1])); }
+UInt32 be32(std::string_view b, std::size_t at) { return UInt32(be16(b, at)) << 16 | be16(b, at + 2); }
+
+std::u16string mac_roman(std::string_view bytes)
+{
+    std::u16string out;
+    lv::decode_plain_text(bytes, kCFStringEncodingMacRoman, out);
+    for (char16_t& c : out)
+        if (c == u'\r')
+            c = u'\n';
+    return out;
+}
+
+// ---- plist helpers --------------------------------------------------------------------
+
+struct FreePlist {
+    void operator()(plist_t p) const { plist_free(p); }
+};
+using Plist = std::unique_ptr<std::remove_pointer_t<plist_t>, FreePlist>;
+
+std::string plist_string(plist_t node)
+{
+    if (!node || plist_get_node_type(node) != PLIST_STRING)
+        return {};
+    char* s = nullptr;
+    plist_get_string_val(node, &s);
+    std::string out = s ? s : "";
+    free(s);
+    return out;
+}
+
+} // namespace
+
+const char* extension_for_format(SInt32 code)
+{
+    switch (code) {
+    case kRTF: return "rtf";
+    case kRTFD: return "rtfd";
+    case kHTML: return "html";
+    case kWord: return "doc";
+    case kWordXML: return "xml";
+    case kWebArchive: return "webarchive";
+    default: return "";
+    }
+}
+
+const char* format_title(SInt32 code)
+{
+    switch (code) {
+    case kRTF: return "Rich Text Format (RTF)";
+    case kRTFD: return "Rich Text With Graphics Format (RTFD)";
+    case kHTML: return "HTML";
+    case kWord: return "Word Format";
+    case kWordXML: return "Word XML Format";
+    case kWebArchive: return "Web Archive";
+    case kSimpleText: return "SimpleText";
+    default: return "Plain Text";
+    }
+}
+
+const std::vector<std::string>& known_properties()
+{
+    static const std::vector<std::string> keys { "author", "comment", "company", "copyright", "keywords", "subject", "title" };
+    return keys;
+}
+
+std::optional<Document> read_html(std::string_view bytes, CFStringEncoding encoding, std::string* error)
+{
+    if (bytes.size() > kMaxDocumentBytes || bytes.size() > size_t(INT32_MAX)) {
+        fail(error, "The HTML file is too large to open.");
+        return std::nullopt;
+    }
+    // The bytes become UTF-8 first: in the encoding asked for, else the one the file
+    // declares, else by the byte-order mark or as UTF-8, falling back to Windows Latin 1.
+    std::u16string text;
+    bool decoded = false;
+    if (encoding != kCFStringEncodingInvalidId)
+        decoded = lv::decode_plain_text(bytes, encoding, text);
+    if (!decoded) {
+        const std::string cs = declared_charset(bytes);
+        CFStringEncoding declared = kCFStringEncodingInvalidId;
+        if (cs == "utf-8" || cs == "utf8")
+            declared = kCFStringEncodingUTF8;
+        else if (cs == "utf-16")
+            declared = kCFStringEncodingUnicode;
+        else if (cs == "x-mac-roman" || cs == "macintosh")
+            declared = kCFStringEncodingMacRoman;
+        else if (cs == "shift_jis" || cs == "shift-jis")
+            declared = lv::kPlainTextShiftJIS;
+        else if (cs == "iso-8859-1")
+            declared = kCFStringEncodingISOLatin1;
+        else if (cs == "windows-1252")
+            declared = kCFStringEncodingWindowsLatin1;
+        if (declared != kCFStringEncodingInvalidId)
+            decoded = lv::decode_plain_text(bytes, declared, text);
+    }
+    if (!decoded)
+        decoded = lv::decode_plain_text(bytes, kCFStringEncodingInvalidId, text);
+    if (!decoded && !lv::decode_plain_text(bytes, kCFStringEncodingWindowsLatin1, text)) {
+        fail(error, "The HTML file's text could not be read in any encoding.");
+        return std::nullopt;
+    }
+    const std::string u8 = utf8(text);
+    xmlSetGenericErrorFunc(nullptr, quiet);
+    XmlDoc doc(htmlReadMemory(u8.data(), int(u8.size()), nullptr, "UTF-8",
+        HTML_PARSE_NONET | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_RECOVER | HTML_PARSE_NOIMPLIED));
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+    Document result;
+    result.format = kHTML;
+    if (!doc) {
+        if (trim(u8).empty()) {
+            result.text = NSAttributedString();
+            return result;
+        }
+        fail(error, "The file is not HTML that can be read.");
+        return std::nullopt;
+    }
+    HTMLReader reader { {}, &result, {}, false };
+    // Styles first, so that classes used before a late style element still apply.
+    std::vector<const xmlNode*> pending { xmlDocGetRootElement(doc.get()) };
+    for (std::size_t i = 0; i < pending.size() && i < 100000; ++i)
+        for (const xmlNode* c = pending[i] ? pending[i]->children : nullptr; c; c = c->next)
+            if (c->type == XML_ELEMENT_NODE) {
+                if (node_name(c) == "style")
+                    reader.read_styles(c);
+                else if (node_name(c) == "head")
+                    pending.push_back(c);
+            }
+    RunStyle base;
+    reader.body(doc->children, base, 0);
+    result.text = reader.out.finish();
+    // A trailing paragraph break the last block added is not part of the text.
+    if (result.text.length() && result.text.string().back() == u'\n')
+        result.text.replaceCharacters({ result.text.length() - 1, 1 }, u"");
+    return result;
+}
+
+std::string write_html(const NSAttributedString& text, const Properties& properties, const HTMLOptions& o)
+{
+    const bool x = o.xhtml;
+    std::string h;
+    if (x)
+        h += std::string("<?xml version=\"1.0\" encoding=\"") + charset_name(o.encoding) + "\"?>\n";
+    if (x)
+        h += o.transitional ? "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Transitional//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-transitional.dtd\">\n"
+                            : "<!DOCTYPE html PUBLIC \"-//W3C//DTD XHTML 1.0 Strict//EN\" \"http://www.w3.org/TR/xhtml1/DTD/xhtml1-strict.dtd\">\n";
+    else
+        h += o.transitional ? "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\" \"http://www.w3.org/TR/html4/loose.dtd\">\n"
+                            : "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01//EN\" \"http://www.w3.org/TR/html4/strict.dtd\">\n";
+    const char* end = x ? " />" : ">";
+    h += x ? "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n<head>\n" : "<html>\n<head>\n";
+    h += std::string("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") + charset_name(o.encoding) + "\"" + end + "\n";
+    h += std::string("<meta http-equiv=\"Content-Style-Type\" content=\"text/css\"") + end + "\n";
+    auto prop = [&](const char* key) -> std::string {
+        auto it = properties.find(key);
+        return it == properties.end() ? std::string() : it->second;
+    };
+    h += "<title>" + escape_text(utf16(prop("title"))) + "</title>\n";
+    for (auto& [key, meta] : kPropertyMeta)
+        if (std::string v = prop(key); !v.empty())
+            h += std::string("<meta name=\"") + meta + "\" content=\"" + escape_text(utf16(v)) + "\"" + end + "\n";
+
+    // Classes for the distinct run and paragraph styles (embedded CSS).
+    std::vector<std::string> spanStyles, paraStyles;
+    auto class_of = [](std::vector<std::string>& list, const std::string& css) {
+        auto it = std::find(list.begin(), list.end(), css);
+        if (it == list.end()) {
+            list.push_back(css);
+            return list.size();
+        }
+        return std::size_t(it - list.begin()) + 1;
+    };
+    std::string body;
+    const std::u16string& s = text.string();
+    for (NSRange para : paragraphs(s)) {
+        SInt32 align = NSNaturalTextAlignment;
+        if (para.location < text.length()) {
+            const TextAttributes& a = text.attributesAtIndex(para.location);
+            if (a.paragraphStyle)
+                align = a.paragraphStyle->alignment;
+        }
+        std::string pcss = align_css(align) ? std::string("text-align: ") + align_css(align) + ";" : std::string();
+        std::string open = "<p";
+        if (o.embeddedCSS && !pcss.empty())
+            open += " class=\"p" + std::to_string(class_of(paraStyles, pcss)) + "\"";
+        else if (o.inlineCSS && !pcss.empty())
+            open += " style=\"" + pcss + "\"";
+        else if (!o.embeddedCSS && !o.inlineCSS && o.transitional && align_css(align))
+            open += std::string(" align=\"") + align_css(align) + "\"";
+        body += open + ">";
+        if (para.length == 0)
+            body += x ? "<br />" : "<br>";
+        text.enumerateRuns([&](NSRange run, const TextAttributes& a) {
+            const UInt32 from = std::max(run.location, para.location), to = std::min(run.end(), para.end());
+            if (from >= to)
+                return;
+            std::string piece = escape_text(std::u16string_view(s).substr(from, to - from));
+            if (o.preserveWhitespace)
+                piece = preserve_spaces(piece, x, true);
+            const std::string css = css_for(a);
+            if (o.embeddedCSS && !css.empty())
+                body += "<span class=\"s" + std::to_string(class_of(spanStyles, css)) + "\">" + piece + "</span>";
+            else if (o.inlineCSS && !css.empty())
+                body += "<span style=\"" + css + "\">" + piece + "</span>";
+            else {
+                std::string before, after;
+                if (is_bold(a)) {
+                    before += "<b>";
+                    after = "</b>" + after;
+                }
+                if (is_italic(a)) {
+                    before += "<i>";
+                    after = "</i>" + after;
+                }
+                if (o.transitional && a.foregroundColor) {
+                    before = "<font color=\"#" + hex_color(*a.foregroundColor) + "\">" + before;
+                    after += "</font>";
+                }
+                body += before + piece + after;
+            }
+        });
+        body += "</p>\n";
+    }
+    if (o.embeddedCSS && (!spanStyles.empty() || !paraStyles.empty())) {
+        h += "<style type=\"text/css\">\n";
+        for (std::size_t i = 0; i < paraStyles.size(); ++i)
+            h += "p.p" + std::to_string(i + 1) + " {" + paraStyles[i] + "}\n";
+        for (std::size_t i = 0; i < spanStyles.size(); ++i)
+            h += "span.s" + std::to_string(i + 1) + " {" + spanStyles[i] + "}\n";
+        h += "</style>\n";
+    }
+    h += "</head>\n<body>\n" + body + "</body>\n</html>\n";
+    return encode_for_html(h, o.encoding);
+}
+
+std::optional<Document> read_word_xml(std::string_view bytes, std::string* error)
+{
+    if (bytes.size() > kMaxDocumentBytes || bytes.size() > size_t(INT32_MAX)) {
+        fail(error, "The Word XML file is too large to open.");
+        return std::nullopt;
+    }
+    xmlSetGenericErrorFunc(nullptr, quiet);
+    // No entity substitution, no DTD loading, no network: the file's text only.
+    XmlDoc doc(xmlReadMemory(bytes.data(), int(bytes.size()), nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    xmlSetGenericErrorFunc(nullptr, nullptr);
+    const xmlNode* root = doc ? xmlDocGetRootElement(doc.get()) : nullptr;
+    if (!root) {
+        fail(error, "The file is not well-formed XML.");
+        return std::nullopt;
+    }
+    if (!is_word(root, "wordDocument")) {
+        fail(error, "The XML file is not a Word XML document.");
+        return std::nullopt;
+    }
+    Document result;
+    result.format = kWordXML;
+    WordReader reader;
+    for (const xmlNode* c = root->children; c; c = c->next) {
+        if (is_word(c, "body"))
+            reader.body(c->children, 0);
+        else if (c->type == XML_ELEMENT_NODE && c->ns && c->ns->href && std::strcmp(reinterpret_cast<const char*>(c->ns->href), kOfficeNS) == 0
+            && std::strcmp(reinterpret_cast<const char*>(c->name), "DocumentProperties") == 0) {
+            for (const xmlNode* p = c->children; p; p = p->next)
+                for (auto& [key, element] : kWordProperties)
+                    if (p->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(p->name), element) == 0)
+                        result.properties[key] = node_text(p);
+        }
+    }
+    result.text = reader.out.finish();
+    return result;
+}
+
+std::string write_word_xml(const NSAttributedString& text, const Properties& properties)
+{
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                    "<?mso-application progid=\"Word.Document\"?>\n"
+                    "<w:wordDocument xmlns:w=\"http://schemas.microsoft.com/office/word/2003/wordml\" "
+                    "xmlns:o=\"urn:schemas-microsoft-com:office:office\">\n";
+    std::string props;
+    for (auto& [key, element] : kWordProperties)
+        if (auto it = properties.find(key); it != properties.end() && !it->second.empty())
+            props += std::string("<o:") + element + ">" + escape_text(utf16(it->second)) + "</o:" + element + ">";
+    if (!props.empty())
+        x += "<o:DocumentProperties>" + props + "</o:DocumentProperties>\n";
+    x += "<w:body>\n";
+    const std::u16string& s = text.string();
+    for (NSRange para : paragraphs(s)) {
+        x += "<w:p>";
+        if (para.location < text.length()) {
+            const TextAttributes& a = text.attributesAtIndex(para.location);
+            if (a.paragraphStyle && align_css(a.paragraphStyle->alignment)) {
+                const char* v = align_css(a.paragraphStyle->alignment);
+                x += std::string("<w:pPr><w:jc w:val=\"") + (std::strcmp(v, "justify") == 0 ? "both" : v) + "\"/></w:pPr>";
+            }
+        }
+        text.enumerateRuns([&](NSRange run, const TextAttributes& a) {
+            const UInt32 from = std::max(run.location, para.location), to = std::min(run.end(), para.end());
+            if (from >= to)
+                return;
+            x += "<w:r><w:rPr>";
+            if (a.font)
+                x += "<w:rFonts w:ascii=\"" + escape_text(utf16(a.font->familyName())) + "\" w:h-ansi=\""
+                    + escape_text(utf16(a.font->familyName())) + "\"/>";
+            if (is_bold(a))
+                x += "<w:b/>";
+            if (is_italic(a))
+                x += "<w:i/>";
+            if (is_underlined(a))
+                x += "<w:u w:val=\"single\"/>";
+            if (a.foregroundColor)
+                x += "<w:color w:val=\"" + hex_color(*a.foregroundColor) + "\"/>";
+            if (a.font)
+                x += "<w:sz w:val=\"" + std::to_string(std::lround(a.font->pointSize * 2)) + "\"/>";
+            x += "</w:rPr>";
+            // Tabs and line breaks are elements of their own between the text pieces.
+            std::u16string_view piece = std::u16string_view(s).substr(from, to - from);
+            std::size_t start = 0;
+            for (std::size_t i = 0; i <= piece.size(); ++i) {
+                if (i == piece.size() || piece[i] == u'\t' || piece[i] == 0x2028) {
+                    if (i > start)
+                        x += "<w:t xml:space=\"preserve\">" + escape_text(piece.substr(start, i - start)) + "</w:t>";
+                    if (i < piece.size())
+                        x += piece[i] == u'\t' ? "<w:tab/>" : "<w:br/>";
+                    start = i + 1;
+                }
+            }
+            x += "</w:r>";
+        });
+        x += "</w:p>\n";
+    }
+    x += "</w:body>\n</w:wordDocument>\n";
+    return x;
+}
+
+std::optional<Document> read_web_archive(std::string_view bytes, std::string* error)
+{
+    if (bytes.size() > kMaxDocumentBytes) {
+        fail(error, "The web archive is too large to open.");
+        return std::nullopt;
+    }
+    plist_t raw = nullptr;
+    if (bytes.size() >= 8 && bytes.substr(0, 8) == "bplist00")
+        plist_from_bin(bytes.data(), uint32_t(bytes.size()), &raw);
+    else if (bytes.substr(0, 5) == "<?xml" || bytes.substr(0, 6) == "<plist")
+        plist_from_xml(bytes.data(), uint32_t(bytes.size()), &raw);
+    Plist root(raw);
+    if (!root || plist_get_node_type(root.get()) != PLIST_DICT) {
+        fail(error, "The file is not a web archive: its property list is damaged.");
+        return std::nullopt;
+    }
+    plist_t main = plist_dict_get_item(root.get(), "WebMainResource");
+    plist_t data = main && plist_get_node_type(main) == PLIST_DICT ? plist_dict_get_item(main, "WebResourceData") : nullptr;
+    if (!data || plist_get_node_type(data) != PLIST_DATA) {
+        fail(error, "The web archive has no main resource.");
+        return std::nullopt;
+    }
+    char* content = nullptr;
+    uint64_t length = 0;
+    plist_get_data_val(data, &content, &length);
+    const std::string html(content ? content : "", content ? std::size_t(length) : 0);
+    free(content);
+    const std::string mime = lower(plist_string(plist_dict_get_item(main, "WebResourceMIMEType")));
+    const std::string charset = lower(plist_string(plist_dict_get_item(main, "WebResourceTextEncodingName")));
+    CFStringEncoding encoding = charset == "utf-16" ? kCFStringEncodingUnicode : charset.empty() || charset == "utf-8" ? kCFStringEncodingUTF8
+        : charset == "macintosh" || charset == "x-mac-roman" ? kCFStringEncodingMacRoman : kCFStringEncodingInvalidId;
+    std::optional<Document> doc;
+    if (mime == "text/plain") {
+        doc.emplace();
+        std::u16string t;
+        if (!lv::decode_plain_text(html, encoding, t)) {
+            fail(error, "The web archive's text is damaged.");
+            return std::nullopt;
+        }
+        FaceCache faces;
+        doc->text = NSAttributedString(std::move(t), attributes_for(RunStyle {}, faces));
+    } else if (mime.empty() || mime == "text/html" || mime == "application/xhtml+xml") {
+        doc = read_html(html, encoding, error);
+        if (!doc)
+            return std::nullopt;
+    } else {
+        fail(error, "The web archive's main resource is not text (" + mime + ").");
+        return std::nullopt;
+    }
+    doc->format = kWebArchive;
+    return doc;
+}
+
+std::string write_web_archive(const NSAttributedString& text, const Properties& properties, const HTMLOptions& options)
+{
+    HTMLOptions o = options;
+    o.encoding = kCFStringEncodingUTF8;
+    const std::string html = write_html(text, properties, o);
+    Plist root(plist_new_dict());
+    plist_t main = plist_new_dict();
+    plist_dict_set_item(main, "WebResourceData", plist_new_data(html.data(), html.size()));
+    plist_dict_set_item(main, "WebResourceFrameName", plist_new_string(""));
+    plist_dict_set_item(main, "WebResourceMIMEType", plist_new_string("text/html"));
+    plist_dict_set_item(main, "WebResourceTextEncodingName", plist_new_string("UTF-8"));
+    plist_dict_set_item(main, "WebResourceURL", plist_new_string("about:blank"));
+    plist_dict_set_item(root.get(), "WebMainResource", main);
+    char* bin = nullptr;
+    uint32_t size = 0;
+    plist_to_bin(root.get(), &bin, &size);
+    std::string out(bin ? bin : "", bin ? size : 0);
+    free(bin);
+    return out;
+}
+
+std::optional<NSAttributedString> read_styl(std::string_view text, std::string_view styl, std::string* error)
+{
+    const std::u16string chars = mac_roman(text);
+    if (styl.size() < 2) {
+        fail(error, "The SimpleText style resource is damaged.");
+        return std::nullopt;
+    }
+    const std::size_t runs = be16(styl, 0);
+    if (styl.size() < 2 + runs * 20) {
+        fail(error, "The SimpleText style resource is damaged.");
+        return std::nullopt;
+    }
+    FaceCache faces;
+    NSAttributedString out(chars, attributes_for(RunStyle {}, faces));
+    for (std::size_t i = 0; i < runs; ++i) {
+        const std::size_t at = 2 + i * 20;
+        const UInt32 start = be32(styl, at);
+        const UInt32 next = i + 1 < runs ? be32(styl, at + 20) : UInt32(chars.size());
+        if (start > chars.size() || next < start) {
+            fail(error, "The SimpleText style resource names text the file does not have.");
+            return std::nullopt;
+        }
+        const SInt16 family = SInt16(be16(styl, at + 8));
+        const UInt8 face = UInt8(styl[at + 10]);
+        const UInt16 size = be16(styl, at + 12);
+        TextAttributes a;
+        if (auto f = lv::font_for_number(family, Style(face & (kBold | kItalic))))
+            a.font = NSFont { std::move(f), size ? double(std::min<UInt16>(size, 1000)) : 12.0 };
+        a.foregroundColor = NSColor { be16(styl, at + 14) / 65535.0, be16(styl, at + 16) / 65535.0, be16(styl, at + 18) / 65535.0, 1 };
+        if (face & kUnderline)
+            a.program["lv.underline"] = "1";
+        // Mac Roman is one character a byte, so offsets carry over.
+        const UInt32 end = std::min<UInt32>(next, UInt32(chars.size()));
+        if (end > start)
+            out.setAttributes(a, { start, end - start });
+    }
+    return out;
+}
+
+std::optional<Document> read_document(std::string_view bytes, const ReadOptions& options, std::string* error)
+{
+    const std::string& ext = options.extension;
+    auto plain = [&]() -> std::optional<Document> {
+        Document d;
+        std::u16string t;
+        CFStringEncoding used = kCFStringEncodingInvalidId;
+        if (!lv::decode_plain_text(bytes, options.encoding, t, &used)) {
+            fail(error, "The text could not be read in the chosen encoding.");
+            return std::nullopt;
+        }
+        d.text = NSAttributedString(std::move(t));
+        d.format = kPlainText;
+        d.encoding = used;
+        return d;
+    };
+    if (options.plainText)
+        return plain();
+    const bool looksRTF = bytes.substr(0, 5) == "{\\rtf";
+    const bool looksOLE = bytes.size() >= 8 && std::memcmp(bytes.data(), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0;
+    const std::string head = lower(std::string(bytes.substr(0, 512)));
+    if (ext == "rtfd" || (ext != "rtf" && bytes.substr(0, 8) == "LVRTFD01")) {
+        auto t = lv::attributed_string_from_rtfd(bytes, error);
+        if (!t)
+            return std::nullopt;
+        Document d;
+        d.text = std::move(*t);
+        d.format = kRTFD;
+        return d;
+    }
+    if (ext == "rtf" || looksRTF) {
+        auto t = lv::attributed_string_from_rtf(bytes, error);
+        if (!t)
+            return std::nullopt;
+        Document d;
+        d.text = std::move(*t);
+        d.format = kRTF;
+        return d;
+    }
+    if (ext == "doc" || looksOLE) {
+        if (looksRTF)
+            return read_document(bytes, ReadOptions { options.encoding, false, "rtf", {} }, error);
+        fail(error, "Word 97 documents cannot be opened in this version; save the document as Word XML or RTF.");
+        return std::nullopt;
+    }
+    if (ext == "webarchive" || bytes.substr(0, 8) == "bplist00")
+        return read_web_archive(bytes, error);
+    if (ext == "xml" || head.find("w:worddocument") != std::string::npos) {
+        if (head.find("<w:worddocument") != std::string::npos || bytes.find("schemas.microsoft.com/office/word/2003/wordml") != std::string_view::npos)
+            return read_word_xml(bytes, error);
+        return plain();
+    }
+    if (ext == "html" || ext == "htm" || head.find("<html") != std::string::npos || head.find("<!doctype html") != std::string::npos)
+        return read_html(bytes, options.encoding, error);
+    if (options.styl) {
+        auto t = read_styl(bytes, *options.styl, error);
+        if (!t)
+            return std::nullopt;
+        Document d;
+        d.text = std::move(*t);
+        d.format = kSimpleText;
+        d.encoding = kCFStringEncodingMacRoman;
+        return d;
+    }
+    return plain();
+}
+
+std::string write_document(const NSAttributedString& text, SInt32 format, const Properties& properties, const HTMLOptions& html,
+    std::string* error)
+{
+    switch (format) {
+    case kRTF: return lv::rtf_from_attributed_string(text);
+    case kRTFD: return lv::rtfd_from_attributed_string(text);
+    case kHTML: return write_html(text, properties, html);
+    case kWordXML: return write_word_xml(text, properties);
+    case kWebArchive: return write_web_archive(text, properties, html);
+    default:
+        fail(error, std::string("Documents cannot be saved in ") + format_title(format) + " format.");
+        return {};
+    }
+}
+
+}

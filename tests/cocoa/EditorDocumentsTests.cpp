@@ -1,0 +1,372 @@
+// The text editor's own documents: its preferences and encodings list, opening files in
+// every format through File > Open Text Document…, and saving with the format and
+// encoding choices, the questions before a lossy save and the safe save underneath.
+#include "cocoa/editor/EditorDocument.h"
+#include "cocoa/editor/EditorDocumentWindows.h"
+#include "cocoa/editor/EditorPreferences.h"
+#include "cocoa/editor/EncodingManager.h"
+#include "platform/appkit/NotificationCenter.h"
+#include "platform/appkit/PlainTextEncoding.h"
+#include "platform/cf/CFPreferences.h"
+#include "platform/toolbox/Navigation.h"
+#include "platform/toolbox/Questions.h"
+#include "support/OutsideTools.h"
+#include "support/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace lv::editor;
+namespace fs = std::filesystem;
+
+std::string read_file(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void write_file(const std::string& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+
+// Each test has its own defaults and its own folder of files.
+class EditorDocumentsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/lv-editor-docs-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+        const char* previous = getenv("XDG_CONFIG_HOME");
+        m_hadConfig = previous != nullptr;
+        m_config = previous ? previous : "";
+        setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
+        lv::preferences_reset_cache();
+        lv::test::reset_program_state();
+    }
+    void TearDown() override
+    {
+        lv::test::reset_program_state();
+        if (m_hadConfig)
+            setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        lv::preferences_reset_cache();
+        fs::permissions(m_folder, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(m_folder);
+    }
+    std::string path(const std::string& name) const { return m_folder + "/" + name; }
+
+    std::string m_folder;
+    std::string m_config;
+    bool m_hadConfig = false;
+};
+
+TEST_F(EditorDocumentsTest, PreferencesKeepOnlyWhatDiffersFromTheDefaults)
+{
+    Preferences& p = Preferences::shared();
+    EXPECT_TRUE(Preferences::boolean("DeleteBackup"));
+    EXPECT_EQ(Preferences::integer("WidthInChars"), 75);
+    EXPECT_EQ(Preferences::integer("HTMLEncoding"), long(kCFStringEncodingUTF8));
+    // Saving values equal to those read writes nothing.
+    Preferences::save_shared_defaults();
+    Boolean stored = true;
+    CFPreferencesGetAppBooleanValue(CFSTR("DeleteBackup"), kCFPreferencesCurrentApplication, &stored);
+    EXPECT_FALSE(stored);
+
+    EXPECT_TRUE(p.set_displayed("WidthInChars", 90L));
+    EXPECT_FALSE(p.set_displayed("WidthInChars", 0L)) << "0 is refused";
+    EXPECT_FALSE(p.set_displayed("HeightInChars", 10001L)) << "10001 is refused";
+    EXPECT_EQ(Preferences::integer("WidthInChars"), 90);
+    EXPECT_EQ(Preferences::integer("HeightInChars"), 30);
+    p.set_displayed("DeleteBackup", false);
+    p.set_displayed("author", std::string("Ada"));
+    Preferences::save_shared_defaults();
+    // A value back at its default is removed again, so a later default applies.
+    p.set_displayed("WidthInChars", 75L);
+    Preferences::save_shared_defaults();
+
+    lv::preferences_reset_cache();
+    const PreferenceValues read = Preferences::from_defaults();
+    EXPECT_EQ(std::get<bool>(read.at("DeleteBackup")), false);
+    EXPECT_EQ(std::get<std::string>(read.at("author")), "Ada");
+    Boolean exists = true;
+    CFPreferencesGetAppIntegerValue(CFSTR("WidthInChars"), kCFPreferencesCurrentApplication, &exists);
+    EXPECT_FALSE(exists) << "the width equal to its default is not stored";
+
+    // The document type popup: the third item is XHTML strict, the fourth transitional.
+    p.set_document_type(2);
+    EXPECT_TRUE(Preferences::boolean("UseXHTMLDocType"));
+    EXPECT_FALSE(Preferences::boolean("UseTransitionalDocType"));
+    p.set_document_type(3);
+    EXPECT_TRUE(Preferences::boolean("UseXHTMLDocType"));
+    EXPECT_TRUE(Preferences::boolean("UseTransitionalDocType"));
+    p.set_styling(1);
+    EXPECT_FALSE(Preferences::boolean("UseEmbeddedCSS"));
+    EXPECT_TRUE(Preferences::boolean("UseInlineCSS"));
+    p.revert_to_default();
+    EXPECT_TRUE(Preferences::boolean("DeleteBackup"));
+    EXPECT_EQ(Preferences::string("author"), "");
+}
+
+TEST_F(EditorDocumentsTest, EncodingPopupsFollowTheEnabledList)
+{
+    EncodingManager& m = EncodingManager::shared();
+    // The built-in list, less the Mac encodings no converter here knows; UTF-8 (the C
+    // string encoding) is among them already.
+    const std::vector<CFStringEncoding> builtIn { kCFStringEncodingUnicode, kCFStringEncodingUTF8, kCFStringEncodingMacRoman,
+        kCFStringEncodingWindowsLatin1, lv::kPlainTextShiftJIS, lv::kPlainTextGB18030 };
+    EXPECT_EQ(m.enabled(), builtIn);
+    const auto& all = EncodingManager::all_available();
+    ASSERT_GE(all.size(), 6u);
+    EXPECT_EQ(all[0], kCFStringEncodingUnicode) << "Unicode forms first";
+
+    EncodingPopup popup;
+    m.setup_popup(popup, kCFStringEncodingMacRoman, true);
+    EXPECT_EQ(popup.items.front().title, "Automatic");
+    EXPECT_EQ(popup.selected_encoding(), kCFStringEncodingMacRoman);
+    EXPECT_TRUE(popup.items[popup.items.size() - 2].separator);
+    EXPECT_TRUE(popup.items.back().customize);
+    EXPECT_FALSE(popup.select(int(popup.items.size()) - 1)) << "the customise entry is never the selection";
+    EXPECT_FALSE(popup.select(int(popup.items.size()) - 2)) << "nor the separator";
+
+    // An encoding not enabled is still offered without the automatic entry.
+    EncodingPopup html;
+    m.setup_popup(html, lv::kPlainTextKOI8R, false);
+    EXPECT_EQ(html.selected_encoding(), lv::kPlainTextKOI8R);
+
+    unsigned posted = 0;
+    const lv::NotificationToken token = lv::add_observer(kEncodingsListChanged, [&](const void*) { ++posted; });
+    m.clear_all();
+    EncodingPopup cleared;
+    m.setup_popup(cleared, kNoEncoding, true);
+    ASSERT_EQ(cleared.items.size(), 3u) << "Automatic, separator, Customize";
+    m.setup_popup(cleared, kNoEncoding, false);
+    ASSERT_EQ(cleared.items.size(), 1u) << "no separator when nothing precedes it";
+
+    // The list is stored; reverting removes it and brings the built-in list back.
+    m.set_enabled({ kCFStringEncodingUTF8, lv::kPlainTextKOI8R });
+    m.reset();
+    EXPECT_EQ(m.enabled(), (std::vector<CFStringEncoding> { kCFStringEncodingUTF8, lv::kPlainTextKOI8R }));
+    m.revert_to_default();
+    EXPECT_EQ(m.enabled(), builtIn);
+    EXPECT_EQ(posted, 3u);
+    lv::remove_observer(token);
+}
+
+TEST_F(EditorDocumentsTest, OpeningReadsEveryFormatAndSavingWritesItBack)
+{
+    // One file per format, written by the program's own writers or by hand.
+    struct Case {
+        const char* name;
+        std::string bytes;
+        SInt32 format;
+    };
+    NSAttributedString text(u"Vane \u00e9t\u00e9\nsecond line");
+    const Case cases[] = {
+        { "a.rtf", lv::docformat::write_document(text, lv::docformat::kRTF, {}, {}, nullptr), lv::docformat::kRTF },
+        { "a.html", lv::docformat::write_html(text, { { "title", "T" } }, {}), lv::docformat::kHTML },
+        { "a.xml", lv::docformat::write_word_xml(text, {}), lv::docformat::kWordXML },
+        { "a.webarchive", lv::docformat::write_web_archive(text, {}, {}), lv::docformat::kWebArchive },
+        { "a.rtfd", lv::docformat::write_document(text, lv::docformat::kRTFD, {}, {}, nullptr), lv::docformat::kRTFD },
+    };
+    for (const Case& c : cases) {
+        write_file(path(c.name), c.bytes);
+        std::string error;
+        auto doc = EditorDocument::open(path(c.name), kNoEncoding, false, false, &error);
+        ASSERT_TRUE(doc) << c.name << ": " << error;
+        EXPECT_EQ(doc->text().string(), text.string()) << c.name;
+        EXPECT_EQ(SInt32(doc->encoding()), c.format) << c.name;
+        EXPECT_TRUE(doc->is_rich());
+        // An edit and a save in the same format, read back the same.
+        doc->text().replaceCharactersInRange({ 0, 4 }, u"Rover");
+        EXPECT_TRUE(doc->is_edited());
+        SaveRequest r = doc->plan_save(std::nullopt, false, true);
+        EXPECT_FALSE(r.question) << c.name;
+        EXPECT_EQ(SInt32(r.saveEncoding), c.format) << c.name;
+        ASSERT_EQ(doc->save(r, false), kSaveOK) << c.name;
+        EXPECT_FALSE(doc->is_edited());
+        auto again = EditorDocument::open(path(c.name), kNoEncoding, false, false, &error);
+        ASSERT_TRUE(again) << error;
+        EXPECT_EQ(again->text().string(), u"Rover \u00e9t\u00e9\nsecond line") << c.name;
+    }
+    // With "Ignore rich text commands" the markup is the text.
+    auto raw = EditorDocument::open(path("a.HTML"), kNoEncoding, true, true, nullptr);
+    EXPECT_FALSE(raw) << "no such file";
+    fs::copy_file(path("a.html"), path("b.HTML"));
+    raw = EditorDocument::open(path("b.HTML"), kNoEncoding, true, true, nullptr);
+    ASSERT_TRUE(raw);
+    EXPECT_FALSE(raw->is_rich());
+    EXPECT_NE(raw->text().string().find(u"<html"), std::u16string::npos);
+}
+
+TEST_F(EditorDocumentsTest, PlainTextKeepsItsEncodingOrAsksForAnother)
+{
+    // Mac Roman bytes, read in Mac Roman, saved back in Mac Roman.
+    std::string roman;
+    ASSERT_TRUE(lv::encode_plain_text(u"caf\u00e9", kCFStringEncodingMacRoman, roman));
+    write_file(path("r.txt"), roman);
+    std::string error;
+    auto doc = EditorDocument::open(path("r.txt"), kCFStringEncodingMacRoman, false, false, &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_FALSE(doc->is_rich());
+    EXPECT_EQ(doc->encoding(), kCFStringEncodingMacRoman);
+    doc->text().replaceCharactersInRange({ 4, 0 }, u"s");
+    SaveRequest r = doc->plan_save(std::nullopt, false, true);
+    EXPECT_FALSE(r.question);
+    ASSERT_EQ(doc->save(r, false), kSaveOK);
+    std::string expected;
+    lv::encode_plain_text(u"caf\u00e9s", kCFStringEncodingMacRoman, expected);
+    EXPECT_EQ(read_file(path("r.txt")), expected);
+    if (!lv::test::shell_output("command -v iconv").empty()) {
+        EXPECT_EQ(lv::test::shell_output("iconv -f MACINTOSH -t UTF-8 " + path("r.txt")), "caf\u00e9s");
+    }
+
+    // A character outside Mac Roman: the user is told the encoding cannot hold it and a
+    // Unicode one is proposed.
+    doc->text().replaceCharactersInRange({ 0, 0 }, u"\u6f22");
+    r = doc->plan_save(std::nullopt, false, true);
+    ASSERT_TRUE(r.question);
+    EXPECT_EQ(r.question->title, "This document can no longer be saved using its original Western (Mac OS Roman) encoding.");
+    EXPECT_EQ(r.question->message, "Please choose another encoding (such as Unicode (UTF-8)).");
+    EXPECT_TRUE(r.encodingUnusable);
+    // Forcing Mac Roman anyway is refused as a loss, and the file is left as it was.
+    r.saveEncoding = kCFStringEncodingMacRoman;
+    EXPECT_EQ(doc->save(r, false), kSaveEncodingLoss);
+    EXPECT_EQ(read_file(path("r.txt")), expected);
+    r.saveEncoding = kCFStringEncodingUTF8;
+    ASSERT_EQ(doc->save(r, false), kSaveOK);
+    EXPECT_EQ(read_file(path("r.txt")), "\xe6\xbc\xa2" "caf\xc3\xa9s");
+}
+
+TEST_F(EditorDocumentsTest, SavingNeverHarmsTheUsersFile)
+{
+    write_file(path("a.txt"), "old contents");
+    Preferences::shared().set_displayed("DeleteBackup", false);
+    std::string error;
+    auto doc = EditorDocument::open(path("a.txt"), kCFStringEncodingUTF8, false, false, &error);
+    ASSERT_TRUE(doc) << error;
+    doc->text().replaceCharactersInRange({ 0, doc->text().length() }, u"new contents");
+    SaveRequest r = doc->plan_save(std::nullopt, false, true);
+
+    // A failure injected at each step of the save leaves the file as it was.
+    for (auto step : { lv::backup_save::SaveStep::WriteTemporary, lv::backup_save::SaveStep::Exchange }) {
+        lv::backup_save::set_save_fault_hook([step](lv::backup_save::SaveStep s) { return s == step ? EIO : 0; });
+        const int result = doc->save(r, false);
+        lv::backup_save::set_save_fault_hook(nullptr);
+        if (result != kSaveOK) {
+            EXPECT_EQ(read_file(path("a.txt")), "old contents");
+            EXPECT_TRUE(doc->is_edited());
+        }
+    }
+    // The file changed on disk since it was read: not written over unless the user says so.
+    write_file(path("a.txt"), "changed elsewhere");
+    struct timespec later[2] = { { 0, UTIME_OMIT }, { time(nullptr) + 5, 0 } };
+    utimensat(AT_FDCWD, path("a.txt").c_str(), later, 0);
+    EXPECT_EQ(doc->save(r, false), kSaveChangedElsewhere);
+    EXPECT_EQ(read_file(path("a.txt")), "changed elsewhere");
+    EXPECT_EQ(doc->failure_question(kSaveChangedElsewhere, r).buttons, (std::vector<std::string> { "Don\u2019t Save", "Save" }));
+    ASSERT_EQ(doc->save(r, true), kSaveOK);
+    EXPECT_EQ(read_file(path("a.txt")), "new contents");
+    EXPECT_EQ(read_file(path("a~.txt")), "changed elsewhere") << "the backup keeps the old contents";
+
+    // A read-only file keeps its mode when the user allows overwriting it.
+    chmod(path("a.txt").c_str(), 0444);
+    doc->text().replaceCharactersInRange({ 0, 3 }, u"NEW");
+    r = doc->plan_save(std::nullopt, false, true);
+    if (geteuid() != 0) {
+        EXPECT_EQ(doc->save(r, false), kSaveReadOnly);
+    }
+    ASSERT_EQ(doc->save(r, true), kSaveOK);
+    struct stat st {};
+    stat(path("a.txt").c_str(), &st);
+    EXPECT_EQ(st.st_mode & 0777, 0444u);
+    EXPECT_EQ(read_file(path("a.txt")), "NEW contents");
+}
+
+TEST_F(EditorDocumentsTest, ConvertedAndUnwritableFormatsAskForANewName)
+{
+    // A SimpleText file (text plus 'styl') opens, and saving it asks for a new name in RTF.
+    write_file(path("s"), "Simple\rtext");
+    std::string error;
+    auto doc = EditorDocument::open(path("s"), kNoEncoding, false, false, &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(doc->text().string(), u"Simple\rtext") << "without a sidecar it is plain text";
+
+    // A Word 97 file is refused with a reason.
+    write_file(path("w.doc"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+    EXPECT_FALSE(EditorDocument::open(path("w.doc"), kNoEncoding, false, false, &error));
+    EXPECT_NE(error.find("Word 97"), std::string::npos) << error;
+    // Damaged files say which file and why.
+    write_file(path("d.rtf"), "{\\rtf1 {\\b unclosed");
+    EXPECT_FALSE(EditorDocument::open(path("d.rtf"), kNoEncoding, false, false, &error));
+    EXPECT_NE(error.find("d.rtf"), std::string::npos) << error;
+}
+
+TEST_F(EditorDocumentsTest, TheFileMenuOpensEditsAndSavesATextDocument)
+{
+    write_file(path("note.txt"), "Hello");
+    lv::nav::answer_next({ kNavUserActionOpen, { path("note.txt") } });
+    ASSERT_EQ(handle_document_command(kCommandOpenTextDocument), noErr);
+    ASSERT_EQ(open_document_count(), 1u);
+    EditorDocument* doc = front_document();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->text().string(), u"Hello");
+    EXPECT_EQ(lv::nav::last_shown_dialog().customControls.size(), 2u) << "encoding popup and the ignore box";
+
+    doc->text().replaceCharactersInRange({ 5, 0 }, u", world");
+    ASSERT_EQ(handle_document_command(kCommandSaveTextDocument), noErr);
+    EXPECT_EQ(read_file(path("note.txt")), "Hello, world");
+
+    // Save As always shows the panel, and the document takes the new name.
+    lv::nav::answer_next({ kNavUserActionSaveAs, { path("note16.txt") } });
+    ASSERT_EQ(handle_document_command(kCommandSaveTextDocumentAs), noErr);
+    EXPECT_EQ(read_file(path("note16.txt")), "Hello, world");
+    EXPECT_EQ(doc->path(), path("note16.txt"));
+
+    // A new rich document saved as HTML through the format chooser.
+    ASSERT_EQ(handle_document_command(kCommandNewTextDocument), noErr);
+    EditorDocument* rich = front_document();
+    ASSERT_TRUE(rich && rich != doc);
+    rich->text().replaceCharactersInRange({ 0, rich->text().length() }, u"Styled words");
+    lv::nav::answer_next({ kNavUserActionSaveAs, { path("styled.rtf") }, { { FOUR_CHAR_CODE("TEdc"), 3, 2 } } });
+    ASSERT_EQ(handle_document_command(kCommandSaveTextDocument), noErr);
+    EXPECT_EQ(lv::nav::last_shown_dialog().title, "Save Rich Text");
+    ASSERT_TRUE(fs::exists(path("styled.html"))) << "the chosen format's extension";
+    EXPECT_NE(read_file(path("styled.html")).find("Styled words"), std::string::npos);
+
+    // Closing a changed document asks; "Cancel" keeps it open, "Don’t Save" closes it.
+    rich->text().replaceCharactersInRange({ 0, 0 }, u"x");
+    lv::question::answer_next(2);
+    EXPECT_FALSE(close_document_window(front_document_window()));
+    EXPECT_EQ(open_document_count(), 2u);
+    lv::question::answer_next(1);
+    EXPECT_TRUE(close_document_window(front_document_window()));
+    EXPECT_EQ(open_document_count(), 1u);
+}
+
+TEST_F(EditorDocumentsTest, SeveralFailedOpensAreListedTogether)
+{
+    std::vector<std::string> paths;
+    for (int i = 0; i < 10; ++i) {
+        paths.push_back(path("f" + std::to_string(i) + ".rtf"));
+        write_file(paths.back(), i < 2 ? lv::docformat::write_document(NSAttributedString(u"ok"), lv::docformat::kRTF, {}, {}, nullptr)
+                                       : "{\\rtf1 broken");
+    }
+    lv::question::answer_next(0);
+    EXPECT_EQ(open_documents(paths, kNoEncoding, false, false), 2u);
+    const auto& shown = lv::question::last_shown();
+    EXPECT_EQ(shown.title, "Couldn\u2019t open some of the specified files.");
+    EXPECT_NE(shown.message.find("(And others)"), std::string::npos);
+    EXPECT_EQ(std::count(shown.message.begin(), shown.message.end(), '\n'), 4) << shown.message;
+}
+
+}

@@ -1,0 +1,88 @@
+"""Scenarios of the text editor's own documents: a user opens a plain text file and an
+HTML file from the File menu, edits the text in the editor's window, saves it (the
+file keeps its encoding, the old contents go to a "~" backup when the preferences say
+so), saves a copy under another name, and looks at the editor's preferences."""
+
+import os
+import time
+
+from harness import check, scenario, wait_until
+from scenario_files import choose_file_item
+from scenario_styling import start
+
+
+def window_named(desk, name, timeout=10):
+    return wait_until(lambda: [w for w in desk.windows() if w.name.startswith(name)], timeout,
+                      f"a window named {name!r} is shown")[0]
+
+
+def open_text_document(s, desk, doc, path):
+    choose_file_item(s, desk, doc, "Open Text Document...")
+    wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 10, "the open dialog asks")
+    time.sleep(0.8)
+    desk.run("xdotool", "type", "--delay", "30", path)
+    desk.key("Return")
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+@scenario("editor-documents")
+def editor_documents(s):
+    desk, program, doc, page = start(s)
+    note = os.path.join(desk.home, "note.txt")
+    with open(note, "wb") as f:
+        f.write("Caf\u00e9 notes".encode("mac_roman"))
+    page_html = os.path.join(desk.home, "page.html")
+    with open(page_html, "w") as f:
+        f.write("<html><head><title>Page</title></head><body><h1>Heading</h1>"
+                "<p>Some <b>bold</b> and <i>italic</i> words.</p></body></html>")
+
+    with s.step("File > Open Text Document... opens a plain text file in a window of its own"):
+        open_text_document(s, desk, doc, note)
+        window = window_named(desk, "note.txt")
+        time.sleep(0.8)
+        s.shot(desk, "text-document-open")
+        check(window.client.width > 300 and window.client.height > 200, f"the window has room for the text: {window}")
+
+    with s.step("typing at the end of the text marks the document edited"):
+        # A click below the text puts the caret at its end.
+        desk.click(window.client.x + window.client.width - 40, window.client.y + window.client.height - 40)
+        desk.run("xdotool", "type", "--delay", "60", " and more")
+        wait_until(lambda: [w for w in desk.windows() if w.name.startswith("note.txt") and "Edited" in w.name], 5,
+                   "the title says the document is edited")
+        s.shot(desk, "text-document-edited")
+
+    with s.step("File > Save writes the file in the encoding it was read in"):
+        desk.key("ctrl+s")
+        wait_until(lambda: [w for w in desk.windows() if w.name == "note.txt"], 10, "the title is clean again")
+        wait_until(lambda: read(note) == "Caf\u00e9 notes and more".encode("mac_roman"), 5,
+                   "the file holds the new words in Mac Roman")
+
+    with s.step("Save Text Document As... writes a copy under the name typed"):
+        choose_file_item(s, desk, doc, "Save Text Document As...")
+        wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 10, "the save dialog asks")
+        time.sleep(0.8)
+        s.shot(desk, "text-document-save-panel")
+        desk.key("ctrl+a")
+        desk.run("xdotool", "type", "--delay", "30", "copy.txt")
+        desk.key("Return")
+        copy = os.path.join(desk.home, "copy.txt")
+        wait_until(lambda: os.path.exists(copy), 10, "the copy is written")
+        check(b"and more" in read(copy), "the copy holds the text")
+        window_named(desk, "copy.txt")
+
+    with s.step("an HTML file opens as styled text"):
+        open_text_document(s, desk, doc, page_html)
+        window_named(desk, "page.html")
+        time.sleep(0.8)
+        s.shot(desk, "html-document-open")
+
+    with s.step("the editor's preferences open from the File menu"):
+        choose_file_item(s, desk, doc, "Text Editor Preferences...")
+        prefs = window_named(desk, "Text Editor Preferences")
+        time.sleep(0.6)
+        s.shot(desk, "editor-preferences")
+        check(prefs.client.width > 400, f"the preferences window is shown: {prefs}")

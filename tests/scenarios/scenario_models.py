@@ -1,0 +1,53 @@
+"""Scenario of the bundled packaging models, as a developer sees them before the visualizer
+shows them: `lettrovane --render-model ENTRY OUT.png` draws each list entry lit through
+OpenGL (EGL, no window) and saves it. Every model stands in the middle of its picture,
+its faces lit apart, on the plain backdrop; a damaged model file is refused with a
+message and no picture."""
+
+import os
+import subprocess
+
+from harness import check, scenario
+from scenario_files import image_size, ink_box, rgb_rows
+
+BACKDROP = (41, 46, 56)
+NAMES = ["can", "bag", "billboard", "football", "carton", "sauce bottle", "pepper sauce", "tube", "mug",
+         "wine glass", "goblet"]
+
+
+def is_backdrop(p):
+    return all(abs(a - b) <= 3 for a, b in zip(p, BACKDROP))
+
+
+def render(s, what, png):
+    return subprocess.run([s.binary, "--render-model", str(what), png], capture_output=True, text=True, timeout=120)
+
+
+@scenario("packaging-models")
+def packaging_models(s):
+    for entry, name in enumerate(NAMES):
+        with s.step(f"model {entry} ({name}) is drawn lit in the middle of its picture"):
+            png = os.path.join(s.output, f"model-{entry:02d}.png")
+            done = render(s, entry, png)
+            check(done.returncode == 0, f"--render-model {entry} failed: {done.stderr.strip()}")
+            check(image_size(png) == (640, 480), f"the picture is not 640 x 480: {image_size(png)}")
+            rows = rgb_rows(png, 640, 480)
+            box = ink_box(rows, ink=lambda p: not is_backdrop(p))
+            check(box is not None, "nothing but the backdrop is drawn")
+            centre = (box.x + box.width / 2, box.y + box.height / 2)
+            shades = {sum(p) // 24 for row in rows for p in row if not is_backdrop(p)}
+            print(f"    model {entry}: drawn in {box}, centre {centre}, {len(shades)} shades", flush=True)
+            check(abs(centre[0] - 320) < 80 and abs(centre[1] - 240) < 80, f"the model is off centre: {box}")
+            check(box.width > 60 and box.height > 60, f"the model is too small to see: {box}")
+            check(box.width < 640 and box.height < 480, f"the model fills the whole picture: {box}")
+            check(len(shades) >= 3, "the model is drawn flat: its faces are not lit apart")
+            s.key_shots.append((png, f"{s.name}: {entry} {name}"))
+    with s.step("a damaged model file is refused with a message, and no picture is written"):
+        bad = os.path.join(s.scratch, "damaged.3ds")
+        with open(bad, "wb") as f:
+            f.write(b"MM\x00\x10\x00\x00" + b"\x3d\x3d\x05\x00\x00\x00" + b"\x00" * 4)
+        png = os.path.join(s.output, "damaged.png")
+        done = render(s, bad, png)
+        check(done.returncode == 1, f"the damaged file was not refused (exit {done.returncode})")
+        check("Error reading file" in done.stderr, f"no reader's message: {done.stderr!r}")
+        check(not os.path.exists(png), "a picture was written for a damaged file")

@@ -165,12 +165,14 @@ void ZQGlyphBrowser::chooseItem(UInt32 index, UInt32 clicks)
 {
     if (index >= itemCount())
         return;
-    setSelectedGlyphIndex(index);
-    if (clicks >= 2)
-        return; // a double click has no more to do than its first click did
-    RedrawGlyphToolPopup();
     // The chosen glyph is drawn by the glyph variant of the shape tool (column 1, row 5).
-    HandleToolPaletteClick(Point {}, true, 1, 5, false);
+    // Picking it takes the current preset's font: the browser's font and glyph are made
+    // the tool's after it. A double click has no more to do than its first click did.
+    if (clicks < 2)
+        HandleToolPaletteClick(Point {}, true, 1, 5, false);
+    setSelectedGlyphIndex(index);
+    SelectGlyphPathFont(false, UInt16(std::min<UInt32>(index, 0xFFFF)));
+    RedrawGlyphToolPopup();
 }
 
 void ZQGlyphBrowser::setSelectedGlyphIndex(UInt32 g)

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -52,7 +53,8 @@ protected:
         ZQController* c = ZQController::drawingTextController();
         c->glyphBrowserController = nullptr;
         c->glyphBrowserFloater = nullptr;
-        lv::reset_browsers();
+        // The browser the drawing text system's start made stays for the fixture's own
+        // reset: its window's handles were there before the test began.
         lv::set_bundle_directory("");
         DeleteMenu(kFontMenuID);
         DisposeMenu(m_menu);
@@ -106,7 +108,61 @@ TEST_F(GlyphBrowserTest, ShowsEveryGlyphOfTheFontWithCountsAsTheFontFileHasThem)
     std::snprintf(expected, sizeof expected, "Total Glyphs: %u \n Mapped Characters: %ld \n Selected Glyph ID: %u \n",
         unsigned(font->face->glyph_count()), mapped, unsigned(*gSelectedGlyphCell));
     EXPECT_EQ(browser->infoText(), expected);
-    EXPECT_EQ(browser->fontTitle().rfind(font->familyName(), 0), 0u) << browser->fontTitle();
+    // The popup's title is the Font menu item's text ("Family:Style" read as "Family Style").
+    Str255 text {};
+    GetMenuItemText(m_menu, gGlyphFontMenuItem, text);
+    std::string item(reinterpret_cast<const char*>(text + 1), text[0]);
+    std::replace(item.begin(), item.end(), ':', ' ');
+    EXPECT_FALSE(browser->fontTitle().empty());
+    EXPECT_EQ(item.rfind(browser->fontTitle(), 0), 0u) << browser->fontTitle() << " / " << item;
+}
+
+// The window once drew nothing and moved itself while drawing its side band: its cells
+// must show ink where they stand, the window stay where it was put, and drawing must
+// leave the glyph tool and the document as they were.
+TEST_F(GlyphBrowserTest, TheGridDrawsGlyphsInPlaceAndADrawingChangesNeitherTheToolNorTheDocument)
+{
+    ZQGlyphBrowser* browser = ZQGlyphBrowser::sharedGlyphBrowser();
+    WindowRef w = browser->window();
+    ASSERT_TRUE(w);
+    const SInt32 objects = CountObjects();
+    gGlyphToolGlyph = 7;
+    gGlyphToolPresetIndex = 3;
+    const UInt16 item = gGlyphFontMenuItem;
+    const NSFont* before = ZQController::sharedFontForGlyphPaths();
+    const std::optional<NSFont> kept = before ? std::optional<NSFont>(*before) : std::nullopt;
+    Rect placed {};
+    GetWindowBounds(w, kWindowContentRgn, &placed);
+    ShowWindow(w);
+    browser->browserWindow()->DrawContent();
+    Rect after {};
+    GetWindowBounds(w, kWindowContentRgn, &after);
+    EXPECT_EQ(after.left, placed.left);
+    EXPECT_EQ(after.top, placed.top);
+    const lv::test::ImageView pixels = lv::test::window_pixels(w);
+    const Rect grid = browser->browserWindow()->gridArea();
+    const Rect side = browser->browserWindow()->sideArea();
+    auto dark_in = [&](const Rect& r) {
+        int dark = 0;
+        for (int y = std::max<int>(r.top, 0); y < std::min<int>(r.bottom, pixels.height); ++y)
+            for (int x = std::max<int>(r.left, 0); x < std::min<int>(r.right, pixels.width); ++x)
+                if ((pixels.pixels[std::size_t(y) * pixels.rowWords + std::size_t(x)] & 0xFF) < 0x80)
+                    ++dark;
+        return dark;
+    };
+    EXPECT_GT(dark_in({ grid.top, grid.left, SInt16(grid.top + 30), grid.right }), 200) << "the first row shows glyphs";
+    EXPECT_GT(dark_in({ SInt16(side.top + 12), SInt16(side.left + 12), SInt16(side.top + 160), SInt16(side.right - 12) }),
+        500) << "the side band shows the chosen glyph";
+    EXPECT_EQ(gGlyphToolGlyph, 7);
+    EXPECT_EQ(gGlyphToolPresetIndex, 3u);
+    EXPECT_EQ(gGlyphFontMenuItem, item);
+    const NSFont* now = ZQController::sharedFontForGlyphPaths();
+    ASSERT_EQ(bool(now), bool(kept));
+    if (now && kept) {
+        EXPECT_EQ(now->fontName(), kept->fontName());
+    }
+    HideWindow(w);
+    EXPECT_EQ(CountObjects(), objects) << "showing and drawing the browser adds nothing to the document";
 }
 
 TEST_F(GlyphBrowserTest, ChoosingAGlyphMakesItTheGlyphToolsGlyphInTheBrowsersFont)

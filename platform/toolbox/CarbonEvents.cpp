@@ -327,7 +327,15 @@ bool lv::key_taken_by_focused_control(const InputEvent& in)
         return false;
     WindowRef w = keyboard_window();
     ControlRef focus = nullptr;
-    if (!w || GetKeyboardFocus(w, &focus) != noErr || !focus || !HIViewIsVisible(focus))
+    if (!w)
+        return false;
+    if (GetKeyboardFocus(w, &focus) == noErr && focus && HIViewIsVisible(focus))
+        return send_input_to_window(in, w);
+    // A floating window the user gave the keyboard (a browser clicked in) answers its own
+    // keys first, as its arrows move its selection and not the document's objects; a key
+    // it leaves, and every command key, goes on to the program as before.
+    WindowClass cls = 0;
+    if (GetWindowClass(w, &cls) != noErr || cls != kFloatingWindowClass || (in.modifiers & cmdKey))
         return false;
     return send_input_to_window(in, w);
 }

@@ -106,3 +106,70 @@ def browsers_glyph_menu(s):
         page.check_changed(before, after, button, "the glyph tool's button")
     with s.step("Quit ends the program: choosing a preset changed no document"):
         s.quit_and_check(desk, program, "menu")
+
+
+
+# The toolbar's glyph item (the glyph tool's popup), centre relative to the toolbar.
+GLYPH_TOOLBAR_ITEM = (588, 25)
+# The glyph browser: the band above the grid, the band beside it with the chosen glyph;
+# the grid's cells are 24 points with 8 between them, shared out across the points left
+# of the side band.
+GLYPH_HEADER = 22
+GLYPH_SIDE = 180
+
+
+def glyph_cell_centre(browser, index):
+    columns = (browser.width - GLYPH_SIDE) // 32
+    width = (browser.width - GLYPH_SIDE) / float(columns)
+    column, row = index % columns, index // columns
+    return (int(browser.x + (column + 0.5) * width), int(browser.y + GLYPH_HEADER + (row + 0.5) * 32))
+
+
+@scenario("browsers-glyphs")
+def browsers_glyphs(s):
+    desk = s.login()
+    program = s.start(desk)
+    doc = s.wait_ready(desk)
+    page = Page(s, desk, doc)
+    bar = s.toolbar(desk)
+    check(bar, "the toolbar is shown")
+    item = (bar.client.x + GLYPH_TOOLBAR_ITEM[0], bar.client.y + GLYPH_TOOLBAR_ITEM[1])
+    with s.step("the toolbar's Glyphs item opens the glyph browser with the font's glyphs in its grid"):
+        before = page.shot("before-glyph-browser")
+        desk.click(*item)
+        frame = window_named(desk, "Glyph Browser")
+        browser = frame.client
+        shot = page.shot("glyph-browser-open", key=True, settle=browser)
+        grid = Rect(browser.x, browser.y + GLYPH_HEADER, browser.width - GLYPH_SIDE, browser.height - GLYPH_HEADER)
+        rows = [dark_share(desk, shot, Rect(grid.x, grid.y + 32 * r + 4, grid.width, 24)) for r in range(5)]
+        check(all(r > 0.03 for r in rows), f"each of the first rows shows glyphs ({rows})")
+        preview = Rect(browser.right - GLYPH_SIDE + 12, browser.y + GLYPH_HEADER + 12, 156, 156)
+        check(dark_share(desk, shot, preview) > 0.05, "the side band shows the chosen glyph large")
+    with s.step("a click on a glyph chooses it: the preview shows it"):
+        desk.click(*glyph_cell_centre(browser, 52))
+        picked = page.shot("glyph-picked", key=True, settle=preview)
+        page.check_changed(shot, picked, preview, "the preview of the clicked glyph")
+    with s.step("the arrow keys move the choice: the browser has the keyboard"):
+        desk.key("Right")
+        moved = page.shot("glyph-moved-by-key", key=True, settle=preview)
+        page.check_changed(picked, moved, preview, "the preview after the Right key")
+    with s.step("the glyph tool draws the chosen glyph on the page"):
+        area = Rect(doc.client.x + 520, browser.bottom + 120, 140, 140)
+        desk.drag((area.x, area.y), (area.right, area.bottom))
+        drawn = page.shot("glyph-drawn", key=True, settle=Rect(area.x - 10, area.y - 10, area.width + 20, area.height + 20))
+        check(s.inked_share(desk, drawn, area) > 0.05, "a glyph-shaped object is drawn")
+    with s.step("the browser's close box hides it, and the Glyphs item shows it again"):
+        desk.click(frame.frame.right - 12, frame.frame.y + 9)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Glyph Browser"], 5, "the browser hides")
+        hidden = page.shot("glyph-browser-closed", key=True)
+        away = Rect(doc.client.x + 400, doc.client.y + 40, 300, 300)
+        page.check_same(before, hidden, away, "opening and closing the browser left nothing on the page")
+        desk.click(*item)
+        window_named(desk, "Glyph Browser")
+        again = page.shot("glyph-browser-again", key=True, settle=browser)
+        check(dark_share(desk, again, Rect(grid.x, grid.y + 4, grid.width, 24)) > 0.03, "the grid is drawn again")
+    with s.step("the Glyphs item hides it again"):
+        desk.click(*item)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Glyph Browser"], 5, "the browser hides")
+    with s.step("Quit, Don't Save: the program ends"):
+        quit_without_saving(s, desk, program)

@@ -104,6 +104,15 @@ def browsers_glyph_menu(s):
         time.sleep(1.0)
         after = page.shot("glyph-preset-chosen", key=True, settle=button)
         page.check_changed(before, after, button, "the glyph tool's button")
+    with s.step("released over its last cell, \"Choose Glyph\u2026\", the glyph browser opens"):
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1")
+        time.sleep(2.5)
+        desk.run("xdotool", "mousemove", "--sync", str(menu.x + 56 * 7 + 28), str(menu.y + 56 * 3 + 28), "sleep",
+                 "0.3", "mouseup", "1")
+        browser = window_named(desk, "Glyph Browser").client
+        shot = page.shot("glyph-browser-from-menu", key=True, settle=browser)
+        grid = Rect(browser.x, browser.y + GLYPH_HEADER, browser.width - GLYPH_SIDE, 28)
+        check(dark_share(desk, shot, grid) > 0.03, "the browser's grid shows glyphs")
     with s.step("Quit ends the program: choosing a preset changed no document"):
         s.quit_and_check(desk, program, "menu")
 

@@ -162,6 +162,19 @@ def browsers_glyphs(s):
         desk.key("Right")
         moved = page.shot("glyph-moved-by-key", key=True, settle=preview)
         page.check_changed(picked, moved, preview, "the preview after the Right key")
+    with s.step("the band above the grid pops up the Font menu; another font fills the grid"):
+        header = Rect(browser.x, browser.y, browser.width - GLYPH_SIDE, GLYPH_HEADER)
+        desk.click(browser.x + 120, browser.y + GLYPH_HEADER // 2)
+        wait_until(desk.popups, 5, "the Font menu pops up")
+        time.sleep(0.5)
+        page.shot("glyph-font-menu", key=True)
+        desk.key("Down", "Down", "Down", "Down", "Down", "Down", "Return")
+        wait_until(lambda: not desk.popups(), 5, "the Font menu closes")
+        refont = page.shot("glyph-other-font", key=True, settle=grid)
+        page.check_changed(moved, refont, header, "the font's name in the band")
+        page.check_changed(moved, refont, grid, "the grid in the other font")
+        rows = [dark_share(desk, refont, Rect(grid.x, grid.y + 32 * r + 4, grid.width, 24)) for r in range(3)]
+        check(all(r > 0.03 for r in rows), f"the other font's glyphs fill the grid ({rows})")
     with s.step("the glyph tool draws the chosen glyph on the page"):
         area = Rect(doc.client.x + 520, browser.bottom + 120, 140, 140)
         desk.drag((area.x, area.y), (area.right, area.bottom))

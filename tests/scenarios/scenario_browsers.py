@@ -57,6 +57,11 @@ def browsers_style(s):
         desk.click(*style_cell_centre(browser, 6))
         after = page.shot("style-clicked-again", key=True, settle=area)
         page.check_changed(before, after, area, "the second clicked style")
+    with s.step("the Right arrow key chooses the next thumbnail: the browser has the keyboard"):
+        before = after
+        desk.key("Right")
+        after = page.shot("style-next-by-key", key=True, settle=area)
+        page.check_changed(before, after, area, "the style chosen by the arrow key")
     with s.step("Styles > Style Browser again hides the browser, and once more shows it"):
         page.menu("Styles", 1)
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Style Browser"], 5, "the browser hides")

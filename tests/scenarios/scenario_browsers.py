@@ -163,6 +163,11 @@ def browsers_glyphs(s):
         desk.click(*glyph_cell_centre(browser, 52))
         picked = page.shot("glyph-picked", key=True, settle=preview)
         page.check_changed(shot, picked, preview, "the preview of the clicked glyph")
+        # The kerning box below the counts: the chosen glyph and the next, side by side.
+        kerning = Rect(browser.right - GLYPH_SIDE + 12, browser.bottom - 68, 156, 56)
+        halves = [dark_share(desk, picked, Rect(kerning.x + h * 78, kerning.y, 78, kerning.height)) for h in range(2)]
+        check(all(h > 0.03 for h in halves), f"the kerning box shows two glyphs ({halves})")
+        page.check_changed(shot, picked, kerning, "the kerning box with the clicked glyph")
     with s.step("the arrow keys move the choice: the browser has the keyboard"):
         desk.key("Right")
         moved = page.shot("glyph-moved-by-key", key=True, settle=preview)

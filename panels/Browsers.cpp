@@ -35,11 +35,16 @@ void initialise_glyph_grid()
 
 ZQGlyphBrowser* ZQGlyphBrowser::sharedGlyphBrowser()
 {
+    // The grid's cell goes with the glyph tool's state (the Cocoa layer's reset clears it)
+    // and is made again with it, whether or not the browser's window outlived it.
+    if (!gSelectedGlyphCell) {
+        initialise_glyph_grid();
+        if (gBrowsers.glyph)
+            gBrowsers.glyph->m_selected = *gSelectedGlyphCell;
+    }
     if (!gBrowsers.glyph) {
-        if (!gSelectedGlyphCell)
-            initialise_glyph_grid();
         gBrowsers.glyph = new ZQGlyphBrowser();
-        gBrowsers.glyph->m_selected = gSelectedGlyphCell ? *gSelectedGlyphCell : 0;
+        gBrowsers.glyph->m_selected = *gSelectedGlyphCell;
     }
     return gBrowsers.glyph;
 }

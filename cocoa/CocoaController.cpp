@@ -131,6 +131,7 @@ SInt32 StartCocoaLayer()
     const SInt32 result = InitializeCocoaController(HandleCocoaCallBack);
     // The Font menu is the Cocoa layer's to fill, once its font manager stands.
     BuildFontFamilyMenus();
+    GlyphFontMenuRebuilt();
     return result;
 }
 SInt32 ShutdownCocoaLayer() { return 0; }

@@ -27,6 +27,19 @@ void show_hide_floater(WindowRef floater, Boolean keepShown, Boolean forceHide)
     (void)ActivateWindow(floater, true); // a shown window can always be activated
 }
 
+// A browser shown takes the keyboard, so that its grid answers the arrow keys at once;
+// hidden, it gives it back to the document.
+void show_hide_browser(WindowRef floater, Boolean keepShown, Boolean forceHide)
+{
+    show_hide_floater(floater, keepShown, forceHide);
+    if (!floater || !IsValidWindowPtr(floater))
+        return;
+    if (IsWindowVisible(floater))
+        (void)SetUserFocusWindow(floater); // a shown window is valid
+    else if (GetUserFocusWindow() == floater)
+        (void)SetUserFocusWindow(nullptr); // null is always accepted
+}
+
 } // namespace
 
 void ZQController::ShowHideCocoaNewMediaBrowserFloater(Boolean keepShown, Boolean forceHide)
@@ -36,12 +49,12 @@ void ZQController::ShowHideCocoaNewMediaBrowserFloater(Boolean keepShown, Boolea
 
 void ZQController::ShowHideCocoaGlyphBrowser(Boolean keepShown, Boolean forceHide, const Rect*)
 {
-    show_hide_floater(glyphBrowserFloater, keepShown, forceHide);
+    show_hide_browser(glyphBrowserFloater, keepShown, forceHide);
 }
 
 void ZQController::ShowHideCocoaStyleBrowser(Boolean keepShown, Boolean forceHide, const Rect*)
 {
-    show_hide_floater(styleBrowserFloater, keepShown, forceHide);
+    show_hide_browser(styleBrowserFloater, keepShown, forceHide);
 }
 
 void ZQController::ShowHideCocoaVisualizerFloater(Boolean keepShown, Boolean forceHide)

@@ -5,12 +5,14 @@
 #include "cocoa/ZQTextView.h"
 #include "foundation/strings/FontScript.h"
 #include "model/CurrentObject.h"
+#include "panels/PanelServices.h"
 #include "shell/window/FontPanel.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/cf/CFString.h"
 #include "platform/fonts/ATSFonts.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/Fonts.h"
+#include "platform/fonts/FontCoverage.h"
 #include "platform/toolbox/FontChooser.h"
 #include "platform/toolbox/Menus.h"
 #include "text/FontLookup.h"
@@ -45,6 +47,69 @@ std::string style_name(ATSUFontID font)
 
 }
 
+FontScriptGroup ClassifyFontScript(const FontScriptEvidence& e)
+{
+    if (e.japanese)
+        return FontScriptGroup::Japanese;
+    if (e.traditionalChinese)
+        return FontScriptGroup::TraditionalChinese;
+    if (e.korean)
+        return FontScriptGroup::Korean;
+    if (e.simplifiedChinese)
+        return FontScriptGroup::SimplifiedChinese;
+    if (!e.english && e.cyrillic)
+        return FontScriptGroup::Cyrillic;
+    if (!e.english && e.centralEuropean)
+        return FontScriptGroup::CentralEuropean;
+    if (e.englishLetters > 51)
+        return FontScriptGroup::Latin;
+    if (e.arabicLetters > 5)
+        return FontScriptGroup::Arabic;
+    if (e.hebrewLetters > 5)
+        return FontScriptGroup::Hebrew;
+    return FontScriptGroup::Latin;
+}
+
+namespace {
+
+// A language the face has every letter of (a big one, all but a fiftieth).
+bool serves(const lv::Font& face, std::string_view language)
+{
+    const UInt32 size = lv::language_size(language);
+    return size > 0 && UInt64(lv::language_coverage(face, language)) * 50 >= UInt64(size) * 49;
+}
+
+FontScriptEvidence evidence_of(const lv::Font& face)
+{
+    FontScriptEvidence e;
+    e.japanese = serves(face, "ja");
+    e.traditionalChinese = serves(face, "zh-tw");
+    e.korean = serves(face, "ko");
+    e.simplifiedChinese = serves(face, "zh-cn");
+    e.english = serves(face, "en");
+    e.cyrillic = serves(face, "ru") || serves(face, "uk") || serves(face, "bg");
+    e.centralEuropean = serves(face, "cs") || serves(face, "pl") || serves(face, "hu");
+    for (char32_t c = 'A'; c <= 'Z'; ++c)
+        e.englishLetters += (face.glyph_for(c) != 0) + (face.glyph_for(c + 32) != 0);
+    e.arabicLetters = lv::language_coverage(face, "ar");
+    e.hebrewLetters = lv::language_coverage(face, "he");
+    return e;
+}
+
+}
+
+FontScriptGroup FontScriptGroupOf(const std::shared_ptr<const lv::Font>& face)
+{
+    // Faces live for the run: each is looked at once.
+    static std::map<const lv::Font*, FontScriptGroup> known;
+    if (!face)
+        return FontScriptGroup::Latin;
+    auto [it, added] = known.try_emplace(face.get(), FontScriptGroup::Latin);
+    if (added)
+        it->second = ClassifyFontScript(evidence_of(*face));
+    return it->second;
+}
+
 void BuildFontFamilyMenus()
 {
     MenuRef menu = GetMenuHandle(kFontMenuID);
@@ -73,27 +138,44 @@ void BuildFontFamilyMenus()
         entry.first = family;
         entry.second.push_back(id);
     }
-    while (CountMenuItems(menu) > 0)
-        DeleteMenuItem(menu, CountMenuItems(menu));
+    // Each item's text in its script's group, the groups in menu order.
+    std::vector<std::string> groups[kFontScriptGroupCount];
     for (const auto& [key, entry] : families) {
         const auto& [family, faces] = entry;
         for (ATSUFontID id : faces) {
+            short number = 0;
+            Style style = 0;
+            (void)ATSUFontIDtoFOND(id, &number, &style); // it answered above
+            const SInt16 group = SInt16(FontScriptGroupOf(lv::font_for_number(number, style)));
             std::string text = family;
             if (faces.size() > 1) {
-                const std::string style = style_name(id);
-                text += ":" + (style.empty() ? std::string("Regular") : style) + "\t\t";
+                const std::string name = style_name(id);
+                text += ":" + (name.empty() ? std::string("Regular") : name) + "\t\t";
             }
-            if (CFStringRef string = CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8)) {
-                (void)AppendMenuItemTextWithCFString(menu, string, 0, 0, nullptr); // a name that cannot be added leaves one family out
-                CFRelease(string);
-            }
+            groups[std::clamp<SInt16>(group, 1, kFontScriptGroupCount) - 1].push_back(text);
             if (faces.size() == 1)
                 break;
         }
     }
+    while (CountMenuItems(menu) > 0)
+        DeleteMenuItem(menu, CountMenuItems(menu));
+    for (SInt16 g = 0; g < kFontScriptGroupCount; ++g) {
+        if (g > 0)
+            (void)AppendMenuItemTextWithCFString(menu, CFSTR("-"), 0, 0, nullptr); // a separator that cannot be added only joins two groups
+        for (const std::string& text : groups[g]) {
+            if (CFStringRef string = CFStringCreateWithCString(nullptr, text.c_str(), kCFStringEncodingUTF8)) {
+                (void)AppendMenuItemTextWithCFString(menu, string, 0, 0, nullptr); // a name that cannot be added leaves one family out
+                CFRelease(string);
+            }
+        }
+    }
 }
 
-void RebuildFontMenus() { BuildFontFamilyMenus(); }
+void RebuildFontMenus()
+{
+    BuildFontFamilyMenus();
+    GlyphFontMenuRebuilt();
+}
 
 namespace {
 // The family number and QuickDraw face of a font: the member of its family that it is.
@@ -207,6 +289,18 @@ Boolean FontOfFontMenuItem(MenuItemIndex item, SInt16* family, Style* face)
         }
     }
     return true;
+}
+
+std::optional<NSFont> FontForFontMenuItem(MenuItemIndex item)
+{
+    SInt16 family = 0;
+    Style face = 0;
+    if (!FontOfFontMenuItem(item, &family, &face))
+        return std::nullopt;
+    auto chosen = lv::font_for_number(family, face);
+    if (!chosen)
+        return std::nullopt;
+    return NSFont { std::move(chosen), 100.0 };
 }
 
 void ApplyFontMenuItemToText(MenuItemIndex item)

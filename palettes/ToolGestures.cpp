@@ -9,6 +9,8 @@
 #include "paths/PolygonShape.h"
 #include "palettes/popups/ToolOptionPopups.h"
 #include "palettes/ToolPalette.h"
+#include "panels/PanelServices.h"
+#include "shell/window/MenuTables.h"
 #include "paths/PathEngineState.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/Time.h"
@@ -138,7 +140,7 @@ SInt32 open(ToolGesture g, const Rect& button)
     case ToolGesture::ContainersMenu:
         return open_menu(gContainersGridMenu, at);
     case ToolGesture::GlyphMenu:
-        return -1; // the glyph grid menu is the glyph browser's; none is made yet
+        return StillDown() ? PopUpGlyphGridMenu(gGlyphGridMenu, at) : -1;
     case ToolGesture::RoundedRectPopup:
         return OpenRoundRectToolPopup(at);
     case ToolGesture::OvalPopup:

@@ -13,11 +13,12 @@ namespace {
 // The style browser, made once on first use with its window.
 struct Browsers {
     ZQStyleBrowser* style = nullptr;
+    ZQGlyphBrowser* glyph = nullptr;
 };
 Browsers gBrowsers;
 
 // What the glyph grid's first making does: preset 0 gives the shared glyph-path font and
-// the glyph, which the cell then holds.
+// the glyph, which the cell then holds; the browser shows preset 0's font.
 void initialise_glyph_grid()
 {
     static UInt32 cell = 0;
@@ -26,15 +27,26 @@ void initialise_glyph_grid()
     gGlyphToolPresetIndex = 0;
     SelectGlyphPathFont(true, 0);
     *gSelectedGlyphCell = gGlyphToolGlyph;
+    if (const SInt16 item = GetGlyphToolTableEntry(0); item > 0)
+        gGlyphFontMenuItem = UInt16(item);
+    (void)UpdateGlyphFontMaxGlyph();
 }
 }
 
 ZQGlyphBrowser* ZQGlyphBrowser::sharedGlyphBrowser()
 {
-    if (!gSelectedGlyphCell)
+    // The grid's cell goes with the glyph tool's state (the Cocoa layer's reset clears it)
+    // and is made again with it, whether or not the browser's window outlived it.
+    if (!gSelectedGlyphCell) {
         initialise_glyph_grid();
-    static ZQGlyphBrowser browser;
-    return &browser;
+        if (gBrowsers.glyph)
+            gBrowsers.glyph->m_selected = *gSelectedGlyphCell;
+    }
+    if (!gBrowsers.glyph) {
+        gBrowsers.glyph = new ZQGlyphBrowser();
+        gBrowsers.glyph->m_selected = *gSelectedGlyphCell;
+    }
+    return gBrowsers.glyph;
 }
 
 ZQStyleBrowser* ZQStyleBrowser::sharedStyleBrowser()
@@ -47,6 +59,7 @@ ZQStyleBrowser* ZQStyleBrowser::sharedStyleBrowser()
 void lv::reset_browsers()
 {
     delete gBrowsers.style;
+    delete gBrowsers.glyph;
     gBrowsers = {};
 }
 // Floating windows: gone before the shell closes the document windows.

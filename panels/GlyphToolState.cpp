@@ -2,6 +2,7 @@
 #include "panels/GlyphBrowser.h"
 
 #include "cocoa/CocoaController.h"
+#include "cocoa/FontMenus.h"
 #include "cocoa/text/PlainFunctionBridge.h"
 #include "palettes/ToolPalette.h"
 #include "paths/PathEngineState.h"
@@ -9,7 +10,10 @@
 #include "platform/toolbox/Menus.h"
 #include "text/FontLookup.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
+#include <vector>
 #include <string>
 
 UInt32 gGlyphToolPresetIndex = 0;
@@ -29,22 +33,10 @@ struct SavedGlyphToolState {
 };
 
 SavedGlyphToolState gSavedGlyphTool;
+std::array<SInt16, kGlyphToolPresetCount> gGlyphPresetFontItems {};
 
-// The family a font menu item names, at 100 points.
-std::optional<NSFont> font_of_menu_item(UInt16 item)
-{
-    MenuRef menu = GetMenuHandle(kFontMenuID);
-    if (!menu || item == 0 || item > CountMenuItems(menu))
-        return std::nullopt;
-    Str255 text {}, name {};
-    GetMenuItemText(menu, item, text);
-    SInt8 style = 0;
-    SInt16 number = 0;
-    ParseFontMenuItemText(text, name, &style, &number);
-    if (name[0] == 0)
-        return std::nullopt;
-    return NSFont::named(std::string(reinterpret_cast<const char*>(name + 1), name[0]), 100.0);
-}
+// The face a font menu item names, at 100 points.
+std::optional<NSFont> font_of_menu_item(UInt16 item) { return FontForFontMenuItem(item); }
 
 }
 
@@ -109,8 +101,42 @@ SInt32 MakeGlyphPathWithSharedFont()
     return 0;
 }
 
+void BuildGlyphPresetFontItemArray()
+{
+    ZQController* controller = ZQController::sharedZQController();
+    MenuRef menu = GetMenuHandle(kFontMenuID);
+    if (!controller || !menu)
+        return;
+    // Each item's face is looked up once, not once per preset.
+    std::vector<std::string> names;
+    for (MenuItemIndex item = 1, count = CountMenuItems(menu); item <= count; ++item) {
+        const std::optional<NSFont> font = font_of_menu_item(item);
+        names.push_back(font ? font->fontName() : std::string());
+    }
+    std::optional<NSFont> previous;
+    for (UInt32 i = 0; i < kGlyphToolPresetCount; ++i) {
+        const std::optional<NSFont> font = controller->setSelectedGlyphToolPresetByIndex(SInt32(i), nullptr);
+        if (i > 0 && font && previous && font->face == previous->face) {
+            gGlyphPresetFontItems[i] = gGlyphPresetFontItems[i - 1];
+        } else if (font) {
+            const auto found = std::find(names.begin(), names.end(), font->fontName());
+            if (found != names.end())
+                gGlyphPresetFontItems[i] = SInt16(found - names.begin() + 1);
+        }
+        previous = font;
+    }
+    // The look-up leaves the tool's own preset selected, not the last one looked at.
+    controller->setSelectedGlyphToolPresetByIndex(SInt32(gGlyphToolPresetIndex), nullptr);
+}
+
+SInt16 GetGlyphToolTableEntry(UInt32 index)
+{
+    return gGlyphPresetFontItems[index < kGlyphToolPresetCount ? index : 0];
+}
+
 void lv::reset_glyph_tool_state()
 {
+    gGlyphPresetFontItems = {};
     gGlyphToolPresetIndex = 0;
     gGlyphToolGlyph = 0;
     gGlyphFontMenuItem = 0;

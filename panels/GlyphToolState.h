@@ -13,5 +13,13 @@ extern UInt32 gGlyphFontMaxGlyph;
 // tool makes its glyph's outline. 0 until a preset gives one.
 extern UInt16 gGlyphToolSize;
 
+// The font menu item of each of the 31 presets' fonts, looked up again whenever the Font
+// menu is filled: two presets of one font share the item without a second search, and a
+// font no item names keeps the entry it had (0 before the first look-up).
+void BuildGlyphPresetFontItemArray();
+// Entry `index` of that table; entry 0 for an index outside 0..30.
+SInt16 GetGlyphToolTableEntry(UInt32 index);
+constexpr UInt32 kGlyphToolPresetCount = 31;
+
 namespace lv {
 }

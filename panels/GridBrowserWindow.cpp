@@ -83,8 +83,14 @@ void GridBrowserWindow::showingTimer(EventLoopTimerRef, void* window)
     self->redraw();
 }
 
-// The close box hides the browser: it is made once and shown again from its menu.
-void GridBrowserWindow::Close() { Hide(); }
+// The close box hides the browser: it is made once and shown again from its menu. The
+// keyboard it had goes back to the document.
+void GridBrowserWindow::Close()
+{
+    if (GetUserFocusWindow() == GetWindowRef())
+        (void)SetUserFocusWindow(nullptr); // null is always accepted
+    Hide();
+}
 
 Rect GridBrowserWindow::gridArea() const
 {
@@ -93,6 +99,18 @@ Rect GridBrowserWindow::gridArea() const
     if (!m_client.headerText().empty())
         r.top = SInt16(std::min<SInt32>(r.bottom, r.top + kHeaderHeight));
     r.bottom = SInt16(std::max<SInt32>(r.top, r.bottom - m_client.footerHeight()));
+    r.right = SInt16(std::max<SInt32>(r.left, r.right - std::max<SInt16>(0, m_client.sideWidth())));
+    return r;
+}
+
+Rect GridBrowserWindow::sideArea() const
+{
+    Rect r {};
+    GetWindowPortBounds(GetWindowRef(), &r);
+    const Rect grid = gridArea();
+    r.top = grid.top;
+    r.bottom = grid.bottom;
+    r.left = grid.right;
     return r;
 }
 
@@ -174,6 +192,15 @@ void GridBrowserWindow::DrawContent()
         ::MoveTo(band.left, SInt16(band.bottom - 1));
         LineTo(band.right, SInt16(band.bottom - 1));
     }
+    const Rect side = sideArea();
+    if (side.right > side.left) {
+        ClipRect(&side);
+        m_client.drawSide(side);
+        SetGWorld(port, nullptr);
+        ForeColor(blackColor);
+        ::MoveTo(side.left, side.top);
+        LineTo(side.left, side.bottom);
+    }
     ClipRect(&area);
     ForeColor(whiteColor);
     PaintRect(&area);
@@ -245,6 +272,9 @@ OSStatus GridBrowserWindow::HandleEvent(EventHandlerCallRef callRef, TCarbonEven
 
 OSStatus GridBrowserWindow::mouseDown(TCarbonEvent& event)
 {
+    // A click in the browser gives it the keyboard, so that its arrow keys move the
+    // selection (a floating window is never made active by the window list).
+    (void)SetUserFocusWindow(GetWindowRef()); // the window is valid while it has events
     HIPoint where {};
     if (event.GetParameter(kEventParamMouseLocation, typeHIPoint, sizeof where, &where) != noErr)
         return eventNotHandledErr;
@@ -261,9 +291,18 @@ OSStatus GridBrowserWindow::mouseDown(TCarbonEvent& event)
     }
     if (local.v >= area.bottom)
         return eventNotHandledErr; // the footer's controls take it
+    if (local.h >= area.right) {
+        m_client.sideClicked(local);
+        redraw();
+        return noErr;
+    }
     const std::int32_t i = m_grid.index_at(local.h - area.left, local.v - area.top + m_scroll);
     if (i >= 0) {
         m_client.chooseItem(UInt32(i), clicks);
+        // A choice may pick a tool, which gives the keyboard to the document: the browser
+        // keeps it, as the click was in the browser.
+        if (IsWindowVisible(GetWindowRef()))
+            (void)SetUserFocusWindow(GetWindowRef()); // a shown window is valid
         redraw();
     }
     return noErr;

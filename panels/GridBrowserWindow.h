@@ -26,6 +26,11 @@ public:
         virtual void headerClicked(Point) { }
         // The band's text (drawn at its left); empty for no band.
         virtual std::string headerText() const { return {}; }
+        // The width of a band at the window's right beside the grid (0 for none), what it
+        // shows (drawn into the current port) and a click in it, in window coordinates.
+        virtual SInt16 sideWidth() const { return 0; }
+        virtual void drawSide(const Rect&) { }
+        virtual void sideClicked(Point) { }
         // The height of a band below the grid that holds the client's controls (none
         // without); clicks and keys there go to the controls.
         virtual SInt16 footerHeight() const { return 0; }
@@ -41,8 +46,11 @@ public:
     void setItemSize(double size);
     void scrollIntoView(UInt32 index);
     void redraw();
-    // The grid's area of the window's content (below the band, above the footer).
+    // The grid's area of the window's content (below the band, above the footer, left of
+    // the side band).
     Rect gridArea() const;
+    // The side band's area; empty when the client has none.
+    Rect sideArea() const;
 
     void Close() override;
     void DrawContent() override;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "panels/GlyphBrowser.h"
+#include "panels/GlyphGridMenu.h"
 #include "panels/MediaBrowser.h"
 #include "panels/StyleBrowser.h"
 #include "platform/core/MacTypes.h"

@@ -10,11 +10,13 @@
 #include "foundation/geometry/RectFitting.h"
 #include "model/CurrentObject.h"
 #include "model/WindowControlBlock.h"
+#include "panels/ContainerPopupButton.h"
 #include "panels/medialibrary/DocumentThumbnails.h"
 #include "platform/cf/CFString.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
+#include "views/ViewServices.h"
 
 #include <algorithm>
 #include <cctype>
@@ -165,6 +167,18 @@ public:
         m_caps = check("All Caps", kCommandSongOptions);
         m_paragraph = check("Paragraph", kCommandSongOptions);
         m_place = button("Place Song List", kCommandPlaceSongList);
+        // The song list's container: the picture of the current container shape, which
+        // a press changes from the container grid.
+        if (CreateUserPaneControl(GetWindowRef(), &none, 0, &m_container) == noErr && m_container) {
+            // Small enough for the row of the button that places the list.
+            m_containerButton.setIconSize(Point { 24, 28 });
+            const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
+            (void)InstallControlEventHandler(m_container, drawContainerButton, 1, &draw, this, nullptr); // undrawn without it
+            // The window hands a press in its controls' area to the control under it.
+            const EventTypeSpec click[] = { { kEventClassControl, kEventControlClick },
+                { kEventClassMouse, kEventMouseDown } };
+            (void)InstallControlEventHandler(m_container, clickContainerButton, 2, click, this, nullptr); // inert without it
+        }
         layoutControls();
     }
 
@@ -197,8 +211,10 @@ public:
         for (ControlRef c : { m_open, m_import })
             show(c, !music);
         show(m_fill, tab == Tab::Photos);
-        for (ControlRef c : { m_number, m_artist, m_time, m_caps, m_paragraph, m_place })
+        for (ControlRef c : { m_number, m_artist, m_time, m_caps, m_paragraph, m_place, m_container })
             show(c, music);
+        if (music)
+            m_containerButton.setIconImageForCurContainer(); // the tool palette may have chosen another
     }
 
     OSStatus HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event) override
@@ -324,6 +340,34 @@ private:
         place(m_caps, row2, 222, 80);
         place(m_paragraph, row2, 304, 92);
         place(m_place, row2, SInt16(std::max<SInt32>(400, whole.right - 140)), 130);
+        // Beside the button that places the list, as tall as the footer lets it be.
+        place(m_container, SInt16(row2 - 2), SInt16(std::max<SInt32>(400, whole.right - 140) - m_containerButton.width() - 8),
+            m_containerButton.width(), m_containerButton.iconSize().v);
+    }
+
+    // The pane is drawn with the window's port current: the picture and its arrow go
+    // into the port at the pane's place.
+    static OSStatus drawContainerButton(EventHandlerCallRef, EventRef, void* window)
+    {
+        auto* self = static_cast<MediaBrowserWindow*>(window);
+        Rect frame {};
+        GetControlBounds(self->m_container, &frame);
+        self->m_containerButton.drawWithFrame(frame, false);
+        return noErr;
+    }
+
+    // A press on the container picture pops up the container grid beside it; the cell
+    // chosen becomes the current container of the song lists and of the tool palette.
+    static OSStatus clickContainerButton(EventHandlerCallRef, EventRef, void* window)
+    {
+        auto* self = static_cast<MediaBrowserWindow*>(window);
+        Rect content {}, frame {};
+        GetWindowBounds(self->GetWindowRef(), kWindowContentRgn, &content);
+        GetControlBounds(self->m_container, &frame);
+        OffsetRect(&frame, content.left, content.top);
+        (void)self->m_containerButton.trackMouse(frame, gContainersGridMenu);
+        (void)HIViewSetNeedsDisplay(self->m_container, true); // a view that is gone needs no drawing
+        return noErr;
     }
 
     // A click in the search field gives it the keys; a click anywhere else takes them back
@@ -377,6 +421,8 @@ private:
     ControlRef m_open = nullptr, m_import = nullptr, m_fill = nullptr;
     ControlRef m_number = nullptr, m_artist = nullptr, m_time = nullptr, m_caps = nullptr, m_paragraph = nullptr;
     ControlRef m_place = nullptr;
+    ControlRef m_container = nullptr;
+    ZQCustomPopUpButton m_containerButton;
 };
 
 // ---- The controller ----------------------------------------------------------------

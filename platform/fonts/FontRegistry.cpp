@@ -2,6 +2,7 @@
 // are opened unscaled (outlines and advances in font units) and scaled by us, so
 // nothing depends on a resolution or on hinting.
 #include "platform/fonts/FontRegistry.h"
+#include "platform/fonts/FontCoverage.h"
 #include "platform/fonts/ATSFonts.h"
 #include "platform/fonts/FontLibraries_p.h"
 #include "platform/fonts/Fonts.h"
@@ -287,6 +288,18 @@ public:
     std::vector<double> design_coordinates() const override { return m_coordinates; }
     int pair_kerning(char32_t left, char32_t right) const override;
 
+    // The characters the face's character map reaches, worked out once: a browser asks
+    // at every redraw and the Font menu sorts faces by the languages it covers.
+    const FcCharSet* character_set() const
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_charsetKnown) {
+            m_charset.reset(FcFreeTypeCharSet(m_face, nullptr));
+            m_charsetKnown = true;
+        }
+        return m_charset.get();
+    }
+
 private:
     // HarfBuzz shapes at the axis values FreeType draws the outlines at (a named
     // instance, or the values a varied face was set to), so advances and ink agree.
@@ -321,6 +334,11 @@ private:
     FontMetrics m_metrics;
     bool m_synthBold, m_synthItalic;
     mutable std::mutex m_mutex;
+    struct CharSetRelease {
+        void operator()(FcCharSet* set) const { FcCharSetDestroy(set); }
+    };
+    mutable std::unique_ptr<FcCharSet, CharSetRelease> m_charset;
+    mutable bool m_charsetKnown = false;
 };
 
 std::vector<SfntName> FtFont::names() const
@@ -785,6 +803,27 @@ void append_text_outline(const Font& font, std::u16string_view text, double size
         x += g.xAdvance;
         y += g.yAdvance;
     }
+}
+
+UInt32 mapped_character_count(const Font& font)
+{
+    const auto* face = dynamic_cast<const FtFont*>(&font);
+    const FcCharSet* set = face ? face->character_set() : nullptr;
+    return set ? UInt32(FcCharSetCount(set)) : 0;
+}
+
+UInt32 language_coverage(const Font& font, std::string_view language)
+{
+    const auto* face = dynamic_cast<const FtFont*>(&font);
+    const FcCharSet* set = face ? face->character_set() : nullptr;
+    const FcCharSet* wanted = FcLangGetCharSet(reinterpret_cast<const FcChar8*>(std::string(language).c_str()));
+    return set && wanted ? UInt32(FcCharSetIntersectCount(set, wanted)) : 0;
+}
+
+UInt32 language_size(std::string_view language)
+{
+    const FcCharSet* wanted = FcLangGetCharSet(reinterpret_cast<const FcChar8*>(std::string(language).c_str()));
+    return wanted ? UInt32(FcCharSetCount(wanted)) : 0;
 }
 
 }

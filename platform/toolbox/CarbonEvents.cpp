@@ -252,6 +252,12 @@ OSStatus dispatcher_standard(EventHandlerCallRef, EventRef event, void*)
         GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
         WindowRef w = nullptr;
         FindWindow(Point { SInt16(where.y), SInt16(where.x) }, &w);
+        // A click in a document window gives it back the keyboard that a floating panel
+        // took (SetUserFocusWindow): typing goes where the user last clicked.
+        WindowClass cls = 0;
+        if (w && event->kind == kEventMouseDown && GetWindowClass(w, &cls) == noErr && cls == kDocumentWindowClass
+            && GetUserFocusWindow() != w)
+            (void)SetUserFocusWindow(nullptr); // null is always accepted
         if (w)
             return SendEventToEventTarget(event, GetWindowEventTarget(w));
     } else if (event->cls == kEventClassKeyboard || event->cls == kEventClassTextInput) {
@@ -321,7 +327,15 @@ bool lv::key_taken_by_focused_control(const InputEvent& in)
         return false;
     WindowRef w = keyboard_window();
     ControlRef focus = nullptr;
-    if (!w || GetKeyboardFocus(w, &focus) != noErr || !focus || !HIViewIsVisible(focus))
+    if (!w)
+        return false;
+    if (GetKeyboardFocus(w, &focus) == noErr && focus && HIViewIsVisible(focus))
+        return send_input_to_window(in, w);
+    // A floating window the user gave the keyboard (a browser clicked in) answers its own
+    // keys first, as its arrows move its selection and not the document's objects; a key
+    // it leaves, and every command key, goes on to the program as before.
+    WindowClass cls = 0;
+    if (GetWindowClass(w, &cls) != noErr || cls != kFloatingWindowClass || (in.modifiers & cmdKey))
         return false;
     return send_input_to_window(in, w);
 }

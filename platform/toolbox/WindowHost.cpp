@@ -18,6 +18,7 @@
 #include <QCursor>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QCloseEvent>
 #include <QEventLoop>
 #include <QHelpEvent>
 #include <QIcon>
@@ -929,6 +930,21 @@ protected:
 
     void keyPressEvent(QKeyEvent* e) override { if (m_window) push_host_key(e, true); }
     void keyReleaseEvent(QKeyEvent* e) override { if (m_window) push_host_key(e, false); }
+
+    // The window manager's close box: the widget never hides on its own, or the program
+    // would go on thinking the window shown. The window is told as its own close box
+    // tells it, and its handlers decide (a browser hides, a document asks about saving),
+    // once this event has returned, as a menu's command runs.
+    void closeEvent(QCloseEvent* e) override
+    {
+        e->ignore();
+        if (!m_window || !(m_window->attributes & kWindowCloseBoxAttribute))
+            return;
+        QTimer::singleShot(0, this, [this] {
+            if (m_window && m_window->visible)
+                lv::send_window_event(m_window, kEventWindowClose);
+        });
+    }
 
     // An input method's committed text arrives as one key that typed it; the text being
     // composed is the input method's own to show until then.

@@ -10,6 +10,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "shell/menus/MenuCommands.h"
 #include "shell/startup/StartupSequence.h"
+#include "panels/PanelServices.h"
 #include "views/ViewServices.h"
 
 #include <algorithm>
@@ -206,9 +207,8 @@ void BuildMenus()
         gContainersGridMenu = nullptr;
     if (CreateVolumeMenu(&gVolumeMenu) != noErr)
         gVolumeMenu = nullptr;
-    // FIXME: the glyph grid is drawn as a grid of glyphs by the panels; until then it is a
-    // plain menu of its ID.
-    gGlyphGridMenu = new_menu(605, "Glyphs");
+    if (CreateGlyphGridMenu(kGlyphGridMenuID, kGlyphGridColumns, kGlyphGridRows, &gGlyphGridMenu) != noErr)
+        gGlyphGridMenu = nullptr;
 
     // 13-14.
     lv::show_startup_status("Building Popup Menus....", lv::StatusDrawing::splashVisible);

@@ -15,6 +15,7 @@
 #include <cctype>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -60,10 +61,16 @@ TEST_F(FontFamilyMenuTest, ListsEveryFamilySortedWithOneItemPerFaceOfAFamilyOfSe
     ASSERT_GT(count, 10) << "the installed fonts are listed";
     std::string previous;
     std::set<std::string> families;
-    int faceItems = 0;
+    int faceItems = 0, separators = 0;
     for (MenuItemIndex item = 1; item <= count; ++item) {
         const std::string text = item_text(item);
         EXPECT_NE(text, "Left from before") << "the menu is filled anew";
+        if (text == "-") {
+            // A new script group: its families sort afresh.
+            ++separators;
+            previous.clear();
+            continue;
+        }
         Str255 raw, name;
         GetMenuItemText(m_menu, item, raw);
         SInt8 style = 0;
@@ -83,6 +90,59 @@ TEST_F(FontFamilyMenuTest, ListsEveryFamilySortedWithOneItemPerFaceOfAFamilyOfSe
         }
     }
     EXPECT_GT(faceItems, 0) << "families of several faces list each face";
+    EXPECT_EQ(separators, 8) << "nine script groups, parted also where a group is empty";
+}
+
+TEST_F(FontFamilyMenuTest, EachFaceGoesToTheGroupOfTheScriptItServes)
+{
+    const auto latin = [] {
+        FontScriptEvidence e;
+        e.english = true;
+        e.englishLetters = 52;
+        return e;
+    };
+    struct Case {
+        const char* what;
+        FontScriptEvidence evidence;
+        FontScriptGroup group;
+    };
+    std::vector<Case> cases;
+    cases.push_back({ "a Latin face", latin(), FontScriptGroup::Latin });
+    FontScriptEvidence e = latin();
+    e.cyrillic = e.centralEuropean = true;
+    e.arabicLetters = e.hebrewLetters = 40;
+    cases.push_back({ "a face of every script with English", e, FontScriptGroup::Latin });
+    e = latin();
+    e.japanese = e.traditionalChinese = e.korean = e.simplifiedChinese = true;
+    cases.push_back({ "a CJK face with Latin letters", e, FontScriptGroup::Japanese });
+    e = {};
+    e.traditionalChinese = e.simplifiedChinese = true;
+    cases.push_back({ "a Chinese face", e, FontScriptGroup::TraditionalChinese });
+    e = {};
+    e.korean = true;
+    cases.push_back({ "a Korean face", e, FontScriptGroup::Korean });
+    e = {};
+    e.simplifiedChinese = true;
+    cases.push_back({ "a Simplified Chinese face", e, FontScriptGroup::SimplifiedChinese });
+    e = {};
+    e.cyrillic = true;
+    cases.push_back({ "a Cyrillic face without English", e, FontScriptGroup::Cyrillic });
+    e = {};
+    e.centralEuropean = true;
+    cases.push_back({ "a Central European face without English", e, FontScriptGroup::CentralEuropean });
+    e = {};
+    e.englishLetters = 51;
+    e.arabicLetters = 6;
+    e.hebrewLetters = 30;
+    cases.push_back({ "51 English letters and some Arabic", e, FontScriptGroup::Arabic });
+    e.arabicLetters = 5;
+    cases.push_back({ "five Arabic letters, more Hebrew", e, FontScriptGroup::Hebrew });
+    e.hebrewLetters = 5;
+    cases.push_back({ "too few of any", e, FontScriptGroup::Latin });
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyFontScript(c.evidence), c.group) << c.what;
+    // The installed DejaVu Sans serves English among many scripts: Latin.
+    EXPECT_EQ(FontScriptGroupOf(lv::font_for_name("DejaVu Sans")), FontScriptGroup::Latin);
 }
 
 TEST_F(FontFamilyMenuTest, ChecksTheItemOfTheSelectedFontsFamily)

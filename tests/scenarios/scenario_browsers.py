@@ -57,6 +57,11 @@ def browsers_style(s):
         desk.click(*style_cell_centre(browser, 6))
         after = page.shot("style-clicked-again", key=True, settle=area)
         page.check_changed(before, after, area, "the second clicked style")
+    with s.step("the Right arrow key chooses the next thumbnail: the browser has the keyboard"):
+        before = after
+        desk.key("Right")
+        after = page.shot("style-next-by-key", key=True, settle=area)
+        page.check_changed(before, after, area, "the style chosen by the arrow key")
     with s.step("Styles > Style Browser again hides the browser, and once more shows it"):
         page.menu("Styles", 1)
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Style Browser"], 5, "the browser hides")
@@ -68,3 +73,135 @@ def browsers_style(s):
     with s.step("Quit, Don't Save: the program ends"):
         quit_without_saving(s, desk, program)
 
+
+
+# The tool palette's glyph button (column 1, row 5), centre relative to the palette.
+GLYPH_TOOL_BUTTON = (47, 170)
+
+
+def dark_share(desk, shot, rect):
+    rows = desk.pixels(shot, rect)
+    return sum(1 for row in rows for p in row if max(p) < 100) / float(rect.width * rect.height)
+
+
+@scenario("browsers-glyph-menu")
+def browsers_glyph_menu(s):
+    desk = s.login()
+    program = s.start(desk)
+    doc = s.wait_ready(desk)
+    page = Page(s, desk, doc)
+    palette = s.tool_palette(desk)
+    x, y = palette.client.x + GLYPH_TOOL_BUTTON[0], palette.client.y + GLYPH_TOOL_BUTTON[1]
+    button = Rect(x - 12, y - 12, 24, 24)
+    with s.step("holding the glyph tool's button opens the grid of the presets' glyphs"):
+        before = page.shot("before-glyph-menu")
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1")
+        time.sleep(2.5)  # the press is held until the menu opens beside the button
+        shot = page.shot("glyph-grid-menu", key=True)
+        # The menu opens with its first cell beside the button's top right.
+        menu = Rect(button.right - 1, button.y + 1, 448, 224)
+        blank = dark_share(desk, before, menu)
+        inked = [dark_share(desk, shot, Rect(menu.x + 56 * c + 8, menu.y + 8, 40, 40)) for c in range(8)]
+        check(all(i > 0.02 for i in inked), f"each cell of the first row shows a glyph ({inked}, {blank} before)")
+    with s.step("released over a cell, its preset becomes the glyph tool's and its button shows it"):
+        desk.run("xdotool", "mousemove", "--sync", str(menu.x + 56 * 2 + 28), str(menu.y + 56 + 28), "sleep", "0.3",
+                 "mouseup", "1")
+        time.sleep(1.0)
+        after = page.shot("glyph-preset-chosen", key=True, settle=button)
+        page.check_changed(before, after, button, "the glyph tool's button")
+    with s.step("released over its last cell, \"Choose Glyph\u2026\", the glyph browser opens"):
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1")
+        time.sleep(2.5)
+        desk.run("xdotool", "mousemove", "--sync", str(menu.x + 56 * 7 + 28), str(menu.y + 56 * 3 + 28), "sleep",
+                 "0.3", "mouseup", "1")
+        browser = window_named(desk, "Glyph Browser").client
+        shot = page.shot("glyph-browser-from-menu", key=True, settle=browser)
+        grid = Rect(browser.x, browser.y + GLYPH_HEADER, browser.width - GLYPH_SIDE, 28)
+        check(dark_share(desk, shot, grid) > 0.03, "the browser's grid shows glyphs")
+    with s.step("Quit ends the program: choosing a preset changed no document"):
+        s.quit_and_check(desk, program, "menu")
+
+
+
+# The toolbar's glyph item (the glyph tool's popup), centre relative to the toolbar.
+GLYPH_TOOLBAR_ITEM = (588, 25)
+# The glyph browser: the band above the grid, the band beside it with the chosen glyph;
+# the grid's cells are 24 points with 8 between them, shared out across the points left
+# of the side band.
+GLYPH_HEADER = 22
+GLYPH_SIDE = 180
+
+
+def glyph_cell_centre(browser, index):
+    columns = (browser.width - GLYPH_SIDE) // 32
+    width = (browser.width - GLYPH_SIDE) / float(columns)
+    column, row = index % columns, index // columns
+    return (int(browser.x + (column + 0.5) * width), int(browser.y + GLYPH_HEADER + (row + 0.5) * 32))
+
+
+@scenario("browsers-glyphs")
+def browsers_glyphs(s):
+    desk = s.login()
+    program = s.start(desk)
+    doc = s.wait_ready(desk)
+    page = Page(s, desk, doc)
+    bar = s.toolbar(desk)
+    check(bar, "the toolbar is shown")
+    item = (bar.client.x + GLYPH_TOOLBAR_ITEM[0], bar.client.y + GLYPH_TOOLBAR_ITEM[1])
+    with s.step("the toolbar's Glyphs item opens the glyph browser with the font's glyphs in its grid"):
+        before = page.shot("before-glyph-browser")
+        desk.click(*item)
+        frame = window_named(desk, "Glyph Browser")
+        browser = frame.client
+        shot = page.shot("glyph-browser-open", key=True, settle=browser)
+        grid = Rect(browser.x, browser.y + GLYPH_HEADER, browser.width - GLYPH_SIDE, browser.height - GLYPH_HEADER)
+        rows = [dark_share(desk, shot, Rect(grid.x, grid.y + 32 * r + 4, grid.width, 24)) for r in range(5)]
+        check(all(r > 0.03 for r in rows), f"each of the first rows shows glyphs ({rows})")
+        preview = Rect(browser.right - GLYPH_SIDE + 12, browser.y + GLYPH_HEADER + 12, 156, 156)
+        check(dark_share(desk, shot, preview) > 0.05, "the side band shows the chosen glyph large")
+    with s.step("a click on a glyph chooses it: the preview shows it"):
+        desk.click(*glyph_cell_centre(browser, 52))
+        picked = page.shot("glyph-picked", key=True, settle=preview)
+        page.check_changed(shot, picked, preview, "the preview of the clicked glyph")
+        # The kerning box below the counts: the chosen glyph and the next, side by side.
+        kerning = Rect(browser.right - GLYPH_SIDE + 12, browser.bottom - 68, 156, 56)
+        halves = [dark_share(desk, picked, Rect(kerning.x + h * 78, kerning.y, 78, kerning.height)) for h in range(2)]
+        check(all(h > 0.03 for h in halves), f"the kerning box shows two glyphs ({halves})")
+        page.check_changed(shot, picked, kerning, "the kerning box with the clicked glyph")
+    with s.step("the arrow keys move the choice: the browser has the keyboard"):
+        desk.key("Right")
+        moved = page.shot("glyph-moved-by-key", key=True, settle=preview)
+        page.check_changed(picked, moved, preview, "the preview after the Right key")
+    with s.step("the band above the grid pops up the Font menu; another font fills the grid"):
+        header = Rect(browser.x, browser.y, browser.width - GLYPH_SIDE, GLYPH_HEADER)
+        desk.click(browser.x + 120, browser.y + GLYPH_HEADER // 2)
+        wait_until(desk.popups, 5, "the Font menu pops up")
+        time.sleep(0.5)
+        page.shot("glyph-font-menu", key=True)
+        desk.key("Down", "Down", "Down", "Down", "Down", "Down", "Return")
+        wait_until(lambda: not desk.popups(), 5, "the Font menu closes")
+        refont = page.shot("glyph-other-font", key=True, settle=grid)
+        page.check_changed(moved, refont, header, "the font's name in the band")
+        page.check_changed(moved, refont, grid, "the grid in the other font")
+        rows = [dark_share(desk, refont, Rect(grid.x, grid.y + 32 * r + 4, grid.width, 24)) for r in range(3)]
+        check(all(r > 0.03 for r in rows), f"the other font's glyphs fill the grid ({rows})")
+    with s.step("the glyph tool draws the chosen glyph on the page"):
+        area = Rect(doc.client.x + 520, browser.bottom + 120, 140, 140)
+        desk.drag((area.x, area.y), (area.right, area.bottom))
+        drawn = page.shot("glyph-drawn", key=True, settle=Rect(area.x - 10, area.y - 10, area.width + 20, area.height + 20))
+        check(s.inked_share(desk, drawn, area) > 0.05, "a glyph-shaped object is drawn")
+    with s.step("the browser's close box hides it, and the Glyphs item shows it again"):
+        desk.click(frame.frame.right - 12, frame.frame.y + 9)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Glyph Browser"], 5, "the browser hides")
+        hidden = page.shot("glyph-browser-closed", key=True)
+        away = Rect(doc.client.x + 400, doc.client.y + 40, 300, 300)
+        page.check_same(before, hidden, away, "opening and closing the browser left nothing on the page")
+        desk.click(*item)
+        window_named(desk, "Glyph Browser")
+        again = page.shot("glyph-browser-again", key=True, settle=browser)
+        check(dark_share(desk, again, Rect(grid.x, grid.y + 4, grid.width, 24)) > 0.03, "the grid is drawn again")
+    with s.step("the Glyphs item hides it again"):
+        desk.click(*item)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Glyph Browser"], 5, "the browser hides")
+    with s.step("Quit, Don't Save: the program ends"):
+        quit_without_saving(s, desk, program)

@@ -129,6 +129,23 @@ def media_library(s):
         desk.click(*cell_centre(panel, 1, 0))
         desk.click(*footer_point(panel, 2, 20))   # Number
         desk.click(*footer_point(panel, 2, 170))  # Time
+        top = panel.y + panel.height - FOOTER
+        button = Rect(panel.right - 187, top + 36, 39, 24)
+        shown = s.shot(desk, "song-list-container")
+        check(changed_share(desk, shown, shown, button) == 0 and coloured_share(
+            desk, shown, button, lambda p: max(p) < 120) > 0.02, "the container button shows a picture")
+        desk.run("xdotool", "mousemove", "--sync", str(button.x + 14), str(button.y + 12), "mousedown", "1")
+        time.sleep(2.0)
+        # The grid of the 45 containers, 9 by 5 cells of 48 points, kept inside the screen
+        # at its lower right corner.
+        grid = Rect(desk.width - 9 * 48, desk.height - 5 * 48, 9 * 48, 5 * 48)
+        opened = s.shot(desk, "container-grid")
+        check(changed_share(desk, shown, opened, grid) > 0.1, "the container grid pops up")
+        desk.run("xdotool", "mousemove", "--sync", str(grid.x + 48 + 24), str(grid.y + 24), "sleep", "0.3",
+                 "mouseup", "1")
+        time.sleep(1.0)
+        chosen = s.shot(desk, "container-chosen")
+        check(changed_share(desk, shown, chosen, button) > 0.02, "the container button shows the chosen container")
         before = s.shot(desk, "before-song-list")
         desk.click(*footer_point(panel, 2, panel.width - 75))
         time.sleep(2.0)

@@ -376,3 +376,57 @@ TEST_F(ClickCounts, PressesWithinTimeAndDistanceCountUp)
 }
 
 }
+
+namespace {
+
+using FloatingKeys = Scripted;
+
+// A floating window the program gave the keyboard (a browser clicked in) answers its own
+// keys before the program's event loop sees them: the arrow it takes never becomes a
+// record (it would move the document's selected objects), a key it leaves and every
+// command key still do, and without the focus nothing is offered to it.
+TEST_F(FloatingKeys, AFloatingWindowGivenTheKeyboardAnswersItsKeysFirst)
+{
+    const Rect bounds { 100, 100, 200, 300 };
+    WindowRef floating = nullptr;
+    ASSERT_EQ(CreateNewWindow(kFloatingWindowClass, kWindowCloseBoxAttribute, &bounds, &floating), noErr);
+    ShowWindow(floating);
+    std::vector<UInt32> seen;
+    const EventTypeSpec keys { kEventClassKeyboard, kEventRawKeyDown };
+    const EventHandlerUPP handler = [](EventHandlerCallRef, EventRef e, void* data) -> OSStatus {
+        UInt32 code = 0;
+        GetEventParameter(e, kEventParamKeyCode, typeUInt32, nullptr, sizeof code, nullptr, &code);
+        static_cast<std::vector<UInt32>*>(data)->push_back(code);
+        return code == kVK_RightArrow ? OSStatus(noErr) : OSStatus(eventNotHandledErr);
+    };
+    ASSERT_EQ(InstallWindowEventHandler(floating, handler, 1, &keys, &seen, nullptr), noErr);
+    struct Case {
+        const char* what;
+        bool focused;
+        UInt16 code;
+        UInt8 ch;
+        UInt16 modifiers;
+        bool offered;
+        bool record;
+    };
+    const Case cases[] = {
+        { "the arrow it takes", true, kVK_RightArrow, 29, 0, true, false },
+        { "a letter it leaves", true, kVK_ANSI_A, 'a', 0, true, true },
+        { "a command key", true, kVK_RightArrow, 29, cmdKey, false, true },
+        { "no focus", false, kVK_RightArrow, 29, 0, false, true },
+    };
+    for (const Case& c : cases) {
+        lv::input::begin_script();
+        ASSERT_EQ(SetUserFocusWindow(c.focused ? floating : nullptr), noErr);
+        seen.clear();
+        lv::input::push_key(true, c.code, c.ch, c.modifiers);
+        EventRecord record {};
+        const bool got = WaitNextEvent(keyDownMask, &record, 0, nullptr);
+        EXPECT_EQ(!seen.empty(), c.offered) << c.what;
+        EXPECT_EQ(got, c.record) << c.what;
+    }
+    ASSERT_EQ(SetUserFocusWindow(nullptr), noErr);
+    DisposeWindow(floating);
+}
+
+}

@@ -39,7 +39,6 @@ struct DocumentWindows {
     std::vector<std::unique_ptr<DocumentWindow>> open;
     WindowRef lastActive = nullptr;
     WindowRef preferences = nullptr;
-    EventLoopTimerRef watcher = nullptr;
     std::vector<std::pair<std::string, ControlRef>> preferenceControls;
 };
 
@@ -121,21 +120,6 @@ OSStatus document_window_event(EventHandlerCallRef call, EventRef event, void* d
     return eventNotHandledErr;
 }
 
-// The titles follow the edited state of their documents: typing goes to the text view,
-// so the windows look at their documents a few times a second.
-void watch_edits(EventLoopTimerRef, void*)
-{
-    for (auto& d : windows().open)
-        if (d->document->is_edited() != d->wasEdited)
-            update_title(*d);
-}
-
-void start_watching()
-{
-    if (!windows().watcher)
-        InstallEventLoopTimer(GetMainEventLoop(), 0.25, 0.25, watch_edits, nullptr, &windows().watcher);
-}
-
 DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
 {
     // The window is as large as the preferences' width and height in characters of the
@@ -167,6 +151,13 @@ DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
         { kEventClassWindow, kEventWindowActivated } };
     InstallWindowEventHandler(w, document_window_event, sizeof events / sizeof events[0], events, w, nullptr);
     DocumentWindow* d = record.get();
+    // The edited state follows the undo steps, and the title follows it.
+    d->document->track_undo();
+    view->undoManager().setObserver([d](lv::UndoManager::Change c) {
+        d->document->note_undo_change(c);
+        if (d->document->is_edited() != d->wasEdited)
+            update_title(*d);
+    });
     windows().open.push_back(std::move(record));
     fit_view(*d);
     update_title(*d);
@@ -174,7 +165,6 @@ DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
     SelectWindow(w);
     SetKeyboardFocus(w, view->GetViewRef(), kControlEditTextPart);
     windows().lastActive = w;
-    start_watching();
     return d;
 }
 
@@ -708,26 +698,76 @@ bool save_front_document(bool forcePanel)
     return d && save(*d, forcePanel, true);
 }
 
-bool close_document_window(WindowRef window)
+namespace {
+
+// Asks whether to save a changed document's changes; false when the user cancels or the
+// save does not happen.
+bool review_changes(DocumentWindow& d)
 {
-    DocumentWindow* d = record_of(window);
-    if (!d)
-        return false;
-    if (d->document->is_edited()) {
-        const int answer = lv::ask_question("Do you want to save changes to this document before closing?",
-            "If you don\u2019t save, your changes will be lost.", { "Save", "Don\u2019t Save", "Cancel" }, window);
-        if (answer == 0 && !save(*d, false, true))
-            return false;
-        if (answer < 0 || answer == 2)
-            return false;
-    }
+    if (!d.document->is_edited())
+        return true;
+    SelectWindow(d.window);
+    const int answer = lv::ask_question("Do you want to save changes to this document before closing?",
+        "If you don\u2019t save, your changes will be lost.", { "Save", "Don\u2019t Save", "Cancel" }, d.window);
+    if (answer == 0)
+        return save(d, false, true);
+    return answer == 1;
+}
+
+void dispose_document_window(WindowRef window)
+{
     auto& open = windows().open;
     auto it = std::find_if(open.begin(), open.end(), [&](const auto& r) { return r->window == window; });
+    if (it == open.end())
+        return;
     (*it)->view->setTextStorage(nullptr);
     DisposeWindow(window);
     if (windows().lastActive == window)
         windows().lastActive = nullptr;
     open.erase(it);
+}
+
+}
+
+bool review_documents_before_quit()
+{
+    std::vector<WindowRef> edited;
+    for (auto& d : windows().open)
+        if (d->document->is_edited())
+            edited.push_back(d->window);
+    if (edited.empty())
+        return true;
+    if (edited.size() > 1) {
+        const int answer = lv::ask_question("You have " + std::to_string(edited.size())
+                + " documents with unsaved changes. Do you want to review these changes before quitting?",
+            "If you don\u2019t review your documents, all your changes will be lost.",
+            { "Review Changes\u2026", "Discard Changes", "Cancel" });
+        if (answer == 1)
+            return true;
+        if (answer != 0)
+            return false;
+    }
+    // Each changed document in turn; the ones saved or let go are closed, so that a
+    // cancel halfway leaves only the documents still to decide on.
+    for (WindowRef w : edited) {
+        DocumentWindow* d = record_of(w);
+        if (!d)
+            continue;
+        if (!review_changes(*d))
+            return false;
+        dispose_document_window(w);
+    }
+    return true;
+}
+
+bool close_document_window(WindowRef window)
+{
+    DocumentWindow* d = record_of(window);
+    if (!d)
+        return false;
+    if (!review_changes(*d))
+        return false;
+    dispose_document_window(window);
     return true;
 }
 
@@ -784,6 +824,12 @@ EditorDocument* document_for_window(WindowRef window)
     return d ? d->document.get() : nullptr;
 }
 
+ZQTextView* document_view(WindowRef window)
+{
+    DocumentWindow* d = record_of(window);
+    return d ? d->view : nullptr;
+}
+
 EditorDocument* front_document()
 {
     DocumentWindow* d = front_record();
@@ -823,8 +869,6 @@ void reset_document_windows()
     if (all.preferences && IsValidWindowPtr(all.preferences))
         DisposeWindow(all.preferences);
     all.open.clear();
-    if (all.watcher)
-        RemoveEventLoopTimer(all.watcher);
     all = DocumentWindows {};
     g_popupTags.clear();
     lv::question::reset();
@@ -833,6 +877,8 @@ void reset_document_windows()
 }
 
 OSStatus HandleEditorDocumentCommand(UInt32 command) { return lv::editor::handle_document_command(command); }
+
+Boolean ReviewEditorDocumentsBeforeQuit() { return lv::editor::review_documents_before_quit() ? 1 : 0; }
 
 namespace {
 const lv::RegisterReset g_reset_editor_document_windows("editor document windows", 530, lv::editor::reset_document_windows);

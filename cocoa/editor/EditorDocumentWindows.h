@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class ZQTextView;
+
 namespace lv::editor {
 
 // The File menu's commands of the editor's documents.
@@ -35,10 +37,14 @@ std::size_t open_documents(const std::vector<std::string>& paths, CFStringEncodi
 bool save_front_document(bool forcePanel);
 // Asks to save a changed document before its window closes; false when the user cancels.
 bool close_document_window(WindowRef window);
+// Before quitting: asks about every changed document (ReviewEditorDocumentsBeforeQuit).
+bool review_documents_before_quit();
 
 // The editor document of a window, or of the front editor window; null when none.
 EditorDocument* document_for_window(WindowRef window);
 EditorDocument* front_document();
+// The text view of an editor document's window; null for any other window.
+::ZQTextView* document_view(WindowRef window);
 WindowRef front_document_window();
 std::size_t open_document_count();
 // The preferences window (made on first use); null before.

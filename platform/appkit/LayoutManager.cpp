@@ -684,6 +684,11 @@ bool NSLayoutManager::relayout_edited()
         tailFragments.assign(m_fragments.begin() + t.fragmentStart, m_fragments.end());
         tailParagraphs.assign(m_paragraphs.begin() + std::ptrdiff_t(resume), m_paragraphs.end());
     }
+    // The lines laid out again, as they were, to find which of them the edit changed.
+    const std::size_t oldFragmentEnd = resume < m_paragraphs.size() ? m_paragraphs[resume].fragmentStart : m_fragments.size();
+    const std::size_t oldGlyphEnd = resume < m_paragraphs.size() ? m_paragraphs[resume].glyphStart : m_glyphs.size();
+    std::vector<Fragment> oldFragments(m_fragments.begin() + head.fragmentStart, m_fragments.begin() + std::ptrdiff_t(oldFragmentEnd));
+    std::vector<Glyph> oldGlyphs(m_glyphs.begin() + head.glyphStart, m_glyphs.begin() + std::ptrdiff_t(oldGlyphEnd));
     m_glyphs.resize(head.glyphStart);
     m_fragments.resize(head.fragmentStart);
     m_paragraphs.resize(first);
@@ -739,9 +744,45 @@ bool NSLayoutManager::relayout_edited()
             p = pe;
         }
     }
-    const float top = head.yStart;
-    const float bottom = keepTail && dy == 0 ? std::max(oldBottom, newBottom) : m_container->containerSize().height;
-    m_changed = NSMakeRect(0, top, m_container->containerSize().width, std::max(bottom - top, 0.f));
+    // What must be drawn again: the lines that differ from the ones they replace (another
+    // place, other glyphs, or characters the edit touched), and everything below when the
+    // lines after them moved.
+    const std::size_t newFragmentEnd = keepTail ? std::size_t(m_paragraphs[m_paragraphs.size() - tailParagraphs.size()].fragmentStart)
+                                                : m_fragments.size();
+    float top = 1e30f, bottom = -1e30f;
+    auto include = [&](const NSRect& r) {
+        top = std::min(top, r.origin.y);
+        bottom = std::max(bottom, r.origin.y + r.size.height);
+    };
+    const UInt32 editFrom = d0, editTo = m_edit->range.end();
+    for (std::size_t i = 0; head.fragmentStart + i < newFragmentEnd; ++i) {
+        const Fragment& f = m_fragments[head.fragmentStart + i];
+        bool same = i < oldFragments.size();
+        if (same) {
+            const Fragment& o = oldFragments[i];
+            same = o.rect.origin.x == f.rect.origin.x && o.rect.origin.y == f.rect.origin.y
+                && o.rect.size.width == f.rect.size.width && o.rect.size.height == f.rect.size.height
+                && o.glyphs.length == f.glyphs.length;
+            for (UInt32 k = 0; same && k < f.glyphs.length; ++k) {
+                const Glyph& a = oldGlyphs[o.glyphs.location - head.glyphStart + k];
+                const Glyph& b = m_glyphs[f.glyphs.location + k];
+                same = a.glyph == b.glyph && a.x == b.x && a.y == b.y && a.font == b.font && a.notShown == b.notShown
+                    && (b.charIndex < editFrom ? a.charIndex == b.charIndex : b.charIndex >= editTo && SInt64(a.charIndex) + delta == b.charIndex);
+            }
+        }
+        if (!same) {
+            include(f.rect);
+            if (i < oldFragments.size())
+                include(oldFragments[i].rect);
+        }
+    }
+    for (std::size_t i = newFragmentEnd - head.fragmentStart; i < oldFragments.size(); ++i)
+        include(oldFragments[i].rect);
+    if (!keepTail || dy != 0) {
+        include(NSMakeRect(0, std::min(oldBottom, newBottom), 0, 0));
+        bottom = m_container->containerSize().height;
+    }
+    m_changed = top <= bottom ? NSMakeRect(0, top, m_container->containerSize().width, bottom - top) : NSMakeRect(0, 0, 0, 0);
     return true;
 }
 

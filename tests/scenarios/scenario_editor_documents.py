@@ -86,3 +86,32 @@ def editor_documents(s):
         time.sleep(0.6)
         s.shot(desk, "editor-preferences")
         check(prefs.client.width > 400, f"the preferences window is shown: {prefs}")
+
+    with s.step("typing and Undo: the document is clean again once its typing is undone"):
+        html = window_named(desk, "page.html")
+        desk.click(html.client.x + html.client.width - 40, html.client.y + html.client.height - 40)
+        desk.run("xdotool", "type", "--delay", "60", " typed")
+        wait_until(lambda: [w for w in desk.windows() if w.name.startswith("page.html") and "Edited" in w.name], 5,
+                   "the title says the document is edited")
+        desk.key("ctrl+z")
+        wait_until(lambda: [w for w in desk.windows() if w.name == "page.html"], 5,
+                   "one Undo takes the whole run of typing back and the title is clean")
+        s.shot(desk, "html-document-undone")
+        desk.key("ctrl+shift+z")
+        wait_until(lambda: [w for w in desk.windows() if w.name.startswith("page.html") and "Edited" in w.name], 5,
+                   "Redo puts the typing back")
+        time.sleep(0.5)
+        s.shot(desk, "html-document-redone")
+
+    with s.step("quitting with an edited text document asks; Cancel keeps the program and the document"):
+        desk.key("ctrl+q")
+        dialog = s.wait_dialog(desk)
+        time.sleep(0.6)
+        s.shot(desk, "quit-asks-about-text-document")
+        desk.key("Escape")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the question closes")
+        time.sleep(0.8)
+        check(program.running(), "the program still runs")
+        window_named(desk, "page.html")
+        check([w for w in desk.windows() if w.name.startswith("page.html") and "Edited" in w.name],
+              "the document is still open with its changes")

@@ -80,13 +80,6 @@ def editor_documents(s):
         time.sleep(0.8)
         s.shot(desk, "html-document-open")
 
-    with s.step("the editor's preferences open from the File menu"):
-        choose_file_item(s, desk, doc, "Text Editor Preferences...")
-        prefs = window_named(desk, "Text Editor Preferences")
-        time.sleep(0.6)
-        s.shot(desk, "editor-preferences")
-        check(prefs.client.width > 400, f"the preferences window is shown: {prefs}")
-
     with s.step("typing and Undo: the document is clean again once its typing is undone"):
         html = window_named(desk, "page.html")
         desk.click(html.client.x + html.client.width - 40, html.client.y + html.client.height - 40)
@@ -115,3 +108,10 @@ def editor_documents(s):
         window_named(desk, "page.html")
         check([w for w in desk.windows() if w.name.startswith("page.html") and "Edited" in w.name],
               "the document is still open with its changes")
+
+    with s.step("the editor's preferences open from the File menu"):
+        choose_file_item(s, desk, doc, "Text Editor Preferences...")
+        prefs = window_named(desk, "Text Editor Preferences")
+        time.sleep(0.6)
+        s.shot(desk, "editor-preferences")
+        check(prefs.client.width > 400, f"the preferences window is shown: {prefs}")

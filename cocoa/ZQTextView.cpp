@@ -12,6 +12,7 @@
 #include "model/ObjectKinds.h"
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/appkit/RTFCodec.h"
+#include "platform/appkit/SpellChecker.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/Time.h"
@@ -826,8 +827,11 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
                       NSMakeRect(float(clip.origin.x), float(clip.origin.y), float(clip.size.width),
                           float(clip.size.height)),
                       m_manager.firstTextContainer());
-            if (glyphs.length)
+            if (glyphs.length) {
                 m_manager.drawGlyphsForGlyphRange(glyphs, { 0, 0 });
+                if (m_spellChecking)
+                    draw_misspellings(context, glyphs);
+            }
         }
         if (m_selection.length == 0 && focused) {
             const NSRect caret = caretRectForCharacterIndex(m_selection.location);
@@ -837,6 +841,67 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
         }
     }
     CGContextRestoreGState(context);
+}
+
+void ZQTextView::setContinuousSpellChecking(bool on)
+{
+    if (on == m_spellChecking)
+        return;
+    m_spellChecking = on;
+    Invalidate();
+}
+
+std::vector<NSRange> ZQTextView::markedMisspellings(NSRange range)
+{
+    std::vector<NSRange> out;
+    if (!m_text || !m_spellChecking)
+        return out;
+    for (const NSRange& w : lv::spelling::misspelled_words(m_text->string(), range)) {
+        // The word still being typed is not marked until the caret leaves it.
+        if (m_selection.length == 0 && w.end() == m_selection.location && m_coalescing && m_run == Run::Typing)
+            continue;
+        out.push_back(w);
+    }
+    return out;
+}
+
+// A red dotted line under each misspelled word of the lines drawn.
+void ZQTextView::draw_misspellings(CGContextRef context, NSRange glyphs)
+{
+    const NSRange chars = m_manager.characterRangeForGlyphRange(glyphs);
+    const std::vector<NSRange> words = markedMisspellings(chars);
+    if (words.empty())
+        return;
+    CGContextSaveGState(context);
+    CGContextSetRGBFillColor(context, 0.9, 0.1, 0.1, 1);
+    const double dot = 1.5 / std::max(m_map.sy, 0.01);
+    for (const NSRange& w : words) {
+        const NSRange wg = m_manager.glyphRangeForCharacterRange(w);
+        for (UInt32 g = wg.location; g < wg.end();) {
+            NSRange line;
+            const NSRect frag = m_manager.lineFragmentRectForGlyphAtIndex(g, &line);
+            if (line.length == 0)
+                break;
+            const UInt32 last = std::min(wg.end(), line.end());
+            const NSRect a = glyph_box(g), b = glyph_box(last - 1);
+            const double y = frag.origin.y + frag.size.height - dot * 1.5;
+            for (double x = a.origin.x; x < b.origin.x + b.size.width; x += dot * 2)
+                CGContextFillRect(context, CGRectMake(x, y, dot, dot));
+            g = last;
+        }
+    }
+    CGContextRestoreGState(context);
+}
+
+bool ZQTextView::checkSpelling()
+{
+    if (!m_text)
+        return false;
+    const NSRange found = lv::spelling::next_misspelled_word(m_text->string(), m_selection.end());
+    if (found.length == 0)
+        return false;
+    setSelectedRange(found);
+    return true;
 }
 
 // Text held by a container panel is edited on the panel as the page draws it (without the

@@ -98,6 +98,15 @@ public:
     bool canRedo() const { return m_undoManager.canRedo(); }
     lv::UndoManager& undoManager() { return m_undoManager; }
 
+    // Spelling: with checking as you type, misspelled words are underlined in red (not
+    // the word being typed); checking selects the next misspelled word after the
+    // selection, going round to the start once, and answers false when there is none.
+    void setContinuousSpellChecking(bool on);
+    bool continuousSpellChecking() const { return m_spellChecking; }
+    bool checkSpelling();
+    // The misspelled words underlined in the text's range (for tests and drawing).
+    std::vector<NSRange> markedMisspellings(NSRange range);
+
     // The character nearest to a point of the view (view pixels).
     UInt32 characterIndexForPoint(HIPoint where);
     // The caret's rectangle in layout points for an insertion point.
@@ -168,6 +177,8 @@ private:
     // Where up and down arrows aim, in points; negative when not set.
     float m_goalX = -1;
     TextAttributes m_typing;
+    void draw_misspellings(CGContextRef context, NSRange glyphs);
+    bool m_spellChecking = false;
     lv::UndoManager m_undoManager;
     // The typing (or deleting) step that further keys at its end join.
     enum class Run { Typing, Deleting };

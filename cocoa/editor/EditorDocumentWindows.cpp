@@ -1,5 +1,6 @@
 #include "cocoa/editor/EditorDocumentWindows.h"
 #include "cocoa/editor/EditorDocumentCommands.h"
+#include "platform/appkit/SpellChecker.h"
 
 #include "cocoa/ZQTextView.h"
 #include "cocoa/editor/EditorPreferences.h"
@@ -145,6 +146,7 @@ DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
     record->view = view;
     record->document = std::move(document);
     view->setScale(1.0);
+    view->setContinuousSpellChecking(Preferences::boolean("CheckSpellingWhileTyping"));
     view->setTextStorage(&record->document->text());
     view->setSelectedRange({ 0, 0 });
     const EventTypeSpec events[] = { { kEventClassWindow, kEventWindowClose }, { kEventClassWindow, kEventWindowBoundsChanged },
@@ -793,6 +795,23 @@ OSStatus handle_document_command(UInt32 command)
     case kCommandEditorPreferences:
         show_preferences_window();
         return noErr;
+    case kCommandCheckSpelling: {
+        DocumentWindow* d = front_record();
+        if (!d)
+            return eventNotHandledErr;
+        if (!lv::spelling::available())
+            lv::ask_question("Spelling cannot be checked.", "No English dictionary is installed.", { "OK" }, d->window);
+        else if (!d->view->checkSpelling())
+            lv::ask_question("No misspelled words were found.", "", { "OK" }, d->window);
+        return noErr;
+    }
+    case kCommandSpellWhileTyping: {
+        DocumentWindow* d = front_record();
+        if (!d)
+            return eventNotHandledErr;
+        d->view->setContinuousSpellChecking(!d->view->continuousSpellChecking());
+        return noErr;
+    }
     case FOUR_CHAR_CODE("TFCL"):
     case FOUR_CHAR_CODE("TFSV"):
     case FOUR_CHAR_CODE("TFSA"): {
@@ -813,7 +832,8 @@ OSStatus handle_document_command(UInt32 command)
 
 bool document_command_enabled(UInt32 command)
 {
-    if (command == kCommandSaveTextDocument || command == kCommandSaveTextDocumentAs)
+    if (command == kCommandSaveTextDocument || command == kCommandSaveTextDocumentAs || command == kCommandCheckSpelling
+        || command == kCommandSpellWhileTyping)
         return front_record() != nullptr;
     return command == kCommandOpenTextDocument || command == kCommandNewTextDocument || command == kCommandEditorPreferences;
 }

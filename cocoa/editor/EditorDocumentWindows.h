@@ -22,6 +22,8 @@ enum : UInt32 {
     kCommandSaveTextDocument = 0x54534156,   // 'TSAV'
     kCommandSaveTextDocumentAs = 0x54535641, // 'TSVA'
     kCommandEditorPreferences = 0x54505246,  // 'TPRF'
+    kCommandCheckSpelling = 0x5453504C,      // 'TSPL': select the next misspelled word
+    kCommandSpellWhileTyping = 0x54535054,   // 'TSPT': underline misspellings as one types
 };
 
 // Runs one of the commands above; eventNotHandledErr for any other.

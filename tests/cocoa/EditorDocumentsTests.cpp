@@ -442,3 +442,41 @@ TEST_F(EditorDocumentsTest, TheEditedStateFollowsUndo)
 }
 
 }
+
+namespace {
+
+// Spelling in a text document's window: misspelled words are marked as one types (not
+// the word still being typed), Check Spelling selects them one after another, and the
+// command that turns marking off takes the marks away.
+TEST_F(EditorDocumentsTest, SpellingMarksAndSelectsMisspelledWords)
+{
+    write_file(path("s.txt"), "Ths text is rong.");
+    ASSERT_EQ(open_documents({ path("s.txt") }, kNoEncoding, false, false), 1u);
+    ZQTextView* view = document_view(front_document_window());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->continuousSpellChecking()) << "the preference's default is on";
+    auto marked = [&] {
+        std::vector<std::u16string> words;
+        const std::u16string& s = view->textStorage()->string();
+        for (const NSRange& r : view->markedMisspellings({ 0, UInt32(s.size()) }))
+            words.push_back(s.substr(r.location, r.length));
+        return words;
+    };
+    EXPECT_EQ(marked(), (std::vector<std::u16string> { u"Ths", u"rong" }));
+    view->setSelectedRange({ view->textStorage()->length(), 0 });
+    view->insertText(u" Wrng");
+    EXPECT_EQ(marked(), (std::vector<std::u16string> { u"Ths", u"rong" })) << "the word being typed is not marked yet";
+    view->insertText(u" ");
+    EXPECT_EQ(marked(), (std::vector<std::u16string> { u"Ths", u"rong", u"Wrng" }));
+
+    view->setSelectedRange({ 0, 0 });
+    for (const char16_t* expected : { u"Ths", u"rong", u"Wrng", u"Ths" }) {
+        ASSERT_EQ(handle_document_command(kCommandCheckSpelling), noErr);
+        const NSRange sel = view->selectedRange();
+        EXPECT_EQ(view->textStorage()->string().substr(sel.location, sel.length), expected);
+    }
+    ASSERT_EQ(handle_document_command(kCommandSpellWhileTyping), noErr);
+    EXPECT_TRUE(marked().empty());
+}
+
+}

@@ -6,6 +6,7 @@ so), saves a copy under another name, and looks at the editor's preferences."""
 import os
 import time
 
+from desktop import Rect
 from harness import check, scenario, wait_until
 from scenario_files import choose_file_item
 from scenario_styling import start
@@ -95,6 +96,19 @@ def editor_documents(s):
                    "Redo puts the typing back")
         time.sleep(0.5)
         s.shot(desk, "html-document-redone")
+
+    with s.step("misspelled words are underlined in red as one types; File > Check Spelling selects one"):
+        desk.run("xdotool", "type", "--delay", "60", " a mispeled word ")
+        time.sleep(0.8)
+        shot = s.shot(desk, "misspelling-underlined")
+        html = window_named(desk, "page.html")
+        area = Rect(html.client.x, html.client.y, html.client.width, min(120, html.client.height))
+        reds = sum(1 for row in desk.pixels(shot, area) for (r, g, b) in row if r > 180 and g < 90 and b < 90)
+        check(reds > 10, f"a red underline is drawn under the misspelled word ({reds} red pixels)")
+        # The text window's own File menu.
+        choose_file_item(s, desk, html, "Check Spelling")
+        time.sleep(0.8)
+        s.shot(desk, "check-spelling-selects")
 
     with s.step("quitting with an edited text document asks; Cancel keeps the program and the document"):
         desk.key("ctrl+q")

@@ -216,18 +216,77 @@ private:
                 } else {
                     if (!m_lm.m_shapes)
                         m_lm.m_shapes = std::make_unique<NSLayoutManager::ShapeCache>();
-                    const auto& shaped = m_lm.m_shapes->shape(font, std::u16string_view(m_chars).substr(i, j - i));
-                    for (std::size_t g = 0; g < shaped.size(); ++g) {
-                        const auto& s = shaped[g];
-                        float adv = float(s.xAdvance) * scale;
-                        if (g + 1 == shaped.size() || shaped[g + 1].cluster != s.cluster)
-                            adv += kern;
-                        items.push_back({ s.glyph, i + s.cluster, fi, 0, adv, float(s.xOffset), float(s.yOffset) + rise });
+                    // Characters the face lacks are shaped in a face that has them (as
+                    // fontconfig ranks them), so they show instead of a missing-glyph box.
+                    for (UInt32 k = i; k < j;) {
+                        const NSFont* use = &font;
+                        UInt16 useIndex = fi;
+                        NSFont fallback;
+                        UInt32 e = k;
+                        const std::shared_ptr<const lv::Font> face = fallback_face(font, k, &e, j);
+                        if (face) {
+                            fallback = NSFont { face, font.pointSize };
+                            use = &fallback;
+                            useIndex = intern(fallback);
+                        }
+                        const auto& shaped = m_lm.m_shapes->shape(*use, std::u16string_view(m_chars).substr(k, e - k));
+                        for (std::size_t g = 0; g < shaped.size(); ++g) {
+                            const auto& s = shaped[g];
+                            float adv = float(s.xAdvance) * scale;
+                            if (g + 1 == shaped.size() || shaped[g + 1].cluster != s.cluster)
+                                adv += kern;
+                            items.push_back(
+                                { s.glyph, k + s.cluster, useIndex, 0, adv, float(s.xOffset), float(s.yOffset) + rise });
+                        }
+                        k = e;
                     }
                 }
                 i = j;
             }
         }
+    }
+
+    // The code point at `k` and the index after it.
+    char32_t code_point(UInt32 k, UInt32* next) const
+    {
+        const char16_t c = m_chars[k];
+        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < m_chars.size() && m_chars[k + 1] >= 0xDC00 && m_chars[k + 1] <= 0xDFFF) {
+            *next = k + 2;
+            return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(m_chars[k + 1]) - 0xDC00);
+        }
+        *next = k + 1;
+        return c;
+    }
+
+    // From `k` to `*end` (before `limit`): either characters the font has (null), or
+    // characters of one fallback face (that face). Marks and joiners go with the
+    // character before them.
+    std::shared_ptr<const lv::Font> fallback_face(const NSFont& font, UInt32 k, UInt32* end, UInt32 limit) const
+    {
+        auto covered = [&](char32_t cp) {
+            return cp < 0x20 || cp == 0x200D || cp == 0x200C || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x300 && cp < 0x370)
+                || font.face->glyph_for(cp) != 0;
+        };
+        UInt32 next;
+        const char32_t first = code_point(k, &next);
+        std::shared_ptr<const lv::Font> face = covered(first) ? nullptr : lv::font_covering(first);
+        if (face && face == font.face)
+            face = nullptr;
+        UInt32 e = next;
+        while (e < limit) {
+            UInt32 after;
+            const char32_t cp = code_point(e, &after);
+            const bool mark = cp == 0x200D || cp == 0x200C || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x300 && cp < 0x370);
+            if (!mark) {
+                if (!face && !covered(cp))
+                    break; // the font's run ends where a missing character starts
+                if (face && (covered(cp) || face->glyph_for(cp) == 0))
+                    break;
+            }
+            e = after;
+        }
+        *end = e;
+        return face;
     }
 
     void keep_unplaced(const std::vector<Item>& items, std::size_t from)

@@ -2,6 +2,7 @@
 // positions that laying the whole edited text out from scratch gives.
 #include "platform/appkit/LayoutManager.h"
 #include "platform/appkit/UndoManager.h"
+#include "platform/fonts/FontRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,38 @@ TEST(UndoManager, KeepsOnlyTheLatestSteps)
     undo.beginUndoGrouping();
     EXPECT_FALSE(undo.redo());
     undo.endUndoGrouping();
+}
+
+}
+
+namespace {
+
+// A character the chosen face lacks is laid out in a face that has it, not as the
+// face's missing glyph; the characters around it stay in the chosen face.
+TEST(FontFallback, CharactersTheFaceLacksComeFromAFaceThatHasThem)
+{
+    const NSFont sans = font("DejaVu Sans", 20);
+    ASSERT_TRUE(sans.face);
+    ASSERT_EQ(sans.face->glyph_for(U'\u6f22'), 0u) << "the test needs a face without CJK";
+    TextAttributes a;
+    a.font = sans;
+    NSTextStorage storage(NSAttributedString(u"a\u20ac\u6f22\u5b57b", a));
+    NSTextContainer container({ 400, 1e6f });
+    NSLayoutManager manager;
+    manager.addTextContainer(&container);
+    storage.addLayoutManager(&manager);
+    ASSERT_EQ(manager.numberOfGlyphs(), 5u);
+    for (UInt32 g = 0; g < 5; ++g)
+        EXPECT_NE(manager.glyphAtIndex(g), 0u) << "glyph " << g << " is the missing glyph";
+    EXPECT_EQ(*manager.fontForGlyphAtIndex(0), sans);
+    EXPECT_EQ(*manager.fontForGlyphAtIndex(1), sans) << "the euro sign is in the face";
+    const NSFont* cjk = manager.fontForGlyphAtIndex(2);
+    ASSERT_TRUE(cjk && cjk->face);
+    EXPECT_NE(cjk->face, sans.face);
+    EXPECT_EQ(cjk->pointSize, 20);
+    EXPECT_EQ(manager.fontForGlyphAtIndex(3)->face, cjk->face) << "both CJK characters in one run";
+    EXPECT_EQ(*manager.fontForGlyphAtIndex(4), sans);
+    EXPECT_GT(manager.advanceForGlyphAtIndex(2), 10.f) << "a full-width character";
 }
 
 }

@@ -41,6 +41,9 @@ struct DocumentWindows {
     WindowRef lastActive = nullptr;
     WindowRef preferences = nullptr;
     std::vector<std::pair<std::string, ControlRef>> preferenceControls;
+    // The encodings list's window: a check box for each encoding the system converts.
+    WindowRef encodings = nullptr;
+    std::vector<std::pair<CFStringEncoding, ControlRef>> encodingBoxes;
 };
 
 DocumentWindows& windows()
@@ -533,9 +536,106 @@ void read_preferences_ui()
     Preferences::save_shared_defaults();
 }
 
+void build_encodings_window();
+
+// The check boxes show the enabled list; the preferences' popups offer it.
+void update_encodings_ui()
+{
+    const auto& enabled = EncodingManager::shared().enabled();
+    for (auto& [encoding, box] : windows().encodingBoxes)
+        SetControl32BitValue(box, std::find(enabled.begin(), enabled.end(), encoding) != enabled.end() ? 1 : 0);
+    if (windows().preferences)
+        update_preferences_ui();
+}
+
+OSStatus encodings_control_hit(EventHandlerCallRef, EventRef, void* data)
+{
+    const std::string* role = static_cast<const std::string*>(data);
+    EncodingManager& m = EncodingManager::shared();
+    if (*role == "clear")
+        m.clear_all();
+    else if (*role == "all")
+        m.select_all();
+    else if (*role == "default")
+        m.revert_to_default();
+    else {
+        // The enabled list: the checked encodings, in the list's order.
+        std::vector<CFStringEncoding> on;
+        for (auto& [encoding, box] : windows().encodingBoxes)
+            if (GetControl32BitValue(box))
+                on.push_back(encoding);
+        m.set_enabled(std::move(on));
+    }
+    update_encodings_ui();
+    return noErr;
+}
+
+OSStatus encodings_window_event(EventHandlerCallRef, EventRef event, void*)
+{
+    if (GetEventKind(event) == kEventWindowClose) {
+        HideWindow(windows().encodings);
+        return noErr;
+    }
+    return eventNotHandledErr;
+}
+
+void build_encodings_window()
+{
+    const auto& all = EncodingManager::all_available();
+    const SInt16 rows = SInt16((all.size() + 1) / 2);
+    const SInt16 height = SInt16(16 + rows * 24 + 60), width = 600;
+    Rect bounds { 150, 240, SInt16(150 + height), SInt16(240 + width) };
+    WindowRef w = nullptr;
+    if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &w) != noErr) {
+        SysBeep(1);
+        return;
+    }
+    CFStringRef title = cf("Text Encodings");
+    SetWindowTitleWithCFString(w, title);
+    CFRelease(title);
+    windows().encodings = w;
+    static std::vector<std::unique_ptr<std::string>> roles;
+    roles.clear();
+    auto listen = [](ControlRef c, const std::string& role) {
+        roles.push_back(std::make_unique<std::string>(role));
+        static const EventTypeSpec hit { kEventClassControl, kEventControlHit };
+        InstallControlEventHandler(c, encodings_control_hit, 1, &hit, roles.back().get(), nullptr);
+    };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const SInt16 col = SInt16(i / rows), row = SInt16(i % rows);
+        Rect r { SInt16(14 + row * 24), SInt16(16 + col * 290), SInt16(14 + row * 24 + 20), SInt16(16 + col * 290 + 280) };
+        CFStringRef s = cf(localized_encoding_name(all[i]));
+        ControlRef c = nullptr;
+        if (CreateCheckBoxControl(w, &r, s, 0, true, &c) == noErr && c) {
+            windows().encodingBoxes.emplace_back(all[i], c);
+            listen(c, "box");
+        }
+        CFRelease(s);
+    }
+    const SInt16 top = SInt16(height - 44);
+    const std::pair<const char*, const char*> buttons[] = { { "Clear All", "clear" }, { "Select All", "all" },
+        { "Revert to Default", "default" } };
+    SInt16 x = 16;
+    for (auto [text, role] : buttons) {
+        Rect r { top, x, SInt16(top + 28), SInt16(x + 170) };
+        CFStringRef s = cf(text);
+        ControlRef button = nullptr;
+        if (CreatePushButtonControl(w, &r, s, &button) == noErr && button)
+            listen(button, role);
+        CFRelease(s);
+        x = SInt16(x + 186);
+    }
+    const EventTypeSpec closing { kEventClassWindow, kEventWindowClose };
+    InstallWindowEventHandler(w, encodings_window_event, 1, &closing, nullptr, nullptr);
+}
+
 OSStatus preferences_control_hit(EventHandlerCallRef, EventRef, void* data)
 {
     const std::string* role = static_cast<const std::string*>(data);
+    if (*role == "encodings") {
+        show_encodings_window();
+        return noErr;
+    }
     if (*role == "revert") {
         Preferences::shared().revert_to_default();
         Preferences::save_shared_defaults();
@@ -629,6 +729,13 @@ void build_preferences_window()
     ControlRef button = nullptr;
     if (CreatePushButtonControl(w, &revert, s, &button) == noErr && button)
         listen(button, "revert");
+    CFRelease(s);
+    // The encodings the popups offer are chosen in a window of their own.
+    Rect customize { revert.top, 212, revert.bottom, 452 };
+    s = cf("Customize Encodings List\u2026");
+    button = nullptr;
+    if (CreatePushButtonControl(w, &customize, s, &button) == noErr && button)
+        listen(button, "encodings");
     CFRelease(s);
     const EventTypeSpec closing { kEventClassWindow, kEventWindowClose };
     InstallWindowEventHandler(w, preferences_window_event, 1, &closing, nullptr, nullptr);
@@ -866,6 +973,19 @@ std::size_t open_document_count() { return windows().open.size(); }
 
 WindowRef preferences_window() { return windows().preferences; }
 
+void show_encodings_window()
+{
+    if (!windows().encodings)
+        build_encodings_window();
+    if (!windows().encodings)
+        return;
+    update_encodings_ui();
+    ShowWindow(windows().encodings);
+    SelectWindow(windows().encodings);
+}
+
+WindowRef encodings_window() { return windows().encodings; }
+
 void show_preferences_window()
 {
     if (!windows().preferences)
@@ -888,6 +1008,8 @@ void reset_document_windows()
     }
     if (all.preferences && IsValidWindowPtr(all.preferences))
         DisposeWindow(all.preferences);
+    if (all.encodings && IsValidWindowPtr(all.encodings))
+        DisposeWindow(all.encodings);
     all.open.clear();
     all = DocumentWindows {};
     g_popupTags.clear();

@@ -52,6 +52,10 @@ std::size_t open_document_count();
 // The preferences window (made on first use); null before.
 WindowRef preferences_window();
 void show_preferences_window();
+// The window in which the user checks the encodings the popups offer (made on first use,
+// from the preferences window's "Customize Encodings List…").
+void show_encodings_window();
+WindowRef encodings_window();
 void reset_document_windows();
 
 }

@@ -129,3 +129,19 @@ def editor_documents(s):
         time.sleep(0.6)
         s.shot(desk, "editor-preferences")
         check(prefs.client.width > 400, f"the preferences window is shown: {prefs}")
+
+    with s.step("Customize Encodings List... opens the list of encodings; Clear All unchecks them"):
+        desk.click(prefs.client.x + 332, prefs.client.y + prefs.client.height - 30)
+        encodings = window_named(desk, "Text Encodings")
+        time.sleep(0.8)
+        before = s.shot(desk, "encodings-list")
+        # "Clear All" at the window's bottom left.
+        desk.click(encodings.client.x + 100, encodings.client.y + encodings.client.height - 30)
+        time.sleep(0.8)
+        after = s.shot(desk, "encodings-cleared")
+        boxes = Rect(encodings.client.x + 16, encodings.client.y + 14, 20, encodings.client.height - 70)
+        dark = lambda path: sum(1 for row in desk.pixels(path, boxes) for (r, g, b) in row if r + g + b < 200)
+        check(dark(after) < dark(before), f"the check marks are gone ({dark(before)} -> {dark(after)} dark pixels)")
+        desk.click(encodings.client.x + 100 + 372, encodings.client.y + encodings.client.height - 30)
+        time.sleep(0.6)
+        s.shot(desk, "encodings-default")

@@ -6,6 +6,7 @@
 #include "cocoa/DelayedAlerts.h"
 #include "cocoa/PrinterPopupMenus.h"
 #include "cocoa/TextEditorWindow.h"
+#include "cocoa/editor/EditorDocumentCommands.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/core/MacTypes.h"

@@ -766,6 +766,14 @@ Boolean CanUndoInCocoaTextEditor(Boolean redo)
     return redo ? e.view->canRedo() : e.view->canUndo();
 }
 
+std::string CocoaTextEditorUndoActionName(Boolean redo)
+{
+    const Editor& e = editor();
+    if (!e.visible || !e.view)
+        return {};
+    return redo ? e.view->undoManager().redoActionName() : e.view->undoManager().undoActionName();
+}
+
 void ZoomCocoaTextEditor(SInt16 item)
 {
     if (item < 1 || item > 18)

@@ -10,6 +10,8 @@
 // and open there when there is no document window.
 #pragma once
 
+#include <string>
+
 #include "cocoa/text/EditorCalls.h"
 #include "model/ObjectRecords.h"
 #include "platform/appkit/AttributedString.h"
@@ -74,6 +76,9 @@ enum class EditorEditCommand { Undo, Redo, Cut, Copy, Paste };
 Boolean EditInCocoaTextEditor(EditorEditCommand command);
 // Whether the editor's text has an edit to undo (or, with `redo`, to redo).
 Boolean CanUndoInCocoaTextEditor(Boolean redo);
+// The name of the editor's step that Undo (or Redo) would take back ("Typing", "Paste",
+// "Font", …); empty when there is none or it has no name.
+std::string CocoaTextEditorUndoActionName(Boolean redo);
 // Zoom menu item 1 to 18: the editor's scale while it is open, else the page view's.
 void ZoomCocoaTextEditor(SInt16 item);
 // Redraws the document window's content and the open editor.

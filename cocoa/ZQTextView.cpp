@@ -12,6 +12,7 @@
 #include "model/ObjectKinds.h"
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/appkit/RTFCodec.h"
+#include "platform/appkit/SpellChecker.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/Time.h"
@@ -101,6 +102,8 @@ ZQTextView::ZQTextView(HIViewRef view)
 {
     m_manager.setTypesetter(&m_typesetter);
     m_manager.addTextContainer(&m_rectContainer);
+    // A keystroke lays out its own paragraph, not the whole text.
+    m_manager.setIncrementalLayout(true);
     if (std::optional<NSFont> font = NSFont::named("Helvetica", 24))
         m_typing.font = *font;
 }
@@ -138,9 +141,8 @@ void ZQTextView::setTextStorage(ZQTextStorage* text)
     if (m_text)
         m_text->addLayoutManager(&m_manager);
     // Another text: the edits of the one before cannot be undone in it.
-    m_undo.clear();
-    m_redo.clear();
-    m_typingAt.reset();
+    m_undoManager.removeAllActions();
+    m_coalescing.reset();
     m_manager.invalidateLayout();
     m_selection = { m_text ? m_text->length() : 0, 0 };
     selection_changed();
@@ -266,6 +268,8 @@ void ZQTextView::setSelectedRange(NSRange range)
     range.length = std::min(range.length, n - range.location);
     m_selection = range;
     m_goalX = -1;
+    // Typing somewhere else is another step.
+    break_coalescing();
     selection_changed();
     Invalidate();
 }
@@ -291,41 +295,138 @@ void ZQTextView::replace_selection(const NSAttributedString& insert)
 {
     if (!m_text)
         return;
-    m_text->beginEditing();
-    m_text->replaceCharactersInRange(m_selection, insert);
-    m_text->endEditing();
-    m_selection = { m_selection.location + insert.length(), 0 };
-    m_goalX = -1;
-    refit();
-    Invalidate();
+    change_text(m_selection, insert, { m_selection.location + insert.length(), 0 });
 }
 
-void ZQTextView::remember_for_undo(bool typing)
+void ZQTextView::replace_text(NSRange range, const NSAttributedString& text, NSRange selectionAfter)
+{
+    m_text->beginEditing();
+    m_text->replaceCharactersInRange(range, text);
+    m_text->endEditing();
+    m_selection = selectionAfter;
+    m_goalX = -1;
+    if (m_fitRect) {
+        // The view follows the text's box, which any edit may change.
+        refit();
+        Invalidate();
+        return;
+    }
+    invalidate_changed_lines();
+}
+
+std::shared_ptr<ZQTextView::TextEdit> ZQTextView::change_text(NSRange range, const NSAttributedString& text,
+    NSRange selectionAfter)
 {
     if (!m_text)
-        return;
-    const bool continues = typing && m_typingAt && *m_typingAt == m_selection.location && m_selection.length == 0;
-    if (!continues) {
-        // A long session keeps its latest edits.
-        constexpr std::size_t kUndoLimit = 200;
-        if (m_undo.size() >= kUndoLimit)
-            m_undo.erase(m_undo.begin());
-        m_undo.push_back({ m_text->attributedString(), m_selection });
+        return nullptr;
+    const UInt32 n = m_text->length();
+    range.location = std::min(range.location, n);
+    range.length = std::min(range.length, n - range.location);
+    auto edit = std::make_shared<TextEdit>(
+        TextEdit { { range.location, text.length() }, m_text->attributedString().attributedSubstring(range), m_selection });
+    // Undoing puts the old text back the same way, which registers the redo.
+    m_undoManager.registerUndo([this, edit] {
+        if (!m_text)
+            return;
+        change_text(edit->range, edit->old, edit->selectionBefore);
+        selection_changed();
+    });
+    replace_text(range, text, selectionAfter);
+    return edit;
+}
+
+void ZQTextView::change_as_step(const char* name, NSRange range, const NSAttributedString& text, NSRange selectionAfter)
+{
+    break_coalescing();
+    m_undoManager.beginUndoGrouping();
+    change_text(range, text, selectionAfter);
+    m_undoManager.setActionName(name);
+    m_undoManager.endUndoGrouping();
+}
+
+bool ZQTextView::coalescing_with_top() const
+{
+    return m_coalescing && !m_undoManager.canRedo() && m_undoManager.undoCount() == m_coalescingDepth
+        && m_undoManager.groupingLevel() == 0;
+}
+
+// Only the lines the last edit laid out again (and those that moved) are drawn again.
+void ZQTextView::invalidate_changed_lines()
+{
+    {
+        LayoutScope scope(*this);
+        m_manager.ensureLayout();
     }
-    m_redo.clear();
-    m_typingAt.reset();
+    const NSRect changed = m_manager.lastChangedRect();
+    const HIRect b = Bounds();
+    const double x0 = std::max<double>(b.origin.x, changed.origin.x * m_map.sx + m_map.tx - 2);
+    const double y0 = std::max<double>(b.origin.y, changed.origin.y * m_map.sy + m_map.ty - 2);
+    const double x1 = std::min<double>(b.origin.x + b.size.width, (changed.origin.x + changed.size.width) * m_map.sx + m_map.tx + 2);
+    const double y1 = std::min<double>(b.origin.y + b.size.height, (changed.origin.y + changed.size.height) * m_map.sy + m_map.ty + 2);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    const HIRect r = HIRectMake(float(std::floor(x0)), float(std::floor(y0)), float(std::ceil(x1) - std::floor(x0)),
+        float(std::ceil(y1) - std::floor(y0)));
+    HIViewSetNeedsDisplayInRect(GetViewRef(), &r, true);
 }
 
 void ZQTextView::insertText(std::u16string_view text)
 {
-    if (text.empty())
+    if (text.empty() || !m_text)
         return;
-    remember_for_undo(true);
     // Straight quotation marks become typographic ones as they are typed.
-    const std::optional<std::u16string> quoted = m_text ? SubstituteQuotes(m_text->string(), m_selection, text)
-                                                        : std::nullopt;
-    replace_selection(quoted ? std::u16string_view(*quoted) : text);
-    m_typingAt = m_selection.location;
+    const std::optional<std::u16string> quoted = SubstituteQuotes(m_text->string(), m_selection, text);
+    const NSAttributedString insert { quoted ? *quoted : std::u16string(text), m_typing };
+    const NSRange after { m_selection.location + insert.length(), 0 };
+    // A key at the end of the typing step joins it.
+    if (coalescing_with_top() && m_run == Run::Typing && m_selection.length == 0
+        && m_coalescing->range.end() == m_selection.location) {
+        replace_text(m_selection, insert, after);
+        m_coalescing->range.length += insert.length();
+        return;
+    }
+    m_undoManager.beginUndoGrouping();
+    auto edit = change_text(m_selection, insert, after);
+    m_undoManager.setActionName("Typing");
+    m_undoManager.endUndoGrouping();
+    m_coalescing = edit;
+    m_run = Run::Typing;
+    m_coalescingDepth = m_undoManager.undoCount();
+}
+
+// Deleting: a run of Delete (or forward delete) keys at one place is one "Typing" step,
+// like a run of typing.
+void ZQTextView::delete_range(NSRange range)
+{
+    const bool joins = coalescing_with_top() && m_run == Run::Deleting && m_selection.length == 0
+        && range.length > 0 && m_coalescing->range.length == 0
+        && (range.end() == m_coalescing->range.location || range.location == m_coalescing->range.location);
+    if (joins) {
+        const NSAttributedString gone = m_text->attributedString().attributedSubstring(range);
+        NSAttributedString old;
+        if (range.end() == m_coalescing->range.location) {
+            old = gone;
+            old.append(m_coalescing->old);
+            m_coalescing->range.location = range.location;
+        } else {
+            old = m_coalescing->old;
+            old.append(gone);
+        }
+        m_coalescing->old = std::move(old);
+        replace_text(range, NSAttributedString {}, { range.location, 0 });
+        selection_changed();
+        return;
+    }
+    const bool wasSelection = m_selection.length > 0;
+    m_undoManager.beginUndoGrouping();
+    auto edit = change_text(range, NSAttributedString {}, { range.location, 0 });
+    m_undoManager.setActionName("Typing");
+    m_undoManager.endUndoGrouping();
+    // Deleting a selection is a step of its own; deleting at the caret goes on.
+    m_coalescing = wasSelection ? nullptr : edit;
+    m_run = Run::Deleting;
+    m_coalescingDepth = m_undoManager.undoCount();
+    selection_changed();
 }
 
 void ZQTextView::copy()
@@ -348,8 +449,7 @@ void ZQTextView::cut()
     if (!m_text || m_selection.length == 0)
         return;
     copy();
-    remember_for_undo(false);
-    replace_selection(u"");
+    change_as_step("Cut", m_selection, NSAttributedString {}, { m_selection.location, 0 });
     selection_changed();
 }
 
@@ -384,43 +484,29 @@ void ZQTextView::paste()
     }
     if (insert->length() == 0)
         return;
-    remember_for_undo(false);
-    replace_selection(*insert);
+    change_as_step("Paste", m_selection, *insert, { m_selection.location + insert->length(), 0 });
     selection_changed();
 }
 
 void ZQTextView::undo()
 {
-    if (!m_text || m_undo.empty()) {
+    break_coalescing();
+    if (!m_text || !m_undoManager.undo()) {
         SysBeep(1);
         return;
     }
-    m_redo.push_back({ m_text->attributedString(), m_selection });
-    const Snapshot back = std::move(m_undo.back());
-    m_undo.pop_back();
-    m_text->beginEditing();
-    m_text->setAttributedString(back.text);
-    m_text->endEditing();
-    m_typingAt.reset();
-    refit();
-    setSelectedRange(back.selection);
+    break_coalescing();
+    setSelectedRange(m_selection);
 }
 
 void ZQTextView::redo()
 {
-    if (!m_text || m_redo.empty()) {
+    break_coalescing();
+    if (!m_text || !m_undoManager.redo()) {
         SysBeep(1);
         return;
     }
-    m_undo.push_back({ m_text->attributedString(), m_selection });
-    const Snapshot again = std::move(m_redo.back());
-    m_redo.pop_back();
-    m_text->beginEditing();
-    m_text->setAttributedString(again.text);
-    m_text->endEditing();
-    m_typingAt.reset();
-    refit();
-    setSelectedRange(again.selection);
+    setSelectedRange(m_selection);
 }
 
 // The editing command keys act on the text, before the Edit menu sees them.
@@ -465,39 +551,37 @@ void ZQTextView::deleteBackward()
 {
     if (!m_text)
         return;
-    if (m_selection.length == 0) {
-        if (m_selection.location == 0) {
+    NSRange range = m_selection;
+    if (range.length == 0) {
+        if (range.location == 0) {
             SysBeep(1);
             return;
         }
-        UInt32 from = m_selection.location - 1;
+        UInt32 from = range.location - 1;
         if (from > 0 && is_low_surrogate(m_text->string()[from]))
             --from;
-        m_selection = { from, m_selection.location - from };
+        range = { from, m_selection.location - from };
     }
-    remember_for_undo(false);
-    replace_selection(u"");
-    selection_changed();
+    delete_range(range);
 }
 
 void ZQTextView::deleteForward()
 {
     if (!m_text)
         return;
-    if (m_selection.length == 0) {
+    NSRange range = m_selection;
+    if (range.length == 0) {
         const UInt32 n = m_text->length();
-        if (m_selection.location >= n) {
+        if (range.location >= n) {
             SysBeep(1);
             return;
         }
-        UInt32 to = m_selection.location + 1;
+        UInt32 to = range.location + 1;
         if (to < n && is_low_surrogate(m_text->string()[to]))
             ++to;
-        m_selection.length = to - m_selection.location;
+        range.length = to - range.location;
     }
-    remember_for_undo(false);
-    replace_selection(u"");
-    selection_changed();
+    delete_range(range);
 }
 
 void ZQTextView::moveLeft(bool extend)
@@ -568,17 +652,15 @@ void ZQTextView::changeFont()
         m_typing = c->convertAttributes(m_typing);
         return;
     }
-    m_text->beginEditing();
-    for (UInt32 i = m_selection.location; i < m_selection.end();) {
-        NSRange run;
-        const TextAttributes converted = c->convertAttributes(m_text->attributesAtIndex(i, &run));
-        const NSRange r { i, std::min(run.end(), m_selection.end()) - i };
-        m_text->setAttributes(converted, r);
-        i = r.end();
-    }
-    m_text->endEditing();
+    // The selection in its new fonts, put in place as one "Font" step.
+    NSAttributedString changed = m_text->attributedString().attributedSubstring(m_selection);
+    std::vector<std::pair<NSRange, TextAttributes>> runs;
+    changed.enumerateRuns([&](NSRange r, const TextAttributes& a) { runs.emplace_back(r, c->convertAttributes(a)); });
+    for (const auto& [r, a] : runs)
+        changed.setAttributes(a, r);
+    const NSRange selection = m_selection;
+    change_as_step("Font", selection, changed, selection);
     selection_changed();
-    refit();
     Invalidate();
 }
 
@@ -745,8 +827,11 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
                       NSMakeRect(float(clip.origin.x), float(clip.origin.y), float(clip.size.width),
                           float(clip.size.height)),
                       m_manager.firstTextContainer());
-            if (glyphs.length)
+            if (glyphs.length) {
                 m_manager.drawGlyphsForGlyphRange(glyphs, { 0, 0 });
+                if (m_spellChecking)
+                    draw_misspellings(context, glyphs);
+            }
         }
         if (m_selection.length == 0 && focused) {
             const NSRect caret = caretRectForCharacterIndex(m_selection.location);
@@ -756,6 +841,67 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
         }
     }
     CGContextRestoreGState(context);
+}
+
+void ZQTextView::setContinuousSpellChecking(bool on)
+{
+    if (on == m_spellChecking)
+        return;
+    m_spellChecking = on;
+    Invalidate();
+}
+
+std::vector<NSRange> ZQTextView::markedMisspellings(NSRange range)
+{
+    std::vector<NSRange> out;
+    if (!m_text || !m_spellChecking)
+        return out;
+    for (const NSRange& w : lv::spelling::misspelled_words(m_text->string(), range)) {
+        // The word still being typed is not marked until the caret leaves it.
+        if (m_selection.length == 0 && w.end() == m_selection.location && m_coalescing && m_run == Run::Typing)
+            continue;
+        out.push_back(w);
+    }
+    return out;
+}
+
+// A red dotted line under each misspelled word of the lines drawn.
+void ZQTextView::draw_misspellings(CGContextRef context, NSRange glyphs)
+{
+    const NSRange chars = m_manager.characterRangeForGlyphRange(glyphs);
+    const std::vector<NSRange> words = markedMisspellings(chars);
+    if (words.empty())
+        return;
+    CGContextSaveGState(context);
+    CGContextSetRGBFillColor(context, 0.9, 0.1, 0.1, 1);
+    const double dot = 1.5 / std::max(m_map.sy, 0.01);
+    for (const NSRange& w : words) {
+        const NSRange wg = m_manager.glyphRangeForCharacterRange(w);
+        for (UInt32 g = wg.location; g < wg.end();) {
+            NSRange line;
+            const NSRect frag = m_manager.lineFragmentRectForGlyphAtIndex(g, &line);
+            if (line.length == 0)
+                break;
+            const UInt32 last = std::min(wg.end(), line.end());
+            const NSRect a = glyph_box(g), b = glyph_box(last - 1);
+            const double y = frag.origin.y + frag.size.height - dot * 1.5;
+            for (double x = a.origin.x; x < b.origin.x + b.size.width; x += dot * 2)
+                CGContextFillRect(context, CGRectMake(x, y, dot, dot));
+            g = last;
+        }
+    }
+    CGContextRestoreGState(context);
+}
+
+bool ZQTextView::checkSpelling()
+{
+    if (!m_text)
+        return false;
+    const NSRange found = lv::spelling::next_misspelled_word(m_text->string(), m_selection.end());
+    if (found.length == 0)
+        return false;
+    setSelectedRange(found);
+    return true;
 }
 
 // Text held by a container panel is edited on the panel as the page draws it (without the

@@ -12,8 +12,10 @@
 #include "cocoa/text/ZQTextContainer.h"
 #include "cocoa/text/ZQTextStorage.h"
 #include "model/ObjectRecords.h"
+#include "platform/appkit/UndoManager.h"
 #include "views/framework/TView.h"
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -87,11 +89,23 @@ public:
     void copy();
     void cut();
     void paste();
-    // Edits are undone and redone as a whole; a run of typing is one edit.
+    // Edits go to the view's undo manager in steps a user expects: a run of typing (or
+    // of deleting) at one place is one "Typing" step until the caret moves or something
+    // else is done; a cut, a paste and a font change are a step each.
     void undo();
     void redo();
-    bool canUndo() const { return !m_undo.empty(); }
-    bool canRedo() const { return !m_redo.empty(); }
+    bool canUndo() const { return m_undoManager.canUndo(); }
+    bool canRedo() const { return m_undoManager.canRedo(); }
+    lv::UndoManager& undoManager() { return m_undoManager; }
+
+    // Spelling: with checking as you type, misspelled words are underlined in red (not
+    // the word being typed); checking selects the next misspelled word after the
+    // selection, going round to the start once, and answers false when there is none.
+    void setContinuousSpellChecking(bool on);
+    bool continuousSpellChecking() const { return m_spellChecking; }
+    bool checkSpelling();
+    // The misspelled words underlined in the text's range (for tests and drawing).
+    std::vector<NSRange> markedMisspellings(NSRange range);
 
     // The character nearest to a point of the view (view pixels).
     UInt32 characterIndexForPoint(HIPoint where);
@@ -110,9 +124,25 @@ private:
     void selection_changed();
     void replace_selection(std::u16string_view text);
     void replace_selection(const NSAttributedString& text);
-    // Keeps the text as it is before an edit, for undo; a typed character that continues
-    // the typing before it adds nothing.
-    void remember_for_undo(bool typing);
+    void invalidate_changed_lines();
+    // One change of the text: `range` (in the text after it) took the place of `old`.
+    struct TextEdit {
+        NSRange range;
+        NSAttributedString old;
+        NSRange selectionBefore;
+    };
+    // Replaces `range` with `text`, selects `selectionAfter`, and registers the change's
+    // inverse with the undo manager; answers the change (for coalescing).
+    std::shared_ptr<TextEdit> change_text(NSRange range, const NSAttributedString& text, NSRange selectionAfter);
+    // A change made as one named undo step.
+    void change_as_step(const char* name, NSRange range, const NSAttributedString& text, NSRange selectionAfter);
+    // Replaces without registering (a keystroke that continues the typing step).
+    void replace_text(NSRange range, const NSAttributedString& text, NSRange selectionAfter);
+    void delete_range(NSRange range);
+    // Ends the typing step, so the next keystroke starts a new one.
+    void break_coalescing() { m_coalescing.reset(); }
+    // Whether the step on top of the undo stack is still the typing step kept here.
+    bool coalescing_with_top() const;
     // A command key the editor acts on itself; false for the others.
     bool command_key(UniChar key, bool shift);
     // Any other command key: the menu item whose key it is, else a beep.
@@ -147,12 +177,12 @@ private:
     // Where up and down arrows aim, in points; negative when not set.
     float m_goalX = -1;
     TextAttributes m_typing;
-    struct Snapshot {
-        NSAttributedString text;
-        NSRange selection;
-    };
-    std::vector<Snapshot> m_undo;
-    std::vector<Snapshot> m_redo;
-    // The caret where the current run of typing stands; none outside typing.
-    std::optional<UInt32> m_typingAt;
+    void draw_misspellings(CGContextRef context, NSRange glyphs);
+    bool m_spellChecking = false;
+    lv::UndoManager m_undoManager;
+    // The typing (or deleting) step that further keys at its end join.
+    enum class Run { Typing, Deleting };
+    std::shared_ptr<TextEdit> m_coalescing;
+    Run m_run = Run::Typing;
+    std::size_t m_coalescingDepth = 0; // the undo stack's depth when the step was made
 };

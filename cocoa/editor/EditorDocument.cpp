@@ -136,7 +136,31 @@ bool EditorDocument::load(const std::string& path, CFStringEncoding encoding, bo
     m_path = path;
     m_fileDate = date;
     m_savedEdits = m_text->edits();
+    m_changeCount = 0;
     return true;
+}
+
+void EditorDocument::track_undo()
+{
+    m_changeCount = 0;
+}
+
+void EditorDocument::note_undo_change(lv::UndoManager::Change change)
+{
+    switch (change) {
+    case lv::UndoManager::Change::Done:
+    case lv::UndoManager::Change::Redone:
+        ++m_changeCount;
+        break;
+    case lv::UndoManager::Change::Undone:
+        --m_changeCount;
+        break;
+    case lv::UndoManager::Change::Cleared:
+        return;
+    }
+    // Undone back to where it was saved: the text is as saved again.
+    if (m_changeCount == 0)
+        m_savedEdits = m_text->edits();
 }
 
 std::string EditorDocument::display_name() const
@@ -288,6 +312,7 @@ int EditorDocument::save(const SaveRequest& request, bool overwriteOK)
         m_path = request.savePath;
         m_rich = !(code == kPlainText || !is_format_code(request.saveEncoding));
         m_savedEdits = m_text->edits();
+        m_changeCount = 0;
     }
     if (request.savePath == m_path)
         m_fileDate = modification_of(m_path);

@@ -6,6 +6,7 @@
 
 #include "cocoa/text/ZQTextStorage.h"
 #include "platform/appkit/DocumentFormats.h"
+#include "platform/appkit/UndoManager.h"
 #include "platform/files/SaveWithBackup.h"
 
 #include <memory>
@@ -79,8 +80,14 @@ public:
     bool lossy() const { return m_conversion < 0; }
     bool read_only() const { return m_readOnly; }
     docformat::Properties& properties() { return m_properties; }
-    // Whether the text changed since it was read or saved.
-    bool is_edited() const { return m_text->edits() != m_savedEdits; }
+    // Whether the text changed since it was read or saved. A document whose window counts
+    // its undo steps (track_undo) is unchanged again when its steps are undone back to the
+    // save, and changed when undone past it.
+    bool is_edited() const { return m_changeCount != 0 || m_text->edits() != m_savedEdits; }
+    // Counts the window's undo steps from here on: done and redone add one, undone takes
+    // one away.
+    void track_undo();
+    void note_undo_change(lv::UndoManager::Change change);
     // Whether the file changed on disk since it was read or saved.
     bool edited_externally() const;
 
@@ -102,6 +109,7 @@ private:
     bool m_readOnly = false;
     docformat::Properties m_properties;
     unsigned m_savedEdits = 0;
+    int m_changeCount = 0;
     std::optional<timespec> m_fileDate;
     unsigned m_untitledNumber = 0;
 };

@@ -1,5 +1,6 @@
 #include "cocoa/editor/EditorDocumentWindows.h"
 #include "cocoa/editor/EditorDocumentCommands.h"
+#include "platform/appkit/SpellChecker.h"
 
 #include "cocoa/ZQTextView.h"
 #include "cocoa/editor/EditorPreferences.h"
@@ -39,8 +40,10 @@ struct DocumentWindows {
     std::vector<std::unique_ptr<DocumentWindow>> open;
     WindowRef lastActive = nullptr;
     WindowRef preferences = nullptr;
-    EventLoopTimerRef watcher = nullptr;
     std::vector<std::pair<std::string, ControlRef>> preferenceControls;
+    // The encodings list's window: a check box for each encoding the system converts.
+    WindowRef encodings = nullptr;
+    std::vector<std::pair<CFStringEncoding, ControlRef>> encodingBoxes;
 };
 
 DocumentWindows& windows()
@@ -121,21 +124,6 @@ OSStatus document_window_event(EventHandlerCallRef call, EventRef event, void* d
     return eventNotHandledErr;
 }
 
-// The titles follow the edited state of their documents: typing goes to the text view,
-// so the windows look at their documents a few times a second.
-void watch_edits(EventLoopTimerRef, void*)
-{
-    for (auto& d : windows().open)
-        if (d->document->is_edited() != d->wasEdited)
-            update_title(*d);
-}
-
-void start_watching()
-{
-    if (!windows().watcher)
-        InstallEventLoopTimer(GetMainEventLoop(), 0.25, 0.25, watch_edits, nullptr, &windows().watcher);
-}
-
 DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
 {
     // The window is as large as the preferences' width and height in characters of the
@@ -161,12 +149,20 @@ DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
     record->view = view;
     record->document = std::move(document);
     view->setScale(1.0);
+    view->setContinuousSpellChecking(Preferences::boolean("CheckSpellingWhileTyping"));
     view->setTextStorage(&record->document->text());
     view->setSelectedRange({ 0, 0 });
     const EventTypeSpec events[] = { { kEventClassWindow, kEventWindowClose }, { kEventClassWindow, kEventWindowBoundsChanged },
         { kEventClassWindow, kEventWindowActivated } };
     InstallWindowEventHandler(w, document_window_event, sizeof events / sizeof events[0], events, w, nullptr);
     DocumentWindow* d = record.get();
+    // The edited state follows the undo steps, and the title follows it.
+    d->document->track_undo();
+    view->undoManager().setObserver([d](lv::UndoManager::Change c) {
+        d->document->note_undo_change(c);
+        if (d->document->is_edited() != d->wasEdited)
+            update_title(*d);
+    });
     windows().open.push_back(std::move(record));
     fit_view(*d);
     update_title(*d);
@@ -174,7 +170,6 @@ DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
     SelectWindow(w);
     SetKeyboardFocus(w, view->GetViewRef(), kControlEditTextPart);
     windows().lastActive = w;
-    start_watching();
     return d;
 }
 
@@ -541,9 +536,106 @@ void read_preferences_ui()
     Preferences::save_shared_defaults();
 }
 
+void build_encodings_window();
+
+// The check boxes show the enabled list; the preferences' popups offer it.
+void update_encodings_ui()
+{
+    const auto& enabled = EncodingManager::shared().enabled();
+    for (auto& [encoding, box] : windows().encodingBoxes)
+        SetControl32BitValue(box, std::find(enabled.begin(), enabled.end(), encoding) != enabled.end() ? 1 : 0);
+    if (windows().preferences)
+        update_preferences_ui();
+}
+
+OSStatus encodings_control_hit(EventHandlerCallRef, EventRef, void* data)
+{
+    const std::string* role = static_cast<const std::string*>(data);
+    EncodingManager& m = EncodingManager::shared();
+    if (*role == "clear")
+        m.clear_all();
+    else if (*role == "all")
+        m.select_all();
+    else if (*role == "default")
+        m.revert_to_default();
+    else {
+        // The enabled list: the checked encodings, in the list's order.
+        std::vector<CFStringEncoding> on;
+        for (auto& [encoding, box] : windows().encodingBoxes)
+            if (GetControl32BitValue(box))
+                on.push_back(encoding);
+        m.set_enabled(std::move(on));
+    }
+    update_encodings_ui();
+    return noErr;
+}
+
+OSStatus encodings_window_event(EventHandlerCallRef, EventRef event, void*)
+{
+    if (GetEventKind(event) == kEventWindowClose) {
+        HideWindow(windows().encodings);
+        return noErr;
+    }
+    return eventNotHandledErr;
+}
+
+void build_encodings_window()
+{
+    const auto& all = EncodingManager::all_available();
+    const SInt16 rows = SInt16((all.size() + 1) / 2);
+    const SInt16 height = SInt16(16 + rows * 24 + 60), width = 600;
+    Rect bounds { 150, 240, SInt16(150 + height), SInt16(240 + width) };
+    WindowRef w = nullptr;
+    if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &w) != noErr) {
+        SysBeep(1);
+        return;
+    }
+    CFStringRef title = cf("Text Encodings");
+    SetWindowTitleWithCFString(w, title);
+    CFRelease(title);
+    windows().encodings = w;
+    static std::vector<std::unique_ptr<std::string>> roles;
+    roles.clear();
+    auto listen = [](ControlRef c, const std::string& role) {
+        roles.push_back(std::make_unique<std::string>(role));
+        static const EventTypeSpec hit { kEventClassControl, kEventControlHit };
+        InstallControlEventHandler(c, encodings_control_hit, 1, &hit, roles.back().get(), nullptr);
+    };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const SInt16 col = SInt16(i / rows), row = SInt16(i % rows);
+        Rect r { SInt16(14 + row * 24), SInt16(16 + col * 290), SInt16(14 + row * 24 + 20), SInt16(16 + col * 290 + 280) };
+        CFStringRef s = cf(localized_encoding_name(all[i]));
+        ControlRef c = nullptr;
+        if (CreateCheckBoxControl(w, &r, s, 0, true, &c) == noErr && c) {
+            windows().encodingBoxes.emplace_back(all[i], c);
+            listen(c, "box");
+        }
+        CFRelease(s);
+    }
+    const SInt16 top = SInt16(height - 44);
+    const std::pair<const char*, const char*> buttons[] = { { "Clear All", "clear" }, { "Select All", "all" },
+        { "Revert to Default", "default" } };
+    SInt16 x = 16;
+    for (auto [text, role] : buttons) {
+        Rect r { top, x, SInt16(top + 28), SInt16(x + 170) };
+        CFStringRef s = cf(text);
+        ControlRef button = nullptr;
+        if (CreatePushButtonControl(w, &r, s, &button) == noErr && button)
+            listen(button, role);
+        CFRelease(s);
+        x = SInt16(x + 186);
+    }
+    const EventTypeSpec closing { kEventClassWindow, kEventWindowClose };
+    InstallWindowEventHandler(w, encodings_window_event, 1, &closing, nullptr, nullptr);
+}
+
 OSStatus preferences_control_hit(EventHandlerCallRef, EventRef, void* data)
 {
     const std::string* role = static_cast<const std::string*>(data);
+    if (*role == "encodings") {
+        show_encodings_window();
+        return noErr;
+    }
     if (*role == "revert") {
         Preferences::shared().revert_to_default();
         Preferences::save_shared_defaults();
@@ -638,6 +730,13 @@ void build_preferences_window()
     if (CreatePushButtonControl(w, &revert, s, &button) == noErr && button)
         listen(button, "revert");
     CFRelease(s);
+    // The encodings the popups offer are chosen in a window of their own.
+    Rect customize { revert.top, 212, revert.bottom, 452 };
+    s = cf("Customize Encodings List\u2026");
+    button = nullptr;
+    if (CreatePushButtonControl(w, &customize, s, &button) == noErr && button)
+        listen(button, "encodings");
+    CFRelease(s);
     const EventTypeSpec closing { kEventClassWindow, kEventWindowClose };
     InstallWindowEventHandler(w, preferences_window_event, 1, &closing, nullptr, nullptr);
     update_preferences_ui();
@@ -708,26 +807,76 @@ bool save_front_document(bool forcePanel)
     return d && save(*d, forcePanel, true);
 }
 
-bool close_document_window(WindowRef window)
+namespace {
+
+// Asks whether to save a changed document's changes; false when the user cancels or the
+// save does not happen.
+bool review_changes(DocumentWindow& d)
 {
-    DocumentWindow* d = record_of(window);
-    if (!d)
-        return false;
-    if (d->document->is_edited()) {
-        const int answer = lv::ask_question("Do you want to save changes to this document before closing?",
-            "If you don\u2019t save, your changes will be lost.", { "Save", "Don\u2019t Save", "Cancel" }, window);
-        if (answer == 0 && !save(*d, false, true))
-            return false;
-        if (answer < 0 || answer == 2)
-            return false;
-    }
+    if (!d.document->is_edited())
+        return true;
+    SelectWindow(d.window);
+    const int answer = lv::ask_question("Do you want to save changes to this document before closing?",
+        "If you don\u2019t save, your changes will be lost.", { "Save", "Don\u2019t Save", "Cancel" }, d.window);
+    if (answer == 0)
+        return save(d, false, true);
+    return answer == 1;
+}
+
+void dispose_document_window(WindowRef window)
+{
     auto& open = windows().open;
     auto it = std::find_if(open.begin(), open.end(), [&](const auto& r) { return r->window == window; });
+    if (it == open.end())
+        return;
     (*it)->view->setTextStorage(nullptr);
     DisposeWindow(window);
     if (windows().lastActive == window)
         windows().lastActive = nullptr;
     open.erase(it);
+}
+
+}
+
+bool review_documents_before_quit()
+{
+    std::vector<WindowRef> edited;
+    for (auto& d : windows().open)
+        if (d->document->is_edited())
+            edited.push_back(d->window);
+    if (edited.empty())
+        return true;
+    if (edited.size() > 1) {
+        const int answer = lv::ask_question("You have " + std::to_string(edited.size())
+                + " documents with unsaved changes. Do you want to review these changes before quitting?",
+            "If you don\u2019t review your documents, all your changes will be lost.",
+            { "Review Changes\u2026", "Discard Changes", "Cancel" });
+        if (answer == 1)
+            return true;
+        if (answer != 0)
+            return false;
+    }
+    // Each changed document in turn; the ones saved or let go are closed, so that a
+    // cancel halfway leaves only the documents still to decide on.
+    for (WindowRef w : edited) {
+        DocumentWindow* d = record_of(w);
+        if (!d)
+            continue;
+        if (!review_changes(*d))
+            return false;
+        dispose_document_window(w);
+    }
+    return true;
+}
+
+bool close_document_window(WindowRef window)
+{
+    DocumentWindow* d = record_of(window);
+    if (!d)
+        return false;
+    if (!review_changes(*d))
+        return false;
+    dispose_document_window(window);
     return true;
 }
 
@@ -753,6 +902,23 @@ OSStatus handle_document_command(UInt32 command)
     case kCommandEditorPreferences:
         show_preferences_window();
         return noErr;
+    case kCommandCheckSpelling: {
+        DocumentWindow* d = front_record();
+        if (!d)
+            return eventNotHandledErr;
+        if (!lv::spelling::available())
+            lv::ask_question("Spelling cannot be checked.", "No English dictionary is installed.", { "OK" }, d->window);
+        else if (!d->view->checkSpelling())
+            lv::ask_question("No misspelled words were found.", "", { "OK" }, d->window);
+        return noErr;
+    }
+    case kCommandSpellWhileTyping: {
+        DocumentWindow* d = front_record();
+        if (!d)
+            return eventNotHandledErr;
+        d->view->setContinuousSpellChecking(!d->view->continuousSpellChecking());
+        return noErr;
+    }
     case FOUR_CHAR_CODE("TFCL"):
     case FOUR_CHAR_CODE("TFSV"):
     case FOUR_CHAR_CODE("TFSA"): {
@@ -773,7 +939,8 @@ OSStatus handle_document_command(UInt32 command)
 
 bool document_command_enabled(UInt32 command)
 {
-    if (command == kCommandSaveTextDocument || command == kCommandSaveTextDocumentAs)
+    if (command == kCommandSaveTextDocument || command == kCommandSaveTextDocumentAs || command == kCommandCheckSpelling
+        || command == kCommandSpellWhileTyping)
         return front_record() != nullptr;
     return command == kCommandOpenTextDocument || command == kCommandNewTextDocument || command == kCommandEditorPreferences;
 }
@@ -782,6 +949,12 @@ EditorDocument* document_for_window(WindowRef window)
 {
     DocumentWindow* d = record_of(window);
     return d ? d->document.get() : nullptr;
+}
+
+ZQTextView* document_view(WindowRef window)
+{
+    DocumentWindow* d = record_of(window);
+    return d ? d->view : nullptr;
 }
 
 EditorDocument* front_document()
@@ -799,6 +972,19 @@ WindowRef front_document_window()
 std::size_t open_document_count() { return windows().open.size(); }
 
 WindowRef preferences_window() { return windows().preferences; }
+
+void show_encodings_window()
+{
+    if (!windows().encodings)
+        build_encodings_window();
+    if (!windows().encodings)
+        return;
+    update_encodings_ui();
+    ShowWindow(windows().encodings);
+    SelectWindow(windows().encodings);
+}
+
+WindowRef encodings_window() { return windows().encodings; }
 
 void show_preferences_window()
 {
@@ -822,9 +1008,9 @@ void reset_document_windows()
     }
     if (all.preferences && IsValidWindowPtr(all.preferences))
         DisposeWindow(all.preferences);
+    if (all.encodings && IsValidWindowPtr(all.encodings))
+        DisposeWindow(all.encodings);
     all.open.clear();
-    if (all.watcher)
-        RemoveEventLoopTimer(all.watcher);
     all = DocumentWindows {};
     g_popupTags.clear();
     lv::question::reset();
@@ -833,6 +1019,8 @@ void reset_document_windows()
 }
 
 OSStatus HandleEditorDocumentCommand(UInt32 command) { return lv::editor::handle_document_command(command); }
+
+Boolean ReviewEditorDocumentsBeforeQuit() { return lv::editor::review_documents_before_quit() ? 1 : 0; }
 
 namespace {
 const lv::RegisterReset g_reset_editor_document_windows("editor document windows", 530, lv::editor::reset_document_windows);

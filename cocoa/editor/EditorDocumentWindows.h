@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class ZQTextView;
+
 namespace lv::editor {
 
 // The File menu's commands of the editor's documents.
@@ -20,6 +22,8 @@ enum : UInt32 {
     kCommandSaveTextDocument = 0x54534156,   // 'TSAV'
     kCommandSaveTextDocumentAs = 0x54535641, // 'TSVA'
     kCommandEditorPreferences = 0x54505246,  // 'TPRF'
+    kCommandCheckSpelling = 0x5453504C,      // 'TSPL': select the next misspelled word
+    kCommandSpellWhileTyping = 0x54535054,   // 'TSPT': underline misspellings as one types
 };
 
 // Runs one of the commands above; eventNotHandledErr for any other.
@@ -35,15 +39,23 @@ std::size_t open_documents(const std::vector<std::string>& paths, CFStringEncodi
 bool save_front_document(bool forcePanel);
 // Asks to save a changed document before its window closes; false when the user cancels.
 bool close_document_window(WindowRef window);
+// Before quitting: asks about every changed document (ReviewEditorDocumentsBeforeQuit).
+bool review_documents_before_quit();
 
 // The editor document of a window, or of the front editor window; null when none.
 EditorDocument* document_for_window(WindowRef window);
 EditorDocument* front_document();
+// The text view of an editor document's window; null for any other window.
+::ZQTextView* document_view(WindowRef window);
 WindowRef front_document_window();
 std::size_t open_document_count();
 // The preferences window (made on first use); null before.
 WindowRef preferences_window();
 void show_preferences_window();
+// The window in which the user checks the encodings the popups offer (made on first use,
+// from the preferences window's "Customize Encodings List…").
+void show_encodings_window();
+WindowRef encodings_window();
 void reset_document_windows();
 
 }

@@ -55,17 +55,34 @@ NSAttributedString::NSAttributedString(std::u16string text, TextAttributes attri
         m_runs.push_back({ UInt32(m_text.size()), std::move(attributes) });
 }
 
+void NSAttributedString::ensure_starts() const
+{
+    if (m_startsValid >= m_runs.size() && m_starts.size() == m_runs.size())
+        return;
+    m_starts.resize(m_runs.size());
+    for (std::size_t i = std::min(m_startsValid, m_runs.size()); i < m_runs.size(); ++i)
+        m_starts[i] = i == 0 ? 0 : m_starts[i - 1] + m_runs[i - 1].length;
+    m_startsValid = m_runs.size();
+}
+
+std::size_t NSAttributedString::run_index(UInt32 index) const
+{
+    if (index >= length())
+        return m_runs.size();
+    ensure_starts();
+    // The last run starting at or before `index`.
+    const auto it = std::upper_bound(m_starts.begin(), m_starts.end(), index);
+    return std::size_t(it - m_starts.begin()) - 1;
+}
+
 const TextAttributes& NSAttributedString::attributesAtIndex(UInt32 index, NSRange* effectiveRange) const
 {
     static const TextAttributes none;
-    UInt32 start = 0;
-    for (const Run& r : m_runs) {
-        if (index < start + r.length) {
-            if (effectiveRange)
-                *effectiveRange = { start, r.length };
-            return r.attributes;
-        }
-        start += r.length;
+    const std::size_t i = run_index(index);
+    if (i < m_runs.size()) {
+        if (effectiveRange)
+            *effectiveRange = { m_starts[i], m_runs[i].length };
+        return m_runs[i].attributes;
     }
     if (effectiveRange)
         *effectiveRange = { index, 0 };
@@ -86,28 +103,28 @@ const TextAttributes& NSAttributedString::attributesAtIndex(UInt32 index, NSRang
 
 std::size_t NSAttributedString::split_at(UInt32 index)
 {
-    UInt32 start = 0;
-    for (std::size_t i = 0; i < m_runs.size(); ++i) {
-        if (index == start)
-            return i;
-        if (index < start + m_runs[i].length) {
-            Run tail { start + m_runs[i].length - index, m_runs[i].attributes };
-            m_runs[i].length = index - start;
-            m_runs.insert(m_runs.begin() + std::ptrdiff_t(i) + 1, std::move(tail));
-            return i + 1;
-        }
-        start += m_runs[i].length;
-    }
-    return m_runs.size();
+    const std::size_t i = run_index(index);
+    if (i >= m_runs.size())
+        return m_runs.size();
+    const UInt32 start = m_starts[i];
+    if (index == start)
+        return i;
+    Run tail { start + m_runs[i].length - index, m_runs[i].attributes };
+    m_runs[i].length = index - start;
+    m_runs.insert(m_runs.begin() + std::ptrdiff_t(i) + 1, std::move(tail));
+    runs_changed_from(i + 1);
+    return i + 1;
 }
 
-void NSAttributedString::merge()
+void NSAttributedString::merge(std::size_t from, std::size_t to)
 {
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < m_runs.size(); ++i) {
+    const std::size_t lo = from > 0 ? from - 1 : 0;
+    const std::size_t hi = std::min(to + 1, m_runs.size());
+    std::size_t out = lo;
+    for (std::size_t i = lo; i < hi; ++i) {
         if (m_runs[i].length == 0)
             continue;
-        if (out > 0 && m_runs[out - 1].attributes == m_runs[i].attributes) {
+        if (out > lo && m_runs[out - 1].attributes == m_runs[i].attributes) {
             m_runs[out - 1].length += m_runs[i].length;
             continue;
         }
@@ -115,7 +132,8 @@ void NSAttributedString::merge()
             m_runs[out] = std::move(m_runs[i]);
         ++out;
     }
-    m_runs.resize(out);
+    m_runs.erase(m_runs.begin() + std::ptrdiff_t(out), m_runs.begin() + std::ptrdiff_t(hi));
+    runs_changed_from(lo);
 }
 
 void NSAttributedString::modifyAttributes(NSRange range, const std::function<void(TextAttributes&)>& change)
@@ -127,7 +145,7 @@ void NSAttributedString::modifyAttributes(NSRange range, const std::function<voi
     const std::size_t last = split_at(end);
     for (std::size_t i = first; i < last; ++i)
         change(m_runs[i].attributes);
-    merge();
+    merge(first, last);
 }
 
 void NSAttributedString::setAttributes(const TextAttributes& attributes, NSRange range)
@@ -186,7 +204,8 @@ void NSAttributedString::replaceCharacters(NSRange range, const NSAttributedStri
     m_runs.erase(m_runs.begin() + std::ptrdiff_t(first), m_runs.begin() + std::ptrdiff_t(last));
     m_runs.insert(m_runs.begin() + std::ptrdiff_t(first), text.m_runs.begin(), text.m_runs.end());
     m_text.replace(loc, end - loc, text.m_text);
-    merge();
+    runs_changed_from(first);
+    merge(first, first + text.m_runs.size());
 }
 
 NSAttributedString NSAttributedString::attributedSubstring(NSRange range) const

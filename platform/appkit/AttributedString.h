@@ -137,10 +137,20 @@ private:
     };
     // Splits the runs so that a run starts at `index`; answers that run's position.
     std::size_t split_at(UInt32 index);
-    void merge();
+    // Merges equal neighbours and drops empty runs among the runs [from, to) and the run
+    // on each side of them (the only ones an edit there can have made mergeable).
+    void merge(std::size_t from, std::size_t to);
+    // The run holding `index`; m_runs.size() past the end. Runs are found by a binary
+    // search of their starts, which are kept lazily: an edit forgets only the starts from
+    // the first run it moved, so appending run after run (as the readers do) stays linear.
+    std::size_t run_index(UInt32 index) const;
+    void ensure_starts() const;
+    void runs_changed_from(std::size_t run) { m_startsValid = std::min(m_startsValid, run); }
 
     std::u16string m_text;
     std::vector<Run> m_runs;
+    mutable std::vector<UInt32> m_starts; // where each run starts; valid below m_startsValid
+    mutable std::size_t m_startsValid = 0;
 };
 
 using NSMutableAttributedString = NSAttributedString;

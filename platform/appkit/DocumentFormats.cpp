@@ -832,6 +832,20 @@ std::optional<Document> read_html(std::string_view bytes, CFStringEncoding encod
     return result;
 }
 
+// Calls `visit` for each run that reaches into `range` (with the run's whole range), in
+// order, without walking the runs before it.
+template <typename Visit> void for_runs_in(const NSAttributedString& text, NSRange range, Visit&& visit)
+{
+    for (UInt32 i = range.location; i < range.end() && i < text.length();) {
+        NSRange run;
+        const TextAttributes& a = text.attributesAtIndex(i, &run);
+        if (run.length == 0)
+            break;
+        visit(run, a);
+        i = run.end();
+    }
+}
+
 std::string write_html(const NSAttributedString& text, const Properties& properties, const HTMLOptions& o)
 {
     const bool x = o.xhtml;
@@ -887,7 +901,7 @@ std::string write_html(const NSAttributedString& text, const Properties& propert
         body += open + ">";
         if (para.length == 0)
             body += x ? "<br />" : "<br>";
-        text.enumerateRuns([&](NSRange run, const TextAttributes& a) {
+        auto emit = [&](NSRange run, const TextAttributes& a) {
             const UInt32 from = std::max(run.location, para.location), to = std::min(run.end(), para.end());
             if (from >= to)
                 return;
@@ -915,7 +929,16 @@ std::string write_html(const NSAttributedString& text, const Properties& propert
                 }
                 body += before + piece + after;
             }
-        });
+        };
+        // Only the paragraph's own runs: a long text has many paragraphs.
+        for (UInt32 i = para.location; i < para.end();) {
+            NSRange run;
+            const TextAttributes& a = text.attributesAtIndex(i, &run);
+            if (run.length == 0)
+                break;
+            emit(run, a);
+            i = run.end();
+        }
         body += "</p>\n";
     }
     if (o.embeddedCSS && (!spanStyles.empty() || !paraStyles.empty())) {
@@ -990,7 +1013,7 @@ std::string write_word_xml(const NSAttributedString& text, const Properties& pro
                 x += std::string("<w:pPr><w:jc w:val=\"") + (std::strcmp(v, "justify") == 0 ? "both" : v) + "\"/></w:pPr>";
             }
         }
-        text.enumerateRuns([&](NSRange run, const TextAttributes& a) {
+        for_runs_in(text, para, [&](NSRange run, const TextAttributes& a) {
             const UInt32 from = std::max(run.location, para.location), to = std::min(run.end(), para.end());
             if (from >= to)
                 return;

@@ -106,31 +106,55 @@ public:
     {
     }
 
+    // Lays the whole text out from scratch.
     void run()
     {
         m_lm.m_glyphs.clear();
         m_lm.m_fragments.clear();
         m_lm.m_fonts.clear();
-        m_lm.m_used = NSMakeRect(0, 0, 0, 0);
+        m_lm.m_paragraphs.clear();
         const UInt32 n = UInt32(m_chars.size());
-        UInt32 p0 = 0;
-        while (p0 < n) {
-            UInt32 pe = p0;
-            while (pe < n && !is_paragraph_separator(m_chars[pe]))
-                ++pe;
-            if (pe < n) {
-                ++pe;
-                if (m_chars[pe - 1] == u'\r' && pe < n && m_chars[pe] == u'\n')
-                    ++pe;
-            }
-            paragraph(p0, pe);
+        for (UInt32 p0 = 0; p0 < n;) {
+            const UInt32 pe = paragraph_end(p0);
+            lay_paragraph(p0, pe);
             p0 = pe;
         }
-        m_lm.m_laidOut = 0;
-        for (const Glyph& g : m_lm.m_glyphs)
-            if (g.fragment >= 0)
-                ++m_lm.m_laidOut;
     }
+
+    // Where the paragraph starting at `p0` ends (after its separator).
+    UInt32 paragraph_end(UInt32 p0) const
+    {
+        const UInt32 n = UInt32(m_chars.size());
+        UInt32 pe = p0;
+        while (pe < n && !is_paragraph_separator(m_chars[pe]))
+            ++pe;
+        if (pe < n) {
+            ++pe;
+            if (m_chars[pe - 1] == u'\r' && pe < n && m_chars[pe] == u'\n')
+                ++pe;
+        }
+        return pe;
+    }
+
+    // Lays out one paragraph after the glyphs and lines there are, and records it.
+    void lay_paragraph(UInt32 p0, UInt32 pe)
+    {
+        NSLayoutManager::Paragraph rec { p0, pe, UInt32(m_lm.m_glyphs.size()), UInt32(m_lm.m_fragments.size()), m_y, 0,
+            false };
+        paragraph(p0, pe);
+        rec.yEnd = m_y;
+        rec.stopped = m_stopped;
+        m_lm.m_paragraphs.push_back(rec);
+    }
+
+    // Where lines go on: the top of the next paragraph, and whether the container is full.
+    void set_state(float y, bool stopped)
+    {
+        m_y = y;
+        m_stopped = stopped;
+    }
+    float y() const { return m_y; }
+    bool stopped() const { return m_stopped; }
 
 private:
     struct Item {
@@ -192,18 +216,77 @@ private:
                 } else {
                     if (!m_lm.m_shapes)
                         m_lm.m_shapes = std::make_unique<NSLayoutManager::ShapeCache>();
-                    const auto& shaped = m_lm.m_shapes->shape(font, std::u16string_view(m_chars).substr(i, j - i));
-                    for (std::size_t g = 0; g < shaped.size(); ++g) {
-                        const auto& s = shaped[g];
-                        float adv = float(s.xAdvance) * scale;
-                        if (g + 1 == shaped.size() || shaped[g + 1].cluster != s.cluster)
-                            adv += kern;
-                        items.push_back({ s.glyph, i + s.cluster, fi, 0, adv, float(s.xOffset), float(s.yOffset) + rise });
+                    // Characters the face lacks are shaped in a face that has them (as
+                    // fontconfig ranks them), so they show instead of a missing-glyph box.
+                    for (UInt32 k = i; k < j;) {
+                        const NSFont* use = &font;
+                        UInt16 useIndex = fi;
+                        NSFont fallback;
+                        UInt32 e = k;
+                        const std::shared_ptr<const lv::Font> face = fallback_face(font, k, &e, j);
+                        if (face) {
+                            fallback = NSFont { face, font.pointSize };
+                            use = &fallback;
+                            useIndex = intern(fallback);
+                        }
+                        const auto& shaped = m_lm.m_shapes->shape(*use, std::u16string_view(m_chars).substr(k, e - k));
+                        for (std::size_t g = 0; g < shaped.size(); ++g) {
+                            const auto& s = shaped[g];
+                            float adv = float(s.xAdvance) * scale;
+                            if (g + 1 == shaped.size() || shaped[g + 1].cluster != s.cluster)
+                                adv += kern;
+                            items.push_back(
+                                { s.glyph, k + s.cluster, useIndex, 0, adv, float(s.xOffset), float(s.yOffset) + rise });
+                        }
+                        k = e;
                     }
                 }
                 i = j;
             }
         }
+    }
+
+    // The code point at `k` and the index after it.
+    char32_t code_point(UInt32 k, UInt32* next) const
+    {
+        const char16_t c = m_chars[k];
+        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < m_chars.size() && m_chars[k + 1] >= 0xDC00 && m_chars[k + 1] <= 0xDFFF) {
+            *next = k + 2;
+            return 0x10000 + ((char32_t(c) - 0xD800) << 10) + (char32_t(m_chars[k + 1]) - 0xDC00);
+        }
+        *next = k + 1;
+        return c;
+    }
+
+    // From `k` to `*end` (before `limit`): either characters the font has (null), or
+    // characters of one fallback face (that face). Marks and joiners go with the
+    // character before them.
+    std::shared_ptr<const lv::Font> fallback_face(const NSFont& font, UInt32 k, UInt32* end, UInt32 limit) const
+    {
+        auto covered = [&](char32_t cp) {
+            return cp < 0x20 || cp == 0x200D || cp == 0x200C || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x300 && cp < 0x370)
+                || font.face->glyph_for(cp) != 0;
+        };
+        UInt32 next;
+        const char32_t first = code_point(k, &next);
+        std::shared_ptr<const lv::Font> face = covered(first) ? nullptr : lv::font_covering(first);
+        if (face && face == font.face)
+            face = nullptr;
+        UInt32 e = next;
+        while (e < limit) {
+            UInt32 after;
+            const char32_t cp = code_point(e, &after);
+            const bool mark = cp == 0x200D || cp == 0x200C || (cp >= 0xFE00 && cp <= 0xFE0F) || (cp >= 0x300 && cp < 0x370);
+            if (!mark) {
+                if (!face && !covered(cp))
+                    break; // the font's run ends where a missing character starts
+                if (face && (covered(cp) || face->glyph_for(cp) == 0))
+                    break;
+            }
+            e = after;
+        }
+        *end = e;
+        return face;
     }
 
     void keep_unplaced(const std::vector<Item>& items, std::size_t from)
@@ -604,19 +687,206 @@ void NSLayoutManager::setHyphenationFactor(float f)
     m_hyphenation = f;
 }
 
+void NSLayoutManager::textStorageEdited(UInt32, NSRange range, SInt32 changeInLength)
+{
+    if (!m_incremental) {
+        invalidateLayout();
+        return;
+    }
+    if (m_valid) {
+        m_edit = PendingEdit { range, changeInLength };
+        m_valid = false;
+        return;
+    }
+    if (!m_edit)
+        return; // laid out from scratch anyway
+    // Both edits as one: the earlier one's range moves with the later edit.
+    const SInt64 oldEnd = SInt64(range.end()) - changeInLength; // the later edit's end before it
+    const SInt64 from = std::min<SInt64>(m_edit->range.location, range.location);
+    const SInt64 toBefore = std::max<SInt64>(m_edit->range.end(), oldEnd);
+    const SInt64 to = std::max<SInt64>(toBefore + changeInLength, range.end());
+    m_edit->range = { UInt32(std::max<SInt64>(from, 0)), UInt32(std::max<SInt64>(to - from, 0)) };
+    m_edit->delta += changeInLength;
+}
+
+bool NSLayoutManager::relayout_edited()
+{
+    if (!m_edit || !m_storage || !m_container || m_paragraphs.empty())
+        return false;
+    const std::u16string& chars = m_storage->string();
+    const SInt64 n = SInt64(chars.size());
+    const SInt64 delta = m_edit->delta;
+    const SInt64 oldLength = n - delta;
+    if (oldLength <= 0 || m_paragraphs.back().charEnd != UInt64(oldLength) || m_edit->range.end() > n)
+        return false;
+    const UInt32 d0 = m_edit->range.location;
+    const SInt64 d1Old = std::max<SInt64>(SInt64(m_edit->range.end()) - delta, d0);
+    // The paragraph before the edit's start is laid out again too: a separator removed or
+    // added at a paragraph's start joins or splits it and the one before.
+    auto paragraph_holding = [&](SInt64 c) {
+        const auto it = std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), UInt32(std::max<SInt64>(c, 0)),
+            [](UInt32 v, const Paragraph& p) { return v < p.charStart; });
+        return std::size_t(std::max<std::ptrdiff_t>(it - m_paragraphs.begin() - 1, 0));
+    };
+    const std::size_t first = paragraph_holding(SInt64(d0) - 1);
+    const std::size_t last = paragraph_holding(std::min(d1Old, oldLength - 1));
+    const std::size_t resume = last + 1;
+
+    const Paragraph head = m_paragraphs[first];
+    const float oldBottom = m_paragraphs[last].yEnd;
+    std::vector<Glyph> tailGlyphs;
+    std::vector<Fragment> tailFragments;
+    std::vector<Paragraph> tailParagraphs;
+    if (resume < m_paragraphs.size()) {
+        const Paragraph& t = m_paragraphs[resume];
+        tailGlyphs.assign(m_glyphs.begin() + t.glyphStart, m_glyphs.end());
+        tailFragments.assign(m_fragments.begin() + t.fragmentStart, m_fragments.end());
+        tailParagraphs.assign(m_paragraphs.begin() + std::ptrdiff_t(resume), m_paragraphs.end());
+    }
+    // The lines laid out again, as they were, to find which of them the edit changed.
+    const std::size_t oldFragmentEnd = resume < m_paragraphs.size() ? m_paragraphs[resume].fragmentStart : m_fragments.size();
+    const std::size_t oldGlyphEnd = resume < m_paragraphs.size() ? m_paragraphs[resume].glyphStart : m_glyphs.size();
+    std::vector<Fragment> oldFragments(m_fragments.begin() + head.fragmentStart, m_fragments.begin() + std::ptrdiff_t(oldFragmentEnd));
+    std::vector<Glyph> oldGlyphs(m_glyphs.begin() + head.glyphStart, m_glyphs.begin() + std::ptrdiff_t(oldGlyphEnd));
+    m_glyphs.resize(head.glyphStart);
+    m_fragments.resize(head.fragmentStart);
+    m_paragraphs.resize(first);
+
+    LayoutBuilder builder(*this);
+    builder.set_state(head.yStart, first > 0 && m_paragraphs[first - 1].stopped);
+    const UInt32 target = tailParagraphs.empty() ? UInt32(n) : UInt32(tailParagraphs.front().charStart + delta);
+    UInt32 p = head.charStart;
+    while (p < target) {
+        const UInt32 pe = builder.paragraph_end(p);
+        builder.lay_paragraph(p, pe);
+        p = pe;
+    }
+    const float newBottom = builder.y();
+    bool keepTail = !tailParagraphs.empty() && p == target && !builder.stopped();
+    const float dy = keepTail ? newBottom - tailParagraphs.front().yStart : 0.f;
+    if (keepTail && dy != 0) {
+        // Lines that move keep their shape only in a plain rectangle they stay inside.
+        bool anyStopped = false;
+        for (const Paragraph& t : tailParagraphs)
+            anyStopped = anyStopped || t.stopped;
+        keepTail = m_container->isSimpleRectangularTextContainer() && !anyStopped
+            && tailParagraphs.back().yEnd + dy < m_container->containerSize().height;
+    }
+    if (keepTail) {
+        const SInt64 glyphShift = SInt64(m_glyphs.size()) - SInt64(tailParagraphs.front().glyphStart);
+        const SInt64 fragmentShift = SInt64(m_fragments.size()) - SInt64(tailParagraphs.front().fragmentStart);
+        for (Glyph& g : tailGlyphs) {
+            g.charIndex = UInt32(SInt64(g.charIndex) + delta);
+            if (g.fragment >= 0)
+                g.fragment = SInt32(g.fragment + fragmentShift);
+        }
+        for (Fragment& f : tailFragments) {
+            f.rect.origin.y += dy;
+            f.used.origin.y += dy;
+            f.glyphs.location = UInt32(SInt64(f.glyphs.location) + glyphShift);
+        }
+        for (Paragraph& t : tailParagraphs) {
+            t.charStart = UInt32(SInt64(t.charStart) + delta);
+            t.charEnd = UInt32(SInt64(t.charEnd) + delta);
+            t.glyphStart = UInt32(SInt64(t.glyphStart) + glyphShift);
+            t.fragmentStart = UInt32(SInt64(t.fragmentStart) + fragmentShift);
+            t.yStart += dy;
+            t.yEnd += dy;
+        }
+        m_glyphs.insert(m_glyphs.end(), tailGlyphs.begin(), tailGlyphs.end());
+        m_fragments.insert(m_fragments.end(), tailFragments.begin(), tailFragments.end());
+        m_paragraphs.insert(m_paragraphs.end(), tailParagraphs.begin(), tailParagraphs.end());
+    } else {
+        while (p < UInt32(n)) {
+            const UInt32 pe = builder.paragraph_end(p);
+            builder.lay_paragraph(p, pe);
+            p = pe;
+        }
+    }
+    // What must be drawn again: the lines that differ from the ones they replace (another
+    // place, other glyphs, or characters the edit touched), and everything below when the
+    // lines after them moved.
+    const std::size_t newFragmentEnd = keepTail ? std::size_t(m_paragraphs[m_paragraphs.size() - tailParagraphs.size()].fragmentStart)
+                                                : m_fragments.size();
+    float top = 1e30f, bottom = -1e30f;
+    auto include = [&](const NSRect& r) {
+        top = std::min(top, r.origin.y);
+        bottom = std::max(bottom, r.origin.y + r.size.height);
+    };
+    const UInt32 editFrom = d0, editTo = m_edit->range.end();
+    for (std::size_t i = 0; head.fragmentStart + i < newFragmentEnd; ++i) {
+        const Fragment& f = m_fragments[head.fragmentStart + i];
+        bool same = i < oldFragments.size();
+        if (same) {
+            const Fragment& o = oldFragments[i];
+            same = o.rect.origin.x == f.rect.origin.x && o.rect.origin.y == f.rect.origin.y
+                && o.rect.size.width == f.rect.size.width && o.rect.size.height == f.rect.size.height
+                && o.glyphs.length == f.glyphs.length;
+            for (UInt32 k = 0; same && k < f.glyphs.length; ++k) {
+                const Glyph& a = oldGlyphs[o.glyphs.location - head.glyphStart + k];
+                const Glyph& b = m_glyphs[f.glyphs.location + k];
+                same = a.glyph == b.glyph && a.x == b.x && a.y == b.y && a.font == b.font && a.notShown == b.notShown
+                    && (b.charIndex < editFrom ? a.charIndex == b.charIndex : b.charIndex >= editTo && SInt64(a.charIndex) + delta == b.charIndex);
+            }
+        }
+        if (!same) {
+            include(f.rect);
+            if (i < oldFragments.size())
+                include(oldFragments[i].rect);
+        }
+    }
+    for (std::size_t i = newFragmentEnd - head.fragmentStart; i < oldFragments.size(); ++i)
+        include(oldFragments[i].rect);
+    if (!keepTail || dy != 0) {
+        include(NSMakeRect(0, std::min(oldBottom, newBottom), 0, 0));
+        bottom = m_container->containerSize().height;
+    }
+    m_changed = top <= bottom ? NSMakeRect(0, top, m_container->containerSize().width, bottom - top) : NSMakeRect(0, 0, 0, 0);
+    return true;
+}
+
+void NSLayoutManager::finish_layout()
+{
+    m_laidOut = 0;
+    for (const Glyph& g : m_glyphs)
+        if (g.fragment >= 0)
+            ++m_laidOut;
+    m_used = NSMakeRect(0, 0, 0, 0);
+    bool any = false;
+    for (const Fragment& f : m_fragments) {
+        const NSRect& u = f.used;
+        if (!any) {
+            m_used = u;
+            any = true;
+            continue;
+        }
+        const float x0 = std::min(m_used.origin.x, u.origin.x), y0 = std::min(m_used.origin.y, u.origin.y);
+        const float x1 = std::max(m_used.origin.x + m_used.size.width, u.origin.x + u.size.width);
+        const float y1 = std::max(m_used.origin.y + m_used.size.height, u.origin.y + u.size.height);
+        m_used = NSMakeRect(x0, y0, x1 - x0, y1 - y0);
+    }
+}
+
 void NSLayoutManager::ensureLayout()
 {
     if (m_valid || m_laying)
         return;
     m_laying = true;
     if (m_storage) {
-        LayoutBuilder(*this).run();
+        if (!relayout_edited()) {
+            LayoutBuilder(*this).run();
+            m_changed = NSMakeRect(0, 0, 1e9f, 1e9f);
+        }
+        finish_layout();
     } else {
         m_glyphs.clear();
         m_fragments.clear();
+        m_paragraphs.clear();
         m_laidOut = 0;
         m_used = NSMakeRect(0, 0, 0, 0);
+        m_changed = NSMakeRect(0, 0, 1e9f, 1e9f);
     }
+    m_edit.reset();
     m_laying = false;
     m_valid = true;
 }
@@ -678,7 +948,15 @@ UInt32 NSLayoutManager::characterIndexForGlyphAtIndex(UInt32 glyph)
 UInt32 NSLayoutManager::glyphIndexForCharacterAtIndex(UInt32 charIndex)
 {
     ensureLayout();
-    for (UInt32 i = 0; i < m_glyphs.size(); ++i)
+    // The glyphs of earlier paragraphs all stand for earlier characters, so the search
+    // starts at the paragraph holding the character (within it, right-to-left runs may
+    // put glyphs out of character order).
+    UInt32 from = 0;
+    const auto p = std::upper_bound(m_paragraphs.begin(), m_paragraphs.end(), charIndex,
+        [](UInt32 c, const Paragraph& para) { return c < para.charStart; });
+    if (p != m_paragraphs.begin())
+        from = std::min<UInt32>(std::prev(p)->glyphStart, UInt32(m_glyphs.size()));
+    for (UInt32 i = from; i < m_glyphs.size(); ++i)
         if (m_glyphs[i].charIndex >= charIndex && !m_glyphs[i].hyphen)
             return i;
     return UInt32(m_glyphs.size());

@@ -10,6 +10,7 @@
 #include "platform/appkit/TextStorage.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 enum NSTypesetterControlCharacterAction : SInt32 {
@@ -62,9 +63,26 @@ public:
     void setUsesScreenFonts(bool) { }
     void setBackgroundLayoutEnabled(bool) { }
 
-    void invalidateLayout() { m_valid = false; }
-    void invalidateGlyphsAndLayout() { m_valid = false; }
+    void invalidateLayout()
+    {
+        m_valid = false;
+        m_edit.reset();
+    }
+    void invalidateGlyphsAndLayout() { invalidateLayout(); }
+    // Told by the storage of an edit: `range` is the edited range in the text after the
+    // edit, `changeInLength` the change of the text's length. Only the paragraphs the edit
+    // touched are laid out again; the lines after them are kept (moved down or up) when
+    // they cannot have changed.
+    // Managers that have not asked for it (setIncrementalLayout) lay the whole text out.
+    void textStorageEdited(UInt32 mask, NSRange range, SInt32 changeInLength);
+    // For a manager whose typesetter and container depend on nothing but the text and
+    // the lines above (the editor's): an edit then costs its paragraphs, not the text.
+    void setIncrementalLayout(bool on) { m_incremental = on; }
     void ensureLayout();
+    // The area (container coordinates) whose lines the last layout changed: the old and
+    // new lines of the paragraphs laid out again, down to the container's bottom when the
+    // lines after them moved. Everything after a layout from scratch.
+    NSRect lastChangedRect() const { return m_changed; }
 
     // Glyph queries (all lay the text out first).
     UInt32 numberOfGlyphs();
@@ -122,6 +140,18 @@ private:
         NSRect used;
         NSRange glyphs;
     };
+    // Where each paragraph's glyphs, fragments and lines are, so an edit can be laid out
+    // paragraph by paragraph; `yEnd` and `stopped` are the layout's state after it.
+    struct Paragraph {
+        UInt32 charStart, charEnd;
+        UInt32 glyphStart, fragmentStart;
+        float yStart, yEnd;
+        bool stopped;
+    };
+    // Lays out again only the edited paragraphs; false when it cannot (then the whole
+    // text is laid out).
+    bool relayout_edited();
+    void finish_layout();
     friend class LayoutBuilder;
 
     NSTextStorage* m_storage = nullptr;
@@ -134,6 +164,16 @@ private:
     std::vector<Glyph> m_glyphs;
     std::vector<Fragment> m_fragments;
     std::vector<NSFont> m_fonts;
+    std::vector<Paragraph> m_paragraphs;
+    // The edits since the last layout: their range in the current text and the change of
+    // length; none when the layout is valid or must start from scratch.
+    struct PendingEdit {
+        NSRange range;
+        SInt32 delta;
+    };
+    std::optional<PendingEdit> m_edit;
+    bool m_incremental = false;
+    NSRect m_changed {};
     UInt32 m_laidOut = 0; // glyphs that got a fragment, from the start
     NSRect m_used {};
     // The shaping of each run of one face and size, kept from one layout to the next: an

@@ -55,9 +55,10 @@ void NSTextStorage::edited(UInt32 mask, NSRange range, SInt32 changeInLength)
     if (!m_editedMask) {
         m_editedRange = after;
     } else {
-        const UInt32 from = std::min(m_editedRange.location, after.location);
-        const UInt32 to = std::max(m_editedRange.end(), after.end());
-        m_editedRange = { from, to - from };
+        // The range gathered so far moves with this edit when it lies after it.
+        const SInt64 from = std::min(m_editedRange.location, range.location);
+        const SInt64 to = std::max<SInt64>(SInt64(std::max(m_editedRange.end(), range.end())) + changeInLength, after.end());
+        m_editedRange = { UInt32(from), UInt32(std::max<SInt64>(to - from, 0)) };
     }
     m_editedMask |= mask;
     m_changeInLength += changeInLength;
@@ -70,13 +71,15 @@ void NSTextStorage::edited(UInt32 mask, NSRange range, SInt32 changeInLength)
 void NSTextStorage::process_editing()
 {
     const NSRange range = m_editedRange;
+    const UInt32 mask = m_editedMask;
+    const SInt32 change = m_changeInLength;
     m_editedMask = 0;
     m_changeInLength = 0;
     ++m_editing; // fixing attributes must not start another round
     fixAttributesInRange(range);
     --m_editing;
     for (NSLayoutManager* m : m_managers)
-        m->invalidateLayout();
+        m->textStorageEdited(mask, range, change);
 }
 
 void NSTextStorage::invalidateAttributesInRange(NSRange range)

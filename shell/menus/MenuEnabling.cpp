@@ -222,8 +222,11 @@ void UpdateUndoMenuItem(Boolean available)
 {
     MenuRef edit = menu(kEditMenuSlot);
     if (IsCocoaTextEditorVisible()) {
-        set_text(edit, 1, message(66));
-        set_text(edit, 2, message(67));
+        // "Undo Typing", "Redo Paste": the editor's step by its name.
+        const std::string undoName = CocoaTextEditorUndoActionName(false);
+        const std::string redoName = CocoaTextEditorUndoActionName(true);
+        set_text(edit, 1, undoName.empty() ? message(66) : message(66) + " " + undoName);
+        set_text(edit, 2, redoName.empty() ? message(67) : message(67) + " " + redoName);
         enable(edit, { 1 }, CanUndoInCocoaTextEditor(false));
         enable(edit, { 2 }, CanUndoInCocoaTextEditor(true));
         return;

@@ -21,6 +21,9 @@
 OSErr QuitApplication()
 {
     CloseCocoaTextEditor(true);
+    // The editor's own documents first: a Cancel there keeps everything open.
+    if (!ReviewEditorDocumentsBeforeQuit())
+        return userCanceledErr;
     if (!CloseAllDocuments())
         return userCanceledErr;
     ResetUndo();

@@ -1,7 +1,9 @@
 // The text editor's own documents: its preferences and encodings list, opening files in
 // every format through File > Open Text Document…, and saving with the format and
 // encoding choices, the questions before a lossy save and the safe save underneath.
+#include "cocoa/ZQTextView.h"
 #include "cocoa/editor/EditorDocument.h"
+#include "cocoa/editor/EditorDocumentCommands.h"
 #include "cocoa/editor/EditorDocumentWindows.h"
 #include "cocoa/editor/EditorPreferences.h"
 #include "cocoa/editor/EncodingManager.h"
@@ -367,6 +369,114 @@ TEST_F(EditorDocumentsTest, SeveralFailedOpensAreListedTogether)
     EXPECT_EQ(shown.title, "Couldn\u2019t open some of the specified files.");
     EXPECT_NE(shown.message.find("(And others)"), std::string::npos);
     EXPECT_EQ(std::count(shown.message.begin(), shown.message.end(), '\n'), 4) << shown.message;
+}
+
+}
+
+namespace {
+
+// Quitting asks about changed text documents: one on its own, several after a first
+// question; any Cancel cancels the quit and keeps the documents not yet decided on.
+TEST_F(EditorDocumentsTest, QuittingReviewsChangedDocumentsAndCancelStopsIt)
+{
+    for (const char* name : { "a.txt", "b.txt", "c.txt" })
+        write_file(path(name), name);
+    ASSERT_EQ(open_documents({ path("a.txt"), path("b.txt"), path("c.txt") }, kNoEncoding, false, false), 3u);
+    EXPECT_TRUE(ReviewEditorDocumentsBeforeQuit()) << "nothing changed: nothing to ask";
+    EXPECT_EQ(lv::question::questions_asked(), 0u);
+    for (const char* name : { "a.txt", "b.txt" }) {
+        lv::nav::answer_next({ kNavUserActionOpen, { path(name) } });
+        ASSERT_EQ(handle_document_command(kCommandOpenTextDocument), noErr); // brings it to the front
+        front_document()->text().replaceCharactersInRange({ 0, 0 }, u"changed ");
+    }
+
+    struct Case {
+        std::vector<int> answers;
+        bool quits;
+        std::size_t left;     // documents open afterwards
+        const char* lastTitle;
+    };
+    const Case cases[] = {
+        // The first question's Cancel.
+        { { 2 }, false, 3, "You have 2 documents with unsaved changes. Do you want to review these changes before quitting?" },
+        // Review: the first document's Don’t Save closes it, the second's Cancel stops.
+        { { 0, 1, 2 }, false, 2, "Do you want to save changes to this document before closing?" },
+        // One changed document left: asked about alone; Don’t Save lets the quit go on.
+        { { 1 }, true, 1, "Do you want to save changes to this document before closing?" },
+    };
+    for (const Case& c : cases) {
+        for (int a : c.answers)
+            lv::question::answer_next(a);
+        EXPECT_EQ(bool(ReviewEditorDocumentsBeforeQuit()), c.quits);
+        EXPECT_EQ(lv::question::pending_answers(), 0u) << "every answer was asked for";
+        EXPECT_EQ(open_document_count(), c.left);
+        EXPECT_EQ(lv::question::last_shown().title, c.lastTitle);
+    }
+    EXPECT_EQ(read_file(path("a.txt")), "a.txt") << "Don’t Save leaves the file as it was";
+}
+
+// Undoing the typing back to the saved text makes the document clean again; undoing past
+// the save makes it changed.
+TEST_F(EditorDocumentsTest, TheEditedStateFollowsUndo)
+{
+    write_file(path("n.txt"), "Hello");
+    ASSERT_EQ(open_documents({ path("n.txt") }, kNoEncoding, false, false), 1u);
+    EditorDocument* doc = front_document();
+    ZQTextView* view = document_view(front_document_window());
+    ASSERT_TRUE(doc && view);
+    view->setSelectedRange({ 5, 0 });
+    view->insertText(u",");
+    view->insertText(u" you");
+    EXPECT_TRUE(doc->is_edited());
+    view->undo();
+    EXPECT_EQ(doc->text().string(), u"Hello") << "the run of typing is one step";
+    EXPECT_FALSE(doc->is_edited());
+    view->redo();
+    EXPECT_TRUE(doc->is_edited());
+    ASSERT_TRUE(save_front_document(false));
+    EXPECT_FALSE(doc->is_edited());
+    view->undo();
+    EXPECT_TRUE(doc->is_edited()) << "undone past the save";
+    view->redo();
+    EXPECT_FALSE(doc->is_edited()) << "back at the saved text";
+}
+
+}
+
+namespace {
+
+// Spelling in a text document's window: misspelled words are marked as one types (not
+// the word still being typed), Check Spelling selects them one after another, and the
+// command that turns marking off takes the marks away.
+TEST_F(EditorDocumentsTest, SpellingMarksAndSelectsMisspelledWords)
+{
+    write_file(path("s.txt"), "Ths text is rong.");
+    ASSERT_EQ(open_documents({ path("s.txt") }, kNoEncoding, false, false), 1u);
+    ZQTextView* view = document_view(front_document_window());
+    ASSERT_TRUE(view);
+    ASSERT_TRUE(view->continuousSpellChecking()) << "the preference's default is on";
+    auto marked = [&] {
+        std::vector<std::u16string> words;
+        const std::u16string& s = view->textStorage()->string();
+        for (const NSRange& r : view->markedMisspellings({ 0, UInt32(s.size()) }))
+            words.push_back(s.substr(r.location, r.length));
+        return words;
+    };
+    EXPECT_EQ(marked(), (std::vector<std::u16string> { u"Ths", u"rong" }));
+    view->setSelectedRange({ view->textStorage()->length(), 0 });
+    view->insertText(u" Wrng");
+    EXPECT_EQ(marked(), (std::vector<std::u16string> { u"Ths", u"rong" })) << "the word being typed is not marked yet";
+    view->insertText(u" ");
+    EXPECT_EQ(marked(), (std::vector<std::u16string> { u"Ths", u"rong", u"Wrng" }));
+
+    view->setSelectedRange({ 0, 0 });
+    for (const char16_t* expected : { u"Ths", u"rong", u"Wrng", u"Ths" }) {
+        ASSERT_EQ(handle_document_command(kCommandCheckSpelling), noErr);
+        const NSRange sel = view->selectedRange();
+        EXPECT_EQ(view->textStorage()->string().substr(sel.location, sel.length), expected);
+    }
+    ASSERT_EQ(handle_document_command(kCommandSpellWhileTyping), noErr);
+    EXPECT_TRUE(marked().empty());
 }
 
 }

@@ -282,6 +282,52 @@ TEST_F(TextEditorSession, CommandKeysEditTheTextAndDuplicateIsOff)
     EXPECT_TRUE(ObjectIsInList(text));
 }
 
+// The editor's undo steps are the user's: a run of typing is one "Typing" step, a run of
+// Delete keys another, moving the caret starts a new run, and a paste is a step of its
+// own; each undoes and redoes whole, and the Edit menu names it.
+TEST_F(TextEditorSession, UndoStepsFollowTheRunsOfTyping)
+{
+    click_new_headline({ 260, 100 });
+    type("Hello world");
+    EXPECT_EQ(CocoaTextEditorUndoActionName(false), "Typing");
+    for (int i = 0; i < 3; ++i)
+        press(kVK_Delete, 8);
+    EXPECT_EQ(editor_text(), u"Hello wo");
+    press(kVK_LeftArrow, 28);
+    type("X");
+    EXPECT_EQ(editor_text(), u"Hello wXo");
+    auto command = [&](char ch, bool shift = false) {
+        if (shift)
+            press(kVK_ANSI_Z, ch, { kVK_Command, kVK_Shift });
+        else
+            press(kVK_ANSI_Z, ch, { kVK_Command });
+    };
+    struct Step {
+        bool redo;
+        const char16_t* text;
+        const char* nextUndo;
+    };
+    const Step steps[] = {
+        { false, u"Hello wo", "Typing" },     // the X, typed after the caret moved
+        { false, u"Hello world", "Typing" },  // the three Deletes together
+        { false, u"Your Text", "" },          // the first run of typing, over the new text
+        { true, u"Hello world", "Typing" },
+        { true, u"Hello wo", "Typing" },
+    };
+    for (const Step& step : steps) {
+        command('z', step.redo);
+        EXPECT_EQ(editor_text(), step.text);
+        EXPECT_EQ(CocoaTextEditorUndoActionName(false), step.nextUndo);
+    }
+    AdjustMenus();
+    Str255 title {};
+    GetMenuItemText(gMenuHandles[kEditMenuSlot], kEditUndoItem, title);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(title + 1), title[0]).substr(0, 4) + "|"
+            + std::string(reinterpret_cast<const char*>(title + 1), title[0]).substr(std::max(0, int(title[0]) - 6)),
+        "Undo|Typing") << "the Edit menu names the step";
+    press(kVK_Escape, 27);
+}
+
 // While the editor is open, the Edit menu, chosen in the menu bar or as a menu command,
 // acts on the editor's text: never on the document's objects or the object clipboard.
 // Undo and Redo are enabled by the editor's own edits.

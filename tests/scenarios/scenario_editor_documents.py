@@ -6,6 +6,7 @@ so), saves a copy under another name, and looks at the editor's preferences."""
 import os
 import time
 
+from desktop import Rect
 from harness import check, scenario, wait_until
 from scenario_files import choose_file_item
 from scenario_styling import start
@@ -80,9 +81,67 @@ def editor_documents(s):
         time.sleep(0.8)
         s.shot(desk, "html-document-open")
 
+    with s.step("typing and Undo: the document is clean again once its typing is undone"):
+        html = window_named(desk, "page.html")
+        desk.click(html.client.x + html.client.width - 40, html.client.y + html.client.height - 40)
+        desk.run("xdotool", "type", "--delay", "60", " typed")
+        wait_until(lambda: [w for w in desk.windows() if w.name.startswith("page.html") and "Edited" in w.name], 5,
+                   "the title says the document is edited")
+        desk.key("ctrl+z")
+        wait_until(lambda: [w for w in desk.windows() if w.name == "page.html"], 5,
+                   "one Undo takes the whole run of typing back and the title is clean")
+        s.shot(desk, "html-document-undone")
+        desk.key("ctrl+shift+z")
+        wait_until(lambda: [w for w in desk.windows() if w.name.startswith("page.html") and "Edited" in w.name], 5,
+                   "Redo puts the typing back")
+        time.sleep(0.5)
+        s.shot(desk, "html-document-redone")
+
+    with s.step("misspelled words are underlined in red as one types; File > Check Spelling selects one"):
+        desk.run("xdotool", "type", "--delay", "60", " a mispeled word ")
+        time.sleep(0.8)
+        shot = s.shot(desk, "misspelling-underlined")
+        html = window_named(desk, "page.html")
+        area = Rect(html.client.x, html.client.y, html.client.width, min(120, html.client.height))
+        reds = sum(1 for row in desk.pixels(shot, area) for (r, g, b) in row if r > 180 and g < 90 and b < 90)
+        check(reds > 10, f"a red underline is drawn under the misspelled word ({reds} red pixels)")
+        # The text window's own File menu.
+        choose_file_item(s, desk, html, "Check Spelling")
+        time.sleep(0.8)
+        s.shot(desk, "check-spelling-selects")
+
+    with s.step("quitting with an edited text document asks; Cancel keeps the program and the document"):
+        desk.key("ctrl+q")
+        dialog = s.wait_dialog(desk)
+        time.sleep(0.6)
+        s.shot(desk, "quit-asks-about-text-document")
+        desk.key("Escape")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the question closes")
+        time.sleep(0.8)
+        check(program.running(), "the program still runs")
+        window_named(desk, "page.html")
+        check([w for w in desk.windows() if w.name.startswith("page.html") and "Edited" in w.name],
+              "the document is still open with its changes")
+
     with s.step("the editor's preferences open from the File menu"):
         choose_file_item(s, desk, doc, "Text Editor Preferences...")
         prefs = window_named(desk, "Text Editor Preferences")
         time.sleep(0.6)
         s.shot(desk, "editor-preferences")
         check(prefs.client.width > 400, f"the preferences window is shown: {prefs}")
+
+    with s.step("Customize Encodings List... opens the list of encodings; Clear All unchecks them"):
+        desk.click(prefs.client.x + 332, prefs.client.y + prefs.client.height - 30)
+        encodings = window_named(desk, "Text Encodings")
+        time.sleep(0.8)
+        before = s.shot(desk, "encodings-list")
+        # "Clear All" at the window's bottom left.
+        desk.click(encodings.client.x + 100, encodings.client.y + encodings.client.height - 30)
+        time.sleep(0.8)
+        after = s.shot(desk, "encodings-cleared")
+        boxes = Rect(encodings.client.x + 16, encodings.client.y + 14, 20, encodings.client.height - 70)
+        dark = lambda path: sum(1 for row in desk.pixels(path, boxes) for (r, g, b) in row if r + g + b < 200)
+        check(dark(after) < dark(before), f"the check marks are gone ({dark(before)} -> {dark(after)} dark pixels)")
+        desk.click(encodings.client.x + 100 + 372, encodings.client.y + encodings.client.height - 30)
+        time.sleep(0.6)
+        s.shot(desk, "encodings-default")

@@ -3,7 +3,10 @@
 #include "foundation/AlertRequests.h"
 #include "model/WindowTable.h"
 
+#include "platform/toolbox/Questions.h"
+
 #include <deque>
+#include <map>
 
 namespace {
 std::deque<SInt16> g_pending;
@@ -30,3 +33,31 @@ SInt16 take_pending_cocoa_alert()
 }
 
 const lv::InstallUpwardCall g_install_delayed_alert(lv::show_cocoa_alert_delayed, QueueDelayedAlert);
+
+std::string lv::cocoa_localized_string(const std::string& key)
+{
+    // The layer's English strings; a key without an entry has no localized text.
+    static const std::map<std::string, std::string> kStrings {
+        { "ERR_TITLE_399", "The file could not be read." },
+        { "ERR_SUBTITLE_399", "It is damaged, or not of a kind Lettrovane reads." },
+        { "ERR_TITLE_400", "The file could not be imported." },
+        { "ERR_SUBTITLE_400", "It is damaged, or not of a kind Lettrovane reads. The document is unchanged." },
+        { "OK", "OK" },
+    };
+    const auto it = kStrings.find(key);
+    return it == kStrings.end() ? std::string() : it->second;
+}
+
+bool lv::show_titled_cocoa_alert(SInt16 alertID)
+{
+    if (alertID != 399 && alertID != 400)
+        return false;
+    const std::string number = std::to_string(alertID);
+    const std::string title = cocoa_localized_string("ERR_TITLE_" + number);
+    if (title.empty())
+        return false;
+    std::string ok = cocoa_localized_string("OK");
+    (void)lv::ask_question(title, cocoa_localized_string("ERR_SUBTITLE_" + number), { ok.empty() ? "OK" : ok });
+    return true;
+}
+

@@ -9,6 +9,7 @@
 #include "cocoa/text/ZQController.h"
 #include "cocoa/text/ZQTextContainer.h"
 #include "cocoa/text/ZQTextStorage.h"
+#include "panels/PanelServices.h"
 #include "foundation/ResetRegistry.h"
 #include "model/WindowControlBlock.h"
 #include "model/CurrentObject.h"
@@ -24,6 +25,7 @@
 #include "platform/toolbox/ColorPanel.h"
 #include "platform/toolbox/HIView.h"
 #include "render/ObjectRendering.h"
+#include "views/LiveOverlay.h"
 
 #include <algorithm>
 #include <array>
@@ -77,7 +79,8 @@ constexpr std::array<ChoiceRow, kChoiceCount> kChoices { {
     { "Hyphens", 20, { "None", "Some", "Full" } },
 } };
 constexpr SInt32 kWellRow = 21;
-constexpr SInt32 kRowCount = 22;
+constexpr SInt32 kImageWellRow = 22;
+constexpr SInt32 kRowCount = 23;
 constexpr std::size_t kWellCount = 15;
 constexpr SInt16 kWellSize = 16, kWellStep = 18;
 
@@ -600,6 +603,10 @@ void slider_live(ControlRef control, ControlPartCode)
     for (std::size_t i = 0; i < kSliderCount; ++i)
         if (control == p.sliders[i] && SInt32(std::lround(p.values[i])) != GetControl32BitValue(control))
             lv::typesetting_slider_moved(TypesettingControl(i), float(GetControl32BitValue(control)));
+    // A slider tracked through a slider cell keeps the page's live overlay open while it
+    // is dragged: the page is drawn into it again after each step.
+    if (LiveOverlayOpen())
+        RedrawLiveOverlay();
 }
 
 ControlRef make_button(SInt32 row, SInt16 left, SInt16 right, const char* title, bool radio)
@@ -641,6 +648,9 @@ void build_window()
             && slider) {
             listen(slider);
             p.sliders[i] = slider;
+            // The letter-shape level is the palette's effect slider: its drags show live.
+            if (TypesettingControl(i) == TypesettingControl::letterShapeLevel)
+                (void)ZQNSSliderCell::attach(slider);
         }
         p.fields[i] = make_text(row, kFieldLeft, kFieldRight, p.fieldTexts[i].c_str());
     }
@@ -671,6 +681,13 @@ void build_window()
     make_text(kWellRow, kLabelLeft, kSliderLeft - 4, "Series colours");
     for (std::size_t i = 0; i < kWellCount; ++i)
         p.wells[i] = make_well(i);
+    make_text(kImageWellRow, kLabelLeft, kSliderLeft - 4, "Series images");
+    {
+        Rect r = row_rect(kImageWellRow, kSliderLeft, SInt16(kSliderLeft + kWellCount * kWellStep));
+        r.top = SInt16(r.top + 2);
+        r.bottom = SInt16(r.top + kWellSize);
+        (void)lv::make_image_well_row(p.window, r, kWellSize, kWellStep); // without it the row is only a blank
+    }
     make_text(6, kLabelLeft, kSliderLeft - 4, "Alignment");
     static constexpr const char* kAlign[] = { "Left", "Centre", "Justify", "Right" };
     for (std::size_t i = 0; i < p.alignment.size(); ++i)
@@ -749,6 +766,7 @@ void load_from(ObjectRecHandle h)
     show_slider(TypesettingControl::smallCapsHeight, shown);
     lv::load_fill_series_controls(h);
     load_well_colors(h);
+    lv::load_image_wells(h);
     const FillSeriesControls& f = lv::fill_series_controls();
     show_slider(TypesettingControl::fillSeriesLength, f.length);
     show_slider(TypesettingControl::fillSeriesStart, f.start);
@@ -897,6 +915,9 @@ void typesetting_choice_made(TypesettingChoice choice, SInt32 column)
     case TypesettingChoice::hyphenation: lv::hyphenation_chosen(column); break;
     case TypesettingChoice::count: return;
     }
+    // Images by letter, word or line show the series' images in the wells.
+    if (ObjectRecHandle text = selected_plain_text())
+        lv::load_image_wells(text);
     show_choices();
     force_text_update(nullptr);
 }

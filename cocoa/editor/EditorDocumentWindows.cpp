@@ -4,6 +4,7 @@
 #include "cocoa/ZQTextView.h"
 #include "cocoa/editor/EditorPreferences.h"
 #include "cocoa/editor/EncodingManager.h"
+#include "cocoa/text/ZQController.h"
 #include "foundation/ResetRegistry.h"
 #include "platform/appkit/DocumentFormats.h"
 #include "platform/cf/CFString.h"
@@ -753,6 +754,10 @@ OSStatus handle_document_command(UInt32 command)
     case kCommandEditorPreferences:
         show_preferences_window();
         return noErr;
+    case kCommandDocumentProperties:
+        if (ZQController* c = ZQController::sharedZQController())
+            c->togglePropertiesPanel();
+        return noErr;
     case FOUR_CHAR_CODE("TFCL"):
     case FOUR_CHAR_CODE("TFSV"):
     case FOUR_CHAR_CODE("TFSA"): {
@@ -774,6 +779,8 @@ OSStatus handle_document_command(UInt32 command)
 bool document_command_enabled(UInt32 command)
 {
     if (command == kCommandSaveTextDocument || command == kCommandSaveTextDocumentAs)
+        return front_record() != nullptr;
+    if (command == kCommandDocumentProperties)
         return front_record() != nullptr;
     return command == kCommandOpenTextDocument || command == kCommandNewTextDocument || command == kCommandEditorPreferences;
 }

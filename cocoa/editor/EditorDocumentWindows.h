@@ -20,6 +20,7 @@ enum : UInt32 {
     kCommandSaveTextDocument = 0x54534156,   // 'TSAV'
     kCommandSaveTextDocumentAs = 0x54535641, // 'TSVA'
     kCommandEditorPreferences = 0x54505246,  // 'TPRF'
+    kCommandDocumentProperties = 0x54505050, // 'TPPP'
 };
 
 // Runs one of the commands above; eventNotHandledErr for any other.

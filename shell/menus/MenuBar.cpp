@@ -178,7 +178,8 @@ void BuildMenus()
         AppendMenu(file, line);
         const std::pair<const char*, MenuCommand> textItems[] = { { "New Text Document", code("TNEW") },
             { "Open Text Document\u2026", code("TOPN") }, { "Save Text Document", code("TSAV") },
-            { "Save Text Document As\u2026", code("TSVA") }, { "Text Editor Preferences\u2026", code("TPRF") } };
+            { "Save Text Document As\u2026", code("TSVA") }, { "Text Editor Preferences\u2026", code("TPRF") },
+            { "Text Document Properties\u2026", code("TPPP") } };
         for (auto [title, command] : textItems) {
             MenuItemIndex added = 0;
             CFStringRef s = lv::cfstring_create_utf8(title);

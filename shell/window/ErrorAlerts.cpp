@@ -256,18 +256,11 @@ void ShowNoteDialog(short dialogID)
 void lv::show_pending_delayed_alerts()
 {
     while (SInt16 id = lv::take_pending_cocoa_alert()) {
-        // Two notes are plain alert panels with the program's own message: a document or
+        // Two notes are alert panels with a localized title and message: a document or
         // image that could not be read (399), or read into the current document (400).
-        if (id == 399 || id == 400) {
-            Str255 message {};
-            lv::set_pstring(message, id == 399
-                    ? "The file could not be read. It is damaged, or not of a kind Lettrovane reads."
-                    : "The file could not be imported. It is damaged, or not of a kind Lettrovane reads.");
-            ParamText(message, nullptr, nullptr, nullptr);
-            StopAlert(kStopMessageAlert, nullptr);
-            continue;
-        }
-        ShowNoteDialog(id);
+        // Every other number is its numbered alert.
+        if (!lv::show_titled_cocoa_alert(id))
+            ShowNoteDialog(id);
     }
 }
 

@@ -144,6 +144,7 @@ void ZQController::togglePropertiesPanel()
     if (IsWindowVisible(propertiesPanel)) {
         // What was typed goes into the document as the panel goes.
         (void)lv::editor::apply_document_properties();
+        lv::editor::unfocus_document_properties();
         HideWindow(propertiesPanel);
         return;
     }
@@ -151,6 +152,7 @@ void ZQController::togglePropertiesPanel()
     ShowWindow(propertiesPanel);
     BringToFront(propertiesPanel);
     (void)ActivateWindow(propertiesPanel, true); // a shown window can always be activated
+    lv::editor::focus_document_properties();
 }
 
 static void QueueVisualizerShow()

@@ -528,7 +528,8 @@ void load_well_colors(ObjectRecHandle h)
     StyleRecord style = t->style;
     style.fillSeriesType = 1;
     for (std::size_t i = 0; i < kWellCount; ++i) {
-        if (t->fillSeriesCount() > 0)
+        // An image series keeps no colours: its wells show the fallback ones.
+        if (t->fillSeriesCount() > 0 && t->style.fillSeriesType >= 1 && t->style.fillSeriesType <= 3)
             p.wellColors[i] = t->fillSeriesSwatches[i].rgb;
         else
             (void)FillSeriesColorForIndex(&style, SInt16(i), &p.wellColors[i]); // always answers a colour

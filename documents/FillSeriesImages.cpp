@@ -197,6 +197,9 @@ OSErr RegisterFillSeriesImage(WindowControlBlock* block, const ZQXFileSpec& file
     if (text && cell >= 0 && cell < 15) {
         text->fillSeriesImages[cell] = UInt32(id);
         text->textFlags &= UInt16(~(0x4000u >> cell)); // a catalogue image, not a library one
+        // A cell past the series' length would never be drawn: the series grows to it.
+        if (text->fillSeriesCount() <= unsigned(cell))
+            text->setFillSeriesCount(unsigned(cell + 1));
     }
     (void)UpdateImageCatalogUseCounts(block, 1, 1);
     // The object takes the file's name, as far as its name field holds.

@@ -65,6 +65,15 @@ void show_field(std::size_t row, const std::string& text)
     }
 }
 
+// A click in a field gives the panel the keyboard, as a panel that becomes key does;
+// the field then takes the focus by the standard handling.
+OSStatus field_click(EventHandlerCallRef, EventRef, void*)
+{
+    if (panel().window)
+        (void)SetUserFocusWindow(panel().window); // typing reaches the field only with the panel in focus
+    return eventNotHandledErr;
+}
+
 OSStatus apply_hit(EventHandlerCallRef, EventRef, void*)
 {
     (void)lv::editor::apply_document_properties();
@@ -108,8 +117,12 @@ WindowRef make_document_properties_panel()
         CFRelease(title);
         Rect field { top, SInt16(kMargin * 2 + kLabelWidth), SInt16(top + 22), SInt16(kMargin * 2 + kLabelWidth + kFieldWidth) };
         CFStringRef value = lv::cfstring_create_utf8(p.texts[i]);
-        if (CreateEditUnicodeTextControl(p.window, &field, value, false, nullptr, &p.fields[i]) != noErr)
+        if (CreateEditUnicodeTextControl(p.window, &field, value, false, nullptr, &p.fields[i]) != noErr) {
             p.fields[i] = nullptr;
+        } else {
+            static const EventTypeSpec kClick[] = { { kEventClassControl, kEventControlClick } };
+            (void)InstallControlEventHandler(p.fields[i], field_click, 1, kClick, nullptr, nullptr); // else a click only focuses
+        }
         CFRelease(value);
     }
     const SInt16 top = SInt16(kMargin + kRows * kRowHeight + 4);
@@ -134,6 +147,22 @@ void load_document_properties()
         }
         show_field(i, value);
     }
+}
+
+void focus_document_properties()
+{
+    Panel& p = panel();
+    if (!p.window || !p.fields[0])
+        return;
+    (void)SetUserFocusWindow(p.window); // typing reaches the fields only with the panel in focus
+    (void)SetKeyboardFocus(p.window, p.fields[0], kControlFocusNextPart);
+}
+
+void unfocus_document_properties()
+{
+    Panel& p = panel();
+    if (p.window && GetUserFocusWindow() == p.window)
+        (void)SetUserFocusWindow(nullptr); // the keyboard goes back to the front document
 }
 
 bool apply_document_properties()

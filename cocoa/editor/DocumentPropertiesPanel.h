@@ -19,6 +19,9 @@ inline constexpr const char* kPropertyKeys[] = { "author", "company", "copyright
 WindowRef make_document_properties_panel();
 // Loads the fields from the front text document (empty fields without one).
 void load_document_properties();
+// Gives the panel (its first field) the keyboard, and takes it back.
+void focus_document_properties();
+void unfocus_document_properties();
 // Writes the fields into the front text document; false without one.
 bool apply_document_properties();
 // A field's text (tests), by row.

@@ -7,6 +7,8 @@
 #include "panels/controls/ImageMatrix.h"
 #include "panels/PanelServices.h"
 
+#include "cocoa/FillSeriesControls.h"
+#include "cocoa/TypesettingPalette.h"
 #include "documents/ImageCatalog.h"
 #include "foundation/ResetRegistry.h"
 #include "model/CurrentObject.h"
@@ -103,8 +105,7 @@ void image_moved(const void* object)
     if (!changed)
         return;
     lv::load_image_wells(target);
-    MarkObjectChanged(target, false);
-    InvalidateDocumentWindow(0);
+    lv::redraw_changed_text(target);
 }
 
 void observe()
@@ -365,8 +366,12 @@ void lv::image_well_file_chosen(SInt32 cell, const std::string& path)
         return;
     if (!r.wells[std::size_t(cell)].setImageWithFileCopiedIntoBundle(path))
         (void)r.wells[std::size_t(cell)].setImageWithFile(path);
-    if (ObjectRecHandle target = lv::image_well_target())
+    if (ObjectRecHandle target = lv::image_well_target()) {
+        // The palette shows the series as it now stands, and the text is drawn with it.
+        (void)SyncTypesettingPaletteToObject(target);
         lv::load_image_wells(target);
+        lv::redraw_changed_text(target);
+    }
     redraw();
 }
 

@@ -723,10 +723,23 @@ OSErr read_raster_thumbnail(const std::string& path, std::size_t maxSide, Raster
     out = RasterImage {};
     if (maxSide == 0)
         return paramErr;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in)
         return fnfErr;
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read in one go: a camera's photo is megabytes, and byte-wise reading costs as much
+    // as decoding it at an eighth.
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return fnfErr;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(std::size_t(size));
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return fnfErr;
     OSErr err;
     int orientation = 1;
     if (bytes.size() >= 8 && bytes[0] == 0xFF && bytes[1] == 0xD8) {

@@ -223,6 +223,13 @@ bool ZQImageView::setImageWithFileCopiedIntoBundle(const std::string& path)
     const std::string folder = lv::document_contents_folder(block);
     if (folder.empty() || !lv::path_is_file(path))
         return false;
+    // Only a picture goes into the package: any other file (the package's own contents
+    // file among them) is refused before a byte is copied.
+    lv::RasterImage probe;
+    if (OSErr err = lv::read_raster_thumbnail(path, kThumbnailSide, probe); err != noErr) {
+        log_failure("Reading the dropped picture", path, err);
+        return false;
+    }
     std::string name;
     bool alreadyThere = false;
     if (OSErr err = lv::choose_package_name(path, folder, &name, &alreadyThere); err != noErr) {

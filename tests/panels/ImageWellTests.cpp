@@ -245,6 +245,25 @@ TEST_F(ImageWells, WithoutAShownDocumentADroppedFileIsOnlyShown)
     EXPECT_FALSE(fs::exists(fs::path(contents) / "show.png"));
 }
 
+TEST_F(ImageWells, AFileThatIsNoPictureNeverEntersThePackage)
+{
+    ObjectRecHandle text = text_target();
+    std::ofstream(outside / "notes.png") << "only words";
+    // The package's own contents file, dropped back onto a well, is not an image either.
+    std::ofstream(fs::path(contents) / "ZQDoc.zqx") << "contents";
+    fs::copy_file(fs::path(contents) / "ZQDoc.zqx", outside / "ZQDoc.zqx", fs::copy_options::overwrite_existing);
+    for (const char* name : { "notes.png", "ZQDoc.zqx" }) {
+        ZQImageView well;
+        well.setImageIndex(ZQImageView::kFirstCellIndex);
+        EXPECT_FALSE(well.setImageWithFileCopiedIntoBundle((outside / name).string())) << name;
+        EXPECT_TRUE(well.performDrop({ (outside / name).string() }, {})) << "the drop is taken, and shows nothing";
+        EXPECT_EQ(well.image(), nullptr) << name;
+    }
+    EXPECT_FALSE(fs::exists(fs::path(contents) / "notes.png"));
+    EXPECT_TRUE(catalogue().images.empty());
+    EXPECT_EQ(lv::text_data(text)->fillSeriesImages[0], 0u);
+}
+
 TEST_F(ImageWells, DraggedOutImagesReadAsTiffAndPdf)
 {
     write_png(outside / "out.png", 90, 45, 0xFFC04000u);

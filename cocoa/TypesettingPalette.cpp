@@ -528,8 +528,10 @@ void load_well_colors(ObjectRecHandle h)
     StyleRecord style = t->style;
     style.fillSeriesType = 1;
     for (std::size_t i = 0; i < kWellCount; ++i) {
-        // An image series keeps no colours: its wells show the fallback ones.
-        if (t->fillSeriesCount() > 0 && t->style.fillSeriesType >= 1 && t->style.fillSeriesType <= 3)
+        // An image series keeps no colours: its colour wells stand empty, in light grey.
+        if (t->style.useFillSeriesSpec() && t->style.fillSeriesType >= 4 && t->style.fillSeriesType <= 6)
+            p.wellColors[i] = { 0xD800, 0xD800, 0xD800 };
+        else if (t->fillSeriesCount() > 0)
             p.wellColors[i] = t->fillSeriesSwatches[i].rgb;
         else
             (void)FillSeriesColorForIndex(&style, SInt16(i), &p.wellColors[i]); // always answers a colour
@@ -917,8 +919,10 @@ void typesetting_choice_made(TypesettingChoice choice, SInt32 column)
     case TypesettingChoice::count: return;
     }
     // Images by letter, word or line show the series' images in the wells.
-    if (ObjectRecHandle text = selected_plain_text())
+    if (ObjectRecHandle text = selected_plain_text()) {
+        load_well_colors(text);
         lv::load_image_wells(text);
+    }
     show_choices();
     force_text_update(nullptr);
 }

@@ -211,6 +211,20 @@ def panels_image_wells(s):
         cool = sum(1 for row in rows for p in row if p[2] > 120 and p[0] < 100)
         check(cool >= 40, f"the second well shows the blue-green picture ({cool} cool pixels)")
         s.shot(desk, "wells-palette", key=True)
+    with s.step("the first picture dragged past the second swaps them in the wells and on the letters"):
+        y = palette.y + row_y(IMAGE_WELL_ROW)
+        desk.drag((palette.x + well_x(0), y), (palette.x + well_x(1) + 6, y))
+        time.sleep(0.8)
+        swapped = page.shot("wells-swapped", key=True, settle=area)
+
+        def share(shot, cell, test):
+            rows = desk.pixels(shot, Rect(palette.x + SLIDER_LEFT + cell * WELL_STEP, wells.y, 16, 18))
+            return sum(1 for row in rows for p in row if test(p))
+
+        cool = share(swapped, 0, lambda p: p[2] > 120 and p[0] < 100)
+        warm = share(swapped, 1, lambda p: p[0] > 150 and p[2] < 120)
+        check(cool >= 40 and warm >= 40, f"the wells swapped: {cool} cool pixels first, {warm} warm second")
+        page.check_changed(second, swapped, area, "the letters take the pictures in the new order")
     with s.step("saved, the package holds both pictures and a catalogue naming them"):
         desk.click(doc.client.x + 40, doc.client.y + doc.client.height - 60)
         time.sleep(0.5)

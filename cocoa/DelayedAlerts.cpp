@@ -3,7 +3,6 @@
 #include "foundation/AlertRequests.h"
 #include "model/WindowTable.h"
 
-#include "platform/toolbox/Questions.h"
 
 #include <deque>
 #include <map>
@@ -48,16 +47,18 @@ std::string lv::cocoa_localized_string(const std::string& key)
     return it == kStrings.end() ? std::string() : it->second;
 }
 
-bool lv::show_titled_cocoa_alert(SInt16 alertID)
+bool lv::titled_cocoa_alert(SInt16 alertID, TitledAlert* alert)
 {
     if (alertID != 399 && alertID != 400)
         return false;
     const std::string number = std::to_string(alertID);
-    const std::string title = cocoa_localized_string("ERR_TITLE_" + number);
-    if (title.empty())
+    TitledAlert a { cocoa_localized_string("ERR_TITLE_" + number), cocoa_localized_string("ERR_SUBTITLE_" + number),
+        cocoa_localized_string("OK") };
+    if (a.title.empty())
         return false;
-    std::string ok = cocoa_localized_string("OK");
-    (void)lv::ask_question(title, cocoa_localized_string("ERR_SUBTITLE_" + number), { ok.empty() ? "OK" : ok });
+    if (a.button.empty())
+        a.button = "OK";
+    if (alert)
+        *alert = std::move(a);
     return true;
 }
-

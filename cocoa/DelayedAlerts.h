@@ -19,8 +19,13 @@ void run_pending_controller_requests();
 // The program's words for a localized key of the Cocoa layer's alerts ("ERR_TITLE_399",
 // "ERR_SUBTITLE_399", "OK", ...); empty for a key it has none for.
 std::string cocoa_localized_string(const std::string& key);
-// Shows alert 399 or 400 as an alert panel with its localized title and message and an
-// OK button; false (nothing shown) for any other number or one without a title, which
-// the caller shows as the numbered alert.
-bool show_titled_cocoa_alert(SInt16 alertID);
+// The localized title, message and button of alert 399 or 400, shown as an alert panel
+// with one OK button; false for any other number or one without a title, which the
+// caller shows as the numbered alert.
+struct TitledAlert {
+    std::string title;
+    std::string message;
+    std::string button;
+};
+bool titled_cocoa_alert(SInt16 alertID, TitledAlert* alert);
 }

@@ -6,6 +6,7 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Questions.h"
 #include "model/WindowTable.h"
 
 #include <algorithm>
@@ -259,8 +260,16 @@ void lv::show_pending_delayed_alerts()
         // Two notes are alert panels with a localized title and message: a document or
         // image that could not be read (399), or read into the current document (400).
         // Every other number is its numbered alert.
-        if (!lv::show_titled_cocoa_alert(id))
+        lv::TitledAlert titled;
+        if (!lv::titled_cocoa_alert(id, &titled)) {
             ShowNoteDialog(id);
+            continue;
+        }
+        lv::note_alert_shown(id);
+        s_localizedText = titled.title + " " + titled.message;
+        // Tests stand in for the user, as for every modal alert.
+        if (s_alertAnswer == 0)
+            (void)lv::ask_question(titled.title, titled.message, { titled.button });
     }
 }
 

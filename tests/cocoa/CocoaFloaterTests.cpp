@@ -10,7 +10,6 @@
 #include "cocoa/text/PlainFunctionBridge.h"
 #include "platform/files/Bundle.h"
 #include "platform/toolbox/MacWindows.h"
-#include "platform/toolbox/Questions.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -160,27 +159,23 @@ TEST_F(CocoaFloaterTest, AlertsOfUnreadableFilesHaveLocalizedTitlesAndOthersThei
 {
     struct Case {
         SInt16 alert;
-        bool titled;
-        const char* title;
+        const char* title; // null: the numbered alert
     } cases[] = {
-        { 399, true, "The file could not be read." },
-        { 400, true, "The file could not be imported." },
-        { 412, false, nullptr },
-        { 396, false, nullptr },
+        { 399, "The file could not be read." },
+        { 400, "The file could not be imported." },
+        { 412, nullptr },
+        { 396, nullptr },
     };
     for (const Case& c : cases) {
-        lv::question::reset();
-        lv::question::answer_next(0);
-        EXPECT_EQ(lv::show_titled_cocoa_alert(c.alert), c.titled) << c.alert;
-        if (c.titled) {
-            EXPECT_EQ(lv::question::last_shown().title, c.title);
-            EXPECT_EQ(lv::question::last_shown().message, lv::cocoa_localized_string("ERR_SUBTITLE_" + std::to_string(c.alert)));
-            EXPECT_EQ(lv::question::last_shown().buttons, std::vector<std::string> { "OK" });
-        } else {
-            EXPECT_EQ(lv::question::questions_asked(), 0u) << "the numbered alert is the caller's";
-        }
+        lv::TitledAlert a;
+        EXPECT_EQ(lv::titled_cocoa_alert(c.alert, &a), c.title != nullptr) << c.alert;
+        if (!c.title)
+            continue;
+        EXPECT_EQ(a.title, c.title);
+        EXPECT_EQ(a.message, lv::cocoa_localized_string("ERR_SUBTITLE_" + std::to_string(c.alert)));
+        EXPECT_FALSE(a.message.empty());
+        EXPECT_EQ(a.button, "OK");
     }
-    lv::question::reset();
     EXPECT_EQ(lv::cocoa_localized_string("NO_SUCH_KEY"), "");
 }
 

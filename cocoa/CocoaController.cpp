@@ -138,6 +138,11 @@ SInt32 ShutdownCocoaLayer() { return 0; }
 
 void lv::reset_cocoa_layer()
 {
+    if (ZQController* c = ZQController::sharedZQController()) {
+        // The windows went with the toolbox's reset; a request left waiting goes too.
+        c->propertiesPanel = nullptr;
+        c->forgetPendingRequests();
+    }
     lv::reset_text_drawing_state();
     g_started = false;
     gPendingFontPanelAction = 0;

@@ -2,10 +2,13 @@
 // through which the menus and the toolbar toggle them.
 #include "cocoa/CocoaController.h"
 #include "cocoa/text/PlainFunctionBridge.h"
+#include "cocoa/editor/DocumentPropertiesPanel.h"
 
 #include "palettes/popups/PopupWindows.h"
 #include "palettes/ToolPalette.h"
 #include "platform/toolbox/MacWindows.h"
+
+#include <cstdio>
 
 namespace {
 
@@ -132,4 +135,49 @@ void ToggleCocoaPanelAttributesPanel(Boolean keepShown)
 {
     if (ZQController* c = ZQController::sharedZQController())
         c->ShowHideCocoaPanelAttributesFloater(keepShown, false);
+}
+
+// ---- the visualizer on request and the properties panel ----
+
+void ZQController::showVisualizerDelayed()
+{
+    m_visualizerPending = false;
+    ShowHideCocoaVisualizerFloater(true, false);
+}
+
+void ZQController::togglePropertiesPanel()
+{
+    if (!propertiesPanel || !IsValidWindowPtr(propertiesPanel)) {
+        propertiesPanel = lv::editor::make_document_properties_panel();
+        if (!propertiesPanel) {
+            std::fprintf(stderr, "Failed to load DocumentProperties.nib\n");
+            return;
+        }
+    }
+    if (IsWindowVisible(propertiesPanel)) {
+        // What was typed goes into the document as the panel goes.
+        (void)lv::editor::apply_document_properties();
+        lv::editor::unfocus_document_properties();
+        HideWindow(propertiesPanel);
+        return;
+    }
+    lv::editor::load_document_properties();
+    ShowWindow(propertiesPanel);
+    BringToFront(propertiesPanel);
+    (void)ActivateWindow(propertiesPanel, true); // a shown window can always be activated
+    lv::editor::focus_document_properties();
+}
+
+static void QueueVisualizerShow()
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->showVisualizerIfNeeded();
+}
+const lv::InstallUpwardCall g_install_show_visualizer(lv::show_visualizer_if_needed, QueueVisualizerShow);
+
+void lv::run_pending_controller_requests()
+{
+    ZQController* c = ZQController::sharedZQController();
+    if (c && c->visualizerPending())
+        c->showVisualizerDelayed();
 }

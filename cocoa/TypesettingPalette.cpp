@@ -9,6 +9,7 @@
 #include "cocoa/text/ZQController.h"
 #include "cocoa/text/ZQTextContainer.h"
 #include "cocoa/text/ZQTextStorage.h"
+#include "panels/PanelServices.h"
 #include "foundation/ResetRegistry.h"
 #include "model/WindowControlBlock.h"
 #include "model/CurrentObject.h"
@@ -24,6 +25,7 @@
 #include "platform/toolbox/ColorPanel.h"
 #include "platform/toolbox/HIView.h"
 #include "render/ObjectRendering.h"
+#include "views/LiveOverlay.h"
 
 #include <algorithm>
 #include <array>
@@ -77,7 +79,8 @@ constexpr std::array<ChoiceRow, kChoiceCount> kChoices { {
     { "Hyphens", 20, { "None", "Some", "Full" } },
 } };
 constexpr SInt32 kWellRow = 21;
-constexpr SInt32 kRowCount = 22;
+constexpr SInt32 kImageWellRow = 22;
+constexpr SInt32 kRowCount = 23;
 constexpr std::size_t kWellCount = 15;
 constexpr SInt16 kWellSize = 16, kWellStep = 18;
 
@@ -525,7 +528,10 @@ void load_well_colors(ObjectRecHandle h)
     StyleRecord style = t->style;
     style.fillSeriesType = 1;
     for (std::size_t i = 0; i < kWellCount; ++i) {
-        if (t->fillSeriesCount() > 0)
+        // An image series keeps no colours: its colour wells stand empty, in light grey.
+        if (t->style.useFillSeriesSpec() && t->style.fillSeriesType >= 4 && t->style.fillSeriesType <= 6)
+            p.wellColors[i] = { 0xD800, 0xD800, 0xD800 };
+        else if (t->fillSeriesCount() > 0)
             p.wellColors[i] = t->fillSeriesSwatches[i].rgb;
         else
             (void)FillSeriesColorForIndex(&style, SInt16(i), &p.wellColors[i]); // always answers a colour
@@ -600,6 +606,10 @@ void slider_live(ControlRef control, ControlPartCode)
     for (std::size_t i = 0; i < kSliderCount; ++i)
         if (control == p.sliders[i] && SInt32(std::lround(p.values[i])) != GetControl32BitValue(control))
             lv::typesetting_slider_moved(TypesettingControl(i), float(GetControl32BitValue(control)));
+    // A slider tracked through a slider cell keeps the page's live overlay open while it
+    // is dragged: the page is drawn into it again after each step.
+    if (LiveOverlayOpen())
+        RedrawLiveOverlay();
 }
 
 ControlRef make_button(SInt32 row, SInt16 left, SInt16 right, const char* title, bool radio)
@@ -641,6 +651,9 @@ void build_window()
             && slider) {
             listen(slider);
             p.sliders[i] = slider;
+            // The letter-shape level is the palette's effect slider: its drags show live.
+            if (TypesettingControl(i) == TypesettingControl::letterShapeLevel)
+                (void)ZQNSSliderCell::attach(slider);
         }
         p.fields[i] = make_text(row, kFieldLeft, kFieldRight, p.fieldTexts[i].c_str());
     }
@@ -671,6 +684,13 @@ void build_window()
     make_text(kWellRow, kLabelLeft, kSliderLeft - 4, "Series colours");
     for (std::size_t i = 0; i < kWellCount; ++i)
         p.wells[i] = make_well(i);
+    make_text(kImageWellRow, kLabelLeft, kSliderLeft - 4, "Series images");
+    {
+        Rect r = row_rect(kImageWellRow, kSliderLeft, SInt16(kSliderLeft + kWellCount * kWellStep));
+        r.top = SInt16(r.top + 2);
+        r.bottom = SInt16(r.top + kWellSize);
+        (void)lv::make_image_well_row(p.window, r, kWellSize, kWellStep); // without it the row is only a blank
+    }
     make_text(6, kLabelLeft, kSliderLeft - 4, "Alignment");
     static constexpr const char* kAlign[] = { "Left", "Centre", "Justify", "Right" };
     for (std::size_t i = 0; i < p.alignment.size(); ++i)
@@ -749,6 +769,7 @@ void load_from(ObjectRecHandle h)
     show_slider(TypesettingControl::smallCapsHeight, shown);
     lv::load_fill_series_controls(h);
     load_well_colors(h);
+    lv::load_image_wells(h);
     const FillSeriesControls& f = lv::fill_series_controls();
     show_slider(TypesettingControl::fillSeriesLength, f.length);
     show_slider(TypesettingControl::fillSeriesStart, f.start);
@@ -896,6 +917,11 @@ void typesetting_choice_made(TypesettingChoice choice, SInt32 column)
     case TypesettingChoice::fillBy: lv::fill_by_column_chosen(column); break;
     case TypesettingChoice::hyphenation: lv::hyphenation_chosen(column); break;
     case TypesettingChoice::count: return;
+    }
+    // Images by letter, word or line show the series' images in the wells.
+    if (ObjectRecHandle text = selected_plain_text()) {
+        load_well_colors(text);
+        lv::load_image_wells(text);
     }
     show_choices();
     force_text_update(nullptr);

@@ -1,6 +1,7 @@
 #include "documents/DocumentContentsFile.h"
 
 #include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/PlainFunctionBridge.h"
 #include "documents/records/DocumentLinkResources.h"
 #include "documents/records/PageSetupRecord.h"
 #include "documents/records/RecordUpgrade.h"
@@ -97,6 +98,9 @@ void take_header_page_state(const DocumentFileHeader& h)
         gExportWholePage = UInt8(h.exportWholePage());
         gExportRasterOption = UInt8(h.rasterExportOption());
         gPictExportKind = UInt8(h.pictExportKind() <= 4 ? h.pictExportKind() : 0);
+        // A document saved with the visualizer shown opens with it shown again.
+        if (h.visualizerVisible())
+            ShowVisualizerIfNeeded();
     }
     RecomputePageViewRects();
 }

@@ -6,9 +6,13 @@
 #include "panels/GlyphGridMenu.h"
 #include "panels/MediaBrowser.h"
 #include "panels/StyleBrowser.h"
+#include "panels/controls/SliderCell.h"
 #include "platform/core/MacTypes.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/ToolboxTypes.h"
+#include "model/ModelTypes.h"
+
+#include <string>
 
 // ---- GlyphToolState.h ----
 
@@ -59,3 +63,24 @@ void OpenEffectWindow();
 
 // Asks for a picture file and opens it as an image document; nothing when the user cancels.
 void OpenImageDocument();
+
+// ---- wells/ImageWellRow.cpp ----
+
+class ZQImageView;
+class ZQImageMatrix;
+namespace lv {
+// The fifteen image wells of a text's image fill series as one row of an image matrix in
+// `window` (at `bounds`, window-local; cells `cellSize` square, `cellStep` apart).
+ControlRef make_image_well_row(WindowRef window, const Rect& bounds, SInt16 cellSize, SInt16 cellStep);
+// Shows the images of the text's series (none for another object or no image series)
+// and makes the text the wells' target.
+void load_image_wells(ObjectRecHandle text);
+// A file chosen (or dropped) for cell 0-14: copied into the document and made the cell's
+// image; without a document only shown.
+void image_well_file_chosen(SInt32 cell, const std::string& path);
+// The wells and their matrix (tests, scenarios); null outside 0-14 or before the row.
+ZQImageView* image_well(SInt32 cell);
+ZQImageMatrix* image_well_matrix();
+// Tests answer the file chooser a click on a cell opens.
+void set_image_well_file_chooser(std::string (*choose)());
+}

@@ -1,5 +1,5 @@
 // The File menu's commands of the text editor's own documents ('TNEW', 'TOPN', 'TSAV',
-// 'TSVA', 'TPRF', and 'TFCL', 'TFSV', 'TFSA' for Close, Save and Save As while an editor
+// 'TSVA', 'TPRF', 'TPPP' (the document properties panel), and 'TFCL', 'TFSV', 'TFSA' for Close, Save and Save As while an editor
 // document is in front), as the editor's command handler passes them on.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "cocoa/ZQTextView.h"
 #include "cocoa/editor/EditorPreferences.h"
 #include "cocoa/editor/EncodingManager.h"
+#include "cocoa/text/ZQController.h"
 #include "foundation/ResetRegistry.h"
 #include "platform/appkit/DocumentFormats.h"
 #include "platform/cf/CFString.h"
@@ -919,6 +920,10 @@ OSStatus handle_document_command(UInt32 command)
         d->view->setContinuousSpellChecking(!d->view->continuousSpellChecking());
         return noErr;
     }
+    case kCommandDocumentProperties:
+        if (ZQController* c = ZQController::sharedZQController())
+            c->togglePropertiesPanel();
+        return noErr;
     case FOUR_CHAR_CODE("TFCL"):
     case FOUR_CHAR_CODE("TFSV"):
     case FOUR_CHAR_CODE("TFSA"): {
@@ -941,6 +946,8 @@ bool document_command_enabled(UInt32 command)
 {
     if (command == kCommandSaveTextDocument || command == kCommandSaveTextDocumentAs || command == kCommandCheckSpelling
         || command == kCommandSpellWhileTyping)
+        return front_record() != nullptr;
+    if (command == kCommandDocumentProperties)
         return front_record() != nullptr;
     return command == kCommandOpenTextDocument || command == kCommandNewTextDocument || command == kCommandEditorPreferences;
 }

@@ -24,6 +24,7 @@ enum : UInt32 {
     kCommandEditorPreferences = 0x54505246,  // 'TPRF'
     kCommandCheckSpelling = 0x5453504C,      // 'TSPL': select the next misspelled word
     kCommandSpellWhileTyping = 0x54535054,   // 'TSPT': underline misspellings as one types
+    kCommandDocumentProperties = 0x54505050, // 'TPPP'
 };
 
 // Runs one of the commands above; eventNotHandledErr for any other.

@@ -108,6 +108,9 @@ void FlushPendingWindowUpdates()
 }
 
 lv::UpwardCall<Boolean()> lv::visualizer_visibility;
+lv::UpwardCall<void()> lv::show_visualizer_if_needed;
+
+void ShowVisualizerIfNeeded() { lv::show_visualizer_if_needed(); }
 
 Boolean GetVisualizerVisibility() { return lv::visualizer_visibility(); }
 

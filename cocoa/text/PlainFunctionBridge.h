@@ -18,6 +18,9 @@
 // Whether the 3D visualizer is shown; false while there is no visualizer (the panels'
 // layer answers through lv::visualizer_visibility).
 Boolean GetVisualizerVisibility();
+// Shows the visualizer after the current event (an opened document asks for it); nothing
+// while there is no visualizer.
+void ShowVisualizerIfNeeded();
 
 // The floaters' toggles from the menus and the toolbar: a visible floater is hidden
 // unless `keepShown`; a hidden one is shown and brought to the front.
@@ -91,4 +94,5 @@ void LogDebugLocation(SInt32 location);
 
 namespace lv {
 extern UpwardCall<Boolean()> visualizer_visibility;
+extern UpwardCall<void()> show_visualizer_if_needed;
 }

@@ -81,6 +81,16 @@ public:
     // Whether the visualizer's window is shown (false without one); the controls are never
     // reported shown.
     Boolean visualizerIsVisible(Boolean* visible, Boolean* controlsVisible) const;
+    // Shows the visualizer (kept shown) after the current event: the event loop's next
+    // idle pass runs showVisualizerDelayed.
+    void showVisualizerIfNeeded() { m_visualizerPending = true; }
+    void showVisualizerDelayed();
+    bool visualizerPending() const { return m_visualizerPending; }
+    void forgetPendingRequests() { m_visualizerPending = false; }
+    // The text editor's document properties panel (author, title, keywords and the other
+    // properties of the front text document): made on first use, then shown or hidden.
+    void togglePropertiesPanel();
+    WindowRef propertiesPanel = nullptr;
 
     // The glyph-tool presets read from the bundle at start-up (none when the resource is
     // missing or damaged).
@@ -144,6 +154,7 @@ public:
 
 private:
     CocoaCallBackProc m_callBack = nullptr;
+    bool m_visualizerPending = false;
     std::vector<GlyphToolPreset> m_glyphToolPresets;
     SInt32 m_selectedPreset = -1;
 };

@@ -323,7 +323,7 @@ bool encode_jpeg(const RasterView& v, const RasterWriteOptions& o, FILE* file)
     return true;
 }
 
-OSErr decode_jpeg(const uint8_t* data, std::size_t size, RasterImage& out)
+OSErr decode_jpeg(const uint8_t* data, std::size_t size, RasterImage& out, std::size_t minSide = 0)
 {
     jpeg_decompress_struct d {};
     JpegError err {};
@@ -348,6 +348,18 @@ OSErr decode_jpeg(const uint8_t* data, std::size_t size, RasterImage& out)
         out.dpiY = d.Y_density * k;
     }
     d.out_color_space = JCS_RGB;
+    if (minSide > 0) {
+        // The decoder scales by 1/2, 1/4 or 1/8 in its inverse DCT, far cheaper than
+        // decoding every pixel; the largest step that keeps the longer side at minSide.
+        const std::size_t longer = std::max<std::size_t>(d.image_width, d.image_height);
+        unsigned denom = 1;
+        while (denom < 8 && longer / (denom * 2) >= minSide)
+            denom *= 2;
+        d.scale_num = 1;
+        d.scale_denom = denom;
+        d.dct_method = JDCT_IFAST;
+        d.do_fancy_upsampling = FALSE;
+    }
     jpeg_start_decompress(&d);
     const std::size_t w = d.output_width, h = d.output_height;
     out.pixels.assign(w * h, 0);
@@ -590,6 +602,168 @@ OSErr read_raster_file(const std::string& path, RasterImage& out)
         return fnfErr;
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return read_raster_bytes(bytes.data(), bytes.size(), out);
+}
+
+
+// ---- thumbnails ----
+
+namespace {
+
+std::uint16_t read16(const uint8_t* p, bool little) { return little ? std::uint16_t(p[0] | p[1] << 8) : std::uint16_t(p[0] << 8 | p[1]); }
+std::uint32_t read32(const uint8_t* p, bool little)
+{
+    return little ? std::uint32_t(p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24)
+                  : std::uint32_t(std::uint32_t(p[0]) << 24 | p[1] << 16 | p[2] << 8 | p[3]);
+}
+
+// Turns or mirrors the pixels as EXIF orientation 2-8 asks, so that they stand upright.
+void apply_orientation(RasterImage& img, int orientation)
+{
+    if (orientation < 2 || orientation > 8 || img.pixels.empty())
+        return;
+    const std::size_t w = img.width, h = img.height;
+    const bool swaps = orientation >= 5;
+    const std::size_t ow = swaps ? h : w, oh = swaps ? w : h;
+    std::vector<uint32_t> out(ow * oh);
+    for (std::size_t y = 0; y < h; ++y)
+        for (std::size_t x = 0; x < w; ++x) {
+            std::size_t nx = x, ny = y;
+            switch (orientation) {
+            case 2: nx = w - 1 - x; ny = y; break;
+            case 3: nx = w - 1 - x; ny = h - 1 - y; break;
+            case 4: nx = x; ny = h - 1 - y; break;
+            case 5: nx = y; ny = x; break;
+            case 6: nx = h - 1 - y; ny = x; break;
+            case 7: nx = h - 1 - y; ny = w - 1 - x; break;
+            case 8: nx = y; ny = w - 1 - x; break;
+            }
+            out[ny * ow + nx] = img.pixels[y * w + x];
+        }
+    img.pixels = std::move(out);
+    img.width = ow;
+    img.height = oh;
+}
+
+// Averages blocks of pixels down so that the longer side is at most maxSide.
+void shrink_to(RasterImage& img, std::size_t maxSide)
+{
+    const std::size_t w = img.width, h = img.height;
+    const std::size_t longer = std::max(w, h);
+    if (longer <= maxSide || w == 0 || h == 0)
+        return;
+    const std::size_t ow = std::max<std::size_t>(1, w * maxSide / longer), oh = std::max<std::size_t>(1, h * maxSide / longer);
+    std::vector<uint32_t> out(ow * oh);
+    for (std::size_t oy = 0; oy < oh; ++oy) {
+        const std::size_t y0 = oy * h / oh, y1 = std::max(y0 + 1, (oy + 1) * h / oh);
+        for (std::size_t ox = 0; ox < ow; ++ox) {
+            const std::size_t x0 = ox * w / ow, x1 = std::max(x0 + 1, (ox + 1) * w / ow);
+            std::uint64_t sum[4] = {};
+            for (std::size_t y = y0; y < y1; ++y)
+                for (std::size_t x = x0; x < x1; ++x) {
+                    const uint32_t p = img.pixels[y * w + x];
+                    for (int c = 0; c < 4; ++c)
+                        sum[c] += (p >> (c * 8)) & 0xFF;
+                }
+            const std::uint64_t n = (y1 - y0) * (x1 - x0);
+            uint32_t p = 0;
+            for (int c = 0; c < 4; ++c)
+                p |= uint32_t(sum[c] / n) << (c * 8);
+            out[oy * ow + ox] = p;
+        }
+    }
+    img.pixels = std::move(out);
+    img.width = ow;
+    img.height = oh;
+}
+
+}
+
+int jpeg_exif_orientation(const uint8_t* data, std::size_t size)
+{
+    if (!data || size < 4 || data[0] != 0xFF || data[1] != 0xD8)
+        return 1;
+    std::size_t at = 2;
+    while (at + 4 <= size && data[at] == 0xFF) {
+        const uint8_t marker = data[at + 1];
+        if (marker == 0xD9 || marker == 0xDA)
+            break; // the image data: no more headers
+        const std::size_t length = std::size_t(data[at + 2]) << 8 | data[at + 3];
+        if (length < 2 || at + 2 + length > size)
+            break;
+        const uint8_t* seg = data + at + 4;
+        const std::size_t segSize = length - 2;
+        if (marker == 0xE1 && segSize >= 14 && std::memcmp(seg, "Exif\0\0", 6) == 0) {
+            const uint8_t* tiff = seg + 6;
+            const std::size_t tiffSize = segSize - 6;
+            const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+            if (!little && !(tiff[0] == 'M' && tiff[1] == 'M'))
+                return 1;
+            const std::uint32_t ifd = read32(tiff + 4, little);
+            if (ifd > tiffSize || tiffSize - ifd < 2)
+                return 1;
+            const std::uint16_t count = read16(tiff + ifd, little);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                const std::size_t entry = std::size_t(ifd) + 2 + std::size_t(i) * 12;
+                if (entry + 12 > tiffSize)
+                    return 1;
+                if (read16(tiff + entry, little) == 0x0112) {
+                    const int v = read16(tiff + entry + 8, little);
+                    return v >= 1 && v <= 8 ? v : 1;
+                }
+            }
+            return 1;
+        }
+        at += 2 + length;
+    }
+    return 1;
+}
+
+OSErr read_raster_thumbnail(const std::string& path, std::size_t maxSide, RasterImage& out)
+{
+    out = RasterImage {};
+    if (maxSide == 0)
+        return paramErr;
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in)
+        return fnfErr;
+    // Read in one go: a camera's photo is megabytes, and byte-wise reading costs as much
+    // as decoding it at an eighth.
+    const std::streamoff size = in.tellg();
+    if (size < 0)
+        return fnfErr;
+    std::vector<uint8_t> bytes;
+    try {
+        bytes.resize(std::size_t(size));
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
+    in.seekg(0);
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+        return fnfErr;
+    OSErr err;
+    int orientation = 1;
+    if (bytes.size() >= 8 && bytes[0] == 0xFF && bytes[1] == 0xD8) {
+        orientation = jpeg_exif_orientation(bytes.data(), bytes.size());
+        try {
+            err = decode_jpeg(bytes.data(), bytes.size(), out, maxSide);
+        } catch (const std::bad_alloc&) {
+            err = memFullErr;
+        }
+        if (err != noErr)
+            out = RasterImage {};
+    } else {
+        err = read_raster_bytes(bytes.data(), bytes.size(), out);
+    }
+    if (err != noErr)
+        return err;
+    try {
+        apply_orientation(out, orientation);
+        shrink_to(out, maxSide);
+    } catch (const std::bad_alloc&) {
+        out = RasterImage {};
+        return memFullErr;
+    }
+    return noErr;
 }
 
 }

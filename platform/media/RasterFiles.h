@@ -62,4 +62,11 @@ struct RasterWriteOptions {
 // The same from bytes in memory.
 [[nodiscard]] OSErr read_raster_bytes(const uint8_t* data, std::size_t size, RasterImage& out);
 
+// A picture of the file of at most maxSide pixels on its longer side, upright: a JPEG is
+// turned by its EXIF orientation and decoded at 1/2, 1/4 or 1/8 of its size where that
+// still covers maxSide; any image is then averaged down. Errors as read_raster_file.
+[[nodiscard]] OSErr read_raster_thumbnail(const std::string& path, std::size_t maxSide, RasterImage& out);
+// The EXIF orientation (1-8) of JPEG bytes; 1 when they carry none or are not JPEG.
+int jpeg_exif_orientation(const uint8_t* data, std::size_t size);
+
 }

@@ -299,6 +299,7 @@ void RunIdleTasks()
 {
     // Alerts asked for while the last event was handled are shown now, after it.
     lv::show_pending_delayed_alerts();
+    lv::run_pending_controller_requests();
     CheckMemoryReserve();
     UpdateEffectiveTool();
     run_deferred_request();

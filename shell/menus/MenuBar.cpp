@@ -180,7 +180,8 @@ void BuildMenus()
         const std::pair<const char*, MenuCommand> textItems[] = { { "New Text Document", code("TNEW") },
             { "Open Text Document\u2026", code("TOPN") }, { "Save Text Document", code("TSAV") },
             { "Save Text Document As\u2026", code("TSVA") }, { "Check Spelling", code("TSPL") },
-            { "Check Spelling While Typing", code("TSPT") }, { "Text Editor Preferences\u2026", code("TPRF") } };
+            { "Check Spelling While Typing", code("TSPT") }, { "Text Editor Preferences\u2026", code("TPRF") },
+            { "Text Document Properties\u2026", code("TPPP") } };
         for (auto [title, command] : textItems) {
             MenuItemIndex added = 0;
             CFStringRef s = lv::cfstring_create_utf8(title);

@@ -6,6 +6,7 @@
 #include "platform/toolbox/Cursors.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Questions.h"
 #include "model/WindowTable.h"
 
 #include <algorithm>
@@ -256,18 +257,19 @@ void ShowNoteDialog(short dialogID)
 void lv::show_pending_delayed_alerts()
 {
     while (SInt16 id = lv::take_pending_cocoa_alert()) {
-        // Two notes are plain alert panels with the program's own message: a document or
+        // Two notes are alert panels with a localized title and message: a document or
         // image that could not be read (399), or read into the current document (400).
-        if (id == 399 || id == 400) {
-            Str255 message {};
-            lv::set_pstring(message, id == 399
-                    ? "The file could not be read. It is damaged, or not of a kind Lettrovane reads."
-                    : "The file could not be imported. It is damaged, or not of a kind Lettrovane reads.");
-            ParamText(message, nullptr, nullptr, nullptr);
-            StopAlert(kStopMessageAlert, nullptr);
+        // Every other number is its numbered alert.
+        lv::TitledAlert titled;
+        if (!lv::titled_cocoa_alert(id, &titled)) {
+            ShowNoteDialog(id);
             continue;
         }
-        ShowNoteDialog(id);
+        lv::note_alert_shown(id);
+        s_localizedText = titled.title + " " + titled.message;
+        // Tests stand in for the user, as for every modal alert.
+        if (s_alertAnswer == 0)
+            (void)lv::ask_question(titled.title, titled.message, { titled.button });
     }
 }
 

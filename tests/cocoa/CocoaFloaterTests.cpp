@@ -2,6 +2,11 @@
 // and the drop cursor made at start-up from the bundle picture.
 #include "cocoa/CocoaController.h"
 #include "cocoa/CocoaCursors.h"
+#include "cocoa/DelayedAlerts.h"
+#include "cocoa/editor/DocumentPropertiesPanel.h"
+#include "cocoa/editor/EditorDocument.h"
+#include "cocoa/editor/EditorDocumentCommands.h"
+#include "cocoa/editor/EditorDocumentWindows.h"
 #include "cocoa/text/PlainFunctionBridge.h"
 #include "platform/files/Bundle.h"
 #include "platform/toolbox/MacWindows.h"
@@ -130,4 +135,72 @@ TEST_F(CocoaFloaterTest, AMissingDropCursorPictureGivesAnEmptyCursor)
         ASSERT_EQ(pixels[i], 0u) << i;
     // The hot spot of a picture-less cursor still lies inside it.
     EXPECT_EQ((**gDropCursor).crsrHotSpot.h, 12);
+}
+
+TEST_F(CocoaFloaterTest, AVisualizerAskedForIsShownAfterTheCurrentEvent)
+{
+    ShowVisualizerIfNeeded(); // before start-up: nothing to show, nothing left waiting
+    StartCocoaLayer();
+    ZQController& c = *ZQController::sharedZQController();
+    EXPECT_FALSE(c.visualizerPending());
+    c.zqVisualizerFloater = floater(false);
+    ShowVisualizerIfNeeded();
+    EXPECT_FALSE(IsWindowVisible(c.zqVisualizerFloater)) << "not while the current event is handled";
+    ShowVisualizerIfNeeded(); // asked twice in one event: shown once, and kept shown
+    lv::run_pending_controller_requests();
+    EXPECT_TRUE(IsWindowVisible(c.zqVisualizerFloater));
+    EXPECT_FALSE(c.visualizerPending());
+    lv::run_pending_controller_requests();
+    EXPECT_TRUE(IsWindowVisible(c.zqVisualizerFloater)) << "a shown visualizer stays shown";
+    c.zqVisualizerFloater = nullptr;
+}
+
+TEST_F(CocoaFloaterTest, AlertsOfUnreadableFilesHaveLocalizedTitlesAndOthersTheirNumberedAlert)
+{
+    struct Case {
+        SInt16 alert;
+        const char* title; // null: the numbered alert
+    } cases[] = {
+        { 399, "The file could not be read." },
+        { 400, "The file could not be imported." },
+        { 412, nullptr },
+        { 396, nullptr },
+    };
+    for (const Case& c : cases) {
+        lv::TitledAlert a;
+        EXPECT_EQ(lv::titled_cocoa_alert(c.alert, &a), c.title != nullptr) << c.alert;
+        if (!c.title)
+            continue;
+        EXPECT_EQ(a.title, c.title);
+        EXPECT_EQ(a.message, lv::cocoa_localized_string("ERR_SUBTITLE_" + std::to_string(c.alert)));
+        EXPECT_FALSE(a.message.empty());
+        EXPECT_EQ(a.button, "OK");
+    }
+    EXPECT_EQ(lv::cocoa_localized_string("NO_SUCH_KEY"), "");
+}
+
+TEST_F(CocoaFloaterTest, ThePropertiesPanelShowsAndKeepsTheFrontTextDocumentsProperties)
+{
+    StartCocoaLayer();
+    ZQController& c = *ZQController::sharedZQController();
+    ASSERT_EQ(HandleEditorDocumentCommand(lv::editor::kCommandNewTextDocument), noErr);
+    lv::editor::EditorDocument* doc = lv::editor::front_document();
+    ASSERT_NE(doc, nullptr);
+    doc->properties()["author"] = "Ada";
+    EXPECT_TRUE(lv::editor::document_command_enabled(lv::editor::kCommandDocumentProperties));
+    ASSERT_EQ(HandleEditorDocumentCommand(lv::editor::kCommandDocumentProperties), noErr);
+    ASSERT_NE(c.propertiesPanel, nullptr);
+    EXPECT_TRUE(IsWindowVisible(c.propertiesPanel));
+    EXPECT_EQ(lv::editor::document_property_field(0), "Ada");
+    EXPECT_EQ(GetUserFocusWindow(), c.propertiesPanel) << "typing goes into the panel's fields";
+    lv::editor::set_document_property_field(3, "Leaves");
+    lv::editor::set_document_property_field(0, "");
+    c.togglePropertiesPanel();
+    EXPECT_FALSE(IsWindowVisible(c.propertiesPanel));
+    EXPECT_EQ(doc->properties().at("title"), "Leaves") << "hiding the panel keeps what was typed";
+    EXPECT_EQ(doc->properties().count("author"), 0u) << "an emptied field removes the property";
+    EXPECT_NE(GetUserFocusWindow(), c.propertiesPanel);
+    WindowRef front = lv::editor::front_document_window();
+    ASSERT_NE(front, nullptr);
+    (void)lv::editor::close_document_window(front);
 }

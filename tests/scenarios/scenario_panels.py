@@ -2,6 +2,8 @@
 typesetting palette from the Text menu and spaces, capitalises and resets the text with
 its controls, seeing the page follow."""
 
+import os
+import plistlib
 import time
 
 from harness import MENU_BAR_HEIGHT, check, scenario, wait_until
@@ -147,3 +149,144 @@ def panels_progress(s):
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):
         s.check_left_clean()
+
+
+# The image wells: fifteen 16-pixel cells, 18 pixels apart, on the row below the colours.
+IMAGE_WELL_ROW = 22
+
+
+def make_picture(path, spec):
+    """A picture file made by ImageMagick from a spec such as "gradient:red-blue"."""
+    import subprocess
+    subprocess.run(["convert", "-size", "160x100", spec, path], check=True)
+
+
+def package_contents(home, name):
+    return os.path.join(home, name + ".zqdx", "contents")
+
+
+@scenario("panels-image-wells")
+def panels_image_wells(s):
+    from harness import Rect
+    desk, program, doc, page = start(s)
+    at, area = text_place(doc)
+    # Two pictures of one name and one size but other bytes, in two folders.
+    for folder, spec in (("a", "gradient:red-yellow"), ("b", "gradient:blue-green")):
+        os.makedirs(os.path.join(desk.home, folder), exist_ok=True)
+        make_picture(os.path.join(desk.home, folder, "leaf.png"), spec)
+    with s.step("a text made, committed and selected, and the typesetting palette opened"):
+        make_text(s, desk, at, "Vane")
+        time.sleep(0.5)
+        desk.key("ctrl+Return")
+        page.click_object(area)
+        page.shot("wells-text-selected", settle=area)
+        text_menu_item(s, desk, doc, 2)
+        palette = window_named(desk, "Typesetting").client
+    with s.step("Images by letter shows the series' image wells and the page follows"):
+        desk.click(palette.x + SLIDER_LEFT + 2 * 72 + 8, palette.y + row_y(10))
+        images = page.shot("wells-image-series", key=True, settle=area)
+    wells = Rect(palette.x + SLIDER_LEFT, palette.y + row_y(IMAGE_WELL_ROW) - 8, 15 * WELL_STEP, 18)
+
+    def choose_picture(cell, path):
+        desk.click(palette.x + well_x(cell), palette.y + row_y(IMAGE_WELL_ROW))
+        wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 10, "the file dialog asks for a picture")
+        time.sleep(0.8)
+        desk.run("xdotool", "type", "--delay", "30", path)
+        desk.key("Return")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 10, "the file dialog closes")
+        time.sleep(1.0)
+
+    with s.step("a click on the first well asks for a picture; the well and the letters show it"):
+        choose_picture(0, os.path.join(desk.home, "a", "leaf.png"))
+        first = page.shot("wells-first-image", key=True, settle=area)
+        cell = Rect(palette.x + SLIDER_LEFT, wells.y, 16, 18)
+        rows = desk.pixels(first, cell)
+        warm = sum(1 for row in rows for p in row if p[0] > 150 and p[2] < 120)
+        check(warm >= 40, f"the first well shows the red-yellow picture ({warm} warm pixels)")
+        page.check_changed(images, first, area, "the letters take the picture")
+    with s.step("a picture of the same name and size but other bytes goes into the second well beside it"):
+        choose_picture(1, os.path.join(desk.home, "b", "leaf.png"))
+        second = page.shot("wells-second-image", key=True, settle=area)
+        rows = desk.pixels(second, Rect(palette.x + SLIDER_LEFT + WELL_STEP, wells.y, 16, 18))
+        cool = sum(1 for row in rows for p in row if p[2] > 120 and p[0] < 100)
+        check(cool >= 40, f"the second well shows the blue-green picture ({cool} cool pixels)")
+        s.shot(desk, "wells-palette", key=True)
+    with s.step("the first picture dragged past the second swaps them in the wells and on the letters"):
+        y = palette.y + row_y(IMAGE_WELL_ROW)
+        desk.drag((palette.x + well_x(0), y), (palette.x + well_x(1) + 6, y))
+        time.sleep(0.8)
+        swapped = page.shot("wells-swapped", key=True, settle=area)
+
+        def share(shot, cell, test):
+            rows = desk.pixels(shot, Rect(palette.x + SLIDER_LEFT + cell * WELL_STEP, wells.y, 16, 18))
+            return sum(1 for row in rows for p in row if test(p))
+
+        cool = share(swapped, 0, lambda p: p[2] > 120 and p[0] < 100)
+        warm = share(swapped, 1, lambda p: p[0] > 150 and p[2] < 120)
+        check(cool >= 40 and warm >= 40, f"the wells swapped: {cool} cool pixels first, {warm} warm second")
+        page.check_changed(second, swapped, area, "the letters take the pictures in the new order")
+    with s.step("saved, the package holds both pictures and a catalogue naming them"):
+        desk.click(doc.client.x + 40, doc.client.y + doc.client.height - 60)
+        time.sleep(0.5)
+        # The Save dialog opens in the folder the last picture was chosen from.
+        desk.key("ctrl+s")
+        s.wait_dialog(desk)
+        time.sleep(0.6)
+        desk.run("xdotool", "type", "--delay", "40", "Leaves")
+        desk.key("Return")
+        folders = [os.path.join(desk.home, "b"), desk.home]
+        found = wait_until(lambda: [f for f in folders if os.path.isdir(package_contents(f, "Leaves"))], 10,
+                           "the document is written")
+        contents = package_contents(found[0], "Leaves")
+        wait_until(lambda: os.path.exists(os.path.join(contents, "Lettrovane Document.xml")), 10,
+                   "the catalogue is written")
+        with open(os.path.join(desk.home, "a", "leaf.png"), "rb") as f:
+            a = f.read()
+        with open(os.path.join(desk.home, "b", "leaf.png"), "rb") as f:
+            b = f.read()
+        with open(os.path.join(contents, "leaf.png"), "rb") as f:
+            check(f.read() == a, "leaf.png is the first picture, never replaced")
+        with open(os.path.join(contents, "leaf 1.png"), "rb") as f:
+            check(f.read() == b, "the second picture has a name of its own")
+        with open(os.path.join(contents, "Lettrovane Document.xml"), "rb") as f:
+            names = sorted(e["Name"] for e in plistlib.load(f)["images"].values())
+        check(names == ["leaf 1.png", "leaf.png"], f"the catalogue names both pictures: {names}")
+    with s.step("Quit: the saved document asks nothing and the program ends"):
+        s.quit_and_check(desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
+@scenario("panels-document-properties")
+def panels_document_properties(s):
+    from harness import Rect
+    from scenario_files import choose_file_item
+    desk, program, doc, page = start(s)
+    with s.step("File > New Text Document opens a text document"):
+        choose_file_item(s, desk, doc, "New Text Document")
+        wait_until(lambda: [w for w in desk.windows() if w.name.startswith("Untitled")], 10,
+                   "the text document's window opens")
+        time.sleep(0.8)
+    with s.step("File > Text Document Properties... shows the properties panel, and again hides it"):
+        choose_file_item(s, desk, doc, "Text Document Properties...")
+        panel = window_named(desk, "Document Properties")
+        time.sleep(0.6)
+        s.shot(desk, "document-properties")
+        check(panel.client.height > 200, f"the panel has its rows: {panel}")
+        desk.click(panel.client.x + 200, panel.client.y + 22)
+        desk.run("xdotool", "type", "--delay", "40", "Ada")
+        time.sleep(0.3)
+        typed = s.shot(desk, "document-properties-typed")
+        field = Rect(panel.client.x + 112, panel.client.y + 14, 120, 18)
+        ink = sum(1 for row in desk.pixels(typed, field) for p in row if max(p) < 100)
+        check(ink >= 15, f"the name typed shows in the Author field ({ink} dark pixels)")
+        choose_file_item(s, desk, doc, "Text Document Properties...")
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Document Properties"], 5, "the panel hides")
+    with s.step("Quit: the program ends"):
+        desk.key("ctrl+q")
+        time.sleep(1.0)
+        # The untitled text document may ask whether to save; it is not saved.
+        if [w for w in desk.windows() if w.is_dialog]:
+            desk.key("Tab", "space")
+        status = program.wait_exit(10)
+        check(status == 0, f"the program ended with status {status}")

@@ -9,7 +9,12 @@
 #include "model/WindowTable.h"
 #include "tests/support/ProgramState.h"
 
+#include "foundation/AlertRequests.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -104,6 +109,20 @@ TEST_F(ErrorAlertTest, EveryDelayedRequestIsKept)
     ShowDelayedAlert(472, false);
     lv::show_pending_delayed_alerts();
     EXPECT_EQ(lv::pending_cocoa_alert(), 0);
+}
+
+// An unreadable file and an unreadable import asked in one event: both shown, in order,
+// each as an alert panel with its localized title.
+TEST_F(ErrorAlertTest, TwoTitledAlertsOfOneEventAppearInOrder)
+{
+    ShowDelayedAlert(399, false);
+    ShowDelayedAlert(400, false);
+    EXPECT_EQ(lv::pending_cocoa_alert(), 399) << "nothing is shown during the event";
+    lv::show_pending_delayed_alerts();
+    EXPECT_EQ(lv::pending_cocoa_alert(), 0);
+    EXPECT_EQ(lv::last_alert_shown(), 400);
+    EXPECT_EQ(lv::last_localized_alert_text().rfind("The file could not be imported.", 0), 0u)
+        << lv::last_localized_alert_text();
 }
 
 TEST_F(ErrorAlertTest, LocalizedAlertFormatsTheCode)

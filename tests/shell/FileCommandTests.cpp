@@ -5,6 +5,7 @@
 #include "ShellTestSupport.h"
 #include "support/PreviewPictureFiles.h"
 #include "cocoa/DelayedAlerts.h"
+#include "shell/window/ErrorAlerts.h"
 #include "foundation/files/FileReplies.h"
 #include "documents/DocumentPackage.h"
 #include "documents/records/DocTemplate.h"
@@ -345,12 +346,15 @@ TEST_F(FileCommands, AFailedImportShowsItsAlertAfterTheEvent)
     lv::g_dialog_shown = note_dialog_texts;
     lv::nav::answer_next(Answer { kNavUserActionOpen, { damaged } });
     file_command(kFileImportItem);
-    for (int pass = 0; pass < 5 && g_dialogTexts.empty(); ++pass) {
+    // The alert is an alert panel with its localized title and message.
+    for (int pass = 0; pass < 5 && lv::last_localized_alert_text().empty(); ++pass) {
         EXPECT_EQ(g_dialogTexts, "") << "nothing is shown while the event is handled";
+        EXPECT_EQ(lv::last_localized_alert_text(), "") << "nothing is shown while the event is handled";
         RunEventLoopPass(0);
     }
     lv::g_dialog_shown = nullptr;
-    EXPECT_NE(g_dialogTexts.find("could not be imported"), std::string::npos) << g_dialogTexts;
+    EXPECT_NE(lv::last_localized_alert_text().find("could not be imported"), std::string::npos)
+        << lv::last_localized_alert_text();
     EXPECT_EQ(lv::pending_cocoa_alert(), 0) << "shown once";
     EXPECT_EQ(lv::last_alert_shown(), 400);
 }

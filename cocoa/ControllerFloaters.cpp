@@ -2,6 +2,7 @@
 // through which the menus and the toolbar toggle them.
 #include "cocoa/CocoaController.h"
 #include "cocoa/text/PlainFunctionBridge.h"
+#include "visualizer/VisualizerServices.h"
 
 #include "palettes/popups/PopupWindows.h"
 #include "palettes/ToolPalette.h"
@@ -46,7 +47,12 @@ void ZQController::ShowHideCocoaStyleBrowser(Boolean keepShown, Boolean forceHid
 
 void ZQController::ShowHideCocoaVisualizerFloater(Boolean keepShown, Boolean forceHide)
 {
+    // The visualizer's window (and its GL) is made the first time the user shows it.
+    if (!zqVisualizerFloater && zqVisualizer && !forceHide)
+        zqVisualizerFloater = zqVisualizer->makeWindow();
     show_hide_floater(zqVisualizerFloater, keepShown, forceHide);
+    if (zqVisualizer)
+        zqVisualizer->windowVisibilityChanged();
 }
 
 void ZQController::ShowHideCocoaTextAttributesFloater(Boolean keepShown, Boolean forceHide)

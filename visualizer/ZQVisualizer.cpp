@@ -1,7 +1,313 @@
 #include "visualizer/ZQVisualizer.h"
 
+#include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/WindowControlBlock.h"
+#include "palettes/PaletteServices.h"
+#include "platform/gl/OpenGL.h"
+#include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/HIView.h"
+#include "visualizer/OpenGLView.h"
+#include "visualizer/records/VisualizerSettingsDefaults.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kTickInterval = 1.0 / 30;
+
+void tear_down_visualizer() { ZQVisualizer::sharedZQVisualizer()->tearDown(); }
+
+// Early among the GL owners: the view's context goes before the shared GL state.
+const lv::RegisterReset g_reset_visualizer("3D visualizer", 872, tear_down_visualizer);
+
+void tick(EventLoopTimerRef, void*) { ZQVisualizer::sharedZQVisualizer()->renderTick(); }
+
+// The frame painted into the window: the view's words as a world over them.
+void paint_frame(WindowRef window, const OpenGLView& view)
+{
+    if (view.frameWords().empty())
+        return;
+    const int w = view.frameWidth(), h = view.frameHeight();
+    GWorldPtr frame = nullptr;
+    Rect r = { 0, 0, SInt16(h), SInt16(w) };
+    if (NewGWorldFromPtr(&frame, 32, &r, nullptr, nullptr, 0,
+            Ptr(const_cast<std::uint32_t*>(view.frameWords().data())), w * 4) != noErr || !frame)
+        return;
+    {
+        StSaveGWorld saved(GetWindowPort(window));
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        CopyBits(GetPortBitMapForCopyBits(frame), GetPortBitMapForCopyBits(GetWindowPort(window)), &r, &r, srcCopy, nullptr);
+    }
+    DisposeGWorld(frame);
+}
+
+// Dragging in the view turns the model: across about y, up and down about x.
+void track_turn(WindowRef window)
+{
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    StSaveGWorld saved(GetWindowPort(window));
+    Point last {};
+    GetMouse(&last);
+    for (;;) {
+        Point where {};
+        MouseTrackingResult result = 0;
+        if (TrackMouseLocation(GetWindowPort(window), &where, &result) != noErr || result == kMouseTrackingMouseUp
+            || result == kMouseTrackingUserCancelled)
+            break;
+        if (result == kMouseTrackingMouseDragged && (where.h != last.h || where.v != last.v)) {
+            v->turnBy(where.h - last.h, where.v - last.v);
+            last = where;
+        }
+    }
+    // The turned camera is the document's own from now on.
+    v->setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
+}
+
+OSStatus pane_event(EventHandlerCallRef, EventRef event, void*)
+{
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    if (!v->window() || !v->openGLView())
+        return noErr;
+    if (GetEventKind(event) == kEventControlClick) {
+        track_turn(v->window());
+        return noErr;
+    }
+    paint_frame(v->window(), *v->openGLView());
+    return noErr;
+}
+
+OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
+{
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    switch (GetEventKind(event)) {
+    case kEventWindowClose:
+        // Closing hides the floater; it is shown again from the toolbar.
+        HideWindow(v->window());
+        v->windowVisibilityChanged();
+        return noErr;
+    case kEventWindowShown:
+    case kEventWindowHidden:
+        v->windowVisibilityChanged();
+        return eventNotHandledErr;
+    default:
+        return eventNotHandledErr;
+    }
+}
+
+}
+
 ZQVisualizer* ZQVisualizer::sharedZQVisualizer()
 {
     static ZQVisualizer visualizer;
     return &visualizer;
+}
+
+ZQVisualizer::ZQVisualizer() = default;
+
+ZQVisualizer::~ZQVisualizer() { tearDown(); }
+
+void ZQVisualizer::tearDown()
+{
+    stop_timer();
+    if (m_view)
+        m_view->releaseGL();
+    m_view.reset();
+    if (m_window)
+        DisposeWindow(m_window);
+    m_window = nullptr;
+    m_pane = nullptr;
+    m_controls = VisualizerControls {};
+    m_curDocWindowBlock = nullptr;
+    m_docChangeCount = 0;
+    m_loading = false;
+    m_dirtyFrame = true;
+}
+
+WindowRef ZQVisualizer::makeWindow()
+{
+    if (m_window)
+        return m_window;
+    Rect bounds = { 60, 120, SInt16(60 + kViewHeight), SInt16(120 + kViewWidth) };
+    if (CreateNewWindow(kFloatingWindowClass,
+            kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &m_window)
+            != noErr
+        || !m_window) {
+        m_window = nullptr;
+        return nullptr;
+    }
+    SetWindowTitleWithCFString(m_window, CFSTR("Visualizer"));
+    m_view = std::make_unique<OpenGLView>();
+    m_pane = MakeWorkshopPane(m_window, nullptr, { 0, 0, kViewHeight, kViewWidth });
+    static const EventTypeSpec kPaneEvents[] = { { kEventClassControl, kEventControlDraw },
+        { kEventClassControl, kEventControlClick } };
+    if (m_pane)
+        InstallControlEventHandler(m_pane, NewEventHandlerUPP(pane_event), 2, kPaneEvents, nullptr, nullptr);
+    static const EventTypeSpec kWindowEvents[] = { { kEventClassWindow, kEventWindowClose },
+        { kEventClassWindow, kEventWindowShown }, { kEventClassWindow, kEventWindowHidden } };
+    InstallWindowEventHandler(m_window, NewEventHandlerUPP(window_event), 3, kWindowEvents, nullptr, nullptr);
+    if (gCurDocControlBlock)
+        setVisualizerFromDocWindowControlBlock(gCurDocControlBlock);
+    return m_window;
+}
+
+bool ZQVisualizer::isShown() const { return m_window && IsWindowVisible(m_window); }
+
+void ZQVisualizer::windowVisibilityChanged()
+{
+    if (isShown()) {
+        m_dirtyFrame = true;
+        start_timer();
+        redraw();
+        return;
+    }
+    stop_timer();
+    // A hidden visualizer holds no GL memory; the next showing makes it again.
+    if (m_view)
+        m_view->releaseGL();
+}
+
+void ZQVisualizer::start_timer()
+{
+    if (!m_timer)
+        InstallEventLoopTimer(GetCurrentEventLoop(), kTickInterval, kTickInterval, tick, nullptr, &m_timer);
+}
+
+void ZQVisualizer::stop_timer()
+{
+    if (m_timer)
+        RemoveEventLoopTimer(m_timer);
+    m_timer = nullptr;
+}
+
+void ZQVisualizer::syncCurrentExhibitWithUI()
+{
+    if (!m_view)
+        return;
+    OpenGLView& v = *m_view;
+    const VisualizerControls& c = m_controls;
+    StandardRender& e = *v.mainExhibit();
+    v.zoom = ZoomFromZoomSlider(c.zoomSlider);
+    v.pitch = c.pitch;
+    v.angle = c.angle;
+    v.backdropInSnapshots = c.backdropInSnapshots;
+    if (e.modelIndex != c.modelIndex || e.meshContourIndex != c.modelSubIndex)
+        e.setSelectedModel(c.modelIndex, c.modelSubIndex);
+    e.modelVisible = c.modelVisible;
+    e.docLabelVisible = c.docLabelVisible;
+    e.docLabel = LabelFractionsFromSliders(c.docLabel);
+    e.docLabelOpacity = float(c.docLabelOpacity) / 100;
+    e.mixRatio = float(c.mixRatio) / 100;
+    e.shininess = float(c.reflection) / 100;
+    e.modelOpacity = float(c.modelOpacity) / 100;
+    e.surfaceOpacity = float(c.surfaceOpacity) / 100;
+    e.modelScale = float(c.modelScale) / 100;
+    e.modelHPosition = c.modelHPosition / 100;
+    e.modelVPosition = c.modelVPosition / 100;
+    e.floorReflectionGap = float(c.floorGap) / 100;
+    e.floorReflectionStartOpacity = float(c.floorStartOpacity);
+    e.floorReflectionDecay = float(c.floorDecay);
+    e.modelColor = c.modelColor;
+    v.backDrop()->baseColor = c.backdropColor;
+    v.backDrop()->hueAngle = float(c.backdropHue);
+    m_dirtyFrame = true;
+}
+
+void ZQVisualizer::setVisualizerFromDocWindowControlBlock(WindowControlBlock* block)
+{
+    if (m_loading || !block || block != gCurDocControlBlock)
+        return;
+    m_loading = true;
+    LoadVisualizerControls(block->wDocumentWindow.wVisualizerSettings, &m_controls);
+    // The package documents show their own model: the fold-up box and the bag. The
+    // document's own kind is never rewritten here (the visualizer only follows it).
+    const UInt8 kind = gCurDocTemplate.docSetupDocKind;
+    if (kind == 6)
+        m_controls.modelIndex = 2, m_controls.modelSubIndex = 0;
+    else if (kind == 5)
+        m_controls.modelIndex = 3, m_controls.modelSubIndex = gCurDocTemplate.foldUpDescription.templateType == 13 ? 1 : 0;
+    // A camera never turned reads as the defaults' zero angles: show the package from the
+    // front right and a little above, so its depth shows.
+    if (m_controls.pitch == 0 && m_controls.angle == 0)
+        m_controls.pitch = 15, m_controls.angle = -30;
+    m_curDocWindowBlock = block;
+    m_docChangeCount = block->wChangeCount;
+    syncCurrentExhibitWithUI();
+    if (m_view)
+        m_view->setDocTextureNeedsRemaking();
+    m_loading = false;
+}
+
+void ZQVisualizer::setDocWindowControlBlockFromVisualizer(WindowControlBlock* block)
+{
+    if (!block || block != m_curDocWindowBlock || block != gCurDocControlBlock)
+        return;
+    StoreVisualizerControls(m_controls, &block->wDocumentWindow.wVisualizerSettings);
+}
+
+bool ZQVisualizer::docTextureNeedsToBeRemade()
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    if (block == m_curDocWindowBlock && (!block || block->wChangeCount == m_docChangeCount))
+        return false;
+    if (block != m_curDocWindowBlock) {
+        m_curDocWindowBlock = nullptr;
+        if (block)
+            setVisualizerFromDocWindowControlBlock(block);
+        m_curDocWindowBlock = block;
+    }
+    m_docChangeCount = block ? block->wChangeCount : 0;
+    return true;
+}
+
+void ZQVisualizer::renderTick()
+{
+    if (!isShown()) {
+        windowVisibilityChanged();
+        return;
+    }
+    if (docTextureNeedsToBeRemade()) {
+        if (m_view)
+            m_view->setDocTextureNeedsRemaking();
+        m_dirtyFrame = true;
+    }
+    if (m_controls.spinModel && m_controls.spinSpeed != 0) {
+        m_controls.angle = std::fmod(m_controls.angle + m_controls.spinSpeed * 2, 360.0f);
+        syncCurrentExhibitWithUI();
+    }
+    if (m_dirtyFrame)
+        redraw();
+}
+
+void ZQVisualizer::redraw()
+{
+    if (!m_view || !m_window)
+        return;
+    m_dirtyFrame = false;
+    if (!m_view->renderFrame(kViewWidth, kViewHeight))
+        return;
+    paint_frame(m_window, *m_view);
+    if (m_pane)
+        HIViewSetNeedsDisplay(m_pane, true);
+}
+
+void ZQVisualizer::turnBy(int dx, int dy)
+{
+    m_controls.angle = std::fmod(m_controls.angle + float(dx) * 0.5f, 360.0f);
+    m_controls.pitch = std::clamp(m_controls.pitch + float(dy) * 0.5f, -89.0f, 89.0f);
+    syncCurrentExhibitWithUI();
+    redraw();
+}
+
+OSErr ZQVisualizer::saveSnapshot(const char* path)
+{
+    if (!m_view || !path)
+        return paramErr;
+    return m_view->takeSnapshotToImageFile(path, kViewWidth, kViewHeight);
 }

@@ -1,0 +1,78 @@
+"""Scenario of the 3D visualizer as a packaging designer reaches it: a new document made a
+fold-up box in Document Setup, artwork drawn on its template, the toolbar's Visualizer
+button showing the box in 3D with the artwork on its sides over the backdrop and the floor
+reflection, and a drag in the view turning the box."""
+
+import time
+
+from harness import Rect, check, scenario, wait_until
+from scenario_files import start_document
+from scenario_styling import window_named
+
+# The Document Setup dialog (its content): the "Fold-up Box" kind and the OK button.
+FOLD_UP_BOX_RADIO = (60, 159)
+SETUP_OK = (520, 446)
+# The toolbar's Visualizer button (the last of the default groups), relative to the
+# toolbar's content.
+VISUALIZER_BUTTON = (676, 25)
+
+
+def colourful(p):
+    """A pixel of the artwork: saturated, unlike the grey box, backdrop and floor."""
+    return max(p) - min(p) > 60
+
+
+def view_pixels(desk, shot, view):
+    return [p for row in desk.pixels(shot, view) for p in row]
+
+
+@scenario("visualizer")
+def visualizer(s):
+    desk = s.login()
+    with s.step("a new document becomes a fold-up box in Document Setup"):
+        program, doc = start_document(s, desk)
+        desk.key("ctrl+d")
+        setup = window_named(desk, "Document Setup").client
+        time.sleep(0.5)
+        desk.click(setup.x + FOLD_UP_BOX_RADIO[0], setup.y + FOLD_UP_BOX_RADIO[1])
+        time.sleep(0.5)
+        s.shot(desk, "setup", key=False)
+        desk.click(setup.x + SETUP_OK[0], setup.y + SETUP_OK[1])
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Document Setup"], 10, "the setup closes")
+        time.sleep(1.0)
+    with s.step("artwork drawn across the box's template"):
+        s.choose_tool(desk, "rectangle")
+        area = Rect(doc.client.x + 120, doc.client.y + 140, doc.client.width - 300, doc.client.height - 260)
+        desk.drag((area.x, area.y), (area.right, area.bottom))
+        time.sleep(1.0)
+        s.shot(desk, "artwork", key=False)
+    with s.step("the toolbar's Visualizer button shows the box in 3D with the artwork on it"):
+        bar = s.toolbar(desk)
+        check(bar, "the toolbar is shown")
+        desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
+        window = window_named(desk, "Visualizer")
+        view = Rect(window.client.x, window.client.y, 640, 480)
+        time.sleep(2.0)
+        first = s.shot(desk, "visualizer")
+        pixels = view_pixels(desk, first, view)
+        shades = {(p[0] >> 4, p[1] >> 4, p[2] >> 4) for p in pixels}
+        art = sum(1 for p in pixels if colourful(p))
+        print(f"    visualizer: {len(shades)} shades, {art} artwork pixels", flush=True)
+        check(len(shades) > 20, "the view is drawn flat: no box, backdrop or floor")
+        check(art > 500, "no artwork shows on the box")
+    with s.step("a drag in the view turns the box"):
+        desk.drag((view.x + 250, view.y + 240), (view.x + 400, view.y + 260), steps=12)
+        time.sleep(1.0)
+        turned = s.shot(desk, "turned")
+        a, b = view_pixels(desk, first, view), view_pixels(desk, turned, view)
+        moved = sum(1 for p, q in zip(a, b) if max(abs(x - y) for x, y in zip(p, q)) > 40) / len(a)
+        print(f"    turned: {moved:.3f} of the view changed", flush=True)
+        check(moved > 0.02, "the drag did not turn the box")
+    with s.step("the close box hides the visualizer; the toolbar shows it again"):
+        desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
+        desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
+        window_named(desk, "Visualizer")
+        time.sleep(1.5)
+        s.shot(desk, "shown-again", key=False)
+    s.quit_and_check(desk, program)

@@ -281,3 +281,50 @@ bool VisualizerControlsInRange(const VisualizerControls& c)
         ok = ok && v >= 0 && v <= kVisualizerMaxSizeBasis;
     return ok && c.projectionA <= kVisualizerMaxProjectionRow && c.projectionB <= kVisualizerMaxProjectionRow;
 }
+
+VisualizerControlRange VisualizerControlRangeOf(VisualizerControl control)
+{
+    switch (control) {
+    case VisualizerControl::zoom: return { 25, 500 };
+    case VisualizerControl::spinModel:
+    case VisualizerControl::floorReflection: return { 0, 1 };
+    case VisualizerControl::backdropHue: return { 0, 359 };
+    default: return { 0, 100 };
+    }
+}
+
+int VisualizerControlValue(const VisualizerControls& c, VisualizerControl control)
+{
+    switch (control) {
+    case VisualizerControl::zoom: return int(std::lround(c.zoomSlider * 100));
+    case VisualizerControl::spinModel: return c.spinModel;
+    case VisualizerControl::floorReflection: return c.floorStartOpacity > 0;
+    case VisualizerControl::docLabelHSize: return int(std::lround(c.docLabel.hSize));
+    case VisualizerControl::docLabelHPosition: return int(std::lround(c.docLabel.hPosition));
+    case VisualizerControl::docLabelVSize: return int(std::lround(c.docLabel.vSize));
+    case VisualizerControl::docLabelVPosition: return int(std::lround(c.docLabel.vPosition));
+    case VisualizerControl::backdropHue: return c.backdropHue;
+    case VisualizerControl::mixRatio: return c.mixRatio;
+    }
+    return 0;
+}
+
+void ApplyVisualizerControl(VisualizerControls* c, VisualizerControl control, int value)
+{
+    const VisualizerControlRange range = VisualizerControlRangeOf(control);
+    value = std::clamp(value, range.minimum, range.maximum);
+    switch (control) {
+    case VisualizerControl::zoom: c->zoomSlider = float(value) / 100; break;
+    case VisualizerControl::spinModel: c->spinModel = value != 0; break;
+    // Off keeps no floor reflection; on brings back the defaults' 70 % when there was none.
+    case VisualizerControl::floorReflection: c->floorStartOpacity = value ? (c->floorStartOpacity ? c->floorStartOpacity : 70) : 0; break;
+    case VisualizerControl::docLabelHSize: c->docLabel.hSize = float(value); break;
+    case VisualizerControl::docLabelHPosition: c->docLabel.hPosition = float(value); break;
+    case VisualizerControl::docLabelVSize: c->docLabel.vSize = float(value); break;
+    case VisualizerControl::docLabelVPosition: c->docLabel.vPosition = float(value); break;
+    case VisualizerControl::backdropHue: c->backdropHue = value; break;
+    case VisualizerControl::mixRatio: c->mixRatio = value; break;
+    }
+    if (control >= VisualizerControl::docLabelHSize && control <= VisualizerControl::docLabelVPosition)
+        c->docLabelSizeBasis = 0;
+}

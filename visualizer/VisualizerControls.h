@@ -69,3 +69,25 @@ void LoadVisualizerControls(const VisualizerSettings& settings, VisualizerContro
 void StoreVisualizerControls(const VisualizerControls& controls, VisualizerSettings* settings);
 // Every float of the controls is finite and every slider within its range.
 bool VisualizerControlsInRange(const VisualizerControls& controls);
+
+// The controls of the visualizer's panel, each an integer-valued widget.
+enum class VisualizerControl {
+    zoom,              // 25..500: the zoom slider × 100
+    spinModel,         // 0 or 1
+    floorReflection,   // 0 or 1: the floor reflection shown
+    docLabelHSize,     // 0..100
+    docLabelHPosition, // 0..100
+    docLabelVSize,     // 0..100
+    docLabelVPosition, // 0..100
+    backdropHue,       // 0..359 degrees
+    mixRatio,          // 0..100
+};
+struct VisualizerControlRange {
+    int minimum, maximum;
+};
+VisualizerControlRange VisualizerControlRangeOf(VisualizerControl control);
+// The widget's value of a control as the controls hold it.
+int VisualizerControlValue(const VisualizerControls& controls, VisualizerControl control);
+// A widget's action: its value (clamped to its range) into the controls. A document
+// label slider puts the label's size basis back to 0, the sliders' own.
+void ApplyVisualizerControl(VisualizerControls* controls, VisualizerControl control, int value);

@@ -83,6 +83,37 @@ OSStatus pane_event(EventHandlerCallRef, EventRef event, void*)
     return noErr;
 }
 
+OSStatus widget_event(EventHandlerCallRef, EventRef, void* data)
+{
+    auto* widget = static_cast<ControlRef>(data);
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    const auto control = VisualizerControl(GetControlReference(widget));
+    v->controlChanged(control, SInt32(GetControl32BitValue(widget)));
+    return noErr;
+}
+
+struct PanelEntry {
+    const char* label; // null for a check box, which carries its own title
+    const char* title;
+    VisualizerControl control;
+    Rect labelRect, widgetRect;
+};
+
+// The panel below the view: camera and floor on the first row, the document label's
+// rectangle on the next two, the backdrop's hue and the artwork's mix at the right.
+constexpr SInt16 kRow1 = ZQVisualizer::kViewHeight + 10, kRow2 = kRow1 + 30, kRow3 = kRow2 + 30;
+const PanelEntry kPanel[] = {
+    { "Zoom", nullptr, VisualizerControl::zoom, { kRow1, 10, kRow1 + 18, 90 }, { kRow1, 90, kRow1 + 20, 250 } },
+    { nullptr, "Spin", VisualizerControl::spinModel, {}, { kRow1, 270, kRow1 + 18, 340 } },
+    { nullptr, "Floor reflection", VisualizerControl::floorReflection, {}, { kRow1, 350, kRow1 + 18, 500 } },
+    { "Label width", nullptr, VisualizerControl::docLabelHSize, { kRow2, 10, kRow2 + 18, 90 }, { kRow2, 90, kRow2 + 20, 250 } },
+    { "Across", nullptr, VisualizerControl::docLabelHPosition, { kRow2, 270, kRow2 + 18, 330 }, { kRow2, 330, kRow2 + 20, 470 } },
+    { "Label height", nullptr, VisualizerControl::docLabelVSize, { kRow3, 10, kRow3 + 18, 90 }, { kRow3, 90, kRow3 + 20, 250 } },
+    { "Up", nullptr, VisualizerControl::docLabelVPosition, { kRow3, 270, kRow3 + 18, 330 }, { kRow3, 330, kRow3 + 20, 470 } },
+    { "Hue", nullptr, VisualizerControl::backdropHue, { kRow2, 490, kRow2 + 18, 530 }, { kRow2, 530, kRow2 + 20, 630 } },
+    { "Mix", nullptr, VisualizerControl::mixRatio, { kRow3, 490, kRow3 + 18, 530 }, { kRow3, 530, kRow3 + 20, 630 } },
+};
+
 OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
 {
     ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
@@ -123,6 +154,7 @@ void ZQVisualizer::tearDown()
         DisposeWindow(m_window);
     m_window = nullptr;
     m_pane = nullptr;
+    m_widgets.clear();
     m_controls = VisualizerControls {};
     m_curDocWindowBlock = nullptr;
     m_docChangeCount = 0;
@@ -134,7 +166,7 @@ WindowRef ZQVisualizer::makeWindow()
 {
     if (m_window)
         return m_window;
-    Rect bounds = { 60, 120, SInt16(60 + kViewHeight), SInt16(120 + kViewWidth) };
+    Rect bounds = { 60, 120, SInt16(60 + kViewHeight + kPanelHeight), SInt16(120 + kViewWidth) };
     if (CreateNewWindow(kFloatingWindowClass,
             kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &m_window)
             != noErr
@@ -152,9 +184,60 @@ WindowRef ZQVisualizer::makeWindow()
     static const EventTypeSpec kWindowEvents[] = { { kEventClassWindow, kEventWindowClose },
         { kEventClassWindow, kEventWindowShown }, { kEventClassWindow, kEventWindowHidden } };
     InstallWindowEventHandler(m_window, NewEventHandlerUPP(window_event), 3, kWindowEvents, nullptr, nullptr);
+    make_panel();
     if (gCurDocControlBlock)
         setVisualizerFromDocWindowControlBlock(gCurDocControlBlock);
+    showControls();
     return m_window;
+}
+
+void ZQVisualizer::make_panel()
+{
+    static const EventTypeSpec kChanges[] = { { kEventClassControl, kEventControlHit },
+        { kEventClassControl, kEventControlValueFieldChanged } };
+    for (const PanelEntry& e : kPanel) {
+        ControlRef widget = nullptr;
+        const VisualizerControlRange range = VisualizerControlRangeOf(e.control);
+        if (e.label) {
+            ControlRef label = nullptr;
+            CFStringRef text = CFStringCreateWithCString(nullptr, e.label, kCFStringEncodingUTF8);
+            (void)CreateStaticTextControl(m_window, &e.labelRect, text, nullptr, &label); // a missing label hides no control
+            if (text)
+                CFRelease(text);
+            (void)CreateSliderControl(m_window, &e.widgetRect, range.minimum, range.minimum, range.maximum,
+                kControlSliderDoesNotPoint, 0, true, nullptr, &widget);
+        } else {
+            CFStringRef text = CFStringCreateWithCString(nullptr, e.title, kCFStringEncodingUTF8);
+            (void)CreateCheckBoxControl(m_window, &e.widgetRect, text, 0, true, &widget);
+            if (text)
+                CFRelease(text);
+        }
+        if (!widget)
+            continue;
+        SetControlReference(widget, SInt32(e.control));
+        InstallControlEventHandler(widget, NewEventHandlerUPP(widget_event), 2, kChanges, widget, nullptr);
+        m_widgets.push_back({ widget, e.control });
+    }
+}
+
+void ZQVisualizer::showControls()
+{
+    // Setting a widget's value reports a change: the controls already hold it.
+    const bool loading = m_loading;
+    m_loading = true;
+    for (const PanelWidget& w : m_widgets)
+        SetControl32BitValue(w.widget, VisualizerControlValue(m_controls, w.control));
+    m_loading = loading;
+}
+
+void ZQVisualizer::controlChanged(VisualizerControl control, int value)
+{
+    if (m_loading)
+        return;
+    ApplyVisualizerControl(&m_controls, control, value);
+    syncCurrentExhibitWithUI();
+    redraw();
+    setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
 }
 
 bool ZQVisualizer::isShown() const { return m_window && IsWindowVisible(m_window); }
@@ -197,6 +280,7 @@ void ZQVisualizer::syncCurrentExhibitWithUI()
     v.pitch = c.pitch;
     v.angle = c.angle;
     v.backdropInSnapshots = c.backdropInSnapshots;
+    v.floorReflection = c.floorStartOpacity > 0;
     if (e.modelIndex != c.modelIndex || e.meshContourIndex != c.modelSubIndex)
         e.setSelectedModel(c.modelIndex, c.modelSubIndex);
     e.modelVisible = c.modelVisible;
@@ -239,6 +323,7 @@ void ZQVisualizer::setVisualizerFromDocWindowControlBlock(WindowControlBlock* bl
     m_curDocWindowBlock = block;
     m_docChangeCount = block->wChangeCount;
     syncCurrentExhibitWithUI();
+    showControls();
     if (m_view)
         m_view->setDocTextureNeedsRemaking();
     m_loading = false;

@@ -8,6 +8,7 @@
 #include "visualizer/VisualizerControls.h"
 
 #include <memory>
+#include <vector>
 
 struct WindowControlBlock;
 class OpenGLView;
@@ -52,8 +53,13 @@ public:
     // Frees the window's timer and every GL object (program end, reset).
     void tearDown();
 
-    // The size of the drawn view.
-    static constexpr SInt16 kViewWidth = 640, kViewHeight = 480;
+    // A control of the panel below the view changed to `value`.
+    void controlChanged(VisualizerControl control, int value);
+    // The panel's widgets show the controls' values.
+    void showControls();
+
+    // The size of the drawn view, and of the panel of controls below it.
+    static constexpr SInt16 kViewWidth = 640, kViewHeight = 480, kPanelHeight = 100;
 
 private:
     ZQVisualizer();
@@ -63,7 +69,14 @@ private:
     WindowRef m_window = nullptr;
     ControlRef m_pane = nullptr;
     OpaqueEventLoopTimerRef* m_timer = nullptr;
+    void make_panel();
+
     std::unique_ptr<OpenGLView> m_view;
+    struct PanelWidget {
+        ControlRef widget;
+        VisualizerControl control;
+    };
+    std::vector<PanelWidget> m_widgets;
     VisualizerControls m_controls;
     WindowControlBlock* m_curDocWindowBlock = nullptr;
     SInt32 m_docChangeCount = 0;

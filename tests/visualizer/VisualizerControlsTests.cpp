@@ -125,3 +125,41 @@ TEST(VisualizerControls, TwoThousandDamagedRecordsNeverPutANaNOnAControl)
         ASSERT_TRUE(VisualizerControlsInRange(again)) << "round " << round;
     }
 }
+
+TEST(VisualizerPanel, WidgetValuesReachTheControlsWithinTheirRanges)
+{
+    struct Case {
+        VisualizerControl control;
+        int value, shown;
+    };
+    const Case cases[] = {
+        { VisualizerControl::zoom, 425, 425 },
+        { VisualizerControl::zoom, 9999, 500 },
+        { VisualizerControl::zoom, -3, 25 },
+        { VisualizerControl::spinModel, 1, 1 },
+        { VisualizerControl::floorReflection, 0, 0 },
+        { VisualizerControl::floorReflection, 1, 1 },
+        { VisualizerControl::docLabelHSize, 60, 60 },
+        { VisualizerControl::docLabelHPosition, 150, 100 },
+        { VisualizerControl::docLabelVSize, 30, 30 },
+        { VisualizerControl::docLabelVPosition, 25, 25 },
+        { VisualizerControl::backdropHue, 400, 359 },
+        { VisualizerControl::mixRatio, 55, 55 },
+    };
+    VisualizerControls c;
+    c.docLabelSizeBasis = 4;
+    for (const Case& k : cases) {
+        ApplyVisualizerControl(&c, k.control, k.value);
+        EXPECT_EQ(VisualizerControlValue(c, k.control), k.shown) << int(k.control) << " " << k.value;
+        EXPECT_TRUE(VisualizerControlsInRange(c));
+    }
+    EXPECT_EQ(c.docLabelSizeBasis, 0) << "a label slider puts the size basis back to the sliders'";
+    EXPECT_FLOAT_EQ(ZoomFromZoomSlider(c.zoomSlider), 5.0f);
+    // The H pair at 60 and 100 % gives the rightmost 60 % of the label area.
+    const VisualizerLabelFractions r = LabelFractionsFromSliders(c.docLabel);
+    EXPECT_NEAR(r.hLow, 0.4f, 1e-6);
+    EXPECT_NEAR(r.hHigh, 1.0f, 1e-6);
+    ApplyVisualizerControl(&c, VisualizerControl::floorReflection, 0);
+    ApplyVisualizerControl(&c, VisualizerControl::floorReflection, 1);
+    EXPECT_EQ(c.floorStartOpacity, 70) << "turned on again, the reflection starts at the default opacity";
+}

@@ -53,21 +53,19 @@ void track_turn(WindowRef window)
 {
     ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
     StSaveGWorld saved(GetWindowPort(window));
-    Point last {};
-    GetMouse(&last);
+    Point start {};
+    GetMouse(&start);
+    v->beginTurn(start.h, start.v);
     for (;;) {
         Point where {};
         MouseTrackingResult result = 0;
         if (TrackMouseLocation(GetWindowPort(window), &where, &result) != noErr || result == kMouseTrackingMouseUp
             || result == kMouseTrackingUserCancelled)
             break;
-        if (result == kMouseTrackingMouseDragged && (where.h != last.h || where.v != last.v)) {
-            v->turnBy(where.h - last.h, where.v - last.v);
-            last = where;
-        }
+        if (result == kMouseTrackingMouseDragged)
+            v->turnTo(where.h, where.v);
     }
-    // The turned camera is the document's own from now on.
-    v->setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
+    v->endTurn();
 }
 
 OSStatus pane_event(EventHandlerCallRef, EventRef event, void*)
@@ -382,12 +380,30 @@ void ZQVisualizer::redraw()
         HIViewSetNeedsDisplay(m_pane, true);
 }
 
-void ZQVisualizer::turnBy(int dx, int dy)
+void ZQVisualizer::beginTurn(int x, int y)
 {
-    m_controls.angle = std::fmod(m_controls.angle + float(dx) * 0.5f, 360.0f);
-    m_controls.pitch = std::clamp(m_controls.pitch + float(dy) * 0.5f, -89.0f, 89.0f);
+    m_ball.setOrientation(m_controls.pitch, m_controls.angle, 0);
+    m_ball.mouseDown(float(x), float(kViewHeight - y)); // the ball's y runs upwards
+}
+
+void ZQVisualizer::turnTo(int x, int y)
+{
+    if (!m_ball.mouseDragged(float(x), float(kViewHeight - y)))
+        return;
+    // The camera keeps two of the ball's angles (about x and y), each within a half turn
+    // either way.
+    auto signed_angle = [](float a) { return a > 180 ? a - 360 : a; };
+    m_controls.pitch = signed_angle(m_ball.xRotation());
+    m_controls.angle = signed_angle(m_ball.yRotation());
     syncCurrentExhibitWithUI();
     redraw();
+}
+
+void ZQVisualizer::endTurn()
+{
+    m_ball.mouseUp();
+    // The turned camera is the document's own from now on.
+    setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
 }
 
 OSErr ZQVisualizer::saveSnapshot(const char* path)

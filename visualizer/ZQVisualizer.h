@@ -4,6 +4,7 @@
 // window and GL context are made only when the user first shows it.
 #pragma once
 
+#include "panels/TrackBall.h"
 #include "platform/toolbox/MacWindows.h"
 #include "visualizer/VisualizerControls.h"
 
@@ -46,8 +47,11 @@ public:
     void renderTick();
     // Redraws the frame now and repaints the view.
     void redraw();
-    // Turns the model by a mouse movement of dx, dy pixels.
-    void turnBy(int dx, int dy);
+    // A drag in the view turns the model as a trackball under the pointer (view pixels,
+    // y downwards): the press, each movement, the release.
+    void beginTurn(int x, int y);
+    void turnTo(int x, int y);
+    void endTurn();
     // Writes the view's snapshot (straight alpha, cropped) as a PNG; noErr on success.
     OSErr saveSnapshot(const char* path);
     // Frees the window's timer and every GL object (program end, reset).
@@ -80,6 +84,8 @@ private:
     VisualizerControls m_controls;
     WindowControlBlock* m_curDocWindowBlock = nullptr;
     SInt32 m_docChangeCount = 0;
+    // The ball covers the whole view, so a press anywhere in it grips the model.
+    TrackBall m_ball { kViewWidth / 2.0f, kViewHeight / 2.0f, 400.0f };
     bool m_loading = false;
     bool m_dirtyFrame = true;
 };

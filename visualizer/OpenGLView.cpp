@@ -48,7 +48,9 @@ void OpaqueBounds(const std::uint32_t* words, int width, int height, int bounds[
 
 OpenGLView::OpenGLView() { m_main.setSelectedModel(2, 0); }
 
-OpenGLView::~OpenGLView() { releaseGL(); }
+// The owner lets the GL go (releaseGL) while the display still stands; at the program's
+// end no GL call is made.
+OpenGLView::~OpenGLView() = default;
 
 void OpenGLView::releaseGL()
 {

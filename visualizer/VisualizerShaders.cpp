@@ -45,7 +45,8 @@ void main()
         vec2 span = max(DocLabelRect.zw - DocLabelRect.xy, vec2(0.0001));
         vec2 uv = (texCoord - DocLabelRect.xy) / span;
         if (uv.x >= 0.0 && uv.x <= 1.0 && uv.y >= 0.0 && uv.y <= 1.0) {
-            vec4 art = texture2D(DocTexture, uv);
+            // Texture rows run from the page's top; texture coordinates from its bottom.
+            vec4 art = texture2D(DocTexture, vec2(uv.x, 1.0 - uv.y));
             surface = mix(surface, art.rgb, art.a * DocLabelOpacity * MixRatio);
         }
     }

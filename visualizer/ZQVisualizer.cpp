@@ -140,7 +140,9 @@ ZQVisualizer* ZQVisualizer::sharedZQVisualizer()
 
 ZQVisualizer::ZQVisualizer() = default;
 
-ZQVisualizer::~ZQVisualizer() { tearDown(); }
+// At the program's end the windows and the GL display go with the process: nothing of
+// theirs is called this late (a reset or hiding the window has already let them go).
+ZQVisualizer::~ZQVisualizer() = default;
 
 void ZQVisualizer::tearDown()
 {

@@ -10,7 +10,10 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/HIView.h"
+#include "platform/toolbox/Navigation.h"
+#include "platform/toolbox/Sound.h"
 #include "visualizer/OpenGLView.h"
 #include "visualizer/records/VisualizerSettingsDefaults.h"
 
@@ -87,6 +90,12 @@ OSStatus widget_event(EventHandlerCallRef, EventRef, void* data)
     ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
     const auto control = VisualizerControl(GetControlReference(widget));
     v->controlChanged(control, SInt32(GetControl32BitValue(widget)));
+    return noErr;
+}
+
+OSStatus snapshot_event(EventHandlerCallRef, EventRef, void*)
+{
+    ZQVisualizer::sharedZQVisualizer()->snapshotCommand();
     return noErr;
 }
 
@@ -218,6 +227,41 @@ void ZQVisualizer::make_panel()
         InstallControlEventHandler(widget, NewEventHandlerUPP(widget_event), 2, kChanges, widget, nullptr);
         m_widgets.push_back({ widget, e.control });
     }
+    ControlRef snapshot = nullptr;
+    const Rect r = { kRow1, 520, SInt16(kRow1 + 20), 630 };
+    if (CreatePushButtonControl(m_window, &r, CFSTR("Snapshot…"), &snapshot) == noErr && snapshot) {
+        static const EventTypeSpec kHit[] = { { kEventClassControl, kEventControlHit } };
+        InstallControlEventHandler(snapshot, NewEventHandlerUPP(snapshot_event), 1, kHit, nullptr, nullptr);
+    }
+}
+
+void ZQVisualizer::snapshotCommand()
+{
+    NavDialogCreationOptions options;
+    if (NavGetDefaultDialogCreationOptions(&options) != noErr)
+        return;
+    options.windowTitle = CFSTR("Save Snapshot");
+    options.saveFileName = CFSTR("Visualizer Snapshot.png");
+    NavDialogRef dialog = nullptr;
+    if (NavCreatePutFileDialog(&options, FOUR_CHAR_CODE("PNGf"), FOUR_CHAR_CODE("ZQLR"), nullptr, nullptr, &dialog) != noErr)
+        return;
+    // No frames are drawn behind the dialog: the tick waits until it is answered.
+    stop_timer();
+    NavReplyRecord reply;
+    if (NavDialogRun(dialog) == noErr && NavDialogGetReply(dialog, &reply) == noErr) {
+        if (reply.validRecord && reply.saveFileName) {
+            const std::vector<std::string> folders = lv::file_list_paths(reply.selection);
+            char name[1024] = {};
+            (void)CFStringGetCString(reply.saveFileName, name, sizeof name, kCFStringEncodingUTF8); // a long name is cut
+            // A failed write leaves any old file as it was.
+            if (folders.empty() || !name[0] || saveSnapshot((folders.front() + "/" + name).c_str()) != noErr)
+                SysBeep(1);
+        }
+        (void)NavDisposeReply(&reply);
+    }
+    NavDialogDispose(dialog);
+    if (isShown())
+        start_timer();
 }
 
 void ZQVisualizer::showControls()

@@ -54,6 +54,8 @@ public:
     void endTurn();
     // Writes the view's snapshot (straight alpha, cropped) as a PNG; noErr on success.
     OSErr saveSnapshot(const char* path);
+    // The panel's Snapshot button: asks where, then writes the snapshot there.
+    void snapshotCommand();
     // Frees the window's timer and every GL object (program end, reset).
     void tearDown();
 

@@ -92,7 +92,7 @@ bool OpenGLView::ensure_context(int width, int height)
     return aglSetOffScreen(m_context, width, height, width * 4, m_frame.data()) && aglSetCurrentContext(m_context);
 }
 
-void OpenGLView::draw_model_and_reflection()
+void OpenGLView::draw_model_and_reflection(bool withFloor)
 {
     const float scale = 0.45f + m_main.modelScale;
     const float bottom = ExhibitModelBottom(m_main.modelIndex) * scale;
@@ -112,7 +112,8 @@ void OpenGLView::draw_model_and_reflection()
         glFrontFace(GL_CCW);
         glPopMatrix();
         glClear(GL_DEPTH_BUFFER_BIT);
-        m_podium.renderFrame({});
+        if (withFloor)
+            m_podium.renderFrame({});
     }
     glPushMatrix();
     glTranslatef(m_main.modelHPosition, m_main.modelVPosition, 0);
@@ -145,7 +146,8 @@ void OpenGLView::draw_scene(bool withBackdrop)
     glTranslatef(0, 0, -6.0f / std::clamp(zoom, 0.25f, 5.0f));
     glRotatef(pitch, 1, 0, 0);
     glRotatef(angle, 0, 1, 0);
-    draw_model_and_reflection();
+    // A snapshot without its backdrop keeps the package and its reflection, not the floor.
+    draw_model_and_reflection(withBackdrop);
     glDisable(GL_BLEND);
 }
 

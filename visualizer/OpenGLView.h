@@ -57,7 +57,7 @@ public:
 private:
     bool ensure_context(int width, int height);
     void draw_scene(bool withBackdrop);
-    void draw_model_and_reflection();
+    void draw_model_and_reflection(bool withFloor);
 
     AGLContext m_context = nullptr;
     std::vector<std::uint32_t> m_frame;

@@ -3,10 +3,12 @@ fold-up box in Document Setup, artwork drawn on its template, the toolbar's Visu
 button showing the box in 3D with the artwork on its sides over the backdrop and the floor
 reflection, and a drag in the view turning the box."""
 
+import os
+import subprocess
 import time
 
 from harness import Rect, check, scenario, wait_until
-from scenario_files import start_document
+from scenario_files import image_size, start_document
 from scenario_styling import window_named
 
 # The Document Setup dialog (its content): the "Fold-up Box" kind and the OK button.
@@ -15,6 +17,8 @@ SETUP_OK = (520, 446)
 # The toolbar's Visualizer button (the last of the default groups), relative to the
 # toolbar's content.
 VISUALIZER_BUTTON = (676, 25)
+# The visualizer's Snapshot button, below the view.
+SNAPSHOT_BUTTON = (575, 490)
 
 
 def colourful(p):
@@ -68,6 +72,20 @@ def visualizer(s):
         moved = sum(1 for p, q in zip(a, b) if max(abs(x - y) for x, y in zip(p, q)) > 40) / len(a)
         print(f"    turned: {moved:.3f} of the view changed", flush=True)
         check(moved > 0.02, "the drag did not turn the box")
+    with s.step("Snapshot saves the box as a PNG cropped to what was drawn"):
+        desk.click(view.x + SNAPSHOT_BUTTON[0], view.y + SNAPSHOT_BUTTON[1])
+        s.wait_dialog(desk)
+        time.sleep(0.6)
+        desk.key("ctrl+a")
+        desk.run("xdotool", "type", "--delay", "40", "Carton Snapshot.png")
+        desk.key("Return")
+        png = os.path.join(desk.home, "Carton Snapshot.png")
+        wait_until(lambda: os.path.exists(png), 10, f"{png} is written")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the Save dialog closes")
+        check(subprocess.run(["pngcheck", png], capture_output=True).returncode == 0, "pngcheck rejects the snapshot")
+        w, h = image_size(png)
+        print(f"    snapshot: {w} x {h}", flush=True)
+        check(0 < w < 640 and 0 < h < 480, f"the snapshot is not cropped to the box: {w} x {h}")
     with s.step("the close box hides the visualizer; the toolbar shows it again"):
         desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")

@@ -2,6 +2,7 @@
 
 #include "model/CurrentDocument.h"
 #include "model/WindowControlBlock.h"
+#include "render/output/DocumentThumbnail.h"
 #include "visualizer/ZQVisualizer.h"
 
 void SetVisualizerFromDocWindowControlBlock(WindowControlBlock* block)
@@ -24,6 +25,14 @@ Boolean IsVisualizerWindowVisible(WindowControlBlock*) { return ZQVisualizer::sh
 OSErr SaveVisualizerSnapshot(const char* path) { return ZQVisualizer::sharedZQVisualizer()->saveSnapshot(path); }
 
 namespace {
+
+// The package thumbnail while the visualizer is shown: its snapshot of the package.
+bool write_visualizer_thumbnail(const char* path)
+{
+    return IsVisualizerWindowVisible(nullptr) && SaveVisualizerSnapshot(path) == noErr;
+}
+const lv::InstallUpwardCall g_install_thumbnail(lv::write_visualizer_thumbnail, write_visualizer_thumbnail);
+
 // Document switching loads the visualizer through this.
 const lv::InstallUpwardCall g_install_set_visualizer(lv::set_visualizer_from_document,
     SetVisualizerFromDocWindowControlBlock);

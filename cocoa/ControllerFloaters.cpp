@@ -47,9 +47,10 @@ void ZQController::ShowHideCocoaStyleBrowser(Boolean keepShown, Boolean forceHid
 
 void ZQController::ShowHideCocoaVisualizerFloater(Boolean keepShown, Boolean forceHide)
 {
-    // The visualizer's window (and its GL) is made the first time the user shows it.
-    if (!zqVisualizerFloater && zqVisualizer && !forceHide)
-        zqVisualizerFloater = zqVisualizer->makeWindow();
+    // The visualizer's window (and its GL) is made the first time the user shows it, and
+    // again after a reset let it go.
+    if (zqVisualizer)
+        zqVisualizerFloater = forceHide ? zqVisualizer->window() : zqVisualizer->makeWindow();
     show_hide_floater(zqVisualizerFloater, keepShown, forceHide);
     if (zqVisualizer)
         zqVisualizer->windowVisibilityChanged();

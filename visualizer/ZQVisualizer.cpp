@@ -26,8 +26,9 @@ constexpr double kTickInterval = 1.0 / 30;
 
 void tear_down_visualizer() { ZQVisualizer::sharedZQVisualizer()->tearDown(); }
 
-// Early among the GL owners: the view's context goes before the shared GL state.
-const lv::RegisterReset g_reset_visualizer("3D visualizer", 872, tear_down_visualizer);
+// A floating window of its own: gone before the shell closes its windows (50), and its
+// GL context before the shared GL state.
+const lv::RegisterReset g_reset_visualizer("3D visualizer", 48, tear_down_visualizer);
 
 void tick(EventLoopTimerRef, void*) { ZQVisualizer::sharedZQVisualizer()->renderTick(); }
 

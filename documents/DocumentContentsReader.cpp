@@ -545,11 +545,9 @@ SInt16 lv::read_document_contents(std::string_view bytes, Boolean merge)
         return result;
     }
     if (!merge && gCurDocControlBlock && gCurDocControlBlock->wWindowKind == kDocumentWindowKind) {
-        if (header.fileVersion >= 820) {
+        if (header.fileVersion >= 820)
             gCurDocControlBlock->wDocumentWindow.wVisualizerSettings = header.visualizerSettings;
-            // A damaged file must not hand the visualizer a value its controls cannot show.
-            ValidateVisualizerSettings(&gCurDocControlBlock->wDocumentWindow.wVisualizerSettings);
-        } else
+        else
             InitDefaultVisualizerSettings(gCurDocControlBlock);
     }
     for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)

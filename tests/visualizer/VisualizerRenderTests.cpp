@@ -5,6 +5,8 @@
 #include "visualizer/Exhibit.h"
 #include "visualizer/OpenGLView.h"
 #include "visualizer/VisualizerShaders.h"
+#include "visualizer/VisualizerServices.h"
+#include "render/output/DocumentThumbnail.h"
 
 #include "model/CurrentDocument.h"
 #include "platform/gl/GLSL.h"
@@ -238,4 +240,17 @@ TEST_F(VisualizerFrameTest, SnapshotsAreCroppedStraightAlphaPNGs)
     // A path that cannot be written leaves no file and reports the failure.
     EXPECT_NE(view.takeSnapshotToImageFile("/nonexistent-folder/x.png", 320, 240), noErr);
     view.releaseGL();
+}
+
+TEST(VisualizerThumbnail, OnlyAShownVisualizerWritesThePackageThumbnail)
+{
+    lv::test::reset_program_state();
+    ASSERT_NE(lv::write_visualizer_thumbnail.routine(), nullptr) << "the visualizer installs the thumbnail call";
+    const std::string path = lv::test::test_output_dir() + "/visualizer-thumbnail.png";
+    std::remove(path.c_str());
+    EXPECT_FALSE(lv::write_visualizer_thumbnail(path.c_str())) << "a hidden visualizer leaves the page thumbnail";
+    EXPECT_FALSE(std::ifstream(path).good());
+    EXPECT_FALSE(IsVisualizerWindowVisible(nullptr));
+    EXPECT_EQ(SaveVisualizerSnapshot(path.c_str()), paramErr) << "nothing drawn yet, nothing written";
+    lv::test::reset_program_state();
 }

@@ -122,7 +122,11 @@ void LoadZQTextureFromCurDocCGImage(std::uint32_t textureName, bool, bool dieCut
 {
     if (gOverlayTrackingActive || !textureName)
         return;
+    // Drawing the document can use GL contexts of its own (distorted image fills): the
+    // view's context is made current again before the texture is touched.
+    AGLContext context = aglGetCurrentContext();
     const ArtworkImage image = DrawCurrentDocumentArtwork(dieCutPass);
+    aglSetCurrentContext(context);
     if (image.words.empty())
         return;
     const Rect& page = gCurDocTemplate.overallBounds;

@@ -227,8 +227,8 @@ void StandardRender::draw(const ExhibitPass& pass)
         glUniform1i(uniform(p, "UseDocTexture"), pass.docTexture && docLabelVisible ? 1 : 0);
         glUniform4f(uniform(p, "DocLabelRect"), docLabel.hLow, docLabel.vLow, docLabel.hHigh, docLabel.vHigh);
         glUniform1f(uniform(p, "DocLabelOpacity"), docLabelOpacity);
-        // The mix control says how much of the model's own colour shows through the art.
-        glUniform1f(uniform(p, "MixRatio"), 1 - mixRatio * 0.5f);
+        // The mix control is the artwork's share against the model's own colour.
+        glUniform1f(uniform(p, "MixRatio"), mixRatio);
         glUniform3f(uniform(p, "ModelColor"), modelColor.red / 65535.0f, modelColor.green / 65535.0f, modelColor.blue / 65535.0f);
         glUniform1f(uniform(p, "ModelOpacity"), std::max(modelOpacity, 0.5f));
         glUniform1f(uniform(p, "Shininess"), shininess);

@@ -242,6 +242,19 @@ bool label_in_range(const VisualizerLabelSliders& s)
 void LoadVisualizerControls(const VisualizerSettings& settings, VisualizerControls* c)
 {
     VisualizerSettings s = settings;
+    // A record the visualizer never wrote (no zoom, and black colours: a new document's
+    // zeroed record, perhaps with only its kind's model set) reads as the defaults with
+    // that model.
+    const RGBColor colours[3] = { s.backdropColor, s.modelSurfaceColor, s.orbSurfaceColor };
+    bool black = true;
+    for (const RGBColor& k : colours)
+        black = black && k.red == 0 && k.green == 0 && k.blue == 0;
+    if (s.zoom == 0 && black) {
+        const SInt16 model = s.modelCategory, sub = s.modelSubCategory;
+        SetDefaultVisualizerSettings(&s);
+        s.modelCategory = model;
+        s.modelSubCategory = sub;
+    }
     ValidateVisualizerSettings(&s);
     load_labels(s, c);
     load_model(s, c);

@@ -62,7 +62,9 @@ struct VisualizerControls {
 };
 
 // The load: a validated copy of the record becomes the controls (the record itself is not
-// changed), so whatever the file held, every control gets a finite value in its range.
+// changed), so whatever the file held, every control gets a finite value in its range. A
+// record the visualizer never wrote (zoom 0 and all three colours black) loads as the
+// defaults, keeping its model.
 void LoadVisualizerControls(const VisualizerSettings& settings, VisualizerControls* controls);
 // The save: the controls written into the record; fields the controls do not hold (the
 // ten image keys, spare bytes, flags the load never restores) keep their values.

@@ -176,7 +176,8 @@ WindowRef ZQVisualizer::makeWindow()
 {
     if (m_window)
         return m_window;
-    Rect bounds = { 60, 120, SInt16(60 + kViewHeight + kPanelHeight), SInt16(120 + kViewWidth) };
+    // Below the toolbar, clear of its buttons.
+    Rect bounds = { 130, 200, SInt16(130 + kViewHeight + kPanelHeight), SInt16(200 + kViewWidth) };
     if (CreateNewWindow(kFloatingWindowClass,
             kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &m_window)
             != noErr

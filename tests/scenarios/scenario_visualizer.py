@@ -8,15 +8,17 @@ import subprocess
 import time
 
 from harness import Rect, check, scenario, wait_until
-from scenario_files import image_size, start_document
-from scenario_styling import window_named
+from scenario_files import FILE_ITEMS, choose_file_item, image_size, start_document
+from scenario_styling import quit_without_saving, window_named
 
+# The File menu's Document Setup item (after Page Setup and Print).
+DOCUMENT_SETUP_ITEM = 27
 # The Document Setup dialog (its content): the "Fold-up Box" kind and the OK button.
 FOLD_UP_BOX_RADIO = (60, 159)
 SETUP_OK = (520, 446)
 # The toolbar's Visualizer button (the last of the default groups), relative to the
 # toolbar's content.
-VISUALIZER_BUTTON = (676, 25)
+VISUALIZER_BUTTON = (710, 25)
 # The visualizer's Snapshot button, below the view.
 SNAPSHOT_BUTTON = (575, 490)
 
@@ -32,10 +34,11 @@ def view_pixels(desk, shot, view):
 
 @scenario("visualizer")
 def visualizer(s):
+    FILE_ITEMS.setdefault("Document Setup...", DOCUMENT_SETUP_ITEM)
     desk = s.login()
     with s.step("a new document becomes a fold-up box in Document Setup"):
         program, doc = start_document(s, desk)
-        desk.key("ctrl+d")
+        choose_file_item(s, desk, doc, "Document Setup...")
         setup = window_named(desk, "Document Setup").client
         time.sleep(0.5)
         desk.click(setup.x + FOLD_UP_BOX_RADIO[0], setup.y + FOLD_UP_BOX_RADIO[1])
@@ -86,11 +89,13 @@ def visualizer(s):
         w, h = image_size(png)
         print(f"    snapshot: {w} x {h}", flush=True)
         check(0 < w < 640 and 0 < h < 480, f"the snapshot is not cropped to the box: {w} x {h}")
-    with s.step("the close box hides the visualizer; the toolbar shows it again"):
+    with s.step("the toolbar's button hides the visualizer and shows it again"):
         desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
         desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
         window_named(desk, "Visualizer")
         time.sleep(1.5)
         s.shot(desk, "shown-again", key=False)
-    s.quit_and_check(desk, program)
+    with s.step("Quit with the visualizer shown, Don't Save: the program ends"):
+        quit_without_saving(s, desk, program)
+    s.check_left_clean()

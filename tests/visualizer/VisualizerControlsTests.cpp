@@ -163,3 +163,22 @@ TEST(VisualizerPanel, WidgetValuesReachTheControlsWithinTheirRanges)
     ApplyVisualizerControl(&c, VisualizerControl::floorReflection, 1);
     EXPECT_EQ(c.floorStartOpacity, 70) << "turned on again, the reflection starts at the default opacity";
 }
+
+TEST(VisualizerControls, ARecordNeverWrittenLoadsAsTheDefaults)
+{
+    VisualizerSettings blank;
+    std::memset(&blank, 0, sizeof blank);
+    blank.modelCategory = 2; // a new box document's kind sets only its model
+    VisualizerControls c;
+    LoadVisualizerControls(blank, &c);
+    EXPECT_EQ(c.backdropColor.red, 65535) << "not a black backdrop";
+    EXPECT_EQ(c.modelColor.green, 65535);
+    EXPECT_TRUE(c.docLabelVisible);
+    EXPECT_TRUE(c.modelVisible);
+    EXPECT_EQ(c.modelScale, 50);
+    EXPECT_EQ(c.modelIndex, 2);
+    // A black backdrop the user chose (the visualizer wrote a zoom) stays black.
+    blank.zoom = 1.0f;
+    LoadVisualizerControls(blank, &c);
+    EXPECT_EQ(c.backdropColor.red, 0);
+}

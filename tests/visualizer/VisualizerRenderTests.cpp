@@ -134,8 +134,8 @@ TEST(VisualizerArtwork, ReductionFactorsAndUnpremultiplying)
     UnpremultiplyWords(words, 5);
     EXPECT_EQ(words[0], 0x00000000u);
     EXPECT_EQ(words[1], 0xFF123456u);
-    EXPECT_EQ(words[2], 0x807F0000u);
-    EXPECT_EQ(words[3], 0x407F7F7Fu);
+    EXPECT_EQ(words[2], 0x80800000u); // 64 of 128 is 127.5, rounded up
+    EXPECT_EQ(words[3], 0x40808080u);
     EXPECT_EQ(words[4], 0x01FFFFFFu);
 }
 

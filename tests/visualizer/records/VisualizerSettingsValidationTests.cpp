@@ -82,9 +82,10 @@ std::vector<FloatField> float_fields()
         if (v < 0 || v > (at % 4 == 0 ? kVisualizerMaxModelIndex : kVisualizerMaxSubIndex))
             return ::testing::AssertionFailure() << "model index at " << at << " is " << v;
     }
-    for (std::size_t at = offsetof(VisualizerSettings, word258) + 1; at < offsetof(VisualizerSettings, word282); at += 2)
-        if (b[at] > kVisualizerMaxRadioRow)
-            return ::testing::AssertionFailure() << "radio row at " << at << " is " << int(b[at]);
+    // The radio rows are the low bytes of the flag words (in memory the words are native).
+    for (std::size_t at = offsetof(VisualizerSettings, word258); at < offsetof(VisualizerSettings, word282); at += 2)
+        if ((read_at<UInt16>(s, at) & 0xFF) > kVisualizerMaxRadioRow)
+            return ::testing::AssertionFailure() << "radio row of the word at " << at << " is " << (read_at<UInt16>(s, at) & 0xFF);
     for (unsigned basis : { s.label1SizeBasis(), s.label2SizeBasis(), s.label3SizeBasis(), s.label4SizeBasis(),
              s.label5SizeBasis(), s.label6SizeBasis(), s.docLabelSizeBasis() })
         if (basis > kVisualizerMaxSizeBasis)

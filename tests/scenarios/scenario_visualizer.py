@@ -1,15 +1,16 @@
 """Scenario of the 3D visualizer as a packaging designer reaches it: a new document made a
 fold-up box in Document Setup, artwork drawn on its template, the toolbar's Visualizer
 button showing the box in 3D with the artwork on its sides over the backdrop and the floor
-reflection, and a drag in the view turning the box."""
+reflection, a drag in the view turning the box, its Snapshot button, and the saved package's
+thumbnail made by the visualizer while it is shown."""
 
 import os
 import subprocess
 import time
 
 from harness import Rect, check, scenario, wait_until
-from scenario_files import FILE_ITEMS, choose_file_item, image_size, start_document
-from scenario_styling import quit_without_saving, window_named
+from scenario_files import FILE_ITEMS, choose_file_item, image_size, save_through_dialog, start_document
+from scenario_styling import window_named
 
 # The File menu's Document Setup item (after Page Setup and Print).
 DOCUMENT_SETUP_ITEM = 27
@@ -96,6 +97,15 @@ def visualizer(s):
         window_named(desk, "Visualizer")
         time.sleep(1.5)
         s.shot(desk, "shown-again", key=False)
-    with s.step("Quit with the visualizer shown, Don't Save: the program ends"):
-        quit_without_saving(s, desk, program)
+    with s.step("saved while the visualizer is shown, the package's thumbnail is the visualizer's box"):
+        package = save_through_dialog(s, desk, doc, "Carton", desk.home)
+        thumbnail = os.path.join(package, "QuickLook", "Thumbnail.png")
+        wait_until(lambda: os.path.exists(thumbnail), 10, "the thumbnail is written")
+        check(subprocess.run(["pngcheck", thumbnail], capture_output=True).returncode == 0, "pngcheck rejects the thumbnail")
+        check(image_size(thumbnail) == image_size(png), f"the thumbnail is not the visualizer's snapshot: "
+              f"{image_size(thumbnail)} against {image_size(png)}")
+        leftovers = [f for f in os.listdir(os.path.dirname(thumbnail)) if f != "Thumbnail.png"]
+        check(not leftovers, f"temporary files left beside the thumbnail: {leftovers}")
+    with s.step("Quit with the visualizer shown: the program ends"):
+        s.quit_and_check(desk, program)
     s.check_left_clean()

@@ -185,12 +185,15 @@ void Exhibit::renderCurModel() const
     if (modelIndex == 2 || modelIndex == 3) {
         draw_fold_up_box();
     } else if (packaging_mesh_index(modelIndex) && CurrentPackagingModel().vertexCount() > 0) {
-        glTranslatef(0, 0.25f, 0);
-        const float s = CurrentPackagingModel().scale / 550.0f;
+        // The bundled models come in units of their own: each is fitted, centred, to the
+        // 1.5 units the fold-up box takes on its longest side.
+        float minY = 0, minX = 0, maxY = 0, maxX = 0, minZ = 0, maxZ = 0;
+        GetModelBounds(&minY, &minX, &maxY, &maxX, &minZ, &maxZ);
+        const float extent = std::max({ maxX - minX, maxY - minY, maxZ - minZ });
+        const float s = extent > 0 ? 1.5f / extent : 1;
         glScalef(s, s, s);
-        PushModelMatrix();
+        glTranslatef(-(minX + maxX) / 2, -(minY + maxY) / 2, -(minZ + maxZ) / 2);
         DrawModelMeshes(1);
-        PopModelMatrix();
     } else {
         draw_page_card();
     }
@@ -205,6 +208,12 @@ float ExhibitModelBottom(int modelIndex)
         if (!(W > 0 && H > 0 && D > 0) || !std::isfinite(W + H + D))
             W = 2, H = 3, D = 1;
         return -0.75f * H / std::max({ W, H, D });
+    }
+    if (packaging_mesh_index(modelIndex) && CurrentPackagingModel().vertexCount() > 0) {
+        float minY = 0, minX = 0, maxY = 0, maxX = 0, minZ = 0, maxZ = 0;
+        GetModelBounds(&minY, &minX, &maxY, &maxX, &minZ, &maxZ);
+        const float extent = std::max({ maxX - minX, maxY - minY, maxZ - minZ });
+        return extent > 0 ? -0.75f * (maxY - minY) / extent : -0.75f;
     }
     return -0.75f;
 }

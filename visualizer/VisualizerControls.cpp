@@ -302,6 +302,7 @@ VisualizerControlRange VisualizerControlRangeOf(VisualizerControl control)
     case VisualizerControl::spinModel:
     case VisualizerControl::floorReflection: return { 0, 1 };
     case VisualizerControl::backdropHue: return { 0, 359 };
+    case VisualizerControl::modelRow: return { 1, VisualizerModelRowCount() };
     default: return { 0, 100 };
     }
 }
@@ -318,6 +319,7 @@ int VisualizerControlValue(const VisualizerControls& c, VisualizerControl contro
     case VisualizerControl::docLabelVPosition: return int(std::lround(c.docLabel.vPosition));
     case VisualizerControl::backdropHue: return c.backdropHue;
     case VisualizerControl::mixRatio: return c.mixRatio;
+    case VisualizerControl::modelRow: return VisualizerRowOfModel(c.modelIndex);
     }
     return 0;
 }
@@ -337,7 +339,39 @@ void ApplyVisualizerControl(VisualizerControls* c, VisualizerControl control, in
     case VisualizerControl::docLabelVPosition: c->docLabel.vPosition = float(value); break;
     case VisualizerControl::backdropHue: c->backdropHue = value; break;
     case VisualizerControl::mixRatio: c->mixRatio = value; break;
+    case VisualizerControl::modelRow:
+        c->modelIndex = VisualizerModelOfRow(value);
+        c->modelSubIndex = 0;
+        break;
     }
     if (control >= VisualizerControl::docLabelHSize && control <= VisualizerControl::docLabelVPosition)
         c->docLabelSizeBasis = 0;
+}
+
+namespace {
+struct ModelRow {
+    const char* title;
+    SInt16 model;
+};
+// The packaging models are list entries 0 to 9, shown as models 11 to 20.
+constexpr ModelRow kModelRows[] = {
+    { "Fold-up box", 2 }, { "Page", 0 }, { "Can", 11 }, { "Bag", 12 }, { "Billboard", 13 }, { "Football", 14 },
+    { "Crate", 15 }, { "Sauce bottle", 16 }, { "Pepper sauce", 17 }, { "Tube", 18 }, { "Mug", 19 },
+    { "Wine glass", 20 },
+};
+constexpr int kModelRowCount = int(sizeof kModelRows / sizeof kModelRows[0]);
+}
+
+int VisualizerModelRowCount() { return kModelRowCount; }
+
+const char* VisualizerModelRowTitle(int row) { return row >= 1 && row <= kModelRowCount ? kModelRows[row - 1].title : ""; }
+
+SInt16 VisualizerModelOfRow(int row) { return row >= 1 && row <= kModelRowCount ? kModelRows[row - 1].model : 2; }
+
+int VisualizerRowOfModel(SInt16 model)
+{
+    for (int i = 0; i < kModelRowCount; ++i)
+        if (kModelRows[i].model == model)
+            return i + 1;
+    return 1;
 }

@@ -83,6 +83,7 @@ enum class VisualizerControl {
     docLabelVPosition, // 0..100
     backdropHue,       // 0..359 degrees
     mixRatio,          // 0..100
+    modelRow,          // 1..VisualizerModelRowCount(): the model list's row
 };
 struct VisualizerControlRange {
     int minimum, maximum;
@@ -93,3 +94,11 @@ int VisualizerControlValue(const VisualizerControls& controls, VisualizerControl
 // A widget's action: its value (clamped to its range) into the controls. A document
 // label slider puts the label's size basis back to 0, the sliders' own.
 void ApplyVisualizerControl(VisualizerControls* controls, VisualizerControl control, int value);
+
+// The model list's rows (1-based, as the model slider counts them) and the model index each
+// shows: the fold-up box, the page, then the bundled packaging models.
+int VisualizerModelRowCount();
+const char* VisualizerModelRowTitle(int row);
+SInt16 VisualizerModelOfRow(int row);
+// The row of a model index; 1 (the box) for a model no row shows.
+int VisualizerRowOfModel(SInt16 model);

@@ -33,12 +33,14 @@ varying vec2 texCoord;
 
 void main()
 {
+    // Lit from either side: the bundled meshes do not agree on which way their normals
+    // point, and a label seen from inside a glass is still lit.
     vec3 n = normalize(eyeNormal);
-    if (!gl_FrontFacing)
-        n = -n;
     vec3 light = normalize(vec3(-0.45, 0.65, 1.0));
     vec3 view = normalize(-eyePosition);
-    float diffuse = max(dot(n, light), 0.0);
+    if (dot(n, view) < 0.0)
+        n = -n;
+    float diffuse = abs(dot(n, light));
     float specular = pow(max(dot(n, normalize(light + view)), 0.0), 40.0) * Shininess;
     vec3 surface = ModelColor;
     if (UseDocTexture != 0) {

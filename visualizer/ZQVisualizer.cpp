@@ -109,7 +109,7 @@ struct PanelEntry {
 
 // The panel below the view: camera and floor on the first row, the document label's
 // rectangle on the next two, the backdrop's hue and the artwork's mix at the right.
-constexpr SInt16 kRow1 = ZQVisualizer::kViewHeight + 10, kRow2 = kRow1 + 30, kRow3 = kRow2 + 30;
+constexpr SInt16 kRow1 = ZQVisualizer::kViewHeight + 10, kRow2 = kRow1 + 30, kRow3 = kRow2 + 30, kRow4 = kRow3 + 30;
 const PanelEntry kPanel[] = {
     { "Zoom", nullptr, VisualizerControl::zoom, { kRow1, 10, kRow1 + 18, 90 }, { kRow1, 90, kRow1 + 20, 250 } },
     { nullptr, "Spin", VisualizerControl::spinModel, {}, { kRow1, 270, kRow1 + 18, 340 } },
@@ -120,6 +120,7 @@ const PanelEntry kPanel[] = {
     { "Up", nullptr, VisualizerControl::docLabelVPosition, { kRow3, 270, kRow3 + 18, 330 }, { kRow3, 330, kRow3 + 20, 470 } },
     { "Hue", nullptr, VisualizerControl::backdropHue, { kRow2, 490, kRow2 + 18, 530 }, { kRow2, 530, kRow2 + 20, 630 } },
     { "Mix", nullptr, VisualizerControl::mixRatio, { kRow3, 490, kRow3 + 18, 530 }, { kRow3, 530, kRow3 + 20, 630 } },
+    { "Model", nullptr, VisualizerControl::modelRow, { kRow4, 10, kRow4 + 18, 90 }, { kRow4, 90, kRow4 + 20, 250 } },
 };
 
 OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
@@ -165,6 +166,7 @@ void ZQVisualizer::tearDown()
     m_window = nullptr;
     m_pane = nullptr;
     m_widgets.clear();
+    m_modelName = nullptr;
     m_controls = VisualizerControls {};
     m_curDocWindowBlock = nullptr;
     m_docChangeCount = 0;
@@ -229,12 +231,28 @@ void ZQVisualizer::make_panel()
         InstallControlEventHandler(widget, NewEventHandlerUPP(widget_event), 2, kChanges, widget, nullptr);
         m_widgets.push_back({ widget, e.control });
     }
+    const Rect name = { kRow4, 260, SInt16(kRow4 + 18), 470 };
+    (void)CreateStaticTextControl(m_window, &name, CFSTR(""), nullptr, &m_modelName); // without it the slider still works
     ControlRef snapshot = nullptr;
     const Rect r = { kRow1, 520, SInt16(kRow1 + 20), 630 };
     if (CreatePushButtonControl(m_window, &r, CFSTR("Snapshot…"), &snapshot) == noErr && snapshot) {
         static const EventTypeSpec kHit[] = { { kEventClassControl, kEventControlHit } };
         InstallControlEventHandler(snapshot, NewEventHandlerUPP(snapshot_event), 1, kHit, nullptr, nullptr);
     }
+}
+
+// The model's name beside its slider.
+void ZQVisualizer::show_model_row()
+{
+    if (!m_modelName)
+        return;
+    CFStringRef title = CFStringCreateWithCString(nullptr, VisualizerModelRowTitle(VisualizerRowOfModel(m_controls.modelIndex)),
+        kCFStringEncodingUTF8);
+    if (!title)
+        return;
+    SetControlData(m_modelName, kControlEntireControl, kControlStaticTextCFStringTag, sizeof title, &title);
+    CFRelease(title);
+    HIViewSetNeedsDisplay(m_modelName, true);
 }
 
 void ZQVisualizer::snapshotCommand()
@@ -273,6 +291,7 @@ void ZQVisualizer::showControls()
     m_loading = true;
     for (const PanelWidget& w : m_widgets)
         SetControl32BitValue(w.widget, VisualizerControlValue(m_controls, w.control));
+    show_model_row();
     m_loading = loading;
 }
 
@@ -281,6 +300,8 @@ void ZQVisualizer::controlChanged(VisualizerControl control, int value)
     if (m_loading)
         return;
     ApplyVisualizerControl(&m_controls, control, value);
+    if (control == VisualizerControl::modelRow)
+        show_model_row();
     syncCurrentExhibitWithUI();
     redraw();
     setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);

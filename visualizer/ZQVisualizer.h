@@ -65,7 +65,7 @@ public:
     void showControls();
 
     // The size of the drawn view, and of the panel of controls below it.
-    static constexpr SInt16 kViewWidth = 640, kViewHeight = 480, kPanelHeight = 100;
+    static constexpr SInt16 kViewWidth = 640, kViewHeight = 480, kPanelHeight = 130;
 
 private:
     ZQVisualizer();
@@ -76,6 +76,7 @@ private:
     ControlRef m_pane = nullptr;
     OpaqueEventLoopTimerRef* m_timer = nullptr;
     void make_panel();
+    void show_model_row();
 
     std::unique_ptr<OpenGLView> m_view;
     struct PanelWidget {
@@ -83,6 +84,7 @@ private:
         VisualizerControl control;
     };
     std::vector<PanelWidget> m_widgets;
+    ControlRef m_modelName = nullptr;
     VisualizerControls m_controls;
     WindowControlBlock* m_curDocWindowBlock = nullptr;
     SInt32 m_docChangeCount = 0;

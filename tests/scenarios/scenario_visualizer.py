@@ -22,6 +22,10 @@ SETUP_OK = (520, 446)
 VISUALIZER_BUTTON = (710, 25)
 # The visualizer's Snapshot button, below the view.
 SNAPSHOT_BUTTON = (575, 490)
+# The model slider's thumb at its first row (the box), below the view, and the travel
+# of one row of twelve.
+MODEL_SLIDER = (97, 590)
+MODEL_STEP = 13
 
 
 def colourful(p):
@@ -90,6 +94,18 @@ def visualizer(s):
         w, h = image_size(png)
         print(f"    snapshot: {w} x {h}", flush=True)
         check(0 < w < 640 and 0 < h < 480, f"the snapshot is not cropped to the box: {w} x {h}")
+    with s.step("the model slider puts the artwork on another model"):
+        # The slider's thumb starts at the box (row 1); two rows on is the can.
+        start = (view.x + MODEL_SLIDER[0], view.y + MODEL_SLIDER[1])
+        desk.drag(start, (start[0] + MODEL_STEP * 2, start[1]), steps=10)
+        time.sleep(1.5)
+        can = s.shot(desk, "another-model")
+        a, b = view_pixels(desk, turned, view), view_pixels(desk, can, view)
+        changed = sum(1 for p, q in zip(a, b) if max(abs(x - y) for x, y in zip(p, q)) > 40) / len(a)
+        art = sum(1 for p in b if colourful(p))
+        print(f"    model: {changed:.3f} of the view changed, {art} artwork pixels", flush=True)
+        check(changed > 0.05, "the model did not change")
+        check(art > 300, "no artwork shows on the model")
     with s.step("the toolbar's button hides the visualizer and shows it again"):
         desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
@@ -97,13 +113,15 @@ def visualizer(s):
         window_named(desk, "Visualizer")
         time.sleep(1.5)
         s.shot(desk, "shown-again", key=False)
-    with s.step("saved while the visualizer is shown, the package's thumbnail is the visualizer's box"):
+    with s.step("saved while the visualizer is shown, the package's thumbnail is the visualizer's picture"):
         package = save_through_dialog(s, desk, doc, "Carton", desk.home)
         thumbnail = os.path.join(package, "QuickLook", "Thumbnail.png")
         wait_until(lambda: os.path.exists(thumbnail), 10, "the thumbnail is written")
         check(subprocess.run(["pngcheck", thumbnail], capture_output=True).returncode == 0, "pngcheck rejects the thumbnail")
-        check(image_size(thumbnail) == image_size(png), f"the thumbnail is not the visualizer's snapshot: "
-              f"{image_size(thumbnail)} against {image_size(png)}")
+        # The page's own thumbnail would be the rectangle at 1:1, wider than the whole view.
+        tw, th = image_size(thumbnail)
+        print(f"    thumbnail: {tw} x {th}", flush=True)
+        check(0 < tw < 640 and 0 < th < 480, f"the thumbnail is not the visualizer's picture: {tw} x {th}")
         leftovers = [f for f in os.listdir(os.path.dirname(thumbnail)) if f != "Thumbnail.png"]
         check(not leftovers, f"temporary files left beside the thumbnail: {leftovers}")
     with s.step("Quit with the visualizer shown: the program ends"):

@@ -182,3 +182,24 @@ TEST(VisualizerControls, ARecordNeverWrittenLoadsAsTheDefaults)
     LoadVisualizerControls(blank, &c);
     EXPECT_EQ(c.backdropColor.red, 0);
 }
+
+TEST(VisualizerModelSlider, RowsAndModelsAnswerEachOther)
+{
+    ASSERT_GE(VisualizerModelRowCount(), 3);
+    EXPECT_EQ(VisualizerModelOfRow(1), 2) << "the fold-up box first";
+    EXPECT_EQ(VisualizerModelOfRow(2), 0);
+    EXPECT_EQ(VisualizerModelOfRow(3), 11) << "the can, the first bundled model";
+    for (int row = 1; row <= VisualizerModelRowCount(); ++row) {
+        EXPECT_EQ(VisualizerRowOfModel(VisualizerModelOfRow(row)), row);
+        EXPECT_STRNE(VisualizerModelRowTitle(row), "");
+    }
+    EXPECT_EQ(VisualizerModelOfRow(0), 2) << "a row past the list is the box";
+    VisualizerControls c;
+    ApplyVisualizerControl(&c, VisualizerControl::modelRow, 3);
+    EXPECT_EQ(c.modelIndex, 11);
+    EXPECT_EQ(VisualizerControlValue(c, VisualizerControl::modelRow), 3);
+    ApplyVisualizerControl(&c, VisualizerControl::modelRow, 99);
+    EXPECT_EQ(VisualizerControlValue(c, VisualizerControl::modelRow), VisualizerModelRowCount());
+    EXPECT_EQ(VisualizerModelOfRow(VisualizerModelRowCount() + 1), 2);
+    EXPECT_EQ(VisualizerRowOfModel(4), 1) << "a model no row shows selects the box's row";
+}

@@ -9,6 +9,7 @@
 #include "render/output/DocumentThumbnail.h"
 
 #include "model/CurrentDocument.h"
+#include "opengl/models/PackagingModel.h"
 #include "platform/gl/GLSL.h"
 #include "support/DocumentFixture.h"
 #include "support/ImagePredicate.h"
@@ -253,4 +254,24 @@ TEST(VisualizerThumbnail, OnlyAShownVisualizerWritesThePackageThumbnail)
     EXPECT_FALSE(IsVisualizerWindowVisible(nullptr));
     EXPECT_EQ(SaveVisualizerSnapshot(path.c_str()), paramErr) << "nothing drawn yet, nothing written";
     lv::test::reset_program_state();
+}
+
+TEST_F(VisualizerFrameTest, ABundledModelStandsFittedInTheView)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    OpenGLView view;
+    view.floorReflection = false;
+    view.mainExhibit()->setSelectedModel(0, 0);
+    ASSERT_TRUE(view.renderFrame(320, 240));
+    const std::vector<std::uint32_t> page = view.frameWords();
+    view.mainExhibit()->setSelectedModel(11, 0);
+    if (CurrentPackagingModel().vertexCount() == 0)
+        GTEST_SKIP() << "the bundled models are not installed";
+    ASSERT_TRUE(view.renderFrame(320, 240));
+    EXPECT_GT(differing(page, view.frameWords()), 2000) << "the can looks like the page card";
+    // Fitted: the corners show the backdrop alone.
+    EXPECT_EQ(at(view, 0, 0), page[0]);
+    EXPECT_EQ(at(view, 319, 0), page[319]);
+    view.releaseGL();
 }

@@ -2,8 +2,11 @@
 
 #include "model/CurrentDocument.h"
 #include "model/WindowControlBlock.h"
+#include "platform/files/FileSystem.h"
 #include "render/output/DocumentThumbnail.h"
 #include "visualizer/ZQVisualizer.h"
+
+#include <string>
 
 void SetVisualizerFromDocWindowControlBlock(WindowControlBlock* block)
 {
@@ -29,7 +32,13 @@ namespace {
 // The package thumbnail while the visualizer is shown: its snapshot of the package.
 bool write_visualizer_thumbnail(const char* path)
 {
-    return IsVisualizerWindowVisible(nullptr) && SaveVisualizerSnapshot(path) == noErr;
+    if (!path || !IsVisualizerWindowVisible(nullptr))
+        return false;
+    const std::string file(path);
+    const std::string folder = file.substr(0, file.rfind('/'));
+    if (!folder.empty() && !lv::path_is_folder(folder) && lv::create_folder(folder, 0777) != 0)
+        return false;
+    return SaveVisualizerSnapshot(path) == noErr;
 }
 const lv::InstallUpwardCall g_install_thumbnail(lv::write_visualizer_thumbnail, write_visualizer_thumbnail);
 

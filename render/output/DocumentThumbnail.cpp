@@ -145,12 +145,9 @@ OSErr lv::write_document_thumbnail(const std::string& packagePath)
 {
     if (packagePath.empty())
         return fnfErr;
-    {
-        const std::string folder = lv::join_path(packagePath, kThumbnailFolderName);
-        if (lv::write_visualizer_thumbnail.routine() && (lv::path_is_folder(folder) || lv::create_folder(folder, 0777) == 0)
-            && lv::write_visualizer_thumbnail(lv::join_path(folder, kThumbnailFileName).c_str()))
-            return noErr;
-    }
+    const std::string visualizerPath = lv::join_path(lv::join_path(packagePath, kThumbnailFolderName), kThumbnailFileName);
+    if (lv::write_visualizer_thumbnail(visualizerPath.c_str()))
+        return noErr;
     // The grey tables of the render caches' mask worlds live as long as the program.
     GetGreyRampTable();
     GetGreyTable4();

@@ -49,8 +49,8 @@ void ZQController::ShowHideCocoaVisualizerFloater(Boolean keepShown, Boolean for
 {
     // The visualizer's window (and its GL) is made the first time the user shows it, and
     // again after a reset let it go.
-    if (zqVisualizer)
-        zqVisualizerFloater = forceHide ? zqVisualizer->window() : zqVisualizer->makeWindow();
+    if (zqVisualizer && !forceHide && (!zqVisualizerFloater || !IsValidWindowPtr(zqVisualizerFloater)))
+        zqVisualizerFloater = zqVisualizer->makeWindow();
     show_hide_floater(zqVisualizerFloater, keepShown, forceHide);
     if (zqVisualizer)
         zqVisualizer->windowVisibilityChanged();

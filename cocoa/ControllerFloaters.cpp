@@ -3,6 +3,7 @@
 #include "cocoa/CocoaController.h"
 #include "cocoa/text/PlainFunctionBridge.h"
 #include "cocoa/editor/DocumentPropertiesPanel.h"
+#include "visualizer/VisualizerServices.h"
 
 #include "palettes/popups/PopupWindows.h"
 #include "palettes/ToolPalette.h"
@@ -62,7 +63,13 @@ void ZQController::ShowHideCocoaStyleBrowser(Boolean keepShown, Boolean forceHid
 
 void ZQController::ShowHideCocoaVisualizerFloater(Boolean keepShown, Boolean forceHide)
 {
+    // The visualizer's window (and its GL) is made the first time the user shows it, and
+    // again after a reset let it go.
+    if (zqVisualizer && !forceHide && (!zqVisualizerFloater || !IsValidWindowPtr(zqVisualizerFloater)))
+        zqVisualizerFloater = zqVisualizer->makeWindow();
     show_hide_floater(zqVisualizerFloater, keepShown, forceHide);
+    if (zqVisualizer)
+        zqVisualizer->windowVisibilityChanged();
 }
 
 void ZQController::ShowHideCocoaTextAttributesFloater(Boolean keepShown, Boolean forceHide)

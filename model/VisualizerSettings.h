@@ -179,5 +179,5 @@ static_assert(offsetof(VisualizerSettings, extraBytes) == 292);
 struct WindowControlBlock;
 
 // Null block: false. True when any of the ten image keys of the block's visualizer
-// settings is non-zero; the block's document is then also marked dirty.
+// settings is non-zero. The document's state is left as it is.
 bool VisualizerSettingsUseImages(WindowControlBlock* block);

@@ -1,14 +1,95 @@
-// The 3D visualizer's window controller as the Cocoa layer's start-up reaches it.
-//
-// LV_STANDIN("visualizer") FIXME: the least the Cocoa layer's start-up needs; the visualizer completes its window and scene.
+// The 3D visualizer's controller: its floating window with the OpenGL view, the render
+// tick, the mouse turning the model, and the copy of a document's visualizer settings
+// into the controls and back. The Cocoa layer's start-up makes the one controller; its
+// window and GL context are made only when the user first shows it.
 #pragma once
 
+#include "panels/TrackBall.h"
 #include "platform/toolbox/MacWindows.h"
+#include "visualizer/VisualizerControls.h"
+
+#include <memory>
+#include <vector>
+
+struct WindowControlBlock;
+class OpenGLView;
+struct OpaqueEventLoopTimerRef;
 
 class ZQVisualizer {
 public:
-    // The one visualizer, made on first use.
+    // The one visualizer, made on first use (no window, no GL).
     static ZQVisualizer* sharedZQVisualizer();
-    // The visualizer's floating window; none until the visualizer has its window.
-    WindowRef window() const { return nullptr; }
+    ~ZQVisualizer();
+
+    // The visualizer's floating window; none until makeWindow.
+    WindowRef window() const { return m_window; }
+    // Makes the window on first use (hidden); nil when it cannot be made.
+    WindowRef makeWindow();
+    // The window was shown or hidden: the render tick runs only while it is shown, and
+    // the GL context is let go when it hides.
+    void windowVisibilityChanged();
+    bool isShown() const;
+
+    OpenGLView* openGLView() const { return m_view.get(); }
+    VisualizerControls& controls() { return m_controls; }
+    // Pushes the controls into the view and its exhibits.
+    void syncCurrentExhibitWithUI();
+
+    // The load and the save of the document's settings (only for the document the
+    // visualizer shows; a nested load returns at once).
+    void setVisualizerFromDocWindowControlBlock(WindowControlBlock* block);
+    void setDocWindowControlBlockFromVisualizer(WindowControlBlock* block);
+    // Before every frame: true when the current document or its change counter changed
+    // (a changed document is loaded first).
+    bool docTextureNeedsToBeRemade();
+
+    // One tick of the render loop; draws and repaints when anything changed.
+    void renderTick();
+    // Redraws the frame now and repaints the view.
+    void redraw();
+    // A drag in the view turns the model as a trackball under the pointer (view pixels,
+    // y downwards): the press, each movement, the release.
+    void beginTurn(int x, int y);
+    void turnTo(int x, int y);
+    void endTurn();
+    // Writes the view's snapshot (straight alpha, cropped) as a PNG; noErr on success.
+    OSErr saveSnapshot(const char* path);
+    // The panel's Snapshot button: asks where, then writes the snapshot there.
+    void snapshotCommand();
+    // Frees the window's timer and every GL object (program end, reset).
+    void tearDown();
+
+    // A control of the panel below the view changed to `value`.
+    void controlChanged(VisualizerControl control, int value);
+    // The panel's widgets show the controls' values.
+    void showControls();
+
+    // The size of the drawn view, and of the panel of controls below it.
+    static constexpr SInt16 kViewWidth = 640, kViewHeight = 480, kPanelHeight = 130;
+
+private:
+    ZQVisualizer();
+    void start_timer();
+    void stop_timer();
+
+    WindowRef m_window = nullptr;
+    ControlRef m_pane = nullptr;
+    OpaqueEventLoopTimerRef* m_timer = nullptr;
+    void make_panel();
+    void show_model_row();
+
+    std::unique_ptr<OpenGLView> m_view;
+    struct PanelWidget {
+        ControlRef widget;
+        VisualizerControl control;
+    };
+    std::vector<PanelWidget> m_widgets;
+    ControlRef m_modelName = nullptr;
+    VisualizerControls m_controls;
+    WindowControlBlock* m_curDocWindowBlock = nullptr;
+    SInt32 m_docChangeCount = 0;
+    // The ball covers the whole view, so a press anywhere in it grips the model.
+    TrackBall m_ball { kViewWidth / 2.0f, kViewHeight / 2.0f, 400.0f };
+    bool m_loading = false;
+    bool m_dirtyFrame = true;
 };

@@ -139,10 +139,15 @@ SInt32 lv::thumbnail_row_bytes(SInt32 width)
     return rowBytes;
 }
 
+lv::UpwardCall<bool(const char*)> lv::write_visualizer_thumbnail;
+
 OSErr lv::write_document_thumbnail(const std::string& packagePath)
 {
     if (packagePath.empty())
         return fnfErr;
+    const std::string visualizerPath = lv::join_path(lv::join_path(packagePath, kThumbnailFolderName), kThumbnailFileName);
+    if (lv::write_visualizer_thumbnail(visualizerPath.c_str()))
+        return noErr;
     // The grey tables of the render caches' mask worlds live as long as the program.
     GetGreyRampTable();
     GetGreyTable4();

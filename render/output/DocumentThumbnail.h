@@ -3,6 +3,7 @@
 // A side longer than kThumbnailMaxSide is scaled down to it, keeping the proportions.
 #pragma once
 
+#include "foundation/UpwardCall.h"
 #include "model/WindowControlBlock.h"
 
 #include <string>
@@ -16,6 +17,11 @@ constexpr SInt32 kThumbnailMaxSide = 1024;
 void WriteDocumentThumbnail(WindowControlBlock* block);
 
 namespace lv {
+// While the 3D visualizer is shown, the package's thumbnail is its picture of the package:
+// the visualizer writes it at the path (a PNG, through a temporary file, its folder made
+// when missing) and answers true; false, with no file or folder touched, while it is
+// hidden or not linked.
+extern UpwardCall<bool(const char* path)> write_visualizer_thumbnail;
 // The same into the package folder at the path; 0, or the error that kept it from
 // being written (nothing to draw gives paramErr and touches no file).
 OSErr write_document_thumbnail(const std::string& packagePath);

@@ -10,6 +10,7 @@
 #include "cocoa/text/PlainFunctionBridge.h"
 #include "platform/files/Bundle.h"
 #include "platform/toolbox/MacWindows.h"
+#include "visualizer/VisualizerServices.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -70,7 +71,10 @@ TEST_F(CocoaFloaterTest, TogglesFollowOneRuleForEveryFloater)
     };
     for (const Case& k : cases) {
         c.*k.floater = nullptr;
-        k.toggle(false); // a missing floater is left alone
+        // A missing floater is left alone; the visualizer makes its own on first use
+        // (VisualizerIsMadeWhenFirstShown).
+        if (k.toggle != ToggleCocoaVisualizer)
+            k.toggle(false);
         WindowRef w = floater(false);
         c.*k.floater = w;
         k.toggle(true);
@@ -83,6 +87,24 @@ TEST_F(CocoaFloaterTest, TogglesFollowOneRuleForEveryFloater)
         EXPECT_TRUE(IsWindowVisible(w)) << k.what << ": toggled on again";
         c.*k.floater = nullptr;
     }
+}
+
+TEST_F(CocoaFloaterTest, VisualizerIsMadeWhenFirstShown)
+{
+    StartCocoaLayer();
+    ZQController& c = *ZQController::sharedZQController();
+    if (!c.zqVisualizer)
+        GTEST_SKIP() << "no visualizer without capable graphics";
+    EXPECT_EQ(c.zqVisualizerFloater, nullptr) << "start-up makes no visualizer window";
+    c.ShowHideCocoaVisualizerFloater(false, true);
+    EXPECT_EQ(c.zqVisualizerFloater, nullptr) << "a forced hide makes none either";
+    ToggleCocoaVisualizer(false);
+    ASSERT_NE(c.zqVisualizerFloater, nullptr);
+    EXPECT_EQ(c.zqVisualizerFloater, c.zqVisualizer->window());
+    EXPECT_TRUE(GetVisualizerVisibility());
+    ToggleCocoaVisualizer(false);
+    EXPECT_FALSE(GetVisualizerVisibility());
+    c.zqVisualizerFloater = nullptr;
 }
 
 TEST_F(CocoaFloaterTest, ForceHideNeverShowsNorHidesAndTheVisualizerReportsItsWindow)

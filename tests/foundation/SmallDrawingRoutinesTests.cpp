@@ -221,8 +221,8 @@ TEST(SmallStateRoutines, DocumentFileAndContentTest)
         std::memcpy(doc.wDocumentName, "\x04Test", 5);
         doc.wVisualizerSettings.backdrop_B_ImageKey = c.images ? 7 : 0;
         EXPECT_EQ(TestDocumentFileAndContent(), c.expected) << c.option << c.saved << c.images;
-        // Asking about images marks a document that uses them dirty.
-        EXPECT_EQ(doc.wDocumentState.wFileIsDirty != 0, c.images);
+        // Asking about images is a question: it never marks the document changed.
+        EXPECT_EQ(doc.wDocumentState.wFileIsDirty, 0) << c.option << c.saved << c.images;
     }
     gDocumentOptionFlag = false;
     gCurDocControlBlock = saved;

@@ -21,3 +21,19 @@ void InitDefaultVisualizerSettings(WindowControlBlock* block);
 
 // A zoom below 0.25 or above 5.0, or not a number, becomes 1.0.
 void ValidateVisualizerZoom(VisualizerSettings* settings);
+
+// Brings every field of a record read from a file into the range the controls and the
+// renderers can take: the zoom as above; percentages to 0..100 (the floor gap to
+// -100..100); label rectangles, rates, camera angles, positions and trackball rotations
+// that are not finite back to their defaults, and finite ones into their ranges; model
+// indices, radio rows, projection rows and size bases past their lists to 0; negative
+// image keys to 0; the hue angle to 0..359. A damaged document never reaches the
+// visualizer with a value it cannot show.
+void ValidateVisualizerSettings(VisualizerSettings* settings);
+
+// The largest model index, radio row, projection row and size basis the visualizer knows.
+constexpr SInt16 kVisualizerMaxModelIndex = 11;
+constexpr SInt16 kVisualizerMaxSubIndex = 15;
+constexpr UInt8 kVisualizerMaxRadioRow = 6;
+constexpr UInt8 kVisualizerMaxProjectionRow = 3;
+constexpr UInt8 kVisualizerMaxSizeBasis = 7;

@@ -1,0 +1,79 @@
+// The visualizer's frames. Goals: a full 1024 × 768 frame (backdrop, the box with its
+// artwork, the floor and the mirrored reflection pass, read back) ≤ 33 ms median; an idle
+// render tick (nothing changed) ≤ 2 ms; the artwork texture of a letter page ≤ 150 ms.
+// Run with LP_NUM_THREADS=2 beside the default to see llvmpipe on two cores; the context
+// prints the thread count it ran with.
+#include "documents/records/DocTemplate.h"
+#include "model/CurrentDocument.h"
+#include "platform/gl/AGL.h"
+#include "visualizer/ArtworkTexture.h"
+#include "visualizer/OpenGLView.h"
+#include "visualizer/ZQVisualizer.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+void set_up_box_page()
+{
+    gCurDocTemplate.overallBounds = { 0, 0, 792, 612 };
+    gCurDocTemplate.docSetupDocKind = 6;
+    ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
+    c.templateType = 1;
+    c.foldUpWidth = 2;
+    c.foldUpHeight = 3;
+    c.foldUpDepth = 1;
+}
+
+void note_threads(benchmark::State& state)
+{
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    state.SetLabel(std::string("LP_NUM_THREADS=") + (threads ? threads : "default"));
+}
+
+void BM_VisualizerFrame1024x768(benchmark::State& state)
+{
+    if (!lv::gl_available()) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    set_up_box_page();
+    OpenGLView view;
+    view.mainExhibit()->setSelectedModel(2, 0);
+    view.renderFrame(1024, 768);
+    for (auto _ : state) {
+        view.angle += 1;
+        if (!view.renderFrame(1024, 768)) {
+            state.SkipWithError("no frame");
+            break;
+        }
+        benchmark::DoNotOptimize(view.frameWords().data());
+    }
+    note_threads(state);
+    view.releaseGL();
+}
+
+// A tick of the render loop while nothing changed: the document check and no drawing.
+void BM_VisualizerIdleTick(benchmark::State& state)
+{
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(v->docTextureNeedsToBeRemade());
+}
+
+void BM_ArtworkTextureLetterPage(benchmark::State& state)
+{
+    set_up_box_page();
+    for (auto _ : state) {
+        ArtworkImage image = DrawCurrentDocumentArtwork(false);
+        benchmark::DoNotOptimize(image.words.data());
+    }
+}
+
+}
+
+BENCHMARK(BM_VisualizerFrame1024x768)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_VisualizerIdleTick)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ArtworkTextureLetterPage)->Unit(benchmark::kMillisecond);

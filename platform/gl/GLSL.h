@@ -1,0 +1,40 @@
+// The GLSL program calls the visualizer's exhibits build their shaders with (OpenGL 2.0,
+// which every context of ours offers: Mesa's compatibility profile), declared with plain
+// types so that program folders never include a GL header.
+#pragma once
+
+#include "platform/gl/OpenGL.h"
+
+typedef char GLchar;
+
+extern "C" {
+GLuint glCreateShader(GLenum type);
+void glShaderSource(GLuint shader, GLsizei count, const GLchar* const* strings, const GLint* lengths);
+void glCompileShader(GLuint shader);
+void glGetShaderiv(GLuint shader, GLenum name, GLint* value);
+void glGetShaderInfoLog(GLuint shader, GLsizei size, GLsizei* length, GLchar* log);
+void glDeleteShader(GLuint shader);
+GLuint glCreateProgram();
+void glAttachShader(GLuint program, GLuint shader);
+void glLinkProgram(GLuint program);
+void glGetProgramiv(GLuint program, GLenum name, GLint* value);
+void glGetProgramInfoLog(GLuint program, GLsizei size, GLsizei* length, GLchar* log);
+void glUseProgram(GLuint program);
+void glDeleteProgram(GLuint program);
+GLint glGetUniformLocation(GLuint program, const GLchar* name);
+void glUniform1i(GLint location, GLint v);
+void glUniform1f(GLint location, GLfloat v);
+void glUniform3f(GLint location, GLfloat a, GLfloat b, GLfloat c);
+void glUniform4f(GLint location, GLfloat a, GLfloat b, GLfloat c, GLfloat d);
+void glActiveTexture(GLenum unit);
+void glEnableClientState(GLenum array);
+}
+
+enum : GLenum {
+    GL_FRAGMENT_SHADER = 0x8B30,
+    GL_VERTEX_SHADER = 0x8B31,
+    GL_COMPILE_STATUS = 0x8B81,
+    GL_LINK_STATUS = 0x8B82,
+    GL_INFO_LOG_LENGTH = 0x8B84,
+    GL_TEXTURE0 = 0x84C0,
+};

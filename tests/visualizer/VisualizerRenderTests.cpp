@@ -1,0 +1,277 @@
+// The visualizer's drawing: its shaders against the reference compiler and llvmpipe, the
+// artwork texture's arithmetic, frames of the box with backdrop and floor reflection, and
+// snapshots as libpng reads them.
+#include "visualizer/ArtworkTexture.h"
+#include "visualizer/Exhibit.h"
+#include "visualizer/OpenGLView.h"
+#include "visualizer/VisualizerShaders.h"
+#include "visualizer/VisualizerServices.h"
+#include "render/output/DocumentThumbnail.h"
+
+#include "model/CurrentDocument.h"
+#include "opengl/models/PackagingModel.h"
+#include "platform/gl/GLSL.h"
+#include "support/DocumentFixture.h"
+#include "support/ImagePredicate.h"
+#include "support/OutsideTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <png.h>
+
+namespace {
+
+// Shaders are built only with a context current: one of our own for the test.
+class ScratchContext {
+public:
+    ScratchContext()
+    {
+        const GLint attributes[] = { AGL_RGBA, AGL_DEPTH_SIZE, 24, AGL_NONE };
+        m_format = aglChoosePixelFormat(nullptr, 0, attributes);
+        m_context = m_format ? aglCreateContext(m_format, nullptr) : nullptr;
+        if (m_context && aglSetOffScreen(m_context, 4, 4, 16, m_pixels))
+            aglSetCurrentContext(m_context);
+    }
+    ~ScratchContext()
+    {
+        aglSetCurrentContext(nullptr);
+        if (m_context) {
+            lv::gl_forget_offscreen_memory(m_context);
+            aglDestroyContext(m_context);
+        }
+        if (m_format)
+            aglDestroyPixelFormat(m_format);
+    }
+    bool ok() const { return m_context && aglGetCurrentContext() == m_context; }
+
+private:
+    AGLPixelFormat m_format = nullptr;
+    AGLContext m_context = nullptr;
+    UInt32 m_pixels[16] {};
+};
+
+class ProbeExhibit : public Exhibit {
+protected:
+    void initLazy() override { }
+    void draw(const ExhibitPass&) override { }
+};
+
+} // namespace
+
+TEST(VisualizerShaders, EveryPairPassesTheReferenceCompiler)
+{
+    int count = 0;
+    const ExhibitShaderSource* const* all = AllExhibitShaderSources(&count);
+    ASSERT_GT(count, 0);
+    const std::string dir = lv::test::test_output_dir();
+    for (int i = 0; i < count; ++i) {
+        for (auto [suffix, text] : { std::pair { ".vert", all[i]->vertex }, { ".frag", all[i]->fragment } }) {
+            const std::string path = dir + "/" + all[i]->name + suffix;
+            std::ofstream(path) << text;
+            std::string output;
+            const int status = lv::test::run_program({ "glslangValidator", path }, &output, true);
+            EXPECT_EQ(status, 0) << path << ":\n" << output;
+        }
+    }
+}
+
+TEST(VisualizerShaders, EveryPairBuildsUnderTheProgramsGL)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    ScratchContext context;
+    ASSERT_TRUE(context.ok());
+    int count = 0;
+    const ExhibitShaderSource* const* all = AllExhibitShaderSources(&count);
+    for (int i = 0; i < count; ++i) {
+        ProbeExhibit e;
+        EXPECT_EQ(e.loadShaders(all[i]->vertex, all[i]->fragment), 0) << all[i]->name;
+        EXPECT_NE(e.program_object, 0u);
+        e.releaseGL();
+    }
+    ProbeExhibit broken;
+    EXPECT_EQ(broken.loadShaders("#version 120\nvoid main() { gl_Position = nonsense; }\n", nullptr), 1);
+    EXPECT_EQ(broken.program_object, 0u) << "a failed build leaves fixed-function drawing";
+}
+
+TEST(VisualizerParameters, BounceBetweenTheirLimits)
+{
+    _Parameter p;
+    p.current[0] = 0.5f;
+    p.min[0] = 0;
+    p.max[0] = 1;
+    p.delta[0] = 0.3f;
+    const float expected[] = { 0.8f, 1.0f, 0.7f, 0.4f, 0.1f, 0.0f, 0.3f };
+    for (float e : expected) {
+        AnimateParameter(&p);
+        EXPECT_NEAR(p.current[0], e, 1e-5);
+        EXPECT_EQ(p.current[1], 0.0f) << "a component without limits stays 0";
+    }
+}
+
+TEST(VisualizerSnapshots, AlphaIsRaisedHalfWayToOpaqueAndStaysMonotonic)
+{
+    for (auto [a, b] : { std::pair { 0, 0 }, { 1, 128 }, { 100, 177 }, { 128, 191 }, { 254, 254 }, { 255, 255 } })
+        EXPECT_EQ(SnapshotAlpha(UInt8(a)), b) << a;
+    for (int a = 1; a < 255; ++a)
+        EXPECT_LE(SnapshotAlpha(UInt8(a)), SnapshotAlpha(UInt8(a + 1))) << a;
+    // Colour keeps its straight value: a half-transparent pure red stays pure red.
+    std::uint32_t w = 0x80800000u;
+    ApplySnapshotAlpha(&w, 1);
+    EXPECT_EQ(w, 0xBFBF0000u);
+}
+
+TEST(VisualizerArtwork, ReductionFactorsAndUnpremultiplying)
+{
+    struct Case {
+        SInt32 w, h, max, f;
+    };
+    for (Case c : { Case { 612, 792, 4096, 1 }, { 4096, 100, 4096, 1 }, { 4097, 100, 4096, 2 }, { 8640, 612, 4096, 3 },
+             { 612, 20000, 4096, 5 }, { 100, 100, 0, 1 } })
+        EXPECT_EQ(ArtworkReductionFactor(c.w, c.h, c.max), c.f) << c.w << "x" << c.h;
+    std::uint32_t words[] = { 0x00000000u, 0xFF123456u, 0x80400000u, 0x40202020u, 0x01010101u };
+    UnpremultiplyWords(words, 5);
+    EXPECT_EQ(words[0], 0x00000000u);
+    EXPECT_EQ(words[1], 0xFF123456u);
+    EXPECT_EQ(words[2], 0x80800000u); // 64 of 128 is 127.5, rounded up
+    EXPECT_EQ(words[3], 0x40808080u);
+    EXPECT_EQ(words[4], 0x01FFFFFFu);
+}
+
+namespace {
+
+class VisualizerFrameTest : public lv::test::DocumentTest {
+protected:
+    void SetUp() override
+    {
+        DocumentTest::SetUp();
+        gCurDocTemplate.overallBounds = { 0, 0, 400, 600 };
+        gCurDocTemplate.docSetupDocKind = 6;
+        ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
+        c.templateType = 1;
+        c.foldUpWidth = 2;
+        c.foldUpHeight = 3;
+        c.foldUpDepth = 1;
+    }
+    static std::uint32_t at(const OpenGLView& v, int x, int y)
+    {
+        return v.frameWords()[std::size_t(y) * std::size_t(v.frameWidth()) + std::size_t(x)];
+    }
+    static int differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
+    {
+        int n = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i)
+            n += a[i] != b[i];
+        return n;
+    }
+};
+
+}
+
+TEST_F(VisualizerFrameTest, TheBoxStandsOnItsBackdropWithItsReflectionBelow)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    OpenGLView view;
+    view.mainExhibit()->setSelectedModel(2, 0);
+    view.floorReflection = false;
+    ASSERT_TRUE(view.renderFrame(320, 240));
+    const std::vector<std::uint32_t> plain = view.frameWords();
+    // The backdrop is opaque everywhere; the box is lit, lighter than the backdrop's
+    // darker lower half at the centre.
+    EXPECT_EQ(at(view, 2, 2) >> 24, 0xFFu);
+    EXPECT_EQ(at(view, 317, 237) >> 24, 0xFFu);
+    EXPECT_NE(at(view, 160, 120), at(view, 2, 120)) << "nothing drawn at the centre";
+    view.floorReflection = true;
+    ASSERT_TRUE(view.renderFrame(320, 240));
+    const std::vector<std::uint32_t> reflected = view.frameWords();
+    // The floor and the reflection lie below the box's foot: they change the lower half
+    // of the frame (the far edge of the floor may reach a little above the middle).
+    int above = 0, below = 0;
+    for (int y = 0; y < 240; ++y)
+        for (int x = 0; x < 320; ++x) {
+            const std::size_t i = std::size_t(y) * 320 + std::size_t(x);
+            if (plain[i] != reflected[i])
+                (y < 120 ? above : below) += 1;
+        }
+    EXPECT_GT(below, 1000);
+    EXPECT_GT(below, 4 * above);
+    // Turning the camera changes the frame.
+    view.angle += 40;
+    ASSERT_TRUE(view.renderFrame(320, 240));
+    EXPECT_GT(differing(reflected, view.frameWords()), 1000);
+    view.releaseGL();
+}
+
+TEST_F(VisualizerFrameTest, SnapshotsAreCroppedStraightAlphaPNGs)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    OpenGLView view;
+    view.mainExhibit()->setSelectedModel(2, 0);
+    const std::string path = lv::test::test_output_dir() + "/visualizer-snapshot.png";
+    std::remove(path.c_str());
+    ASSERT_EQ(view.takeSnapshotToImageFile(path, 320, 240), noErr);
+    std::vector<std::uint32_t> words;
+    int w = 0, h = 0;
+    ASSERT_TRUE(view.snapshotWords(320, 240, &words, &w, &h));
+    EXPECT_LT(w, 320) << "the snapshot is cropped to what was drawn";
+    EXPECT_LT(h, 240);
+    // libpng decodes it as 8-bit RGBA of the cropped size.
+    FILE* f = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(f, nullptr);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        std::fclose(f);
+        FAIL() << "libpng rejected the snapshot";
+    }
+    png_init_io(png, f);
+    png_read_info(png, info);
+    EXPECT_EQ(png_get_image_width(png, info), png_uint_32(w));
+    EXPECT_EQ(png_get_image_height(png, info), png_uint_32(h));
+    EXPECT_EQ(png_get_color_type(png, info), PNG_COLOR_TYPE_RGB_ALPHA);
+    EXPECT_EQ(png_get_bit_depth(png, info), 8);
+    png_destroy_read_struct(&png, &info, nullptr);
+    std::fclose(f);
+    EXPECT_EQ(lv::test::run_program({ "pngcheck", path }), 0);
+    // A path that cannot be written leaves no file and reports the failure.
+    EXPECT_NE(view.takeSnapshotToImageFile("/nonexistent-folder/x.png", 320, 240), noErr);
+    view.releaseGL();
+}
+
+TEST(VisualizerThumbnail, OnlyAShownVisualizerWritesThePackageThumbnail)
+{
+    lv::test::reset_program_state();
+    ASSERT_NE(lv::write_visualizer_thumbnail.routine(), nullptr) << "the visualizer installs the thumbnail call";
+    const std::string path = lv::test::test_output_dir() + "/visualizer-thumbnail.png";
+    std::remove(path.c_str());
+    EXPECT_FALSE(lv::write_visualizer_thumbnail(path.c_str())) << "a hidden visualizer leaves the page thumbnail";
+    EXPECT_FALSE(std::ifstream(path).good());
+    EXPECT_FALSE(IsVisualizerWindowVisible(nullptr));
+    EXPECT_EQ(SaveVisualizerSnapshot(path.c_str()), paramErr) << "nothing drawn yet, nothing written";
+    lv::test::reset_program_state();
+}
+
+TEST_F(VisualizerFrameTest, ABundledModelStandsFittedInTheView)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    OpenGLView view;
+    view.floorReflection = false;
+    view.mainExhibit()->setSelectedModel(0, 0);
+    ASSERT_TRUE(view.renderFrame(320, 240));
+    const std::vector<std::uint32_t> page = view.frameWords();
+    view.mainExhibit()->setSelectedModel(11, 0);
+    if (CurrentPackagingModel().vertexCount() == 0)
+        GTEST_SKIP() << "the bundled models are not installed";
+    ASSERT_TRUE(view.renderFrame(320, 240));
+    EXPECT_GT(differing(page, view.frameWords()), 2000) << "the can looks like the page card";
+    // Fitted: the corners show the backdrop alone.
+    EXPECT_EQ(at(view, 0, 0), page[0]);
+    EXPECT_EQ(at(view, 319, 0), page[319]);
+    view.releaseGL();
+}

@@ -1,0 +1,104 @@
+// The visualizer's controls as plain values: what its sliders, check boxes, radio rows and
+// colour wells hold, apart from any toolkit. The load and save between a document's
+// settings record and the controls, and the arithmetic of the sliders (label rectangles,
+// zoom), live here so that the window's widgets are a thin binding over them.
+#pragma once
+
+#include "model/VisualizerSettings.h"
+
+#include <array>
+
+// A label's four sliders, each 0..100 (percent of the label area).
+struct VisualizerLabelSliders {
+    float hSize = 100, vSize = 100, hPosition = 0, vPosition = 0;
+};
+
+// The rectangle a renderer uses for a label, in fractions of the label area.
+struct VisualizerLabelFractions {
+    float hLow = 0, vLow = 0, hHigh = 1, vHigh = 1;
+};
+
+// Sliders to rectangle: the size is the share of the area, the position the share of the
+// free space that lies before the rectangle.
+VisualizerLabelFractions LabelFractionsFromSliders(const VisualizerLabelSliders& sliders);
+// Rectangle to sliders. A rectangle that fills its whole width (or height) leaves no free
+// space to place it in: its position reads 0 instead of a division by zero.
+VisualizerLabelSliders LabelSlidersFromFractions(const VisualizerLabelFractions& rect);
+
+// The zoom slider runs the other way round from the camera's zoom: zoom = (5 - v) + 0.25.
+float ZoomFromZoomSlider(float slider);
+float ZoomSliderFromZoom(float zoom);
+
+struct VisualizerControls {
+    SInt16 modelIndex = 0, modelSubIndex = 0;
+    SInt16 orbIndex = 0, orbSubIndex = 0;
+    float zoomSlider = 4.25f;
+    float pitch = 0, angle = 0, angleOrb = 0;
+    float modelHPosition = 0, modelVPosition = 0;
+    bool modelVisible = true, modelInvisibleStructure = false, wireFrame = false;
+    bool docLabelVisible = true, docLabelMirror = false;
+    VisualizerLabelSliders docLabel;
+    int docLabelOpacity = 100, docLabelSizeBasis = 0;
+    std::array<bool, 6> labelVisible {};
+    std::array<VisualizerLabelSliders, 6> labels {};
+    std::array<int, 6> labelOpacity {};
+    std::array<int, 6> labelSizeBasis {};
+    std::array<int, 6> labelImageRow {};
+    int modelScale = 50, mixRatio = 92, reflection = 12, modelOpacity = 92, surfaceOpacity = 95;
+    bool spinModel = false, spinOrb = false, orbVisible = false, orbLabelVisible = false;
+    float spinSpeed = -0.55f, orbSpinSpeed = 0.25f;
+    int orbScale = 25, orbReflection = 25, orbMixRatio = 92, orbLabelOpacity = 92, orbOpacity = 92;
+    bool reflectionVisible = false;
+    int reflectionImageRow = 0, orbitImageRow = 0;
+    int floorGap = 0, floorStartOpacity = 70, floorDecay = 30;
+    int backdropARow = 0, backdropBRow = 0, projectionA = 0, projectionB = 0;
+    float backdropAZoom = 0, backdropBZoom = 0, backdropBlend = 0.1f;
+    int backdropHue = 0;
+    bool backdropInSnapshots = false;
+    float trackBallA[3] {}, trackBallB[3] {};
+    RGBColor backdropColor { 65535, 65535, 65535 };
+    RGBColor modelColor { 65535, 65535, 65535 };
+    RGBColor orbColor { 65535, 65535, 65535 };
+};
+
+// The load: a validated copy of the record becomes the controls (the record itself is not
+// changed), so whatever the file held, every control gets a finite value in its range. A
+// record the visualizer never wrote (zoom 0 and all three colours black) loads as the
+// defaults, keeping its model.
+void LoadVisualizerControls(const VisualizerSettings& settings, VisualizerControls* controls);
+// The save: the controls written into the record; fields the controls do not hold (the
+// ten image keys, spare bytes, flags the load never restores) keep their values.
+void StoreVisualizerControls(const VisualizerControls& controls, VisualizerSettings* settings);
+// Every float of the controls is finite and every slider within its range.
+bool VisualizerControlsInRange(const VisualizerControls& controls);
+
+// The controls of the visualizer's panel, each an integer-valued widget.
+enum class VisualizerControl {
+    zoom,              // 25..500: the zoom slider × 100
+    spinModel,         // 0 or 1
+    floorReflection,   // 0 or 1: the floor reflection shown
+    docLabelHSize,     // 0..100
+    docLabelHPosition, // 0..100
+    docLabelVSize,     // 0..100
+    docLabelVPosition, // 0..100
+    backdropHue,       // 0..359 degrees
+    mixRatio,          // 0..100
+    modelRow,          // 1..VisualizerModelRowCount(): the model list's row
+};
+struct VisualizerControlRange {
+    int minimum, maximum;
+};
+VisualizerControlRange VisualizerControlRangeOf(VisualizerControl control);
+// The widget's value of a control as the controls hold it.
+int VisualizerControlValue(const VisualizerControls& controls, VisualizerControl control);
+// A widget's action: its value (clamped to its range) into the controls. A document
+// label slider puts the label's size basis back to 0, the sliders' own.
+void ApplyVisualizerControl(VisualizerControls* controls, VisualizerControl control, int value);
+
+// The model list's rows (1-based, as the model slider counts them) and the model index each
+// shows: the fold-up box, the page, then the bundled packaging models.
+int VisualizerModelRowCount();
+const char* VisualizerModelRowTitle(int row);
+SInt16 VisualizerModelOfRow(int row);
+// The row of a model index; 1 (the box) for a model no row shows.
+int VisualizerRowOfModel(SInt16 model);

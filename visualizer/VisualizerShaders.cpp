@@ -1,0 +1,106 @@
+#include "visualizer/VisualizerShaders.h"
+
+namespace {
+
+const char kStandardVertex[] = R"(#version 120
+varying vec3 eyeNormal;
+varying vec3 eyePosition;
+varying vec2 texCoord;
+
+void main()
+{
+    eyeNormal = gl_NormalMatrix * gl_Normal;
+    eyePosition = vec3(gl_ModelViewMatrix * gl_Vertex);
+    texCoord = gl_MultiTexCoord0.st;
+    gl_Position = ftransform();
+}
+)";
+
+const char kStandardFragment[] = R"(#version 120
+uniform sampler2D DocTexture;
+uniform int UseDocTexture;
+uniform vec4 DocLabelRect;
+uniform float DocLabelOpacity;
+uniform float MixRatio;
+uniform vec3 ModelColor;
+uniform float ModelOpacity;
+uniform float Shininess;
+uniform float Fade;
+
+varying vec3 eyeNormal;
+varying vec3 eyePosition;
+varying vec2 texCoord;
+
+void main()
+{
+    // Lit from either side: the bundled meshes do not agree on which way their normals
+    // point, and a label seen from inside a glass is still lit.
+    vec3 n = normalize(eyeNormal);
+    vec3 light = normalize(vec3(-0.45, 0.65, 1.0));
+    vec3 view = normalize(-eyePosition);
+    if (dot(n, view) < 0.0)
+        n = -n;
+    float diffuse = abs(dot(n, light));
+    float specular = pow(max(dot(n, normalize(light + view)), 0.0), 40.0) * Shininess;
+    vec3 surface = ModelColor;
+    if (UseDocTexture != 0) {
+        vec2 span = max(DocLabelRect.zw - DocLabelRect.xy, vec2(0.0001));
+        vec2 uv = (texCoord - DocLabelRect.xy) / span;
+        if (uv.x >= 0.0 && uv.x <= 1.0 && uv.y >= 0.0 && uv.y <= 1.0) {
+            // Texture rows run from the page's top; texture coordinates from its bottom.
+            vec4 art = texture2D(DocTexture, vec2(uv.x, 1.0 - uv.y));
+            surface = mix(surface, art.rgb, art.a * DocLabelOpacity * MixRatio);
+        }
+    }
+    vec3 colour = surface * (0.32 + 0.68 * diffuse) + vec3(specular);
+    gl_FragColor = vec4(colour, ModelOpacity * Fade);
+}
+)";
+
+const char kBackDropVertex[] = R"(#version 120
+varying float height;
+
+void main()
+{
+    height = gl_Vertex.y * 0.5 + 0.5;
+    gl_Position = vec4(gl_Vertex.xy, 0.999, 1.0);
+}
+)";
+
+const char kBackDropFragment[] = R"(#version 120
+uniform vec3 BaseColor;
+uniform float HueAngle;
+uniform float Opacity;
+varying float height;
+
+// Turns a colour about the grey axis by an angle in degrees.
+vec3 turn_hue(vec3 c, float degrees)
+{
+    float a = radians(degrees);
+    vec3 k = vec3(0.57735);
+    return c * cos(a) + cross(k, c) * sin(a) + k * dot(k, c) * (1.0 - cos(a));
+}
+
+void main()
+{
+    vec3 top = turn_hue(BaseColor, HueAngle);
+    vec3 bottom = top * 0.38;
+    gl_FragColor = vec4(mix(bottom, top, smoothstep(0.0, 1.0, height)), Opacity);
+}
+)";
+
+const ExhibitShaderSource kStandard { "StandardRender", kStandardVertex, kStandardFragment };
+const ExhibitShaderSource kBackDrop { "BackDrop", kBackDropVertex, kBackDropFragment };
+const ExhibitShaderSource* const kAll[] = { &kStandard, &kBackDrop };
+
+}
+
+const ExhibitShaderSource& StandardRenderShaderSource() { return kStandard; }
+
+const ExhibitShaderSource& BackDropShaderSource() { return kBackDrop; }
+
+const ExhibitShaderSource* const* AllExhibitShaderSources(int* count)
+{
+    *count = int(sizeof kAll / sizeof kAll[0]);
+    return kAll;
+}

@@ -2,13 +2,13 @@
 // the event loop shows what waits at its next idle pass (lv::show_pending_delayed_alerts).
 #pragma once
 
+#include "cocoa/CocoaServices.h"  // what other folders call here is declared there
 #include "model/StateSeriesCalls.h"
 #include "platform/core/MacTypes.h"
 
 // ShowCocoaAlertDelayed (model/StateSeriesCalls.h) queues a request here.
 
 namespace lv {
-// The first alert waiting to be shown (0 when none); taking it removes it.
+// The first alert waiting to be shown (0 when none), left in the queue.
 SInt16 pending_cocoa_alert();
-SInt16 take_pending_cocoa_alert();
 }

@@ -7,6 +7,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
 #include "model/WindowTable.h"
+#include "model/StateSeriesCalls.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -3,24 +3,20 @@
 #pragma once
 
 #include "cocoa/text/CocoaTypes.h"
-#include "cocoa/DelayedAlerts.h"
-#include "cocoa/PrinterPopupMenus.h"
-#include "cocoa/TextEditorWindow.h"
-#include "cocoa/editor/EditorDocumentCommands.h"
-#include "platform/quickdraw/QDOffscreen.h"
-#include "platform/quickdraw/Quickdraw.h"
-#include "platform/core/MacTypes.h"
-#include "platform/quartz/CGImage.h"
-#include "platform/toolbox/Cursors.h"
-#include "platform/quickdraw/QDTextStyle.h"
-#include "platform/toolbox/Menus.h"
 #include "model/ObjectRecords.h"
-#include "cocoa/text/EditorCalls.h"
-#include "model/ModelTypes.h"
 #include "platform/cf/CFString.h"
+#include "platform/core/MacTypes.h"
 #include "platform/files/Files.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Menus.h"
 
 #include <string>
+#include <vector>
+
+namespace lv {
+struct PrinterDestination;  // platform/print/PrintQueues.h
+struct PrinterMedia;
+}
 
 // ---- AboutBoxCredits.h ----
 
@@ -29,6 +25,26 @@ SInt16 MeasureAboutBoxCredits(Rect* bounds, SInt16 width);
 // Draws the credits in black into the world, centred in the rectangle's width from its top.
 // The caller erases the world first.
 void DrawAboutBoxCredits(GWorldPtr world, const Rect* rect);
+
+// ---- DelayedAlerts.h ----
+
+namespace lv {
+// The first alert waiting to be shown after the current event (0 when none); taking it
+// removes it. ShowCocoaAlertDelayed (model/StateSeriesCalls.h) queues a request.
+SInt16 take_pending_cocoa_alert();
+// Runs what the controller was asked to do after the current event (showing the
+// visualizer); the event loop calls it at each idle pass.
+void run_pending_controller_requests();
+// The localized title, message and button of alert 399 or 400, shown as an alert panel
+// with one OK button; false for any other number or one without a title, which the
+// caller shows as the numbered alert.
+struct TitledAlert {
+    std::string title;
+    std::string message;
+    std::string button;
+};
+bool titled_cocoa_alert(SInt16 alertID, TitledAlert* alert);
+}
 
 // ---- CocoaController.h ----
 
@@ -112,6 +128,66 @@ Boolean ImportPhotoFileIntoObject(const std::string& path, ObjectRecHandle targe
 // text object), keeping the style workshop's page and element. Nothing happens without a
 // selected photo or for another kind of target.
 void ImportMediaBrowserSelection(ObjectRecHandle target);
+
+// ---- PrinterPopupMenus.h ----
+
+// The measurements of a custom paper, in points, and the printer it was defined for.
+struct CustomPaperInfo {
+    double height, width, top, left, bottom, right;
+    std::string printer;
+};
+// The menu holds the printers; *current the item of `currentPrinter` (compared without
+// regard to case; 0 when it is not among them). No printers: the menu is left as it was.
+void FillPrinterPopupMenu(MenuRef menu, const std::vector<lv::PrinterDestination>& printers,
+    const std::string& currentPrinter, MenuItemIndex* current);
+// The printer's papers, then the custom papers of the list file between separators and
+// "Other".
+void FillPaperSizePopupMenu(MenuRef menu, const std::vector<lv::PrinterMedia>& papers, const std::string& customList);
+// The measurements of the custom paper named by the menu item; noErr, or fnfErr when the
+// list cannot be read or holds no paper of that name (the out values are then untouched).
+OSStatus GetCustomPaperInfo(MenuRef menu, MenuItemIndex item, CustomPaperInfo* info);
+namespace lv {
+// The user's custom paper list file.
+std::string custom_paper_list_path();
+}
+
+// ---- TextEditorWindow.h ----
+
+// Chooses container shape `shapeIndex` for the panel being edited: its shape is rebuilt
+// and the editor follows it.
+void OpenCocoaEditorForPanelObject(SInt16 shapeIndex);
+// The editor's commands ('CRW1', 'CRW2', 'COTE'); eventNotHandledErr for any other.
+OSStatus HandleCocoaTextEditorCommand(UInt32 command);
+// The windows of the image tools by request code: 'CIT2' the effect window, 'IMGD' an
+// image document opened from a file the user chooses. 0 for every code; an unknown code
+// does nothing.
+OSStatus CreateCocoaWindowOfKind(UInt32 code);
+// 1 selects the whole text; 0 selects nothing (the caret stays where the selection began).
+SInt32 SelectAllInCocoaTextEditor(Boolean select = true);
+SInt32 DeleteInCocoaTextEditor();
+// The Edit menu's text commands while the editor is open: they act on the editor's text,
+// never on the document behind it. False while the editor is closed.
+enum class EditorEditCommand { Undo, Redo, Cut, Copy, Paste };
+Boolean EditInCocoaTextEditor(EditorEditCommand command);
+// Whether the editor's text has an edit to undo (or, with `redo`, to redo).
+Boolean CanUndoInCocoaTextEditor(Boolean redo);
+// The name of the editor's step that Undo (or Redo) would take back ("Typing", "Paste",
+// "Font", ...); empty when there is none or it has no name.
+std::string CocoaTextEditorUndoActionName(Boolean redo);
+// Redraws the document window's content and the open editor.
+void RedrawCocoaTextEditor();
+
+// ---- editor/EditorDocumentCommands.h ----
+
+// The File menu's commands of the text editor's own documents, as the editor's command
+// handler passes them on; eventNotHandledErr for a command that is not one of them, or
+// that has nothing to act on.
+OSStatus HandleEditorDocumentCommand(UInt32 command);
+// Quitting with changed editor documents: a single one is asked about on its own (Save,
+// Don't Save, Cancel); with several, the user first chooses to review them one by one,
+// to discard all the changes, or to cancel. False when the quit is cancelled (a
+// document's Cancel, or a save that failed); the documents reviewed so far stay saved.
+Boolean ReviewEditorDocumentsBeforeQuit();
 
 // ---- TypesettingPalette.h ----
 

@@ -10,8 +10,9 @@
 // and open there when there is no document window.
 #pragma once
 
-#include <string>
+#include "cocoa/CocoaServices.h"  // what other folders call here is declared there
 
+#include <string>
 #include "cocoa/text/EditorCalls.h"
 #include "model/ObjectRecords.h"
 #include "platform/appkit/AttributedString.h"
@@ -49,9 +50,6 @@ Boolean ChangeTextEditorContainerRegion(ObjectRecHandle text, ObjectRecHandle pa
 SInt32 SaveEditorTextToObject();
 // Hides the editor and shows the document window again with the editor's bounds. 0.
 SInt32 HideTextEditingWindow();
-// Chooses container shape `shapeIndex` for the panel being edited: its shape is rebuilt
-// and the editor follows it.
-void OpenCocoaEditorForPanelObject(SInt16 shapeIndex);
 
 // Opens the editor on the text object (in `panel` when it flows in one): its text is
 // copied in, all of it selected with `selectAll`, else the caret put at its end.
@@ -59,30 +57,13 @@ OSStatus ShowCocoaTextEditorForObject(ObjectRecHandle text, ObjectRecHandle pane
 // Opens the editor on the pending object or the first selected plain text, or on the
 // text of the selected container panel; eventNotHandledErr when there is nothing to edit.
 OSStatus SyncCocoaTextEditorWindow();
-// The editor's commands ('CRW1', 'CRW2', 'COTE'); eventNotHandledErr for any other.
-OSStatus HandleCocoaTextEditorCommand(UInt32 command);
-// The windows of the image tools by request code: 'CIT2' the effect window, 'IMGD' an
-// image document opened from a file the user chooses. 0 for every code; an unknown code
-// does nothing.
-OSStatus CreateCocoaWindowOfKind(UInt32 code);
-// The same for a command-process event.
+// CreateCocoaWindowOfKind (CocoaServices.h) for a command-process event.
 OSStatus HandleCocoaTextEditorWindowEvent(EventHandlerCallRef call, EventRef event, void* data);
-// 1 selects the whole text; 0 selects nothing (the caret stays where the selection began).
-SInt32 SelectAllInCocoaTextEditor(Boolean select = true);
-SInt32 DeleteInCocoaTextEditor();
-// The Edit menu's text commands while the editor is open: they act on the editor's text,
-// never on the document behind it. False while the editor is closed.
-enum class EditorEditCommand { Undo, Redo, Cut, Copy, Paste };
-Boolean EditInCocoaTextEditor(EditorEditCommand command);
-// Whether the editor's text has an edit to undo (or, with `redo`, to redo).
-Boolean CanUndoInCocoaTextEditor(Boolean redo);
-// The name of the editor's step that Undo (or Redo) would take back ("Typing", "Paste",
-// "Font", …); empty when there is none or it has no name.
-std::string CocoaTextEditorUndoActionName(Boolean redo);
+#include "cocoa/CocoaServices.h"  // what other folders call here is declared there
+
+#include <string>
 // Zoom menu item 1 to 18: the editor's scale while it is open, else the page view's.
 void ZoomCocoaTextEditor(SInt16 item);
-// Redraws the document window's content and the open editor.
-void RedrawCocoaTextEditor();
 // The editor's text rectangle on the screen; (0, 0, 400, 400) while it has none.
 void GetCocoaTextEditorScreenRect(Rect* out);
 // Where the page's top left lies in the editor's content (and in the document window's

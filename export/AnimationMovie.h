@@ -4,11 +4,7 @@
 // codec in MOV. The objects show the states they showed before, whatever happens.
 #pragma once
 
+#include "export/ExportServices.h"  // what other folders call here is declared there
 #include "platform/files/Files.h"
 #include "platform/media/MovieWriter.h"
 
-// percent: the render scale of the frames (100 gives one pixel a point). noErr;
-// paramErr when the document has no animation (no timeline of two instants);
-// userCanceledErr or memFullErr when a frame cannot be rendered; the movie writer's
-// error otherwise. No file is written unless every frame was.
-OSErr ExportAnimationMovie(const FSSpec* fsSpec, lv::MovieCodec codec, SInt32 percent);

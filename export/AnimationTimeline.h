@@ -4,6 +4,7 @@
 // k + 1 (items count from 1), so the frame count is the item count minus one.
 #pragma once
 
+#include "export/ExportServices.h"  // what other folders call here is declared there
 #include "model/ObjectAccess.h"
 #include "platform/core/MacTypes.h"
 
@@ -74,7 +75,5 @@ private:
 // The timeline's instants, built for the caller and not kept; false when no timeline
 // could be made.
 bool animation_times(std::vector<SInt32>& times);
-// The instants of an animation export, which needs at least one frame: noErr with two or
-// more, memFullErr when no timeline could be made, paramErr when nothing moves.
-[[nodiscard]] OSErr animation_export_times(std::vector<SInt32>& times);
+// animation_export_times (ExportServices.h): the instants of an animation export.
 }

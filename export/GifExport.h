@@ -5,16 +5,10 @@
 // temporary file that replaces the destination only when it is complete.
 #pragma once
 
+#include "export/ExportServices.h"  // what other folders call here is declared there
 #include "export/GifWriter.h"
 #include "platform/files/Files.h"
 
-// sourceWorld: the rendered artwork; maskWorld (may be null): 8 bits a pixel, 255 where
-// no artwork was drawn (as the image export renderer makes it); colorTable (may be null):
-// the palette to use, else one is built with gGifColorCount colours; transparent: pixels
-// outside the artwork get a transparent index (dropped when the palette has 256 colours).
-// memFullErr without a source or a destination; the writer's or the file step's error.
-OSErr ExportGWorldAsGifFile(GWorldPtr sourceWorld, GWorldPtr maskWorld, const FSSpec* fsSpec, CTabHandle colorTable,
-    Boolean transparent);
 
 // An animated GIF of ready-made frames (every one of the first frame's size) with one
 // palette built from all of them. frameTimes holds each frame's start time and the end

@@ -3,6 +3,7 @@
 // from outside: the reader checks sizes before allocating and a damaged file is an error.
 #pragma once
 
+#include "export/ExportServices.h"  // what other folders call here is declared there
 #include "platform/files/Files.h"
 #include "platform/quickdraw/QDOffscreen.h"
 
@@ -21,9 +22,6 @@ OSErr WriteJpegFile(GWorldPtr world, const FSSpec* fsSpec, SInt16 qualityLevel, 
 // only on success. paramErr without outWorld, fnfErr, codecBadDataErr for a damaged or
 // oversized file, memFullErr.
 OSErr ImportJpegFile(const FSSpec* fsSpec, GWorldPtr* outWorld);
-// The same for any PNG, TIFF or JPEG file, into a world of `depth` bits (32 keeps alpha).
-// *outWorld is null on failure.
-OSErr DrawFileIntoNewGWorld(const FSSpec* fsSpec, GWorldPtr* outWorld, SInt16 depth);
 
 // What the markers of a JPEG file say of its main image, as an image description holds it.
 struct JpegHeaderInfo {

@@ -13,6 +13,7 @@
 // document is rendered as it stands: nothing is deleted or read back.
 #pragma once
 
+#include "export/ExportServices.h"  // what other folders call here is declared there
 #include "model/ObjectRecords.h"
 #include "platform/files/Files.h"
 #include "platform/quickdraw/QDOffscreen.h"
@@ -31,10 +32,6 @@ struct PhotoshopLayerRecord {
 
 // Layers written to the open export so far.
 extern SInt16 gPhotoshopLayerCount;
-// The union of the layer bounds once the export is complete.
-extern Rect gPhotoshopDocBounds;
-// 1: layer channels are packed with PackBits; 0: raw rows (single-band layers only).
-extern UInt8 gPhotoshopCompressLayers;
 // Raised while the layers of an export are being rendered.
 extern UInt8 gExportRenderFlag;
 
@@ -91,10 +88,6 @@ OSErr CompositePhotoshopLayers(std::vector<UInt32>& pixels);
 // The whole file of the open export, tagged with `resolution` dpi.
 OSErr WritePhotoshopContents(double resolution, std::string& bytes);
 
-// Renders the current document as layers at `percent` and writes the file at fsSpec,
-// tagged with the resolution the pixels were rendered at. noErr, userCanceledErr (no
-// file written), or the first error; the old file is then as it was.
-OSErr WritePhotoshopFile(const FSSpec* fsSpec, SInt32 resolution, SInt32 percent, Boolean markedOnly);
 
 namespace lv {
 // Layers accepted since the last reset, for tests.

@@ -6,29 +6,11 @@
 // scale are left as they were, whatever happens.
 #pragma once
 
+#include "export/ExportServices.h"  // what other folders call here is declared there
 #include "foundation/UpwardCall.h"
 #include "platform/core/MacTypes.h"
 #include "platform/files/Files.h"
 #include "platform/quickdraw/QDOffscreen.h"
-
-// The render percentage for an export resolution: the dpi over 72, so that the pixels
-// written are the pixels the resolution asks for, at most kMaxExportScalePercent. Fixed
-// steps (150 dpi rendered at 200 %, 1200 dpi at 500 %) would tag the file with a
-// resolution its pixels do not have, and it would print at the wrong size.
-constexpr SInt32 kMaxExportScalePercent = 1000;
-SInt32 MapResolutionToScalePercent(SInt32 dpi);
-
-// Writes the document as a layered Photoshop file at fsSpec. percent from
-// MapResolutionToScalePercent; the file is tagged with the resolution its pixels have.
-// compress 0 writes raw channel rows. noErr, userCanceledErr (nothing written), paramErr
-// when no object is exportable, or the first error (any old file is then unchanged).
-OSErr ExportPhotoshopDocument(const FSSpec* fsSpec, SInt32 percent, SInt32 resolution, UInt8 compress);
-
-// The same layers composited into one image of type 'PNGf', 'TIFF' or 'JPEG' (paramErr
-// for any other type, before anything is rendered). markVisibleOnly limits the export to
-// the objects inside the page view. jpegQuality 1-100 (0: 90).
-OSErr ExportImageFileViaImageIO(OSType fileType, const FSSpec* fsSpec, Boolean markVisibleOnly, SInt32 resolution,
-    SInt32 percent, SInt16 jpegQuality);
 
 // The document as its layered export composites every object (not only those marked for
 // output), at the output resolution factor (2-4 times 72 dpi, else 72), shown in the

@@ -6,6 +6,7 @@
 // are escaped, and the page is UTF-8.
 #pragma once
 
+#include "export/ExportServices.h"  // what other folders call here is declared there
 #include "model/ObjectRecords.h"
 #include "platform/files/Files.h"
 #include "platform/files/Resources.h"
@@ -162,13 +163,6 @@ extern UInt8 gWebPreviewFolderStale;
 extern SInt16 gWebPreviewFolderLimit;
 OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::string& imagesFolderName,
     Boolean toPreviewFolder = false, OSType creator = FOUR_CHAR_CODE("dogz"));
-
-// The save route of the web page: the page goes where the export reply (gFileReply)
-// names it, its images into a folder beside it, the base name from the saved file's name.
-// With ask the options are asked first; a cancelled question writes nothing. The result
-// is stored in gRasterFileError (userCanceledErr after a cancel) and returned; a failure
-// has been shown here with the file error alert, so the caller shows nothing more.
-OSErr ExportWebPageFromSave(Boolean ask);
 
 // The current document's animation as an animated GIF of the whole page at 100 percent,
 // one frame for each span of the animation timeline, one palette for every frame. The

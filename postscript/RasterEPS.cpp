@@ -3,6 +3,7 @@
 #include "export/ExportServices.h"
 #include "foundation/OutputStateSaver.h"
 #include "foundation/QDStateSavers.h"
+#include "model/CurrentObject.h"
 #include "model/ObjectList.h"
 #include "paths/MaskTracer.h"
 #include "paths/NodeListWalk.h"

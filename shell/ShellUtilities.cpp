@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "model/CurrentObject.h"
+#include "model/StateSeriesCalls.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "platform/core/Memory.h"

@@ -6,6 +6,7 @@
 #include "cocoa/CocoaServices.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/print/PrintQueues.h"
 #include "shell/events/ApplicationEvents.h"
 #include "shell/window/MenuItemPreview.h"
 #include "text/FontLookup.h"

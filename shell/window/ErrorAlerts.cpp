@@ -8,6 +8,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/Questions.h"
 #include "model/WindowTable.h"
+#include "model/StateSeriesCalls.h"
 
 #include <algorithm>
 #include <cstdio>

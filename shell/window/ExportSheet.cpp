@@ -7,6 +7,7 @@
 #include "model/CurrentDocument.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/FileSystem.h"
+#include "platform/media/MovieWriter.h"
 #include "platform/toolbox/Sound.h"
 #include "shell/window/ErrorAlerts.h"
 #include "foundation/ScopedChange.h"

@@ -2,6 +2,7 @@
 #include "visualizer/PackagingModelGeometry.h"
 
 #include "foundation/Keyboard.h"
+#include "foundation/ResetRegistry.h"
 #include "foundation/SystemCapabilities.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentDocument.h"
@@ -20,12 +21,13 @@
 #include <cmath>
 #include <cstring>
 
-float gContourPoints[12 * kMaxContourSegments + 16][3];
-float gContourSegmentLengths[kMaxContourSegments];
-float gPatchCorners[4][3];
-float gPatchNet[4][4][3];
+PackagingGeometryBuffers gPackagingGeometry {};
 
 namespace {
+
+void reset_packaging_geometry() { gPackagingGeometry = PackagingGeometryBuffers {}; }
+
+const lv::RegisterReset g_reset_packaging_geometry("packaging model geometry", 892, reset_packaging_geometry);
 
 constexpr UInt16 kShiftKey = 0x38;
 constexpr UInt16 kKeyH = 4, kKeyJ = 38, kKeyK = 40, kKeyL = 37, kKeySemicolon = 41, kKeyQuote = 39, kKeyReturn = 36;

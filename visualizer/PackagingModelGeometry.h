@@ -25,9 +25,17 @@ struct TemplateLines {
 };
 TemplateLines CurrentTemplateLines();
 
-// The shared corner buffer and the 4 × 4 control net made from it.
-extern float gPatchCorners[4][3]; // P0, P1, P2, P3
-extern float gPatchNet[4][4][3];
+// The scratch buffers of the procedural models, rewritten by every face and every draw.
+constexpr int kMaxContourSegments = 127;
+struct PackagingGeometryBuffers {
+    float patchCorners[4][3];                             // P0, P1, P2, P3
+    float patchNet[4][4][3];                              // the control net made from them
+    float contourPoints[12 * kMaxContourSegments + 16][3]; // see BuildContourPatchesFromPath
+    float contourSegmentLengths[kMaxContourSegments];
+};
+extern PackagingGeometryBuffers gPackagingGeometry;
+inline float (&gPatchCorners)[4][3] = gPackagingGeometry.patchCorners;
+inline float (&gPatchNet)[4][4][3] = gPackagingGeometry.patchNet;
 // Fills gPatchNet from gPatchCorners: row i from P3 + t(P2 − P3) to P1 + t(P0 − P1), with
 // t = 0, 0.3333, 0.6666, 1.
 void BuildFlatPatchNet();
@@ -51,10 +59,9 @@ void DrawGiftBagModel();
 // The profile of the document's contour source object, turned round its left edge: each
 // line or curve of the path one segment of 16 control points (four rings of a quarter
 // circle), consecutive segments sharing a ring. Up to 127 segments.
-constexpr int kMaxContourSegments = 127;
-extern float gContourPoints[12 * kMaxContourSegments + 16][3];
-// The segments' profile lengths (inches) along the outline, and their sum.
-extern float gContourSegmentLengths[kMaxContourSegments];
+inline float (&gContourPoints)[12 * kMaxContourSegments + 16][3] = gPackagingGeometry.contourPoints;
+// The segments' profile lengths (inches) along the outline.
+inline float (&gContourSegmentLengths)[kMaxContourSegments] = gPackagingGeometry.contourSegmentLengths;
 
 // Builds the patches from the working path (the node list): true on success with the
 // segment count; false for a node kind other than move, line, curve end and the two

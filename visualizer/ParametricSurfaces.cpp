@@ -19,7 +19,7 @@ void reset_parametric_surfaces()
     g_kleinList = 0;
 }
 
-const lv::RegisterReset g_reset_parametric_surfaces("parametric surfaces", 890, reset_parametric_surfaces);
+const lv::RegisterReset g_reset_parametric_surfaces("parametric surfaces", 891, reset_parametric_surfaces);
 
 }
 

@@ -396,6 +396,7 @@ resource 'MENU' 170 "Developer" {
     item "Renderer Descriptions"
     item "-"
     item "Developer Keys"
+    item "Bulge Demonstration"
 }
 
 resource 'MENU' 160 "Fill Options" {

@@ -1,7 +1,8 @@
 """Scenarios of the GL views a designer and a developer reach: the fill-type popup's live
 GL preview of the distorted picture (chosen from the swatch grid, turned with a drag, laid
 round the centre by the Radial mapping), and the View menu's Developer submenu with the
-texture-range window, the renderer descriptions and the spinning capture test."""
+texture-range window, the renderer descriptions, the spinning capture test and the bulge
+demonstration."""
 
 import time
 
@@ -130,6 +131,28 @@ def gl_views(s):
         time.sleep(0.5)
         desk.click(window.right - 11, window.y - 11)
         time.sleep(0.5)
+    with s.step("View > Developer > Bulge Demonstration animates a textured bulge until its window is closed"):
+        # Keyboard travel over the submenu passes its separator: Bulge Demonstration is five down.
+        developer_item(s, desk, doc, 5)
+        window = window_named(desk, "Bulge Demonstration").client
+        time.sleep(1.0)
+        first = s.shot(desk, "bulge-demonstration")
+        area = Rect(window.x + 56, window.y + 56, 400, 400)
+        found = colours(desk, first, area)
+        # The radius swings through its range in under a second: of a few shots a fraction
+        # of a second apart, one at least catches the bulge elsewhere.
+        share = 0
+        for i in range(6):
+            time.sleep(0.23)
+            later = s.shot(desk, "bulge-demonstration-later", key=False)
+            share = max(share, changed(desk, first, later, area))
+        print(f"    {len(found)} colours in the mesh; up to {share:.0%} changed", flush=True)
+        check(len(found) > 20, "the demonstration shows no textured mesh")
+        check(share > 0.02, "the bulge does not move")
+        desk.click(window.right - 11, window.y - 11)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Bulge Demonstration"], 5,
+                   "closing the window ends the demonstration")
+        check(program.running(), "the program ended when the demonstration was closed")
     with s.step("Quit: the program ends"):
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):

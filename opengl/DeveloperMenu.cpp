@@ -18,6 +18,7 @@ enum DeveloperItem : SInt16 {
     kRendererDescriptionsItem = 4,
     kDeveloperKeysItem = 6,
     kBulgeDemonstrationItem = 7,
+    kModelViewerItem = 8,
 };
 
 void developer_menu(SInt16 item)
@@ -46,6 +47,9 @@ void developer_menu(SInt16 item)
         break;
     case kBulgeDemonstrationItem:
         OpenBulgeDemonstration();
+        break;
+    case kModelViewerItem:
+        OpenModelViewerDemonstration();
         break;
     default:
         break;

@@ -397,6 +397,7 @@ resource 'MENU' 170 "Developer" {
     item "-"
     item "Developer Keys"
     item "Bulge Demonstration"
+    item "Model Viewer"
 }
 
 resource 'MENU' 160 "Fill Options" {

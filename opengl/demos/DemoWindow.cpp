@@ -5,14 +5,17 @@
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
 #include "opengl/DistortPreview.h"
+#include "opengl/demos/ModelViewer.h"
 #include "opengl/demos/SheetDemos.h"
+#include "opengl/models/PackagingModel.h"
 #include "palettes/PaletteServices.h"
 #include "platform/gl/OpenGL.h"
 #include "platform/toolbox/HIView.h"
 
+#include <cmath>
 #include <vector>
 
-DemoWindowState gDemoWindow;
+DemoWindows gDemoWindows;
 
 namespace {
 
@@ -21,10 +24,11 @@ constexpr double kFrameInterval = 1.0 / 30;
 
 void reset_demo_window()
 {
-    // The context goes with the GL views' reset; the timer is removed here.
-    if (gDemoWindow.timer)
-        RemoveEventLoopTimer(gDemoWindow.timer);
-    gDemoWindow = DemoWindowState {};
+    // The contexts go with the GL views' reset; the timers are removed here.
+    for (DemoWindowState* d : { &gDemoWindows.bulge, &gDemoWindows.viewer })
+        if (d->timer)
+            RemoveEventLoopTimer(d->timer);
+    gDemoWindows = DemoWindows {};
 }
 
 const lv::RegisterReset g_reset_demo_window("demonstration window", 875, reset_demo_window);
@@ -53,9 +57,9 @@ GLuint make_texture()
     return name;
 }
 
-void paint()
+void paint(const DemoWindowState& d)
 {
-    GLViewWindowRec* record = GetGLViewWindowRec(gDemoWindow.window);
+    GLViewWindowRec* record = GetGLViewWindowRec(d.window);
     if (!record || record->frame.empty())
         return;
     GWorldPtr world = nullptr;
@@ -63,17 +67,17 @@ void paint()
     if (NewGWorldFromPtr(&world, 32, &r, nullptr, nullptr, 0, Ptr(record->frame.data()), record->frameWidth * 4) != noErr
         || !world)
         return;
-    StSaveGWorld saved(GetWindowPort(gDemoWindow.window));
+    StSaveGWorld saved(GetWindowPort(d.window));
     ForeColor(blackColor);
     BackColor(whiteColor);
-    CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(GetWindowPort(gDemoWindow.window)), &r, &r,
-        srcCopy, nullptr);
+    CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(GetWindowPort(d.window)), &r, &r, srcCopy,
+        nullptr);
     DisposeGWorld(world);
 }
 
-OSStatus pane_handler(EventHandlerCallRef, EventRef, void*)
+OSStatus pane_handler(EventHandlerCallRef, EventRef, void* state)
 {
-    paint();
+    paint(*static_cast<const DemoWindowState*>(state));
     return noErr;
 }
 
@@ -85,11 +89,80 @@ OSStatus close_handler(EventHandlerCallRef, EventRef, void*)
 
 void timer_proc(EventLoopTimerRef, void*) { DrawBulgeDemonstrationFrame(); }
 
+OSStatus viewer_handler(EventHandlerCallRef, EventRef event, void*)
+{
+    if (GetEventClass(event) == kEventClassWindow) {
+        CloseModelViewerDemonstration();
+        return noErr;
+    }
+    char key = 0;
+    if (GetEventParameter(event, kEventParamKeyMacCharCodes, typeChar, nullptr, sizeof key, nullptr, &key) != noErr)
+        return eventNotHandledErr;
+    ModelViewerKey(static_cast<unsigned char>(key));
+    return noErr;
+}
+
+// A window of the demonstration's side with a pane that paints its frame, and a context
+// drawing into that frame; false (nothing left open) when either cannot be had.
+bool open_window(DemoWindowState& d, const Rect& bounds, CFStringRef title, EventHandlerUPP handler,
+    const EventTypeSpec* events, ItemCount eventCount)
+{
+    if (CreateNewWindow(kDocumentWindowClass,
+            kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &d.window)
+            != noErr
+        || !d.window) {
+        d.window = nullptr;
+        return false;
+    }
+    SetWindowTitleWithCFString(d.window, title);
+    d.pane = MakeWorkshopPane(d.window, nullptr, { 0, 0, SInt16(kSide), SInt16(kSide) });
+    static const EventTypeSpec kDraw = { kEventClassControl, kEventControlDraw };
+    if (d.pane)
+        InstallControlEventHandler(d.pane, NewEventHandlerUPP(pane_handler), 1, &kDraw, &d, nullptr);
+    InstallWindowEventHandler(d.window, handler, eventCount, events, nullptr, nullptr);
+    ShowWindow(d.window);
+    SelectWindow(d.window);
+    const GLint attributes[] = { AGL_RGBA, AGL_DOUBLEBUFFER, AGL_DEPTH_SIZE, 16, AGL_NONE };
+    AGLPixelFormat format = aglChoosePixelFormat(nullptr, 0, attributes);
+    d.context = format ? aglCreateContext(format, gSharedAGLContext) : nullptr;
+    if (format)
+        aglDestroyPixelFormat(format);
+    GLViewWindowRec* record = d.context ? NewGLViewWindowRec(d.window) : nullptr;
+    if (record) {
+        record->aglContext = d.context;
+        if (!AttachGLViewFrame(record, kSide, kSide) || !aglSetCurrentContext(d.context)) {
+            record->aglContext = nullptr;
+            aglDestroyContext(d.context);
+            d.context = nullptr;
+        }
+    }
+    return true;
+}
+
+void close_window(DemoWindowState& d)
+{
+    if (d.timer)
+        RemoveEventLoopTimer(d.timer);
+    d.timer = nullptr;
+    if (d.context) {
+        if (GLViewWindowRec* record = GetGLViewWindowRec(d.window))
+            record->aglContext = nullptr;
+        aglSetCurrentContext(nullptr);
+        lv::gl_forget_offscreen_memory(d.context);
+        aglDestroyContext(d.context);
+        d.context = nullptr;
+    }
+    const WindowRef window = d.window;
+    d = DemoWindowState {};
+    if (window)
+        DisposeWindow(window);
+}
+
 }
 
 void DrawBulgeDemonstrationFrame()
 {
-    DemoWindowState& d = gDemoWindow;
+    DemoWindowState& d = gDemoWindows.bulge;
     if (!d.context || !aglSetCurrentContext(d.context))
         return;
     glViewport(0, 0, kSide, kSide);
@@ -106,43 +179,16 @@ void DrawBulgeDemonstrationFrame()
 
 void OpenBulgeDemonstration()
 {
-    DemoWindowState& d = gDemoWindow;
+    DemoWindowState& d = gDemoWindows.bulge;
     if (d.window) {
         SelectWindow(d.window);
         return;
     }
     // To the right of the floating palettes, clear of the toolbar.
     const Rect bounds = { 160, 660, SInt16(160 + kSide), SInt16(660 + kSide) };
-    if (CreateNewWindow(kDocumentWindowClass,
-            kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &d.window)
-            != noErr
-        || !d.window) {
-        d.window = nullptr;
-        return;
-    }
-    SetWindowTitleWithCFString(d.window, CFSTR("Bulge Demonstration"));
-    d.pane = MakeWorkshopPane(d.window, nullptr, { 0, 0, SInt16(kSide), SInt16(kSide) });
-    static const EventTypeSpec kDraw = { kEventClassControl, kEventControlDraw };
-    if (d.pane)
-        InstallControlEventHandler(d.pane, NewEventHandlerUPP(pane_handler), 1, &kDraw, nullptr, nullptr);
     static const EventTypeSpec kClose = { kEventClassWindow, kEventWindowClose };
-    InstallWindowEventHandler(d.window, NewEventHandlerUPP(close_handler), 1, &kClose, nullptr, nullptr);
-    ShowWindow(d.window);
-
-    const GLint attributes[] = { AGL_RGBA, AGL_DOUBLEBUFFER, AGL_DEPTH_SIZE, 16, AGL_NONE };
-    AGLPixelFormat format = aglChoosePixelFormat(nullptr, 0, attributes);
-    d.context = format ? aglCreateContext(format, gSharedAGLContext) : nullptr;
-    if (format)
-        aglDestroyPixelFormat(format);
-    GLViewWindowRec* record = d.context ? NewGLViewWindowRec(d.window) : nullptr;
-    if (record) {
-        record->aglContext = d.context;
-        if (!AttachGLViewFrame(record, kSide, kSide) || !aglSetCurrentContext(d.context)) {
-            record->aglContext = nullptr;
-            aglDestroyContext(d.context);
-            d.context = nullptr;
-        }
-    }
+    if (!open_window(d, bounds, CFSTR("Bulge Demonstration"), NewEventHandlerUPP(close_handler), &kClose, 1))
+        return;
     if (d.context) {
         gSheetDemos.texture = make_texture();
         gSheetDemos.animate = true;
@@ -155,24 +201,97 @@ void OpenBulgeDemonstration()
 
 void CloseBulgeDemonstration()
 {
-    DemoWindowState& d = gDemoWindow;
-    if (d.timer)
-        RemoveEventLoopTimer(d.timer);
-    d.timer = nullptr;
-    if (d.context) {
-        if (aglSetCurrentContext(d.context) && gSheetDemos.texture)
-            glDeleteTextures(1, &gSheetDemos.texture);
-        gSheetDemos.texture = 0;
-        if (GLViewWindowRec* record = GetGLViewWindowRec(d.window))
-            record->aglContext = nullptr;
-        aglSetCurrentContext(nullptr);
-        lv::gl_forget_offscreen_memory(d.context);
-        aglDestroyContext(d.context);
-        d.context = nullptr;
-    }
+    DemoWindowState& d = gDemoWindows.bulge;
+    if (d.context && aglSetCurrentContext(d.context) && gSheetDemos.texture)
+        glDeleteTextures(1, &gSheetDemos.texture);
+    gSheetDemos.texture = 0;
     gSheetDemos.animate = false;
-    const WindowRef window = d.window;
-    d = DemoWindowState {};
-    if (window)
-        DisposeWindow(window);
+    close_window(d);
 }
+
+void DrawModelViewerFrame()
+{
+    DemoWindowState& d = gDemoWindows.viewer;
+    if (!d.context || !aglSetCurrentContext(d.context))
+        return;
+    glViewport(0, 0, kSide, kSide);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    gluPerspective(30, 1, 20, 1000);
+    glMatrixMode(GL_MODELVIEW);
+    glClearColor(0.16f, 0.18f, 0.22f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    glEnable(GL_NORMALIZE);
+    // One dim light from the upper left, fixed in eye space: the models' own colours are
+    // bright, and a full light would wash every face to white.
+    glPushMatrix();
+    glLoadIdentity();
+    const float position[4] = { -0.5f, 0.8f, 1.0f, 0.0f };
+    const float light[4] = { 0.5f, 0.5f, 0.5f, 1 };
+    const float ambient[4] = { 0.05f, 0.05f, 0.05f, 1 };
+    const float dark[4] = { 0, 0, 0, 1 };
+    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, light);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, light);
+    glPopMatrix();
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, dark);
+    glMaterialf(GL_FRONT, GL_SHININESS, 40);
+    // The view stands 200 units back (ResetModelView): the model is sized to a radius of
+    // 48 there, whatever its own units.
+    float minY = 0, minX = 0, maxY = 0, maxX = 0, minZ = 0, maxZ = 0;
+    GetModelBounds(&minY, &minX, &maxY, &maxX, &minZ, &maxZ);
+    const float radius = 0.5f * std::sqrt((maxX - minX) * (maxX - minX) + (maxY - minY) * (maxY - minY) + (maxZ - minZ) * (maxZ - minZ));
+    const float scale = radius > 0 ? 48.0f / radius : 1.0f;
+    glPushMatrix();
+    glScalef(scale, scale, scale);
+    model_viewer_display(1);
+    glPopMatrix();
+    aglSwapBuffers(d.context);
+    ++d.frames;
+    if (d.pane)
+        HIViewSetNeedsDisplay(d.pane, true);
+}
+
+void ModelViewerKey(unsigned char key)
+{
+    if (!gDemoWindows.viewer.context || !aglSetCurrentContext(gDemoWindows.viewer.context))
+        return;
+    switch (model_viewer_keyboard(key, 0, 0)) {
+    case ModelViewerAnswer::Close:
+        CloseModelViewerDemonstration();
+        return;
+    case ModelViewerAnswer::Done:
+        DrawModelViewerFrame();
+        return;
+    default:
+        return;
+    }
+}
+
+void OpenModelViewerDemonstration()
+{
+    DemoWindowState& d = gDemoWindows.viewer;
+    if (d.window) {
+        SelectWindow(d.window);
+        return;
+    }
+    const Rect bounds = { 160, 660, SInt16(160 + kSide), SInt16(660 + kSide) };
+    static const EventTypeSpec kEvents[] = { { kEventClassWindow, kEventWindowClose },
+        { kEventClassKeyboard, kEventRawKeyDown }, { kEventClassKeyboard, kEventRawKeyRepeat } };
+    if (!open_window(d, bounds, CFSTR("Model Viewer"), NewEventHandlerUPP(viewer_handler), kEvents, 3))
+        return;
+    if (d.context) {
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        // The first bundled model; a failed load leaves an empty model and an empty view.
+        (void)LoadPackagingModel(0, 1);
+        SetModelRotateStep(10);
+    }
+    DrawModelViewerFrame();
+}
+
+void CloseModelViewerDemonstration() { close_window(gDemoWindows.viewer); }

@@ -108,6 +108,7 @@ void glDisableClientState(GLenum array);
 void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params);
 void glMaterialf(GLenum face, GLenum pname, GLfloat param);
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params);
+void glLightModelfv(GLenum pname, const GLfloat* params);
 void glColor3fv(const GLfloat* v);
 void glNormal3fv(const GLfloat* v);
 void glTexCoord2fv(const GLfloat* v);
@@ -249,6 +250,7 @@ enum : GLenum {
     GL_SPECULAR = 0x1202,
     GL_POSITION = 0x1203,
     GL_SHININESS = 0x1601,
+    GL_LIGHT_MODEL_AMBIENT = 0x0B53,
     GL_LIGHT0 = 0x4000,
     GL_NORMALIZE = 0x0BA1,
     GL_COLOR_MATERIAL = 0x0B57,

@@ -1,8 +1,8 @@
 """Scenarios of the GL views a designer and a developer reach: the fill-type popup's live
 GL preview of the distorted picture (chosen from the swatch grid, turned with a drag, laid
 round the centre by the Radial mapping), and the View menu's Developer submenu with the
-texture-range window, the renderer descriptions, the spinning capture test and the bulge
-demonstration."""
+texture-range window, the renderer descriptions, the spinning capture test, the bulge
+demonstration and the model viewer."""
 
 import time
 
@@ -153,6 +153,24 @@ def gl_views(s):
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Bulge Demonstration"], 5,
                    "closing the window ends the demonstration")
         check(program.running(), "the program ended when the demonstration was closed")
+        time.sleep(1.0)
+        gone = s.shot(desk, "bulge-closed")
+        left = changed(desk, first, gone, area)
+        print(f"    {left:.0%} of the mesh's place changed once it closed", flush=True)
+        check(left > 0.5, "the closed window's picture stays on the screen")
+    with s.step("View > Developer > Model Viewer shows the first packaging model lit, until its window is closed"):
+        developer_item(s, desk, doc, 6)
+        window = window_named(desk, "Model Viewer").client
+        time.sleep(1.0)
+        shot = s.shot(desk, "model-viewer")
+        area = Rect(window.x, window.y + 30, 500, 470)
+        found = colours(desk, shot, area)
+        print(f"    {len(found)} colours in the view", flush=True)
+        check(len(found) > 12, "the viewer shows no lit model")
+        desk.click(window.right - 11, window.y - 11)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Model Viewer"], 5,
+                   "closing the window ends the viewer")
+        check(program.running(), "the program ended with the viewer")
     with s.step("Quit: the program ends"):
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):

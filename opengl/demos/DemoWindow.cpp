@@ -284,6 +284,15 @@ void OpenModelViewerDemonstration()
         { kEventClassKeyboard, kEventRawKeyDown }, { kEventClassKeyboard, kEventRawKeyRepeat } };
     if (!open_window(d, bounds, CFSTR("Model Viewer"), NewEventHandlerUPP(viewer_handler), kEvents, 3))
         return;
+    // The main loop reads keys as classic events and hands a window's own key handler only
+    // the keys of a window whose focus is on a view: without it the keys typed here would
+    // go to the document behind (a digit or a letter doing nothing, an arrow nudging its
+    // selection) and never turn the model. The focus is a pane of its own, empty and
+    // behind the picture, so the painting pane keeps no focus state of its own.
+    const Rect corner = { 0, 0, 1, 1 };
+    ControlRef keys = nullptr;
+    if (CreateUserPaneControl(d.window, &corner, 0, &keys) == noErr && keys)
+        SetKeyboardFocus(d.window, keys, kControlFocusNextPart);
     if (d.context) {
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();

@@ -1,10 +1,11 @@
-// The View menu's Developer submenu: the OpenGL layer's test windows, and the switch that
-// lets held keys act as its developer switches.
+// The View menu's Developer submenu: the OpenGL layer's test windows, the switch that lets
+// held keys act as its developer switches, and the demonstrations.
 #include "opengl/DistortPreview.h"
 #include "opengl/OffscreenGLScenes.h"
 #include "opengl/RendererDescriptions.h"
 #include "opengl/SurfaceTestWindows.h"
 #include "opengl/TextureRangeWindow.h"
+#include "opengl/demos/DemoWindow.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/MenuTables.h"
 
@@ -16,6 +17,8 @@ enum DeveloperItem : SInt16 {
     kSurfaceTestItem = 3,
     kRendererDescriptionsItem = 4,
     kDeveloperKeysItem = 6,
+    kBulgeDemonstrationItem = 7,
+    kModelViewerItem = 8,
 };
 
 void developer_menu(SInt16 item)
@@ -44,6 +47,12 @@ void developer_menu(SInt16 item)
         gGLViews.developerKeys = !gGLViews.developerKeys;
         if (MenuRef menu = gMenuHandles[kDeveloperMenuSlot])
             CheckMenuItem(menu, kDeveloperKeysItem, gGLViews.developerKeys);
+        break;
+    case kBulgeDemonstrationItem:
+        OpenBulgeDemonstration();
+        break;
+    case kModelViewerItem:
+        OpenModelViewerDemonstration();
         break;
     default:
         break;

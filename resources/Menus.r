@@ -396,6 +396,8 @@ resource 'MENU' 170 "Developer" {
     item "Renderer Descriptions"
     item "-"
     item "Developer Keys"
+    item "Bulge Demonstration"
+    item "Model Viewer"
 }
 
 resource 'MENU' 160 "Fill Options" {

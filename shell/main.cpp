@@ -2,6 +2,7 @@
 // then shut-down. `--version` and `--help` answer without starting, a bad command line is
 // refused with the usage; files named on the command line are opened in document windows.
 #include "opengl/models/ModelPreview.h"
+#include "visualizer/ModelGallery.h"
 #include "platform/core/Memory.h"
 #include "platform/core/Processes.h"
 #include "platform/files/FileSystem.h"
@@ -20,20 +21,23 @@
 
 namespace {
 
-// The developer's look at a packaging model: "--render-model ENTRY|FILE.3ds OUT.png" draws
-// the model list's entry (0 to 10) or a 3DS file offscreen and saves the picture, without
-// starting the program.
+// The developer's look at a packaging model: "--render-model ENTRY|NAME|FILE.3ds OUT.png"
+// draws the model list's entry (0 to 10), one of the visualizer's own models by name
+// (teapot, klein, torus, page, box, bag, contour) or a 3DS file offscreen and saves the picture,
+// without starting the program.
 int render_model_command(int argc, char** argv)
 {
     if (argc != 4) {
-        std::fprintf(stderr, "usage: lettrovane --render-model ENTRY|FILE.3ds OUT.png\n");
+        std::fprintf(stderr, "usage: lettrovane --render-model ENTRY|NAME|FILE.3ds OUT.png\n");
         return 2;
     }
     const std::string what = argv[2];
     char* end = nullptr;
     const long entry = std::strtol(what.c_str(), &end, 10);
     const bool isEntry = !what.empty() && *end == '\0';
-    const std::string error = WriteModelPreviewPNG(isEntry ? std::int32_t(entry) : 0, isEntry ? "" : what, argv[3]);
+    const std::string error = IsVisualizerModelName(what)
+        ? WriteVisualizerModelPNG(what, argv[3])
+        : WriteModelPreviewPNG(isEntry ? std::int32_t(entry) : 0, isEntry ? "" : what, argv[3]);
     if (!error.empty()) {
         std::fprintf(stderr, "lettrovane: %s\n", error.c_str());
         return 1;

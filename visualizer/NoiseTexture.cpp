@@ -2,6 +2,7 @@
 #include "visualizer/NoiseTexture.h"
 
 #include "foundation/ResetRegistry.h"
+#include "platform/core/Time.h"
 #include "platform/gl/OpenGL.h"
 
 #include <cmath>
@@ -28,15 +29,20 @@ void reset_noise() { g_noise = NoiseState {}; }
 
 const lv::RegisterReset g_reset_noise("noise tables", 889, reset_noise);
 
-// A generator of our own (the C library's LCG constants, 15-bit results), so the tables are
-// the same wherever the program runs.
+// QuickDraw's generator seeded with 30757, so the tables are the same on every run and
+// every machine; its result taken as 16 unsigned bits, as the C library's rand() would give
+// non-negative numbers. The caller's seed is put back afterwards.
 struct Generator {
-    std::uint32_t state;
-    int next()
+    SInt32 saved;
+    explicit Generator(SInt32 seed)
+        : saved(GetQDGlobalsRandomSeed())
     {
-        state = state * 1103515245u + 12345u;
-        return int((state >> 16) & 0x7FFF);
+        SetQDGlobalsRandomSeed(seed);
     }
+    ~Generator() { SetQDGlobalsRandomSeed(saved); }
+    Generator(const Generator&) = delete;
+    Generator& operator=(const Generator&) = delete;
+    int next() { return int(std::uint16_t(Random())); }
 };
 
 void ensure_tables()
@@ -88,7 +94,7 @@ void InitNoiseTables()
         g_noise.period = kMaxPeriod;
     }
     const int B = g_noise.period;
-    Generator random { 30757u };
+    Generator random { 30757 };
     auto r = [&] { return double((random.next() % (2 * B)) - B) / double(B); };
     for (int i = 0; i < B; ++i) {
         g_noise.p[i] = i;

@@ -351,19 +351,47 @@ void Build3DSModel(const Model3DS& model, bool cylindrical)
         const float specular[4] = { material.specular[0], material.specular[1], material.specular[2], 1.0f };
         AddModelMaterial(white, diffuse, specular, material.name.c_str(), material.mapFileName.c_str(), material.twoSided);
     }
+    // Room for every vertex and triangle before any is added: growing the arrays one
+    // element at a time copied a large model's arrays over and over.
+    {
+        PackagingModel& m = CurrentPackagingModel();
+        std::size_t vertexCount = 0;
+        std::vector<std::size_t> triangles(m.materials.size(), 0);
+        for (const Object3DS& object : model.objects) {
+            vertexCount += object.vertices.size();
+            for (const FaceGroup3DS& group : object.groups) {
+                std::size_t index = 0;
+                for (std::size_t i = 0; i < m.materials.size(); ++i)
+                    if (group.materialName == m.materials[i].name) {
+                        index = i;
+                        break;
+                    }
+                if (index < triangles.size())
+                    triangles[index] += group.faceNumbers.size() * (m.materials[index].twoSided ? 2 : 1);
+            }
+        }
+        m.vertices.reserve(m.vertices.size() + vertexCount);
+        for (std::size_t i = 0; i < triangles.size(); ++i)
+            m.materials[i].triangles.reserve(m.materials[i].triangles.size() + triangles[i]);
+    }
+    // The developer keys that turn the cylindrical mapping's seam (1, 2, 3: a quarter, a
+    // half, three quarters round) are read once: asking the keyboard for every vertex cost
+    // more than the rest of a large model's load.
+    float k = 360;
+    if (cylindrical) {
+        if (IsKeyDown(1))
+            k = 90;
+        else if (IsKeyDown(2))
+            k = 180;
+        else if (IsKeyDown(3))
+            k = 270;
+    }
     std::int32_t base = 0;
     for (const Object3DS& object : model.objects) {
         for (std::size_t i = 0; i < object.vertices.size(); ++i) {
             const float x = object.vertices[i][0], y = object.vertices[i][2], z = object.vertices[i][1];
             float u = 0, v = 0;
             if (cylindrical) {
-                float k = 360;
-                if (IsKeyDown(1))
-                    k = 90;
-                else if (IsKeyDown(2))
-                    k = 180;
-                else if (IsKeyDown(3))
-                    k = 270;
                 const float angle = k - (float(std::atan2(x, z)) * 57.2957795f + 180.0f);
                 u = angle / 360.0f;
                 v = (y - 2.1f) / 4.6f + 0.45f;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,16 @@ struct ModelPreviewFrame {
 ModelPreviewFrame RenderModelPreview(std::int32_t entry, const std::string& path, int width, int height);
 // Draws it and writes the PNG; "" on success, else why not.
 std::string WriteModelPreviewPNG(std::int32_t entry, const std::string& path, const std::string& pngPath);
+
+// Any scene drawn the same way: `draw` runs with the preview's context current, the camera
+// fitted to the sphere (centre, radius), one light, depth test and back-face culling on; it
+// answers "" or why it could not draw. The frame's triangle count is left to the caller.
+struct PreviewScene {
+    std::function<std::string()> draw;
+    float centre[3] = { 0, 0, 0 };
+    float radius = 1;
+    bool cullBackFaces = true;
+};
+ModelPreviewFrame RenderScenePreview(const PreviewScene& scene, int width, int height);
+// Writes a drawn frame as a PNG; "" on success, else why not.
+std::string WritePreviewFramePNG(const ModelPreviewFrame& frame, const std::string& pngPath);

@@ -5,6 +5,7 @@
 #include "foundation/Keyboard.h"
 #include "foundation/ResetRegistry.h"
 #include "opengl/models/Model3DS.h"
+#include "platform/core/Time.h"
 #include "platform/files/Bundle.h"
 #include "platform/gl/OpenGL.h"
 
@@ -12,7 +13,6 @@
 #include <cmath>
 #include <cstring>
 #include <map>
-#include <random>
 #include <utility>
 
 namespace {
@@ -69,6 +69,44 @@ constexpr UInt16 kKeyH = 4, kKey8 = 28, kKey0 = 29;
 
 PackagingModel& CurrentPackagingModel() { return g_model; }
 
+void FaceLists::build(std::size_t vertexCount, const std::vector<ModelMaterial>& materials)
+{
+    // Count each vertex's triangles, lay the runs out one after another, then fill them in
+    // linking order.
+    starts_.assign(vertexCount + 1, 0);
+    for (const ModelMaterial& material : materials)
+        for (const ModelTriangle& tr : material.triangles) {
+            ++starts_[std::size_t(tr.a) + 1];
+            ++starts_[std::size_t(tr.b) + 1];
+            ++starts_[std::size_t(tr.c) + 1];
+        }
+    for (std::size_t v = 0; v < vertexCount; ++v)
+        starts_[v + 1] += starts_[v];
+    nodes_.resize(starts_[vertexCount]);
+    std::vector<std::uint32_t> next(starts_.begin(), starts_.end() - 1);
+    for (std::uint32_t mi = 0; mi < materials.size(); ++mi) {
+        const std::vector<ModelTriangle>& triangles = materials[mi].triangles;
+        for (std::uint32_t ti = 0; ti < triangles.size(); ++ti) {
+            const ModelTriangle& tr = triangles[ti];
+            nodes_[next[std::size_t(tr.a)]++] = { mi, ti };
+            nodes_[next[std::size_t(tr.b)]++] = { mi, ti };
+            nodes_[next[std::size_t(tr.c)]++] = { mi, ti };
+        }
+    }
+}
+
+void FaceLists::clear()
+{
+    starts_.clear();
+    nodes_.clear();
+}
+
+void FaceLists::shrink_to_fit()
+{
+    starts_.shrink_to_fit();
+    nodes_.shrink_to_fit();
+}
+
 // ---- Builder ----
 
 void BeginPackagingModel(const char* fileName, std::int32_t useStrips, std::int32_t centreOnLoad)
@@ -97,7 +135,6 @@ void AddModelVertex(float s, float t, float nx, float ny, float nz, float x, flo
     g_model.centroidSum[0] += x;
     g_model.centroidSum[1] += y;
     g_model.centroidSum[2] += z;
-    g_model.faceLists.emplace_back();
 }
 
 void AddModelMaterial(const float ambient[4], const float diffuse[4], const float specular[4], const char* name,
@@ -157,22 +194,14 @@ void FinishPackagingModel()
 {
     PackagingModel& m = g_model;
     // 1. Face lists: each triangle in the lists of its three corners.
-    for (std::uint32_t mi = 0; mi < m.materials.size(); ++mi) {
-        const ModelMaterial& material = m.materials[mi];
-        for (std::uint32_t ti = 0; ti < material.triangles.size(); ++ti) {
-            const ModelTriangle& tr = material.triangles[ti];
-            m.faceLists[std::size_t(tr.a)].push_back({ mi, ti });
-            m.faceLists[std::size_t(tr.b)].push_back({ mi, ti });
-            m.faceLists[std::size_t(tr.c)].push_back({ mi, ti });
-        }
-    }
+    m.faceLists.build(m.vertices.size(), m.materials);
     // 2. Vertex normals weighted by the turn at each corner (180 degrees less the
     // interior angle).
     for (std::size_t v = 0; v < m.vertices.size(); ++v) {
         ModelVertex& vertex = m.vertices[v];
         float sum[3] = { 0, 0, 0 };
         float total = 0;
-        const auto& list = m.faceLists[v];
+        const std::span<const FaceListNode> list = m.faceLists[v];
         for (auto it = list.rbegin(); it != list.rend(); ++it) {
             // A two-sided material holds each triangle as a pair, the reversed copy second;
             // counting the copies would cancel every normal to nothing, so the front alone
@@ -190,9 +219,12 @@ void FinishPackagingModel()
             }
             const ModelVertex& P = m.vertices[std::size_t(p)];
             const ModelVertex& Q = m.vertices[std::size_t(q)];
-            const double e1 = std::hypot(double(P.x) - vertex.x, double(P.y) - vertex.y, double(P.z) - vertex.z);
-            const double e2 = std::hypot(double(Q.x) - vertex.x, double(Q.y) - vertex.y, double(Q.z) - vertex.z);
-            const double e3 = std::hypot(double(P.x) - Q.x, double(P.y) - Q.y, double(P.z) - Q.z);
+            // Plain square roots: the three-argument hypot guards against overflow that float
+            // positions squared in double cannot reach, and cost most of a large model's load.
+            const auto distance = [](double dx, double dy, double dz) { return std::sqrt(dx * dx + dy * dy + dz * dz); };
+            const double e1 = distance(double(P.x) - vertex.x, double(P.y) - vertex.y, double(P.z) - vertex.z);
+            const double e2 = distance(double(Q.x) - vertex.x, double(Q.y) - vertex.y, double(Q.z) - vertex.z);
+            const double e3 = distance(double(P.x) - Q.x, double(P.y) - Q.y, double(P.z) - Q.z);
             if (e1 == 0 || e2 == 0)
                 continue;
             const double cosine = std::clamp((e3 * e3 - e1 * e1 - e2 * e2) / (2 * e1 * e2), -1.0, 1.0);
@@ -489,7 +521,7 @@ namespace {
 template <typename Emit> void walk_face_lists(Emit emit)
 {
     for (std::size_t v = 0; v < g_model.faceLists.size(); ++v) {
-        const auto& list = g_model.faceLists[v];
+        const std::span<const FaceListNode> list = g_model.faceLists[v];
         for (auto it = list.rbegin(); it != list.rend(); ++it)
             emit(g_model.materials[it->material].triangles[it->triangle]);
     }
@@ -647,20 +679,27 @@ void SetWireframeMode(std::int32_t on)
 
 void ToggleWireframeMode() { SetWireframeMode(!g_model.wireframe); }
 
-void BuildStarField()
+std::vector<StarPoint> MakeStarFieldPoints()
 {
-    // A seeded generator of our own, so the field is the same on every run.
-    std::minstd_rand random(10);
-    std::uniform_real_distribution<float> turn(0.0f, 6.2831855f);
-    float points[600][3];
+    // QuickDraw's generator seeded with 10, so the field is the same on every run; the
+    // caller's seed is put back, so other seeded drawing does not see the stars' draws.
+    const SInt32 saved = GetQDGlobalsRandomSeed();
+    SetQDGlobalsRandomSeed(10);
+    std::vector<StarPoint> points(600);
     for (int i = 0; i < 600; ++i) {
         const float z = float(i - 300);
         const float r = std::sqrt(90000.0f - z * z);
-        const float angle = turn(random);
-        points[i][0] = r * std::cos(angle);
-        points[i][1] = r * std::sin(angle);
-        points[i][2] = z;
+        // Random's −32767…32767 spread over one turn.
+        const float angle = float(int(Random()) + 32767) / 65535.0f * 6.2831855f;
+        points[std::size_t(i)] = { r * std::cos(angle), r * std::sin(angle), z };
     }
+    SetQDGlobalsRandomSeed(saved);
+    return points;
+}
+
+void BuildStarField()
+{
+    const std::vector<StarPoint> points = MakeStarFieldPoints();
     if (g_starList)
         glDeleteLists(g_starList, 1);
     g_starList = glGenLists(1);
@@ -677,7 +716,7 @@ void BuildStarField()
         glColor3fv(colours[group]);
         glBegin(GL_POINTS);
         for (int i = group; i < 600; i += 3)
-            glVertex3fv(points[i]);
+            glVertex3f(points[std::size_t(i)].x, points[std::size_t(i)].y, points[std::size_t(i)].z);
         glEnd();
     }
     glEndList();

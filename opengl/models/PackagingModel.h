@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,13 +46,54 @@ struct FaceListNode {
     std::uint32_t triangle;
 };
 
+// Per vertex, its triangles in the order they were linked (the newest last; walks go from
+// the back, newest first). Held as one array of nodes with each vertex's run in it, so that
+// linking a model of many thousand vertices costs two passes and no allocation per vertex.
+class FaceLists {
+public:
+    std::size_t size() const { return starts_.empty() ? 0 : starts_.size() - 1; }
+    bool empty() const { return size() == 0; }
+    std::span<const FaceListNode> operator[](std::size_t vertex) const
+    {
+        return { nodes_.data() + starts_[vertex], nodes_.data() + starts_[vertex + 1] };
+    }
+    // Links every triangle of the materials into the lists of its three corners.
+    void build(std::size_t vertexCount, const std::vector<ModelMaterial>& materials);
+    void clear();
+    void shrink_to_fit();
+
+    class iterator {
+    public:
+        iterator(const FaceLists* lists, std::size_t at)
+            : lists_(lists)
+            , at_(at)
+        {
+        }
+        std::span<const FaceListNode> operator*() const { return (*lists_)[at_]; }
+        iterator& operator++()
+        {
+            ++at_;
+            return *this;
+        }
+        bool operator!=(const iterator& other) const { return at_ != other.at_; }
+
+    private:
+        const FaceLists* lists_;
+        std::size_t at_;
+    };
+    iterator begin() const { return { this, 0 }; }
+    iterator end() const { return { this, size() }; }
+
+private:
+    std::vector<std::uint32_t> starts_; // vertex count + 1 offsets into nodes_
+    std::vector<FaceListNode> nodes_;
+};
+
 struct PackagingModel {
     char name[1024] {};
     std::vector<ModelVertex> vertices;
     std::vector<ModelMaterial> materials;
-    // Per vertex, its triangles in the order they were linked (the newest last; walks go
-    // from the back, newest first).
-    std::vector<std::vector<FaceListNode>> faceLists;
+    FaceLists faceLists;
     std::uint32_t displayList = 0;
     std::int32_t wireframe = 0;
     std::int32_t clockwiseFront = 0;
@@ -134,6 +176,12 @@ void ToggleModelFrontFace();
 void FlipModelNormals();
 void SetWireframeMode(std::int32_t on);
 void ToggleWireframeMode();
+// The star-field backdrop: 600 points on a sphere of radius 300, one per unit of height,
+// at angles from QuickDraw's Random seeded with 10 (the caller's seed is kept).
+struct StarPoint {
+    float x, y, z;
+};
+std::vector<StarPoint> MakeStarFieldPoints();
 void BuildStarField();
 void DrawStarField();
 

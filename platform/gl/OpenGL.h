@@ -83,6 +83,15 @@ void glMap1f(GLenum target, GLfloat u1, GLfloat u2, GLint stride, GLint order, c
 void glMap2f(GLenum target, GLfloat u1, GLfloat u2, GLint ustride, GLint uorder, GLfloat v1, GLfloat v2,
     GLint vstride, GLint vorder, const GLfloat* points);
 void glMapGrid1f(GLint un, GLfloat u1, GLfloat u2);
+void glMapGrid2f(GLint un, GLfloat u1, GLfloat u2, GLint vn, GLfloat v1, GLfloat v2);
+void glEvalMesh2(GLenum mode, GLint i1, GLint i2, GLint j1, GLint j2);
+void glVertex2fv(const GLfloat* v);
+void glVertexAttrib1f(GLuint index, GLfloat x);
+void glVertexAttrib3fv(GLuint index, const GLfloat* v);
+void glCopyTexImage2D(GLenum target, GLint level, GLenum internalFormat, GLint x, GLint y, GLsizei width, GLsizei height,
+    GLint border);
+void glCopyTexSubImage2D(GLenum target, GLint level, GLint xoffset, GLint yoffset, GLint x, GLint y, GLsizei width,
+    GLsizei height);
 void glEvalMesh1(GLenum mode, GLint i1, GLint i2);
 void glEvalCoord1f(GLfloat u);
 void glLineWidth(GLfloat width);
@@ -99,6 +108,7 @@ void glDisableClientState(GLenum array);
 void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params);
 void glMaterialf(GLenum face, GLenum pname, GLfloat param);
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params);
+void glLightModelfv(GLenum pname, const GLfloat* params);
 void glColor3fv(const GLfloat* v);
 void glNormal3fv(const GLfloat* v);
 void glTexCoord2fv(const GLfloat* v);
@@ -134,10 +144,12 @@ enum : GLenum {
     GL_LINE_LOOP = 0x0002,
     GL_TRIANGLE_STRIP = 0x0005,
     GL_QUADS = 0x0007,
+    GL_QUAD_STRIP = 0x0008,
     GL_POLYGON = 0x0009,
 
     GL_FRONT_AND_BACK = 0x0408,
     GL_BACK = 0x0405,
+    GL_POINT = 0x1B00,
     GL_LINE = 0x1B01,
     GL_FILL = 0x1B02,
 
@@ -218,6 +230,14 @@ enum : GLenum {
 
     GL_MAP1_VERTEX_3 = 0x0D97,
     GL_MAP2_VERTEX_3 = 0x0DB7,
+    GL_MAP2_TEXTURE_COORD_2 = 0x0DB4,
+    GL_AUTO_NORMAL = 0x0D80,
+    GL_ENABLE_BIT = 0x00002000,
+    GL_EVAL_BIT = 0x00010000,
+    GL_POLYGON_BIT = 0x00000008,
+    GL_TRANSFORM_BIT = 0x00001000,
+    GL_VIEWPORT = 0x0BA2,
+    GL_TEXTURE_MATRIX = 0x0BA8,
 
     GL_FRONT = 0x0404,
     GL_T2F_N3F_V3F = 0x2A2B,
@@ -230,6 +250,7 @@ enum : GLenum {
     GL_SPECULAR = 0x1202,
     GL_POSITION = 0x1203,
     GL_SHININESS = 0x1601,
+    GL_LIGHT_MODEL_AMBIENT = 0x0B53,
     GL_LIGHT0 = 0x4000,
     GL_NORMALIZE = 0x0BA1,
     GL_COLOR_MATERIAL = 0x0B57,

@@ -211,12 +211,13 @@ const char* lv::command_line_usage()
 {
     return "usage: lettrovane [--print | --quit] [--] [FILE...]\n"
            "       lettrovane --version | --help\n"
-           "       lettrovane --render-model ENTRY|FILE.3ds OUT.png\n"
+           "       lettrovane --render-model ENTRY|NAME|FILE.3ds OUT.png\n"
            "Opens the files, in the program already running on this desktop when there is one.\n"
            "  --print   print the files instead of opening them\n"
            "  --quit    ask the running program to quit\n"
            "  --        end of options: every later argument is a file\n"
-           "  --render-model  draw a packaging model (list entry 0-10 or a 3DS file) into a PNG\n";
+           "  --render-model  draw a packaging model (list entry 0-10, teapot, klein,\n"
+           "                  torus, page, box, bag, contour, or a 3DS file) into a PNG\n";
 }
 
 void lv::post_command_line_documents(int count, const char* const* arguments)

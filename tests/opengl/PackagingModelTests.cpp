@@ -3,6 +3,7 @@
 #include "opengl/models/Model3DS.h"
 #include "opengl/models/PackagingModel.h"
 
+#include "platform/core/Time.h"
 #include "platform/files/Bundle.h"
 #include "platform/gl/OpenGL.h"
 #include "support/ImagePredicate.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -204,6 +206,35 @@ TEST_F(PackagingModelTest, AFailedLoadKeepsThePreviousModel)
 
 // The model drawn with an offscreen GL context, read back and compared with where its
 // triangles must be.
+TEST_F(PackagingModelTest, StarFieldIsFixedAndLeavesTheSeedAlone)
+{
+    SetQDGlobalsRandomSeed(777);
+    const std::vector<StarPoint> stars = MakeStarFieldPoints();
+    EXPECT_EQ(GetQDGlobalsRandomSeed(), 777);
+    ASSERT_EQ(stars.size(), 600u);
+    // Every star lies on the sphere of radius 300, one per unit of height from -300.
+    for (std::size_t i = 0; i < stars.size(); ++i) {
+        const StarPoint& s = stars[i];
+        EXPECT_EQ(s.z, float(int(i) - 300));
+        EXPECT_NEAR(std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z), 300.0f, 1e-3f);
+    }
+    // The second angle is QuickDraw's second draw from seed 10 spread over a turn (the
+    // first star, at the pole, has no radius to show its angle).
+    SetQDGlobalsRandomSeed(10);
+    Random();
+    const float angle = float(int(Random()) + 32767) / 65535.0f * 6.2831855f;
+    const float r = std::sqrt(90000.0f - 299.0f * 299.0f);
+    EXPECT_FLOAT_EQ(stars[1].x, r * std::cos(angle));
+    EXPECT_FLOAT_EQ(stars[1].y, r * std::sin(angle));
+    // The same field on every call, whatever the seed was; and the angles go all round.
+    EXPECT_EQ(std::memcmp(MakeStarFieldPoints().data(), stars.data(), stars.size() * sizeof(StarPoint)), 0);
+    int quadrants[4] = {};
+    for (const StarPoint& s : stars)
+        ++quadrants[(s.x >= 0 ? 0 : 1) + (s.y >= 0 ? 0 : 2)];
+    for (int q : quadrants)
+        EXPECT_GT(q, 100);
+}
+
 class PackagingModelDrawingTest : public PackagingModelTest {
 protected:
     void SetUp() override

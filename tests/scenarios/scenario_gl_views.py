@@ -1,7 +1,8 @@
 """Scenarios of the GL views a designer and a developer reach: the fill-type popup's live
 GL preview of the distorted picture (chosen from the swatch grid, turned with a drag, laid
 round the centre by the Radial mapping), and the View menu's Developer submenu with the
-texture-range window, the renderer descriptions and the spinning capture test."""
+texture-range window, the renderer descriptions, the spinning capture test, the bulge
+demonstration and the model viewer."""
 
 import time
 
@@ -148,6 +149,54 @@ def gl_views(s):
         time.sleep(0.5)
         desk.click(window.right - 11, window.y - 11)
         time.sleep(0.5)
+    with s.step("View > Developer > Bulge Demonstration animates a textured bulge until its window is closed"):
+        # Keyboard travel over the submenu passes its separator: Bulge Demonstration is five down.
+        developer_item(s, desk, doc, 5)
+        window = window_named(desk, "Bulge Demonstration").client
+        time.sleep(1.0)
+        first = s.shot(desk, "bulge-demonstration")
+        area = Rect(window.x + 56, window.y + 56, 400, 400)
+        found = colours(desk, first, area)
+        # The radius swings through its range in under a second: of a few shots a fraction
+        # of a second apart, one at least catches the bulge elsewhere.
+        share = 0
+        for i in range(6):
+            time.sleep(0.23)
+            later = s.shot(desk, "bulge-demonstration-later", key=False)
+            share = max(share, changed(desk, first, later, area))
+        print(f"    {len(found)} colours in the mesh; up to {share:.0%} changed", flush=True)
+        check(len(found) > 20, "the demonstration shows no textured mesh")
+        check(share > 0.02, "the bulge does not move")
+        desk.click(window.right - 11, window.y - 11)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Bulge Demonstration"], 5,
+                   "closing the window ends the demonstration")
+        check(program.running(), "the program ended when the demonstration was closed")
+        time.sleep(1.0)
+        gone = s.shot(desk, "bulge-closed")
+        left = changed(desk, first, gone, area)
+        print(f"    {left:.0%} of the mesh's place changed once it closed", flush=True)
+        check(left > 0.5, "the closed window's picture stays on the screen")
+    with s.step("View > Developer > Model Viewer shows the first packaging model lit, until its window is closed"):
+        developer_item(s, desk, doc, 6)
+        window = window_named(desk, "Model Viewer").client
+        time.sleep(1.0)
+        shot = s.shot(desk, "model-viewer")
+        area = Rect(window.x, window.y + 30, 500, 470)
+        found = colours(desk, shot, area)
+        print(f"    {len(found)} colours in the view", flush=True)
+        check(len(found) > 12, "the viewer shows no lit model")
+    with s.step("keys typed into the Model Viewer turn the model"):
+        desk.key(*(["8"] * 6))
+        time.sleep(1.0)
+        turned = s.shot(desk, "model-viewer-turned")
+        share = changed(desk, shot, turned, area)
+        print(f"    six presses of 8 changed {share:.0%} of the view", flush=True)
+        check(share > 0.05, f"the keys did not turn the model ({share:.0%} changed)")
+        # Escape ends the viewer alone, and the keyboard goes back to the document.
+        desk.key("Escape")
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Model Viewer"], 5,
+                   "Escape ends the viewer")
+        check(program.running(), "the program ended with the viewer")
     with s.step("Quit: the program ends"):
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):

@@ -12,13 +12,14 @@
 
 #include "cocoa/CocoaServices.h"  // what other folders call here is declared there
 
-#include <string>
 #include "cocoa/text/EditorCalls.h"
 #include "model/ObjectRecords.h"
 #include "platform/appkit/AttributedString.h"
 #include "platform/core/MacTypes.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/quickdraw/Quickdraw.h"
+
+#include <string>
 
 class ZQTextStorage;
 class ZQTextView;
@@ -59,9 +60,6 @@ OSStatus ShowCocoaTextEditorForObject(ObjectRecHandle text, ObjectRecHandle pane
 OSStatus SyncCocoaTextEditorWindow();
 // CreateCocoaWindowOfKind (CocoaServices.h) for a command-process event.
 OSStatus HandleCocoaTextEditorWindowEvent(EventHandlerCallRef call, EventRef event, void* data);
-#include "cocoa/CocoaServices.h"  // what other folders call here is declared there
-
-#include <string>
 // Zoom menu item 1 to 18: the editor's scale while it is open, else the page view's.
 void ZoomCocoaTextEditor(SInt16 item);
 // The editor's text rectangle on the screen; (0, 0, 400, 400) while it has none.

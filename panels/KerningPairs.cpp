@@ -5,6 +5,7 @@
 #include "model/SelectionQueries.h"
 #include "panels/GlyphBrowser.h"
 #include "panels/GlyphPresetDrawing.h"
+#include "platform/quickdraw/QDOffscreen.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/quartz/CGPath.h"
 #include "platform/quartz/QuartzPorts.h"

@@ -5,7 +5,6 @@
 #include "render/RectUtilities.h"
 #include "foundation/DeviceWorlds.h"
 #include "foundation/ResetRegistry.h"
-#include "opengl/TextureRangeWindow.h"
 
 #include "cocoa/text/ObjectTextBridge.h"
 #include "foundation/BusyCursorState.h"
@@ -124,14 +123,7 @@ protected:
             DisposeHandle(gUsedFontTable);
             gUsedFontTable = m_fontTableBefore;
         }
-        // The first GL preview (the fill-type popup's) builds the hidden texture-range
-        // window and its texture slots, kept for the rest of the run: they are not the
-        // documents' and go before the count.
-        delete gTextureRangeWindowState.window;
-        for (const lv::RegisteredReset& r : lv::registered_resets())
-            if (r.name == "GL preview" || r.name == "texture-range window" || r.name == "texture-range view"
-                || r.name == "texture slots" || r.name == "GL views" || r.name == "texture pixel buffer")
-                r.routine();
+        drop_gl_preview_windows();
         EXPECT_EQ(lv::live_handle_count(), m_handles) << "handles left after disposing the documents";
         EXPECT_EQ(lv::live_text_storage_count(), m_storages);
         gZoomPercent = 100;

@@ -12,5 +12,9 @@ namespace lv::test {
 void start_text_layer();
 // Ends it and forgets its state, as a new process would start.
 void reset_text_layer();
+// The first GL preview (the fill-type popup's) builds the hidden texture-range window and
+// its texture slots, kept for the rest of the run: they are not the documents', and the
+// program's tests drop them before counting what a test left. Nothing in the engine's.
+void drop_gl_preview_windows();
 
 }

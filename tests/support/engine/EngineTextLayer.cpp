@@ -19,4 +19,6 @@ void reset_text_layer()
     lv::preferences_reset_cache();
 }
 
+void drop_gl_preview_windows() { }
+
 }

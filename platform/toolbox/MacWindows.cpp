@@ -433,14 +433,16 @@ void lv::window_view_disposed(WindowRef w, ControlRef c)
         w->cancelButton = nullptr;
 }
 
-void lv::send_window_event(WindowRef w, UInt32 kind)
+OSStatus lv::send_window_event(WindowRef w, UInt32 kind)
 {
     EventRef e = nullptr;
-    if (CreateEvent(nullptr, kEventClassWindow, kind, GetCurrentEventTime(), 0, &e))
-        return;
+    if (OSStatus err = CreateEvent(nullptr, kEventClassWindow, kind, GetCurrentEventTime(), 0, &e))
+        return err;
     SetEventParameter(e, kEventParamDirectObject, typeWindowRef, sizeof w, &w);
-    SendEventToEventTargetWithOptions(e, &w->target, kind == kEventWindowClose ? OptionBits(0) : OptionBits(kEventTargetDontPropagate));
+    const OSStatus status = SendEventToEventTargetWithOptions(
+        e, &w->target, kind == kEventWindowClose ? OptionBits(0) : OptionBits(kEventTargetDontPropagate));
     ReleaseEvent(e);
+    return status;
 }
 
 Point lv::window_local_to_global(WindowRef w, Point p)

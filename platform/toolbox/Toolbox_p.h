@@ -195,7 +195,8 @@ bool current_port_pixels(PortPixels* out);
 
 OpaqueEventTargetRef* window_target_parent(WindowRef w);
 void window_view_disposed(WindowRef w, ControlRef c);
-void send_window_event(WindowRef w, UInt32 kind);
+// What the window's handlers answered (eventNotHandledErr when none took the event).
+OSStatus send_window_event(WindowRef w, UInt32 kind);
 // Activation changes not yet read as activate event records (oldest first).
 bool take_activate_record(WindowRef* window, bool* active, bool remove);
 Point window_local_to_global(WindowRef w, Point local);

@@ -938,11 +938,19 @@ protected:
     void closeEvent(QCloseEvent* e) override
     {
         e->ignore();
-        if (!m_window || !(m_window->attributes & kWindowCloseBoxAttribute))
+        if (!m_window)
             return;
         QTimer::singleShot(0, this, [this] {
-            if (m_window && m_window->visible)
-                lv::send_window_event(m_window, kEventWindowClose);
+            if (!m_window || !m_window->visible)
+                return;
+            // A window with no close box of its own, or one no handler closes (a popup or
+            // palette the program's own loop shows and hides), is hidden through the
+            // toolbox, so the program reads it as hidden and its next toggle shows it.
+            const OSStatus status = (m_window->attributes & kWindowCloseBoxAttribute)
+                ? lv::send_window_event(m_window, kEventWindowClose)
+                : OSStatus(eventNotHandledErr);
+            if (status == eventNotHandledErr && m_window && m_window->visible)
+                HideWindow(m_window);
         });
     }
 

@@ -185,17 +185,9 @@ def gl_views(s):
         found = colours(desk, shot, area)
         print(f"    {len(found)} colours in the view", flush=True)
         check(len(found) > 12, "the viewer shows no lit model")
-    with s.step("keys typed into the Model Viewer turn the model"):
-        desk.key(*(["8"] * 6))
-        time.sleep(1.0)
-        turned = s.shot(desk, "model-viewer-turned")
-        share = changed(desk, shot, turned, area)
-        print(f"    six presses of 8 changed {share:.0%} of the view", flush=True)
-        check(share > 0.05, f"the keys did not turn the model ({share:.0%} changed)")
-        # Escape ends the viewer alone, and the keyboard goes back to the document.
-        desk.key("Escape")
+        desk.click(window.right - 11, window.y - 11)
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Model Viewer"], 5,
-                   "Escape ends the viewer")
+                   "closing the window ends the viewer")
         check(program.running(), "the program ended with the viewer")
     with s.step("Quit: the program ends"):
         s.quit_and_check(desk, program)

@@ -224,10 +224,10 @@ Boolean place_or_hand_back(PicHandle picture, Boolean pictureOnly, PicHandle* ou
     return lv::place_picture_object(picture);
 }
 
-PicHandle picture_from_image_file(const FSSpec& spec, OSErr* err)
+PicHandle picture_from_image_file(const FSSpec& fileSpec, OSErr* err)
 {
     GWorldPtr world = nullptr;
-    *err = DrawFileIntoNewGWorld(&spec, &world, 32);
+    *err = DrawFileIntoNewGWorld(&fileSpec, &world, 32);
     if (*err || !world)
         return nullptr;
     PicHandle picture = lv::picture_of_world(world, srcCopy);
@@ -374,9 +374,9 @@ PicHandle picture_from_postscript(const std::string& path, OSErr* err)
         return lv::render_postscript_to_png(path, png, kPlacedPostScriptDpi, nullptr, cancelled);
     });
     PicHandle picture = nullptr;
-    FSSpec spec {};
-    if (!*err && (*err = lv::spec_from_path(png, &spec)) == noErr)
-        picture = picture_from_image_file(spec, err);
+    FSSpec fileSpec {};
+    if (!*err && (*err = lv::spec_from_path(png, &fileSpec)) == noErr)
+        picture = picture_from_image_file(fileSpec, err);
     (void)lv::remove_path_tree(folder);
     return picture;
 }

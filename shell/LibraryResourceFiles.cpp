@@ -374,16 +374,16 @@ const lv::InstallUpwardCall g_install_load_preference_styles(lv::load_preference
 constexpr SInt32 kLibraryCopyBufferSize = 2 * 1024 * 1024;
 constexpr SInt32 kOldestStyleLibraryVersion = 5;
 
-bool file_exists(const FSSpec& spec)
+bool file_exists(const FSSpec& fileSpec)
 {
     FInfo info {};
-    return FSpGetFInfo(&spec, &info) == noErr;
+    return FSpGetFInfo(&fileSpec, &info) == noErr;
 }
 
 // A library file that opens and carries a format this program reads.
-bool is_sound_library(const FSSpec& spec)
+bool is_sound_library(const FSSpec& fileSpec)
 {
-    const ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+    const ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdPerm);
     if (ref == kResFileNotOpened)
         return false;
     const SInt16 saved = CurResFile();

@@ -118,11 +118,11 @@ PicHandle ImageFileThumbnail(const std::string& path, int maxSide)
 
 PicHandle PicturePreviewOfFile(const std::string& path)
 {
-    FSSpec spec {};
-    if (!lv::path_is_file(path) || lv::spec_from_path(path, &spec) != noErr)
+    FSSpec fileSpec {};
+    if (!lv::path_is_file(path) || lv::spec_from_path(path, &fileSpec) != noErr)
         return nullptr;
     const ResFileRefNum saved = CurResFile();
-    const ResFileRefNum file = FSpOpenResFile(&spec, fsRdPerm);
+    const ResFileRefNum file = FSpOpenResFile(&fileSpec, fsRdPerm);
     if (file == -1) {
         UseResFile(saved);
         return nullptr;

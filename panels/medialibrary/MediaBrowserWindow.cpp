@@ -692,13 +692,13 @@ bool ZQMediaBrowserController::sendOpen(const std::string& path, bool forImport)
     gOpenAsTemplateFlag = 0;
     gImportObjectsFlag = 0;
     CFStringRef text = cf(path.c_str());
-    FSSpec spec {};
-    const OSStatus made = MakeFSSpecFromPath(text, &spec);
+    FSSpec fileSpec {};
+    const OSStatus made = MakeFSSpecFromPath(text, &fileSpec);
     if (text)
         CFRelease(text);
     if (made != noErr)
         return false;
-    return SendOpenDocumentsEvent(&kCurrentProcessPSN, &spec, 1) == noErr;
+    return SendOpenDocumentsEvent(&kCurrentProcessPSN, &fileSpec, 1) == noErr;
 }
 
 bool ZQMediaBrowserController::openOrImportZQDoc(UInt32 index, bool forImport)

@@ -91,9 +91,9 @@ private:
 
 Boolean isPathZQ3Doc(const std::string& path)
 {
-    FSSpec spec {};
+    FSSpec fileSpec {};
     FInfo info {};
-    if (!lv::path_is_file(path) || lv::spec_from_path(path, &spec) != noErr || FSpGetFInfo(&spec, &info) != noErr)
+    if (!lv::path_is_file(path) || lv::spec_from_path(path, &fileSpec) != noErr || FSpGetFInfo(&fileSpec, &info) != noErr)
         return false;
     return info.fdType == FOUR_CHAR_CODE("ZQDC") && info.fdCreator == FOUR_CHAR_CODE("ZQLR");
 }

@@ -11,7 +11,7 @@
 namespace {
 
 struct Definition {
-    ControlDefSpec spec;
+    ControlDefSpec definition;
     ControlCNTLToCollectionUPP convert;
 };
 
@@ -210,9 +210,9 @@ ControlRef lv::control_from_registered_definition(WindowRef w, const Rect& bound
         (void)it->second.convert(&bounds, source.value, source.visible, source.maximum, source.minimum, source.proc,
             source.refCon, title, data);  // what it could not convert stays at the defaults
     ControlRef c = nullptr;
-    CreateCustomControl(w, &bounds, &it->second.spec, data, &c);
+    CreateCustomControl(w, &bounds, &it->second.definition, data, &c);
     DisposeCollection(data);
-    if (c && it->second.spec.defType == kControlDefProcPtr)
+    if (c && it->second.definition.defType == kControlDefProcPtr)
         static_cast<ProcControl*>(HIObjectDynamicCast(c, proc_class_id()))->variation = SInt16(source.proc % 16);
     return c;
 }

@@ -242,8 +242,8 @@ TEST_F(DocumentExport, PreviewsFitTheBoxAndReplaceTheirResources)
     panel();
     const std::string path = m_dir + "/preview.png";
     write_file(path, "x");
-    FSSpec spec {};
-    ASSERT_EQ(lv::spec_from_path(path, &spec), noErr);
+    FSSpec fileSpec {};
+    ASSERT_EQ(lv::spec_from_path(path, &fileSpec), noErr);
     struct Case {
         SInt16 width, height, expectW, expectH;
     } cases[] = { { 50, 40, 50, 40 }, { 224, 100, 112, 50 }, { 100, 300, 37, 112 } };
@@ -257,10 +257,10 @@ TEST_F(DocumentExport, PreviewsFitTheBoxAndReplaceTheirResources)
         EXPECT_EQ(r.bottom - r.top, c.expectH) << c.width << "x" << c.height;
         DisposeGWorld(copy);
         // Twice: the second preview replaces the first.
-        ASSERT_EQ(SetFileTypeWithResourceFork(&spec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("PNGf"), source, 0), noErr);
-        ASSERT_EQ(SetFileTypeWithResourceFork(&spec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("PNGf"), source, 0), noErr);
+        ASSERT_EQ(SetFileTypeWithResourceFork(&fileSpec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("PNGf"), source, 0), noErr);
+        ASSERT_EQ(SetFileTypeWithResourceFork(&fileSpec, FOUR_CHAR_CODE("ZQLX"), FOUR_CHAR_CODE("PNGf"), source, 0), noErr);
         DisposeGWorld(source);
-        const ResFileRefNum fork = FSpOpenResFile(&spec, fsRdPerm);
+        const ResFileRefNum fork = FSpOpenResFile(&fileSpec, fsRdPerm);
         ASSERT_GT(fork, 0);
         const ResFileRefNum previous = CurResFile();
         UseResFile(fork);

@@ -135,18 +135,18 @@ protected:
     void label_sheet(int columns, int rows, SInt16 step, SInt16 side)
     {
         for (int i = 0; i < columns * rows; ++i) {
-            StyleSpec spec;
-            spec.fillType = 2;
-            spec.fillDirection = 180;
-            spec.fill = { 1, { 0xE000, 0x2000, 0x2000 }, { 0xF000, 0xC000, 0x3000 }, 0 };
+            StyleSpec fileSpec;
+            fileSpec.fillType = 2;
+            fileSpec.fillDirection = 180;
+            fileSpec.fill = { 1, { 0xE000, 0x2000, 0x2000 }, { 0xF000, 0xC000, 0x3000 }, 0 };
             if (i % 3 == 0)
-                spec.fill = { 1, { 0x2000, 0x8000, 0x3000 }, { 0xD000, 0xF000, 0xD000 }, 0 };
-            spec.outline = { 1, { 0x1000, 0x2000, 0x7000 }, {}, SInt16(side / 12) };
-            spec.shadow = { 1, { 0x5000, 0x5000, 0x5000 }, {}, 0 };
-            spec.shadowDistance = float(side) / 8;
-            spec.shadowFuzz = 2;
+                fileSpec.fill = { 1, { 0x2000, 0x8000, 0x3000 }, { 0xD000, 0xF000, 0xD000 }, 0 };
+            fileSpec.outline = { 1, { 0x1000, 0x2000, 0x7000 }, {}, SInt16(side / 12) };
+            fileSpec.shadow = { 1, { 0x5000, 0x5000, 0x5000 }, {}, 0 };
+            fileSpec.shadowDistance = float(side) / 8;
+            fileSpec.shadowFuzz = 2;
             const SInt16 top = SInt16(10 + (i / columns) * step), left = SInt16(10 + (i % columns) * step);
-            ObjectRecHandle h = panel({ top, left, SInt16(top + side), SInt16(left + side) }, spec);
+            ObjectRecHandle h = panel({ top, left, SInt16(top + side), SInt16(left + side) }, fileSpec);
             // Outlines and shadows of a fixed width and distance, whatever the label's size.
             StyleRecord& style = lv::styled_prefix(h)->style;
             style.set_ScaleLinesSwitch(0);

@@ -261,14 +261,14 @@ TEST_F(RasterScaling, OutlineShadowOffsetAndSoftnessScaleOnceWithTheResolution)
         SCOPED_TRACE(c.name);
         dispose_current_list();
         use_output_page(200, 280);
-        StyleSpec spec;
-        spec.fill = { 1, kGold, kGold, 0 };
-        spec.outline = { 1, kNavy, kNavy, 6 };
-        spec.shadow = { 1, kGrey, kGrey, 0 };
+        StyleSpec look;
+        look.fill = { 1, kGold, kGold, 0 };
+        look.outline = { 1, kNavy, kNavy, 6 };
+        look.shadow = { 1, kGrey, kGrey, 0 };
         // 6 points right and 6 down.
-        spec.shadowDistance = 8.49f;
-        spec.shadowFuzz = 4;
-        ObjectRecHandle h = panel({ 40, 40, 140, 200 }, spec);
+        look.shadowDistance = 8.49f;
+        look.shadowFuzz = 4;
+        ObjectRecHandle h = panel({ 40, 40, 140, 200 }, look);
         StyleRecord& style = lv::styled_prefix(h)->style;
         style.set_ScaleLinesSwitch(c.scaleWithObject);
         style.set_ScaleShadowSwitch(c.scaleWithObject);

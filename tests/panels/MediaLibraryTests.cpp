@@ -49,18 +49,18 @@ PicHandle rectangle_picture(const Rect& frame)
 void write_old_document(const std::string& path, const std::string* pict, OSType type = FOUR_CHAR_CODE("ZQDC"))
 {
     std::ofstream(path, std::ios::binary) << "old document";
-    FSSpec spec {};
-    ASSERT_EQ(lv::spec_from_path(path, &spec), noErr);
-    FSpCreateResFile(&spec, FOUR_CHAR_CODE("ZQLR"), type, 0);
+    FSSpec fileSpec {};
+    ASSERT_EQ(lv::spec_from_path(path, &fileSpec), noErr);
+    FSpCreateResFile(&fileSpec, FOUR_CHAR_CODE("ZQLR"), type, 0);
     FInfo info {};
-    (void)FSpGetFInfo(&spec, &info); // a file without its information starts from none
+    (void)FSpGetFInfo(&fileSpec, &info); // a file without its information starts from none
     info.fdType = type;
     info.fdCreator = FOUR_CHAR_CODE("ZQLR");
-    ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+    ASSERT_EQ(FSpSetFInfo(&fileSpec, &info), noErr);
     if (!pict)
         return;
     const ResFileRefNum saved = CurResFile();
-    const ResFileRefNum file = FSpOpenResFile(&spec, fsRdWrPerm);
+    const ResFileRefNum file = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     ASSERT_NE(file, -1);
     UseResFile(file);
     Handle h = NewHandle(Size(pict->size()));
@@ -314,18 +314,18 @@ TEST(SongLists, PlaylistsAreReadFromM3UAndXSPF)
 
 TEST_F(MediaLibraryTest, MakeFSSpecFromPathFillsTheSpecificationOnlyForAnItemThatExists)
 {
-    FSSpec spec {};
-    spec.name[0] = 1;
-    spec.name[1] = 'x';
+    FSSpec fileSpec {};
+    fileSpec.name[0] = 1;
+    fileSpec.name[1] = 'x';
     CFStringRef missing = CFStringCreateWithCString(nullptr, (docs + "/nothing").c_str(), kCFStringEncodingUTF8);
-    EXPECT_EQ(MakeFSSpecFromPath(missing, &spec), fnfErr);
-    EXPECT_EQ(spec.name[1], 'x') << "a failure leaves the FSSpec as it was";
+    EXPECT_EQ(MakeFSSpecFromPath(missing, &fileSpec), fnfErr);
+    EXPECT_EQ(fileSpec.name[1], 'x') << "a failure leaves the FSSpec as it was";
     CFRelease(missing);
     CFStringRef poster = CFStringCreateWithCString(nullptr, (docs + "/Poster.ZQDX").c_str(), kCFStringEncodingUTF8);
-    EXPECT_EQ(MakeFSSpecFromPath(poster, &spec), noErr);
-    EXPECT_TRUE(lv::paths_name_same_item(lv::path_from_spec(spec), docs + "/Poster.ZQDX"));
+    EXPECT_EQ(MakeFSSpecFromPath(poster, &fileSpec), noErr);
+    EXPECT_TRUE(lv::paths_name_same_item(lv::path_from_spec(fileSpec), docs + "/Poster.ZQDX"));
     CFRelease(poster);
-    EXPECT_EQ(MakeFSSpecFromPath(nullptr, &spec), paramErr);
+    EXPECT_EQ(MakeFSSpecFromPath(nullptr, &fileSpec), paramErr);
 }
 
 TEST_F(MediaLibraryTest, ThePanelSearchesOpensAndImportsThroughAnOpenEventToItself)

@@ -552,13 +552,13 @@ TEST_F(EPSExportTest, LayeredFilesAreReadInBandsAndDamageIsRefused)
     panel({ 0, 0, 350, 20 }, red);
     const std::string file = path("layers.psd");
     std::ofstream(file) << "";
-    FSSpec spec {};
-    ASSERT_EQ(lv::spec_from_path(file, &spec), noErr);
+    FSSpec fileSpec {};
+    ASSERT_EQ(lv::spec_from_path(file, &fileSpec), noErr);
     MarkObjectsForOutput(0, 0, true);
-    ASSERT_EQ(WritePhotoshopFile(&spec, 144, 200, true), noErr);
+    ASSERT_EQ(WritePhotoshopFile(&fileSpec, 144, 200, true), noErr);
     const std::string bytes = read_file(file);
     SInt16 refNum = 0;
-    ASSERT_EQ(FSpOpenDF(&spec, fsRdPerm, &refNum), noErr);
+    ASSERT_EQ(FSpOpenDF(&fileSpec, fsRdPerm, &refNum), noErr);
     LayeredFileInfo info;
     ASSERT_EQ(ReadLayeredFileInfo(refNum, &info), noErr);
     (void)FSClose(refNum);
@@ -573,11 +573,11 @@ TEST_F(EPSExportTest, LayeredFilesAreReadInBandsAndDamageIsRefused)
         SCOPED_TRACE(cut);
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes.substr(0, cut);
         const Rect dest { 0, 0, 800, 100 };
-        EXPECT_NE(DrawRasterizedDocumentBands(&spec, &dest), noErr);
+        EXPECT_NE(DrawRasterizedDocumentBands(&fileSpec, &dest), noErr);
     }
     std::filesystem::remove(file);
     const Rect dest { 0, 0, 10, 10 };
-    EXPECT_NE(DrawRasterizedDocumentBands(&spec, &dest), noErr) << "a missing file";
+    EXPECT_NE(DrawRasterizedDocumentBands(&fileSpec, &dest), noErr) << "a missing file";
 }
 
 // Paths written in the Illustrator form read back; 2,000 seeded mutations of that file

@@ -96,10 +96,10 @@ protected:
     // The document written as a 72 dpi PNG by the export, read back through libpng.
     Image export_png(const std::string& name)
     {
-        FSSpec spec {};
-        const OSErr made = lv::spec_from_path(out(name), &spec);
+        FSSpec fileSpec {};
+        const OSErr made = lv::spec_from_path(out(name), &fileSpec);
         EXPECT_TRUE(made == noErr || made == fnfErr) << made;
-        EXPECT_EQ(ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &spec, false, 72, MapResolutionToScalePercent(72), 0),
+        EXPECT_EQ(ExportImageFileViaImageIO(FOUR_CHAR_CODE("PNGf"), &fileSpec, false, 72, MapResolutionToScalePercent(72), 0),
             noErr);
         Image img;
         EXPECT_TRUE(read_png(out(name), img)) << "libpng reads " << name;

@@ -34,9 +34,9 @@ protected:
     std::string thumbnail() const { return m_package + "/QuickLook/Thumbnail.png"; }
     ObjectRecHandle red_panel(Rect r)
     {
-        StyleSpec spec;
-        spec.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
-        return panel(r, spec);
+        StyleSpec fileSpec;
+        fileSpec.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+        return panel(r, fileSpec);
     }
     std::string m_package;
 };
@@ -72,13 +72,13 @@ TEST_F(Thumbnail, TheObjectsAtOneToOneOnATransparentBackground)
 TEST_F(Thumbnail, ADocumentNoWindowDrewShowsItsOutlinesAndShadowsWhole)
 {
     // Saved before anything drew it: the objects know only their shapes' rectangles.
-    StyleSpec spec;
-    spec.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
-    spec.outline = { 1, { 0x1000, 0x2000, 0x7000 }, {}, 4 };
-    spec.shadow = { 1, { 0x5000, 0x5000, 0x5000 }, {}, 0 };
-    spec.shadowDistance = 12;
-    ObjectRecHandle a = panel({ 10, 20, 60, 80 }, spec);
-    ObjectRecHandle b = panel({ 100, 120, 140, 200 }, spec);
+    StyleSpec fileSpec;
+    fileSpec.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+    fileSpec.outline = { 1, { 0x1000, 0x2000, 0x7000 }, {}, 4 };
+    fileSpec.shadow = { 1, { 0x5000, 0x5000, 0x5000 }, {}, 0 };
+    fileSpec.shadowDistance = 12;
+    ObjectRecHandle a = panel({ 10, 20, 60, 80 }, fileSpec);
+    ObjectRecHandle b = panel({ 100, 120, 140, 200 }, fileSpec);
     const Rect before[] = { (*a)->totalImageRect, (*b)->totalImageRect };
     ASSERT_EQ(lv::write_document_thumbnail(m_package), noErr);
     Image png;

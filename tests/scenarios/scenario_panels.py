@@ -155,10 +155,10 @@ def panels_progress(s):
 IMAGE_WELL_ROW = 22
 
 
-def make_picture(path, spec):
-    """A picture file made by ImageMagick from a spec such as "gradient:red-blue"."""
+def make_picture(path, source):
+    """A picture file made by ImageMagick from a source such as "gradient:red-blue"."""
     import subprocess
-    subprocess.run(["convert", "-size", "160x100", spec, path], check=True)
+    subprocess.run(["convert", "-size", "160x100", source, path], check=True)
 
 
 def package_contents(home, name):
@@ -171,9 +171,9 @@ def panels_image_wells(s):
     desk, program, doc, page = start(s)
     at, area = text_place(doc)
     # Two pictures of one name and one size but other bytes, in two folders.
-    for folder, spec in (("a", "gradient:red-yellow"), ("b", "gradient:blue-green")):
+    for folder, source in (("a", "gradient:red-yellow"), ("b", "gradient:blue-green")):
         os.makedirs(os.path.join(desk.home, folder), exist_ok=True)
-        make_picture(os.path.join(desk.home, folder, "leaf.png"), spec)
+        make_picture(os.path.join(desk.home, folder, "leaf.png"), source)
     with s.step("a text made, committed and selected, and the typesetting palette opened"):
         make_text(s, desk, at, "Vane")
         time.sleep(0.5)

@@ -266,8 +266,8 @@ TEST_F(LibraryFiles, StyleLibraryEditsGoThroughTheWorkingCopy)
     EXPECT_FALSE(fs::exists(copy)) << "no copy remains after a clean quit";
     EXPECT_EQ(gStyleLibraryRefNum, -1);
     auto has_edit = [&](SInt32 expected) {
-        FSSpec spec = gStyleLibrarySpec;
-        const ResFileRefNum ref = FSpOpenResFile(&spec, fsRdPerm);
+        FSSpec fileSpec = gStyleLibrarySpec;
+        const ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdPerm);
         if (ref == kResFileNotOpened)
             return false;
         const SInt16 saved = CurResFile();

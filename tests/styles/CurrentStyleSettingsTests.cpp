@@ -342,10 +342,11 @@ TEST_F(StyleSettingsTest, TheChosenFillTypeOrFillSeriesIsStored)
     }
 }
 
-// A table colour chosen in the workshop (neither spot nor spec) is stored as its entry in
-// the screen colour table plus 8, and comes back as the same colour, whatever the depth of
-// the screen and of the port the store runs in: a 16- or 32-bit device has no table, and
-// asking it for an index once stored white as 7 (yellow) and other colours past the end.
+// A table colour chosen in the workshop (neither a spot colour nor one stored by its own
+// values) is stored as its entry in the screen colour table plus 8, and comes back as the
+// same colour, whatever the depth of the screen and of the port the store runs in: a 16-
+// or 32-bit device has no table, and asking it for an index once stored white as 7
+// (yellow) and other colours past the end.
 TEST_F(StyleSettingsTest, TableColoursSurviveAStoreAndReloadAtEveryScreenDepth)
 {
     CTabHandle saved = gScreenColorTable;

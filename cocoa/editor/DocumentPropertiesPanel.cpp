@@ -45,12 +45,7 @@ std::string field_text(std::size_t row)
     ControlRef control = p.fields[row];
     if (!control)
         return p.texts[row];
-    CFStringRef s = nullptr;
-    GetControlData(control, kControlEntireControl, kControlEditTextCFStringTag, sizeof s, &s, nullptr);
-    std::string out = s ? lv::cfstring_utf8(s) : std::string();
-    if (s)
-        CFRelease(s);
-    return out;
+    return lv::editor::control_text(control);
 }
 
 void show_field(std::size_t row, const std::string& text)
@@ -58,9 +53,7 @@ void show_field(std::size_t row, const std::string& text)
     Panel& p = panel();
     p.texts[row] = text;
     if (ControlRef control = p.fields[row]) {
-        CFStringRef s = lv::cfstring_create_utf8(text);
-        SetControlData(control, kControlEntireControl, kControlEditTextCFStringTag, sizeof s, &s);
-        CFRelease(s);
+        lv::editor::set_control_text(control, text);
         Draw1Control(control);
     }
 }

@@ -462,23 +462,6 @@ void fill_popup(ControlRef control, const std::vector<std::string>& items, SInt3
     sync_popup_title(control, menu);
 }
 
-std::string control_text(ControlRef control)
-{
-    CFStringRef s = nullptr;
-    GetControlData(control, kControlEntireControl, kControlEditTextCFStringTag, sizeof s, &s, nullptr);
-    std::string out = s ? lv::cfstring_utf8(s) : std::string();
-    if (s)
-        CFRelease(s);
-    return out;
-}
-
-void set_control_text(ControlRef control, const std::string& text)
-{
-    CFStringRef s = cf(text);
-    SetControlData(control, kControlEntireControl, kControlEditTextCFStringTag, sizeof s, &s);
-    CFRelease(s);
-}
-
 // Shows the displayed values in the controls.
 void update_preferences_ui()
 {
@@ -580,20 +563,29 @@ OSStatus encodings_window_event(EventHandlerCallRef, EventRef event, void*)
     return eventNotHandledErr;
 }
 
+// A closable window of the editor's own (the preferences, the encodings list), titled;
+// nil, with a beep, when it cannot be made.
+WindowRef make_panel_window(Rect bounds, const char* titleText)
+{
+    WindowRef w = nullptr;
+    if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &w) != noErr) {
+        SysBeep(1);
+        return nullptr;
+    }
+    CFStringRef title = cf(titleText);
+    SetWindowTitleWithCFString(w, title);
+    CFRelease(title);
+    return w;
+}
+
 void build_encodings_window()
 {
     const auto& all = EncodingManager::all_available();
     const SInt16 rows = SInt16((all.size() + 1) / 2);
     const SInt16 height = SInt16(16 + rows * 24 + 60), width = 600;
-    Rect bounds { 150, 240, SInt16(150 + height), SInt16(240 + width) };
-    WindowRef w = nullptr;
-    if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &w) != noErr) {
-        SysBeep(1);
+    WindowRef w = make_panel_window({ 150, 240, SInt16(150 + height), SInt16(240 + width) }, "Text Encodings");
+    if (!w)
         return;
-    }
-    CFStringRef title = cf("Text Encodings");
-    SetWindowTitleWithCFString(w, title);
-    CFRelease(title);
     windows().encodings = w;
     static std::vector<std::unique_ptr<std::string>> roles;
     roles.clear();
@@ -659,15 +651,10 @@ OSStatus preferences_window_event(EventHandlerCallRef, EventRef event, void*)
 
 void build_preferences_window()
 {
-    Rect bounds { 170, 180, 170 + 560, 180 + 640 };
-    WindowRef w = nullptr;
-    if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &w) != noErr) {
-        SysBeep(1);
+    const Rect bounds { 170, 180, 170 + 560, 180 + 640 };
+    WindowRef w = make_panel_window(bounds, "Text Editor Preferences");
+    if (!w)
         return;
-    }
-    CFStringRef title = cf("Text Editor Preferences");
-    SetWindowTitleWithCFString(w, title);
-    CFRelease(title);
     windows().preferences = w;
     auto& controls = windows().preferenceControls;
     static std::vector<std::unique_ptr<std::string>> roles;
@@ -750,6 +737,23 @@ OSStatus new_document()
 }
 
 } // namespace
+
+std::string control_text(ControlRef control)
+{
+    CFStringRef s = nullptr;
+    GetControlData(control, kControlEntireControl, kControlEditTextCFStringTag, sizeof s, &s, nullptr);
+    std::string out = s ? lv::cfstring_utf8(s) : std::string();
+    if (s)
+        CFRelease(s);
+    return out;
+}
+
+void set_control_text(ControlRef control, const std::string& text)
+{
+    CFStringRef s = lv::cfstring_create_utf8(text);
+    SetControlData(control, kControlEntireControl, kControlEditTextCFStringTag, sizeof s, &s);
+    CFRelease(s);
+}
 
 std::size_t open_documents(const std::vector<std::string>& paths, CFStringEncoding encoding, bool ignoreRTF, bool ignoreHTML)
 {

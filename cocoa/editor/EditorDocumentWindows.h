@@ -59,4 +59,8 @@ void show_encodings_window();
 WindowRef encodings_window();
 void reset_document_windows();
 
+// The text of an edit-text control, and setting it (without drawing it again).
+std::string control_text(ControlRef control);
+void set_control_text(ControlRef control, const std::string& text);
+
 }

@@ -9,6 +9,7 @@
 #include "paths/StoredPaths.h"
 #include "platform/core/MacRoman.h"
 #include "styles/StyleServices.h"
+#include "model/CurrentObject.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/ATSFonts.h"
 #include "platform/quartz/CGPath.h"

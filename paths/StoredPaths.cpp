@@ -9,6 +9,7 @@
 #include "model/ObjectList.h"
 #include "platform/core/FixMath.h"
 #include "styles/StyleServices.h"
+#include "model/CurrentObject.h"
 
 #include <cstring>
 #include <limits>

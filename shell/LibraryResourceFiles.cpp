@@ -16,6 +16,7 @@
 #include "foundation/PreferencesRecord.h"
 #include "styles/StyleRecord.h"
 #include "styles/StyleServices.h"
+#include "styles/StyleLibrary.h"
 #include "styles/DefaultStyleSet.h"
 
 #include <algorithm>

@@ -3,11 +3,12 @@
 // its foreground and background colours.
 #pragma once
 
+#include "styles/StyleServices.h"  // what other folders call here is declared there
+
 #include "platform/quickdraw/Palettes.h"
 #include "platform/toolbox/ToolboxTypes.h"
 #include "styles/ColorUsage.h"
 
-extern CTabHandle gScreenColorTable;  // colour number n ≥ 8 is entry n − 8
 extern SInt16 gScreenColorTableID;    // 'clut' last asked for
 extern PaletteHandle gTablePalette;   // the screen table as a palette for windows
 extern PaletteHandle gDocumentPalette;

@@ -7,15 +7,12 @@
 // the list (or refused where nothing sensible can be answered).
 #pragma once
 
+#include "styles/StyleServices.h"  // what other folders call here is declared there
+
 #include "platform/core/Memory.h"
 #include "styles/ColorListRecord.h"
 
 #include <span>
-
-using ColorListHandle = TypedHandle<ColorList>;
-
-// The process-wide list (the `ColorList` block); never absent after start-up.
-extern ColorListHandle gColorList;
 
 // IDs 1-255 are unique within a list, and the 12-bit link index names positions: a list
 // never holds more entries than both allow.
@@ -53,9 +50,6 @@ void AssignColorID(ColorListHandle list, SInt16 n);
 void AssignColorListIDs(ColorListHandle list);
 void ValidateColorListScreens(ColorListHandle list);
 
-// Stores the list as ('CUCL', id) of the current resource file. The new resource is
-// added and written before the old one is removed, so a failure leaves the old list.
-OSErr WriteColorListResource(ColorListHandle block, ResID id);
 // Reads ('CUCL', id) through the current chain as a detached, validated block (null and
 // the error when it is missing or damaged).
 ColorListHandle ReadColorListResource(ResID id, OSErr* err);

@@ -4,12 +4,10 @@
 // colour world and a mask world.
 #pragma once
 
+#include "styles/StyleServices.h"  // what other folders call here is declared there
+
 #include "paths/DistortionRec.h"
 #include "platform/quickdraw/QDOffscreen.h"
-
-// The arc record being painted, or null when the object being painted is not an arc
-// record (and outside painting). Sample outlines are built as arc bands while it is set.
-extern const DistortionRec* gCurrentArcRecord;
 
 // The outline mode marker: 2 after BuildObjectOutlines, 1 while an object is painted with
 // regions, 0 for wireframe drawing.

@@ -2,8 +2,7 @@
 // (paths/ShapeEnvelopes.h).
 #pragma once
 
+#include "styles/StyleServices.h"  // what other folders call here is declared there
+
 #include "paths/DistortionRec.h"
 #include "paths/ShapeEnvelopes.h"
-
-// Bounds of all points, control points included (boundsR for a circle record).
-void GetDistortionRecPointBounds(const DistortionRec* r, Rect* bounds);

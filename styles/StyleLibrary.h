@@ -4,6 +4,8 @@
 // room. Entry 0 is the default style of new objects.
 #pragma once
 
+#include "styles/StyleServices.h"  // what other folders call here is declared there
+
 #include "styles/StyleRecord.h"
 #include "platform/core/Memory.h"
 
@@ -19,6 +21,3 @@ extern SInt16 gCurStyleLibraryIndex;
 // The number of entries of the loaded library: 0 without one, never more than its block
 // holds.
 SInt16 StyleLibraryEntryCount();
-// Copies entry i into *out; a missing library, or an index outside its entries (the
-// spare room after the last entry is no entry), gives a cleared record and false.
-Boolean CopyStyleLibraryEntry(SInt32 index, StyleRecord* out);

@@ -1,6 +1,8 @@
 // Field tables of the style record and its parts.
 #pragma once
 
+#include "styles/StyleServices.h"  // what other folders call here is declared there
+
 #include "foundation/StoredRecordFields.h"
 
 namespace lv {
@@ -16,5 +18,4 @@ extern const RecordLayout kShaderFillInfoLayout;
 extern const RecordLayout kTileInfoLayout;
 extern const RecordLayout kZQXColorSpecLayout;
 extern const RecordLayout kDesignerExtraDataLayout;
-extern const RecordLayout kStyleRecordLayout;
 }

@@ -2,14 +2,10 @@
 // settings obey.
 #pragma once
 
+#include "styles/StyleServices.h"  // what other folders call here is declared there
+
 #include "styles/CurrentStyleSettings.h"
 
-// Unpacks the record into gCurrentStyleSettings and resolves its colour slots. Repairs that a
-// stored record needs (see the definition) are written back into the record.
-void MakeStyleRecordCurrent(StyleRecord* record);
-// Packs gCurrentStyleSettings into the record, stamping version 2013.
-void StoreCurrentStyleInRecord(StyleRecord* record);
-void ConvertShadowOffsetToPolar();
 void ConvertShadowPolarToOffset();
 // Hands the tile settings of the style part chosen in the style workshop (page and
 // element) to the tile editor; a non-zero flag also makes that part's tile the one being
@@ -17,6 +13,5 @@ void ConvertShadowPolarToOffset();
 // does nothing.
 void LoadPartTileInfoForEditing(SInt32 remember);
 void ClampSpikeCount();
-void MakeSpikeCountEven();
 void ClampShapeCounts();
 void ClampPercent1To99(SInt16* out, SInt32 value);

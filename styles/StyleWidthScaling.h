@@ -3,10 +3,10 @@
 // split of each side's strokes into the amounts inside and outside the shape's edge.
 #pragma once
 
+#include "styles/StyleServices.h"  // what other folders call here is declared there
+
 #include "platform/core/MacTypes.h"
 
-// Products are held to 16 bits instead of wrapping; every width ends at least 1.
-void ScaleCurrentStyleWidths();
 // Whether ScaleCurrentStyleWidths scales the widths by the render scale (the screen and
 // drawing for output) or leaves them as the percents give them (printer and EPS
 // coordinates, already at output size). Where it scales them, the percents must be those

@@ -4,10 +4,9 @@
 // circle quadrilateral's band; a denominator of 0 counts as 100.
 #pragma once
 
-#include "platform/core/MacTypes.h"
+#include "styles/StyleServices.h"  // what other folders call here is declared there
 
-extern SInt16 gTextHeightRatioDenominator;
-extern SInt16 gTextHeightRatioNumerator;
+#include "platform/core/MacTypes.h"
 
 namespace lv {
 // Back to 100/100.

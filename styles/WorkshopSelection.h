@@ -5,14 +5,12 @@
 // `lv::refresh_workshop_fill_type_buttons`.
 #pragma once
 
+#include "styles/StyleServices.h"  // what other folders call here is declared there
+
 #include "foundation/UpwardCall.h"
 #include "platform/core/MacTypes.h"
 #include "styles/StyleRecord.h"
 
-// 0 main page, 1 shadow page, 2 effects page.
-extern UInt32 gWorkshopPage;
-// Element of the main and shadow pages: 0 fill, 1 inline (the pin stripe), 2 outline.
-extern UInt32 gWorkshopElement;
 
 // The tile settings being edited, one variable per TileInfo field in editable form.
 struct TileEditingCopy {
@@ -44,9 +42,6 @@ void LoadTileInfoForEditing(TileInfo* tile, Boolean load, Boolean remember);
 // from takes it: the copy never lands in another part's tiling.
 void StoreTileInfoFromEditing(TileInfo* tile, Boolean store);
 
-// Sets the four fill-type buttons from the current main fill settings; nothing while no
-// workshop is installed.
-void RefreshWorkshopFillTypeButtons();
 
 namespace lv {
 extern UpwardCall<void()> refresh_workshop_fill_type_buttons;

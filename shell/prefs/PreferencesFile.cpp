@@ -11,6 +11,7 @@
 #include "styles/PatternTables.h"
 #include "foundation/PreferencesRecord.h"
 #include "styles/StyleServices.h"
+#include "styles/DocumentColorList.h"
 #include "styles/ResolutionAndPreferences.h"
 #include "tools/ToolServices.h"
 

@@ -9,6 +9,7 @@
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
 #include "styles/StyleServices.h"
+#include "styles/ColorPalettes.h"
 #include "shell/window/AboutWindow.h"
 #include "shell/events/AppleEventHandlers.h"
 #include "shell/window/MenuItemPreview.h"

@@ -16,6 +16,7 @@
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
 #include "styles/StyleServices.h"
+#include "model/CurrentObject.h"
 #include "styles/ResolutionAndPreferences.h"
 
 #include <string>

@@ -2,13 +2,11 @@
 // follows the control polygon, the Fixed working path and the integer outline list.
 #pragma once
 
+#include "paths/PathServices.h"  // what other folders call here is declared there
+
 #include "foundation/geometry/FixedPoint.h"
 
 void TrackedMoveTo(SInt16 h, SInt16 v);
-void TrackedLineTo(SInt16 h, SInt16 v);
-// The cubic from gQDCurrentPoint (the step rule of CubicStepCountFromPoints).
-void DrawCubicCurveTo(Point end, Point c1, Point c2);
-void DrawCubicCurve(Point start, Point end, Point c1, Point c2);
 void DrawCubicCurveFixedMath(Point start, Point end, Point c1, Point c2);
 // Always 16 steps, each marked with a zero-length line (curved guides).
 void DrawCubicFixedSteps(Point start, Point end, Point c1, Point c2);
@@ -16,9 +14,6 @@ void DrawCubicFixedSteps(Point start, Point end, Point c1, Point c2);
 void DrawCubicBezierQD(Point p0, Point p3, Point c1, Point c2);
 void DrawQDOutlineList();
 
-void FixedMoveTo(Fixed h, Fixed v);
-void FixedLineTo(Fixed h, Fixed v);
-void FixedCurveTo(Fixed endV, Fixed endH, Fixed c1v, Fixed c1h, Fixed c2v, Fixed c2h);
 void FramePathNodeList();
 void FramePathNodeRange(SInt32 first, SInt32 last);
 void DrawPathNodeMarkers();

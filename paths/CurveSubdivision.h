@@ -2,6 +2,8 @@
 // replace a line or a cubic by four shorter cubics so that outlines bend under an envelope.
 #pragma once
 
+#include "paths/PathServices.h"  // what other folders call here is declared there
+
 #include "foundation/geometry/FixedPoint.h"
 #include "paths/PathEngineState.h"
 
@@ -9,8 +11,6 @@
 // dragging; a count above 200 beeps once. The polygon length is summed in 32 bits so that
 // long curves cannot wrap into a huge or negative count.
 void CubicStepCountFromPoints(Point p0, Point p1, Point p2, Point p3);
-// The Fixed rule (no halving, no beep).
-void CubicStepCountFromControls(Fixed p0v, Fixed p0h, Fixed p1v, Fixed p1h, Fixed p2v, Fixed p2h, Fixed p3v, Fixed p3h);
 
 // From gPathCurrentPoint: four straight cubics (12 nodes) ending at (v, h).
 void AppendSubdividedLine(Fixed h, Fixed v);

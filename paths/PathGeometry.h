@@ -2,6 +2,8 @@
 // outline builders place control points with.
 #pragma once
 
+#include "paths/PathServices.h"  // what other folders call here is declared there
+
 #include "foundation/geometry/FixedPoint.h"
 #include "paths/PathEngineState.h"
 #include "paths/PathNodeList.h"
@@ -9,7 +11,6 @@
 
 void AddPointToPathBounds(Fixed h, Fixed v);
 void AddCurveToPathBounds(Fixed endV, Fixed endH, Fixed c1v, Fixed c1h, Fixed c2v, Fixed c2h);
-void ComputePathBounds();
 void ComputePathRangeBounds(SInt32 first, SInt32 last);
 void ComputePathRangeControlBounds(SInt32 first, SInt32 last);
 
@@ -24,45 +25,15 @@ void OffsetSelectedPathNodes(Fixed dh, Fixed dv);
 void MapPathNodeListRect(const MyFixedRect* src, const MyFixedRect* dst);
 
 void SetFixedRect(MyFixedRect* r, Fixed left, Fixed top, Fixed right, Fixed bottom);
-Boolean IsFixedRectEmpty(const MyFixedRect* r);
 void InsetFixedRect(MyFixedRect* r, Fixed d);
-// p0 + (p1 - p0) x t per coordinate, in double precision, truncated toward zero.
-void InterpolateFixedPoint(Fixed p0v, Fixed p0h, Fixed p1v, Fixed p1h, MyFixedPoint* out, Fixed t);
 void FixedControlPointsAlongSegment(MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint* a, MyFixedPoint* b);
-void ThirdPointsOfSegment(MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint* a, MyFixedPoint* b);
-void PerpendicularFixedPoints(MyFixedPoint* a, MyFixedPoint* b, MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint centre);
-Boolean IsCubicStraight(MyFixedPoint p0, MyFixedPoint p1, MyFixedPoint p2, MyFixedPoint p3);
 SInt16 FixedTurnDirection(MyFixedPoint a, MyFixedPoint b, MyFixedPoint c);
 void RotateFixedPointXY(MyFixedPoint* out, MyFixedPoint centre, Fixed h, const Fixed* v, Fixed angle);
 // Vertices on the circle of the 1000 by 1000 box; writes n or n + 1 points (see the
 // insert mode); `out` must hold n + 1 points.
 void RegularPolygonVertices(MyFixedPoint* out, SInt16 n, Fixed startAngle, SInt16 mode, SInt16 mode2);
-void SplitCubicAtMidpoint(const MyFixedPoint p[4], MyFixedPoint left[4], MyFixedPoint right[4]);
 
-// The point at `fraction` of a sampled edge (gEdgeSampleCount + 1 points and as many
-// running lengths as segments), continued along the lines from `start` through the first
-// point and from `end` through the last when the fraction lies outside 0..1.
-void PointAtPolylineFraction(MyFixedPoint* out, const Fixed* lengths, const MyFixedPoint* points,
-    MyFixedPoint start, MyFixedPoint end, Fixed fraction);
-
-// Integer point helpers.
-void ControlPointsAlongSegment(Point p0, Point p1, Point* a, Point* b);
-void PerpendicularPoints(Point* a, Point* b, Point p0, Point p1, Point centre);
-void MirrorOffsetPoints(Point* a, Point* b, Point centre, SInt16 dv, SInt16 dh);
 void OffsetPathNodeRange(SInt32 first, SInt32 last, Fixed dh, Fixed dv);
-
-// The point at num/den of an integer polyline's length (gEdgeSampleCount segments),
-// continued beyond its ends along the lines from `start` and `end`.
-void PointAtEdgeFraction(Point* out, const SInt16* lengths, const Point* points, Point start, Point end, SInt32 num,
-    SInt32 den);
-// Where the line a-b crosses a sampled edge (gEdgeSampleCount segments); `side` picks
-// which end to try first (see the definition).
-void IntersectEdgeWithLine(MyFixedPoint* out, const MyFixedPoint* points, Fixed av, Fixed ah, Fixed bv, Fixed bh,
-    SInt16 side);
-void IntersectEdgeWithLinePoints(Point* out, const Point* points, Point a, Point b, SInt16 side);
-// Where the top edge table is crossed at fraction t of its h extent, as a Fixed fraction
-// of its v extent (0 for an edge without extent).
-void EdgeCrossingRatio(Fixed t, Fixed* ratio);
 
 // The parameter of the curve point nearest (x, y); the point is replaced by that curve
 // point. 0 when the work arrays cannot be had.
@@ -70,12 +41,6 @@ double NearestPointOnCubic(const double x[4], const double y[4], double* px, dou
 // Splits at the nearest point: 1, or 0 when the nearest parameter lies outside 0..1.
 SInt32 SplitCubicAtNearestPoint(const double x[4], const double y[4], double leftX[4], double leftY[4],
     double rightX[4], double rightY[4], double px, double py);
-
-// The foot of the perpendicular from p onto the line through a and b (a itself when a
-// and b coincide); rounded to the nearest whole unit.
-void ProjectPointOntoLine(Point a, Point b, Point p, Point* result);
-// The integer counterpart of IsCubicStraight.
-Boolean IsQDCubicStraight(Point p0, Point p1, Point p2, Point p3);
 
 // ---- Further geometry: integer rectangle mapping, 32-bit projection, straightness by
 // distance and the root finder behind NearestPointOnCubic ---------------------------------

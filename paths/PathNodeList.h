@@ -10,6 +10,8 @@
 // gPathNodeAppendFailed, which builders and the path store test before trusting a list.
 #pragma once
 
+#include "paths/PathServices.h"  // what other folders call here is declared there
+
 #include "foundation/geometry/FixedPoint.h"
 #include "paths/PathEngineState.h"
 #include "paths/PathNodeTypes.h"
@@ -28,13 +30,6 @@ constexpr SInt32 kMaxPathNodes = 4 * 1024 * 1024;
 
 // ---- Node access ---------------------------------------------------------------------
 
-// Entry i of the node array, or null when i is not an entry handed out since the reset.
-PathNode* GetPathNode(SInt32 index);
-QDOutlineNode* GetQDOutlineNode(SInt32 index);
-// Next and previous links of a node or of the head (kPathListHead).
-SInt32 PathNodeNext(SInt32 index);
-SInt32 PathNodePrev(SInt32 index);
-SInt32 FirstPathNode(); // kPathListHead when empty
 SInt32 LastPathNode();
 
 // ---- Arrays --------------------------------------------------------------------------
@@ -42,16 +37,9 @@ SInt32 LastPathNode();
 // Allocates both arrays (start-up; tests call it to start from a known state).
 void AllocatePathNodeArrays(SInt32 entries = kInitialNodeArraySize);
 void ReleasePathNodeArrays();
-// Raises both arrays by 1000 entries; indexes stay valid. False when the arrays cannot
-// grow (they then keep their size and contents).
-Boolean EnsurePathNodeCapacity();
-// Makes room for `extra` more entries beyond gPathNodeCount (growing as often as
-// needed). False when that much room cannot be had.
-Boolean EnsurePathNodeRoom(SInt32 extra);
 
 // ---- The working list ----------------------------------------------------------------
 
-void ResetPathNodeList();
 Boolean AppendPathNode(Fixed h, Fixed v, UInt16 kind, Boolean smooth);
 Boolean AppendPathNodeVH(Fixed v, Fixed h, UInt16 kind);
 // The "unchecked" appends of callers that reserved room first; they still check.
@@ -78,9 +66,7 @@ Boolean GlyphHasSegments(UInt32 charCode, Boolean subdivideCurves);
 SInt32 CountUnselectedPathNodes();
 SInt32 CountPathNodes();
 SInt32 IndexOfFirstSelectedNode();
-void SetAllPathNodesSelected(Boolean state);
 Boolean AreAllPathNodesSelected();
-void SetPathNodeSelected(SInt32 n, Boolean state);
 Boolean IsNodeRangeSelected(SInt32 a, SInt32 b, Boolean state);
 void SetNodeRangeSelected(SInt32 a, SInt32 b, Boolean state);
 SInt32 CountSelectedPathNodes();
@@ -96,11 +82,7 @@ Boolean HasPathSnapshot();
 // ---- The integer list ----------------------------------------------------------------
 
 void ResetQDOutlineList();
-// Refused (false) when the integer list has as many entries as the arrays.
-Boolean AddQDOutlinePoint(SInt16 h, SInt16 v, SInt16 kind);
 void AppendQDOutlineNode(SInt32 node, SInt32 after);
 void CopyPathNodesToQDOutline();
-SInt32 QDOutlineNext(SInt32 index);
 // Nodes linked into the integer list (0 when it is empty).
 SInt32 CountQDOutlineNodes();
-SInt32 FirstQDOutlineNode();

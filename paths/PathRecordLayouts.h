@@ -1,11 +1,11 @@
 // Field tables of the envelope and path records.
 #pragma once
 
+#include "paths/PathServices.h"  // what other folders call here is declared there
+
 #include "foundation/StoredRecordFields.h"
 
 namespace lv {
-extern const RecordLayout kDistortionRecLayout;
-extern const RecordLayout kDistortionRecFLayout;
 extern const RecordLayout kPathNodeLayout;
 extern const RecordLayout kQDOutlineNodeLayout;
 extern const RecordLayout kStoredPathNodeLayout;

@@ -2,21 +2,9 @@
 // lengths: gEdgeSampleCount + 1 points and gEdgeSampleCount lengths per edge.
 #pragma once
 
+#include "paths/PathServices.h"  // what other folders call here is declared there
+
 #include "foundation/geometry/FixedPoint.h"
-
-constexpr int kMaxEdgeSamples = 40;
-
-extern SInt16 gEdgeSampleCount; // 40
-extern MyFixedPoint gTopEdgePoints[kMaxEdgeSamples + 1];
-extern Fixed gTopEdgeLengths[kMaxEdgeSamples];
-extern MyFixedPoint gBottomEdgePoints[kMaxEdgeSamples + 1];
-extern Fixed gBottomEdgeLengths[kMaxEdgeSamples];
-
-// The same edges in integer form (FlattenDistortionEdgeToPoints), for the integer outline list.
-extern Point gTopEdgeQDPoints[kMaxEdgeSamples + 1];
-extern SInt16 gTopEdgeQDLengths[kMaxEdgeSamples];
-extern Point gBottomEdgeQDPoints[kMaxEdgeSamples + 1];
-extern SInt16 gBottomEdgeQDLengths[kMaxEdgeSamples];
 
 namespace lv {
 // Puts the tables back to their start-up state: no profile, 40 samples an edge.

@@ -8,6 +8,8 @@
 // is refused and nothing is appended.
 #pragma once
 
+#include "paths/PathServices.h"  // what other folders call here is declared there
+
 #include "model/ObjectRecords.h"
 #include "paths/DistortionRec.h"
 #include "paths/PathEngineState.h"
@@ -20,15 +22,10 @@
 OSErr ValidateCustomPathBytes(std::span<const UInt8> bytes);
 OSErr ValidateCustomPathRecord(TypedHandle<CustomPathRecord> record);
 
-// 1, or 0 when the record cannot be resized or the list holds more than 32,767 nodes; on
-// 0 the record is unchanged.
-SInt32 StoreNodeListInCustomPath(TypedHandle<CustomPathRecord> record);
 SInt32 AppendNodeListToCustomPath(TypedHandle<CustomPathRecord> record);
 // Appends the record's nodes to the working list mapped into the envelope. 1 when loaded
 // (or the record is empty), 0 when the record is refused or no room could be had.
 SInt32 LoadCustomPath(TypedHandle<CustomPathRecord> record, const DistortionRecF* envelope, ObjectRecHandle owner);
-// 0 when the active object has no stored path (or it is refused), else 1.
-SInt32 LoadActiveObjectPath(const DistortionRecF* envelope);
 // Loads the active object's stored nodes straight into the integer list (rounded, not
 // mapped through an envelope), splitting straight segments like LoadCustomPath. False
 // when there is no active stored path, it is refused, or the list has no room for it.

@@ -30,6 +30,7 @@
 #include "model/WindowTable.h"
 #include "tools/ToolServices.h"
 #include "paths/PathServices.h"
+#include "paths/ShapeOutlines.h"
 #include "paths/GlyphOutlines.h"
 #include "paths/commands/PathCommandServices.h"
 #include "platform/fonts/Fonts.h"

@@ -17,6 +17,7 @@
 #include "model/PathShapes.h"
 #include "model/Undo.h"
 #include "paths/PathServices.h"
+#include "paths/PathGeometry.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"

@@ -9,7 +9,6 @@
 #pragma once
 
 #include "paths/PathTypes.h"
-#include "foundation/geometry/FixedPoint.h"
 #include "platform/core/MacTypes.h"
 #include "platform/core/Memory.h"
 

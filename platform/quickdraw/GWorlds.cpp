@@ -1,9 +1,8 @@
 // Offscreen worlds and pixel maps.
 #include "platform/quickdraw/QDInternal_p.h"
 
-#include <sys/mman.h>
+#include "platform/core/LargePages.h"
 
-#include <cstdint>
 #include <cstdlib>
 
 namespace lv {
@@ -34,44 +33,24 @@ namespace {
         pm->pmTable = depth <= 8 ? (table ? table : standard_table(depth)) : nullptr;
     }
 
-    // Worlds of 2 MB and more (a window's overlay, its back buffer, the page's image) get a
-    // mapping of their own, advised for huge pages: they are read or written whole soon
-    // after they are made, and faulting them in by the 4 KB page cost start-up a tenth of
-    // its time (each fault is a trap; an 8 MB world is over 2,000 of them).
-    constexpr std::size_t kHugePage = std::size_t(2) << 20;
-
     // The world's pixels, zero-filled; null on failure. `mapped` gets the mapping's size
-    // when they are a mapping (0 when they come from calloc). calloc clears only memory it
-    // hands out again: a large world comes as fresh pages, which are zero already.
+    // when they are a mapping of their own (LargePages.h; 0 when they come from calloc).
+    // calloc clears only memory it hands out again: a large world comes as fresh pages,
+    // which are zero already.
     UInt8* allocate_pixels(long rowBytes, int height, std::size_t* mapped)
     {
         std::size_t n = std::size_t(rowBytes) * std::size_t(height > 0 ? height : 1);
         *mapped = 0;
-        if (n >= kHugePage) {
-            // Over-mapped by a huge page and trimmed, so the pixels start on a huge-page
-            // boundary, which the kernel needs to back them with huge pages.
-            const std::size_t size = (n + kHugePage - 1) & ~(kHugePage - 1);
-            void* raw = ::mmap(nullptr, size + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-            if (raw != MAP_FAILED) {
-                const auto start = reinterpret_cast<std::uintptr_t>(raw);
-                const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
-                if (aligned > start)
-                    ::munmap(raw, aligned - start);
-                if (const std::size_t tail = start + size + kHugePage - (aligned + size))
-                    ::munmap(reinterpret_cast<void*>(aligned + size), tail);
-                // Only advice: where huge pages are off the mapping works as any other.
-                (void)::madvise(reinterpret_cast<void*>(aligned), size, MADV_HUGEPAGE);
-                *mapped = size;
-                return reinterpret_cast<UInt8*>(aligned);
-            }
-        }
+        if (n >= kLargeBufferBytes)
+            if (void* p = map_large_buffer(n, mapped))
+                return static_cast<UInt8*>(p);
         return static_cast<UInt8*>(std::calloc(n ? n : 16, 1));
     }
 
     void release_pixels(UInt8* pixels, std::size_t mapped)
     {
         if (mapped)
-            ::munmap(pixels, mapped);
+            release_large_buffer(pixels, mapped);
         else
             std::free(pixels);
     }

@@ -23,7 +23,6 @@
 #include "render/ObjectRendering.h"
 #include "panels/PanelServices.h"
 #include "model/PageViewState.h"
-#include "foundation/SystemCapabilities.h"
 #include "model/WindowTable.h"
 
 #include <algorithm>
@@ -64,8 +63,8 @@ SInt32 InitializeCocoaController(CocoaCallBackProc callBack)
     c->loadGlyphToolPresets();
     c->setSelectedGlyphToolPresetByIndex(SInt32(gGlyphToolPresetIndex), nullptr);
     c->makeGlyphBrowser();
-    if (IsGPUCapable())
-        c->makeCocoaVisualizer();
+    // The visualizer is made when the user first shows it (ShowHideCocoaVisualizerFloater):
+    // asking whether it may run surveys the renderers, which loads the GL driver.
     c->makeStyleBrowser();
     c->makeMediaBrowser();
     c->textAttributesFloater = lv::make_typesetting_palette();

@@ -7,6 +7,7 @@
 
 #include "palettes/popups/PopupWindows.h"
 #include "palettes/ToolPalette.h"
+#include "foundation/SystemCapabilities.h"
 #include "platform/toolbox/MacWindows.h"
 
 #include <cstdio>
@@ -63,8 +64,10 @@ void ZQController::ShowHideCocoaStyleBrowser(Boolean keepShown, Boolean forceHid
 
 void ZQController::ShowHideCocoaVisualizerFloater(Boolean keepShown, Boolean forceHide)
 {
-    // The visualizer's window (and its GL) is made the first time the user shows it, and
-    // again after a reset let it go.
+    // The visualizer itself, and its window (and its GL), are made the first time the user
+    // shows it where it can run, and again after a reset let them go.
+    if (!zqVisualizer && !forceHide && IsGPUCapable())
+        zqVisualizer = ZQVisualizer::sharedZQVisualizer();
     if (zqVisualizer && !forceHide && (!zqVisualizerFloater || !IsValidWindowPtr(zqVisualizerFloater)))
         zqVisualizerFloater = zqVisualizer->makeWindow();
     show_hide_floater(zqVisualizerFloater, keepShown, forceHide);

@@ -22,8 +22,18 @@ Rect gScreenDragRect;
 SInt32 gRendererCount;
 SInt32 gMaxTextureSize;
 
+lv::UpwardCall<void()> lv::survey_renderers;
+
+Boolean RenderersSurveyed() { return gRendererCount != kRenderersNotSurveyed; }
+
 Boolean IsGPUCapable()
 {
+    if (!RenderersSurveyed()) {
+        lv::survey_renderers();
+        // Without the GL layer linked there is no renderer to find.
+        if (!RenderersSurveyed())
+            gRendererCount = 0;
+    }
     // Without a display the survey found no renderer, and there is nothing to read.
     return std::endian::native == std::endian::little && gRendererCount > 0 && !gVisualizerDisabledByKeys;
 }

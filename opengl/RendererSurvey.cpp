@@ -1,5 +1,6 @@
 #include "opengl/RendererSurvey.h"
 
+#include "foundation/ResetRegistry.h"
 #include "foundation/SystemCapabilities.h"
 #include "platform/gl/AGL.h"
 #include "platform/gl/OpenGL.h"
@@ -274,3 +275,19 @@ void RunRendererSurvey()
                 gRendererCount += gDisplayRendererTable[i].rendererName[0] ? 1 : 0;
     }
 }
+
+// IsGPUCapable runs the survey the first time it is asked.
+const lv::InstallUpwardCall g_install_renderer_survey(lv::survey_renderers, RunRendererSurvey);
+
+namespace {
+// Back to a program that has not surveyed its renderers yet.
+void reset_renderer_survey()
+{
+    std::free(gDisplayRendererTable);
+    gDisplayRendererTable = nullptr;
+    gDisplayRendererCount = 0;
+    gRendererCount = kRenderersNotSurveyed;
+    gMaxTextureSize = 0;
+}
+}
+const lv::RegisterReset g_reset_renderer_survey("renderer survey", 872, reset_renderer_survey);

@@ -1,5 +1,6 @@
-// The displays and the OpenGL renderer that draws each, taken once at start-up: the
-// visualizer's capability check, its pixel format and its texture sizes read the table.
+// The displays and the OpenGL renderer that draws each, taken once, the first time the
+// visualizer's capability check (IsGPUCapable) is asked: its pixel format and its texture
+// sizes read the table.
 #pragma once
 
 #include "platform/quickdraw/Quickdraw.h"

@@ -1,6 +1,8 @@
 // Offscreen worlds and pixel maps.
 #include "platform/quickdraw/QDInternal_p.h"
 
+#include "platform/core/LargePages.h"
+
 #include <cstdlib>
 
 namespace lv {
@@ -31,13 +33,26 @@ namespace {
         pm->pmTable = depth <= 8 ? (table ? table : standard_table(depth)) : nullptr;
     }
 
-    // Allocates the world's pixels, zero-filled; null on failure. calloc clears only memory
-    // it hands out again: a large world comes as fresh pages, which are zero already, so
-    // making the big window and page worlds costs no pass over their pixels.
-    UInt8* allocate_pixels(long rowBytes, int height)
+    // The world's pixels, zero-filled; null on failure. `mapped` gets the mapping's size
+    // when they are a mapping of their own (LargePages.h; 0 when they come from calloc).
+    // calloc clears only memory it hands out again: a large world comes as fresh pages,
+    // which are zero already.
+    UInt8* allocate_pixels(long rowBytes, int height, std::size_t* mapped)
     {
         std::size_t n = std::size_t(rowBytes) * std::size_t(height > 0 ? height : 1);
+        *mapped = 0;
+        if (n >= kLargeBufferBytes)
+            if (void* p = map_large_buffer(n, mapped))
+                return static_cast<UInt8*>(p);
         return static_cast<UInt8*>(std::calloc(n ? n : 16, 1));
+    }
+
+    void release_pixels(UInt8* pixels, std::size_t mapped)
+    {
+        if (mapped)
+            release_large_buffer(pixels, mapped);
+        else
+            std::free(pixels);
     }
 }
 
@@ -89,15 +104,16 @@ QDErr make_world(GWorldPtr* out, int depth, const Rect* bounds, CTabHandle table
     auto* port = new (std::nothrow) CGrafPort {};
     PixMapHandle pm = NewPixMap();
     UInt8* pixels = buffer ? reinterpret_cast<UInt8*>(buffer) : nullptr;
+    std::size_t mapped = 0;
     if (!buffer) {
         rowBytes = row_bytes_for(w, depth);
-        pixels = allocate_pixels(rowBytes, h);
+        pixels = allocate_pixels(rowBytes, h, &mapped);
     }
     if (!port || !pm || !pixels) {
         delete port;
         DisposePixMap(pm);
-        if (!buffer)
-            std::free(pixels);
+        if (!buffer && pixels)
+            release_pixels(pixels, mapped);
         set_qd_error(memFullErr);
         return memFullErr;
     }
@@ -107,6 +123,7 @@ QDErr make_world(GWorldPtr* out, int depth, const Rect* bounds, CTabHandle table
     port->portRect = *bounds;
     port->isGWorld = true;
     port->ownsPixels = !buffer;
+    port->mappedPixelBytes = mapped;
     port->device = device_for_depth(depth);
     init_port_state(port);
     *out = port;
@@ -143,7 +160,7 @@ void DisposeGWorld(GWorldPtr world)
     if (current_port() == world)
         SetPort(nullptr);
     if (world->ownsPixels)
-        std::free((*world->portPixMap)->baseAddr);
+        release_pixels(reinterpret_cast<UInt8*>((*world->portPixMap)->baseAddr), world->mappedPixelBytes);
     DisposePixMap(world->portPixMap);
     dispose_port_state(world);
     delete world;

@@ -45,6 +45,8 @@ struct CGrafPort {
     GDHandle device;
     bool isGWorld;
     bool ownsPixels;
+    // The owned pixels are a mapping of their own (lv::release_pixels), of this many bytes.
+    std::size_t mappedPixelBytes;
     UInt32 magic;
     lv::PictureRecorder* picSave;
     lv::OutlineRecorder* rgnSave;

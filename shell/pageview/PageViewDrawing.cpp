@@ -17,6 +17,7 @@
 #include "model/WindowTable.h"
 #include "render/page/PageBackground.h"
 #include "model/WindowControlBlock.h"
+#include "platform/core/LargePages.h"
 #include "platform/core/Memory.h"
 #include "platform/toolbox/WindowHost.h"
 #include "platform/quickdraw/QDOffscreen.h"
@@ -45,12 +46,16 @@ struct WalkedRecord {
     const ObjectRec* record;
 };
 
+// The page's kept image is window-sized: it comes as a mapping of its own (LargePages.h),
+// which the first page drawing faults in by the 2 MB instead of by the 4 KB page.
+using KeptPixels = std::vector<UInt32, lv::LargeBufferAllocator<UInt32>>;
+
 struct KeptPage {
     bool valid = false;
     const WindowControlBlock* block = nullptr;
     std::uint64_t key = 0;
     Rect pixelsRect {}; // in the port's pixels
-    std::vector<UInt32> pixels;
+    KeptPixels pixels;
     Rect selection {}; // the selected objects' bounds, which the records alone decide
     // The records in the order the last key walked them: where the next walk asks for
     // them ahead of time (only a hint; it follows the list as it is then).
@@ -198,7 +203,7 @@ UInt32* port_pixels(CGrafPtr port, long* rowBytes, int* width, int* height)
 
 // Copies the rows of `r` (port pixels, inside `outer`) from a buffer that holds `outer`
 // whole into the port, where they differ; answers whether any did.
-bool restore_rect(UInt32* port, long rowBytes, const std::vector<UInt32>& buffer, const Rect& outer, const Rect& r)
+bool restore_rect(UInt32* port, long rowBytes, const KeptPixels& buffer, const Rect& outer, const Rect& r)
 {
     const int outerWidth = outer.right - outer.left, width = r.right - r.left;
     bool changed = false;
@@ -227,7 +232,7 @@ bool guides_drawn()
 
 // Copies the rows of `r` (port pixels, inside `outer`) between the port and a buffer that
 // holds `outer` whole.
-void copy_rect(UInt32* port, long rowBytes, std::vector<UInt32>& buffer, const Rect& outer, const Rect& r, bool toPort)
+void copy_rect(UInt32* port, long rowBytes, KeptPixels& buffer, const Rect& outer, const Rect& r, bool toPort)
 {
     const int outerWidth = outer.right - outer.left, width = r.right - r.left;
     for (int y = r.top; y < r.bottom; ++y) {

@@ -36,7 +36,6 @@
 #include "shell/ShellUtilities.h"
 #include "foundation/SplashWindow.h"
 #include "shell/startup/SystemSurvey.h"
-#include "opengl/RendererSurvey.h"
 #include "foundation/SystemVersion.h"
 #include "shell/startup/UpdateChecker.h"
 #include "text/FontUtilities.h"
@@ -165,8 +164,10 @@ void RunStartupSequence()
         std::fprintf(stderr, "Lettrovane: the temporary folder could not be made; documents cannot be saved.\n");
     ResetDragLimitRect();
     SurveySystemCapabilities();
-    // The displays' renderers, before anything asks whether the visualizer may run.
-    RunRendererSurvey();
+    // The displays' renderers are surveyed when something first asks whether the
+    // visualizer may run (IsGPUCapable): the survey loads the GL driver, a fifth of
+    // start-up, for a visualizer or GL view the user may never open.
+    gRendererCount = kRenderersNotSurveyed;
     // Before any window exists, so reading the keys handles no window's events.
     note_keys_held_at_launch();
     // The program's folders and its six libraries; without them it cannot run.

@@ -1,5 +1,6 @@
 // The floaters' show-and-hide rule through the plain toggles, the visualizer's visibility
 // and the drop cursor made at start-up from the bundle picture.
+#include "foundation/SystemCapabilities.h"
 #include "cocoa/CocoaController.h"
 #include "cocoa/CocoaCursors.h"
 #include "cocoa/DelayedAlerts.h"
@@ -93,12 +94,18 @@ TEST_F(CocoaFloaterTest, VisualizerIsMadeWhenFirstShown)
 {
     StartCocoaLayer();
     ZQController& c = *ZQController::sharedZQController();
-    if (!c.zqVisualizer)
-        GTEST_SKIP() << "no visualizer without capable graphics";
+    EXPECT_FALSE(RenderersSurveyed()) << "start-up leaves the renderer survey to the first question";
     EXPECT_EQ(c.zqVisualizerFloater, nullptr) << "start-up makes no visualizer window";
     c.ShowHideCocoaVisualizerFloater(false, true);
     EXPECT_EQ(c.zqVisualizerFloater, nullptr) << "a forced hide makes none either";
+    EXPECT_FALSE(RenderersSurveyed()) << "nor asks whether the visualizer could run";
     ToggleCocoaVisualizer(false);
+    EXPECT_TRUE(RenderersSurveyed()) << "the first showing surveys the renderers";
+    if (!IsGPUCapable()) {
+        EXPECT_EQ(c.zqVisualizerFloater, nullptr) << "no visualizer without capable graphics";
+        GTEST_SKIP() << "no visualizer without capable graphics";
+    }
+    ASSERT_NE(c.zqVisualizer, nullptr);
     ASSERT_NE(c.zqVisualizerFloater, nullptr);
     EXPECT_EQ(c.zqVisualizerFloater, c.zqVisualizer->window());
     EXPECT_TRUE(GetVisualizerVisibility());

@@ -64,7 +64,9 @@ TEST_F(CocoaStartupTest, StartUpReadsTheShippedGlyphPresetsAndMakesTheBrowsers)
     EXPECT_TRUE(c.glyphBrowserController == ZQGlyphBrowser::sharedGlyphBrowser());
     EXPECT_TRUE(c.styleBrowserController == ZQStyleBrowser::sharedStyleBrowser());
     EXPECT_TRUE(c.newMediaBrowserWindowController);
-    EXPECT_EQ(c.zqVisualizer != nullptr, bool(IsGPUCapable())) << "the visualizer only with capable graphics";
+    // The visualizer waits for its first showing, and asking whether it could run (which
+    // loads the GL driver) waits with it.
+    EXPECT_FALSE(RenderersSurveyed()) << "start-up surveys no renderer";
 }
 
 // A preset list that is missing, damaged or partial never stops start-up: entries take the

@@ -162,3 +162,29 @@ TEST_F(MachineSurvey, AgreesWithEglinfo)
 }
 
 }
+
+namespace {
+
+// The survey waits for the first question that needs it, then answers as a survey taken
+// at start-up would; the same question again surveys nothing more.
+TEST(LazyRendererSurvey, TheFirstQuestionSurveysOnceAndAnswersAsTheSurvey)
+{
+    lv::test::reset_program_state();
+    EXPECT_FALSE(RenderersSurveyed());
+    EXPECT_EQ(gDisplayRendererTable, nullptr);
+    const bool capable = IsGPUCapable();
+    ASSERT_TRUE(RenderersSurveyed());
+    const DisplayRendererInfo* table = gDisplayRendererTable;
+    const SInt32 count = gRendererCount, texture = gMaxTextureSize;
+    EXPECT_EQ(IsGPUCapable(), capable);
+    EXPECT_EQ(gDisplayRendererTable, table) << "asked again, the survey is not taken again";
+    RunRendererSurvey();
+    EXPECT_EQ(gRendererCount, count);
+    EXPECT_EQ(gMaxTextureSize, texture);
+    EXPECT_EQ(IsGPUCapable(), capable);
+    EXPECT_EQ(capable, lv::gl_available()) << "Mesa's renderers are none the visualizer refuses";
+    lv::test::reset_program_state();
+    EXPECT_FALSE(RenderersSurveyed()) << "a reset program has not surveyed its renderers";
+}
+
+}

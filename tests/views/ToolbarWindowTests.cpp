@@ -159,8 +159,11 @@ TEST_F(ToolbarWindow, TheFactoryMakesEachItemOfTheTable)
 
 TEST_F(ToolbarWindow, TheDefaultSetHasTheVisualizerOnlyWhereItCanRun)
 {
-    for (bool capable : { true, false }) {
-        gRendererCount = capable ? 1 : 0;
+    // Before the renderers are surveyed the visualizer is offered (its first click settles
+    // it), and building the toolbar does not survey them.
+    for (SInt32 renderers : { 1, 0, kRenderersNotSurveyed }) {
+        const bool capable = renderers != 0;
+        gRendererCount = renderers;
         WindowRef window = CreateToolbarWindow();
         ASSERT_NE(window, nullptr);
         const std::vector<std::string> ids = identifiers(toolbar_of(window));
@@ -179,6 +182,7 @@ TEST_F(ToolbarWindow, TheDefaultSetHasTheVisualizerOnlyWhereItCanRun)
         CFArrayRef allowed = lv::toolbar_copy_allowed_identifiers(toolbar_of(window));
         ASSERT_EQ(CFArrayGetCount(allowed), 1);
         CFRelease(allowed);
+        EXPECT_EQ(gRendererCount, renderers) << "the toolbar asks no survey";
         lv::reset_toolbars();
     }
 }

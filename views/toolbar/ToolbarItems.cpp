@@ -1,6 +1,7 @@
 #include "views/toolbar/ToolbarItems.h"
 
 #include "cocoa/CocoaServices.h"
+#include "foundation/SystemCapabilities.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "palettes/PaletteServices.h"
 #include "platform/cf/CFURL.h"
@@ -132,7 +133,16 @@ void perform_container_action(const IconViewSetup& setup)
     case FOUR_CHAR_CODE("Chbr"): (void)SendCommandEvent(FOUR_CHAR_CODE("chrp"), nullptr); break;  // a failed send changes nothing
     case FOUR_CHAR_CODE("Cobr"): (void)SendCommandEvent(FOUR_CHAR_CODE("SHCP"), nullptr); break;
     case FOUR_CHAR_CODE("Funh"): (void)SendCommandEvent(FOUR_CHAR_CODE("CIT2"), nullptr); break;
-    case FOUR_CHAR_CODE("Insp"): ToggleCocoaVisualizer(false); break;
+    case FOUR_CHAR_CODE("Insp"):
+        // A toolbar made before the renderers were surveyed offers the visualizer; the
+        // first click surveys them, and where it cannot run the button goes grey.
+        if (!IsGPUCapable()) {
+            HIToolbarItemSetEnabled(setup.target, false);
+            SysBeep(1);
+            break;
+        }
+        ToggleCocoaVisualizer(false);
+        break;
     case FOUR_CHAR_CODE("Lbbr"): ToggleCocoaMediaBrowser(false); break;
     case FOUR_CHAR_CODE("Styp"):
         // The style library popup when the palettes offer it, else the style browser.

@@ -162,7 +162,10 @@ OSStatus toolbar_event(EventHandlerCallRef callRef, EventRef event, bool default
                 append(array, s);
                 CFRelease(s);
             }
-            if (IsGPUCapable()) {
+            // Asking IsGPUCapable here would survey the renderers while the program starts
+            // (the survey loads the GL driver): until something has surveyed them the
+            // visualizer is offered, and its first click settles it.
+            if (!RenderersSurveyed() || IsGPUCapable()) {
                 CFStringRef s = string_of("VisualizerToolbarItemIdentifier");
                 append(array, s);
                 CFRelease(s);

@@ -13,6 +13,50 @@ using namespace lv::test;
 
 namespace {
 
+// Worlds of a window's size and more get pixels of their own mapping: on either side of
+// that size a world is zero-filled, holds every byte written to it, copies into and out
+// of a small one, survives UpdateGWorld into the other kind, and is given back whole
+// (the sanitizer builds see a wrong free).
+TEST(GWorlds, WorldsEitherSideOfTheLargeSizeAreZeroedWholeAndGivenBack)
+{
+    // 32-bit rows of 4096 bytes: 511 rows stay under 2 MB, 512 reach it, 1106 are a
+    // full-screen overlay.
+    for (const short rows : { 511, 512, 513, 1106 }) {
+        GWorldPtr w = nullptr;
+        Rect r = { 0, 0, rows, 1024 };
+        ASSERT_EQ(NewGWorld(&w, 32, &r, nullptr, nullptr, 0), noErr) << rows;
+        PixMapHandle pm = GetGWorldPixMap(w);
+        ASSERT_EQ(GetPixRowBytes(pm), 4096);
+        auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
+        const std::size_t bytes = std::size_t(rows) * 4096;
+        std::size_t nonzero = 0;
+        for (std::size_t i = 0; i < bytes; ++i)
+            nonzero += base[i] != 0;
+        EXPECT_EQ(nonzero, 0u) << rows;
+        base[0] = 1;
+        base[bytes - 1] = 2;
+        // A small world painted and copied into the large one's last rows, and back.
+        GWorldPtr small = nullptr;
+        Rect sr = { 0, 0, 4, 4 };
+        ASSERT_EQ(NewGWorld(&small, 32, &sr, nullptr, nullptr, 0), noErr);
+        std::memset(GetPixBaseAddr(GetGWorldPixMap(small)), 0x7F, std::size_t(GetPixRowBytes(GetGWorldPixMap(small))) * 4);
+        Rect dr = { short(rows - 4), 1000, rows, 1004 };
+        CopyBits(GetPortBitMapForCopyBits(small), GetPortBitMapForCopyBits(w), &sr, &dr, srcCopy, nullptr);
+        EXPECT_EQ(base[std::size_t(rows - 1) * 4096 + 1000 * 4 + 1], 0x7F) << rows;
+        EXPECT_EQ(base[0], 1);
+        EXPECT_EQ(base[bytes - 1], 2);
+        // Grown past the size and shrunk under it, the pixels follow.
+        Rect grown = { 0, 0, short(rows + 600), 1024 };
+        EXPECT_EQ(UpdateGWorld(&w, 32, &grown, nullptr, nullptr, clipPix), GWorldFlags(clipPix | reallocPix));
+        EXPECT_EQ(reinterpret_cast<UInt8*>(GetPixBaseAddr(GetGWorldPixMap(w)))[0], 1) << rows;
+        Rect shrunk = { 0, 0, 8, 1024 };
+        EXPECT_EQ(UpdateGWorld(&w, 32, &shrunk, nullptr, nullptr, clipPix), GWorldFlags(clipPix | reallocPix));
+        EXPECT_EQ(reinterpret_cast<UInt8*>(GetPixBaseAddr(GetGWorldPixMap(w)))[0], 1) << rows;
+        DisposeGWorld(small);
+        DisposeGWorld(w);
+    }
+}
+
 TEST(GWorlds, RowBytesZeroFillAndDepths)
 {
     struct Case {

@@ -1133,7 +1133,11 @@ std::optional<Document> read_word_doc(std::string_view bytes, std::string* error
         RunStyle style = style_for(props_at(chars[i].fc));
         for (auto f = fields.rbegin(); f != fields.rend(); ++f)
             if (!f->link.empty()) {
+                // Shown as links are: underlined, and blue unless the run has its colour.
                 style.link = f->link;
+                style.face = Style(style.face | kUnderline);
+                if (!style.color)
+                    style.color = NSColor { 0, 0, 0.8, 1 };
                 break;
             }
         out.append(std::u16string_view(&ch, 1), style);
@@ -1345,6 +1349,9 @@ std::string write_html(const NSAttributedString& text, const Properties& propert
             std::string piece = escape_text(std::u16string_view(s).substr(from, to - from));
             if (o.preserveWhitespace)
                 piece = preserve_spaces(piece, x, true);
+            // A link keeps its address: the run goes inside an anchor.
+            if (auto link = a.program.find(kLinkAttribute); link != a.program.end() && !link->second.empty())
+                piece = "<a href=\"" + escape_text(utf16(link->second)) + "\">" + piece + "</a>";
             const std::string css = css_for(a);
             if (o.embeddedCSS && !css.empty())
                 body += "<span class=\"s" + std::to_string(class_of(spanStyles, css)) + "\">" + piece + "</span>";

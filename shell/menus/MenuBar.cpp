@@ -105,6 +105,8 @@ void BuildMenus()
         // A sample of the text engine: text set on a turning circle.
         MenuItemIndex circleItem = 0;
         AppendMenuItemTextWithCFString(help, CFSTR("Text on a Circle"), 0, code("CIRV"), &circleItem);
+        MenuItemIndex glyphsItem = 0;
+        AppendMenuItemTextWithCFString(help, CFSTR("Glyph Drawing Modes"), 0, code("GLSV"), &glyphsItem);
         // The progress panel's own check: it shows the panel stepping, and Cancel stops it.
         MenuItemIndex progressItem = 0;
         AppendMenuItemTextWithCFString(help, CFSTR("Progress Panel Test"), 0, code("PRGT"), &progressItem);

@@ -17,6 +17,13 @@ from scenario_styling import start
 FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "appkit")
 
 
+def help_item_y(menu, from_last):
+    """The middle of the Help menu's item `from_last` items above its last one: its five
+    items (the web page, updates and the three samples) and one separator."""
+    rows = (menu.height - 2 - 2) / 5
+    return int(menu.y + menu.height - 1 - rows * (from_last + 0.5))
+
+
 @scenario("editor-print")
 def editor_print(s):
     desk, program, doc, page = start(s)
@@ -59,9 +66,7 @@ def editor_print(s):
         menus = wait_until(desk.popups, 5, "the Help menu opens")
         time.sleep(0.5)
         menu = menus[-1][1]
-        # The sample is the item above the last one (Progress Panel Test).
-        rows = (menu.height - 2 - 2) / 4
-        desk.click(menu.x + 40, int(menu.y + menu.height - 1 - rows * 1.5))
+        desk.click(menu.x + 40, help_item_y(menu, 2))
         circle = window_named(desk, "Text on a Circle")
         time.sleep(0.6)
         first = s.shot(desk, "text-on-a-circle")
@@ -72,3 +77,22 @@ def editor_print(s):
         a, b = dark(first), dark(second)
         check(len(a) > 500, f"the glyphs are drawn ({len(a)} dark pixels)")
         check(a != b, "the circle turns while the window is shown")
+        # Its close box ends the window (and its timer).
+        desk.click(circle.frame.right - 12, circle.frame.y + 9)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Text on a Circle"], 5, "the window closes")
+
+
+    with s.step("Help > Glyph Drawing Modes draws its mode's name; a click shows the next mode"):
+        desk.click(doc.client.x + 455, doc.client.y + MENU_BAR_HEIGHT // 2)
+        menus = wait_until(desk.popups, 5, "the Help menu opens")
+        time.sleep(0.5)
+        desk.click(menus[-1][1].x + 40, help_item_y(menus[-1][1], 1))
+        glyphs = window_named(desk, "Glyph Drawing Modes")
+        time.sleep(0.6)
+        s.shot(desk, "glyph-modes-layout-manager")
+        desk.click(glyphs.client.x + 250, glyphs.client.y + 300)
+        time.sleep(0.6)
+        s.shot(desk, "glyph-modes-character")
+        desk.click(glyphs.client.x + 250, glyphs.client.y + 300)
+        time.sleep(0.6)
+        s.shot(desk, "glyph-modes-string-outlines")

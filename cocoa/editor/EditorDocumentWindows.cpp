@@ -19,6 +19,7 @@
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/Questions.h"
 #include "platform/toolbox/Sound.h"
+#include "model/WindowControlBlock.h"
 #include "postscript/PageFormats.h"
 #include "postscript/PrintingState.h"
 
@@ -41,6 +42,9 @@ struct DocumentWindow {
     ZQTextView* view = nullptr;
     std::unique_ptr<EditorDocument> document;
     bool wasEdited = false;
+    // The paper the document prints on, once the user set it up (page formats are
+    // released with the program's printing state).
+    ZQPrintingData printing {};
 };
 
 struct DocumentWindows {
@@ -898,10 +902,20 @@ bool close_document_window(WindowRef window)
 
 namespace {
 
-// The paper of the default printer (a standard set's first when there is no printer).
-PrintPage print_page()
+// The paper the document was set up for, else the default printer's (a standard set's
+// first when there is no printer).
+PrintPage print_page(const DocumentWindow& d)
 {
     PrintPage page;
+    if (const PageFormatRec* format = d.printing.pageFormat ? PageFormatOf(d.printing.pageFormat.ref) : nullptr) {
+        const bool landscape = format->orientation == kLandscapeOrientation;
+        const double w = landscape ? format->paperHeight : format->paperWidth, h = landscape ? format->paperWidth : format->paperHeight;
+        if (w > 2 * page.margin && h > 2 * page.margin && w < 20000 && h < 20000) {
+            page.paperWidth = w;
+            page.paperHeight = h;
+            return page;
+        }
+    }
     const std::vector<PrinterMedia> papers = lv::papers_of_printer(lv::default_printer(lv::g_print_dialog_printers()));
     if (!papers.empty()) {
         const PrinterMedia& paper = lv::default_paper(papers);
@@ -968,7 +982,7 @@ bool print_quietly(DocumentWindow& d, std::string* error)
         why = "The print spool could not be made.";
     const std::string pdf = folder + "/" + std::to_string(session) + ".pdf";
     if (err == noErr)
-        err = write_pdf(doc.text().attributedString(), print_page(), headers, pdf, &why) ? noErr : ioErr;
+        err = write_pdf(doc.text().attributedString(), print_page(d), headers, pdf, &why) ? noErr : ioErr;
     if (err == noErr) {
         err = PMPrinterPrintWithFile(session, pdf, doc.display_name());
         if (err != noErr)
@@ -986,7 +1000,7 @@ bool print_quietly(DocumentWindow& d, std::string* error)
 void print_document(DocumentWindow& d)
 {
     EditorDocument& doc = *d.document;
-    const PrintPage page = print_page();
+    const PrintPage page = print_page(d);
     const PrintHeaders headers { Preferences::boolean("NumberPagesWhenPrinting"), doc.display_name() };
     const std::size_t pages = paginate(doc.text().attributedString(), page).size();
     const std::string printer = lv::default_printer(lv::g_print_dialog_printers());
@@ -1054,6 +1068,10 @@ OSStatus handle_document_command(UInt32 command)
         if (DocumentWindow* d = front_record())
             print_document(*d);
         return noErr;
+    case kCommandPageSetupTextDocument:
+        if (DocumentWindow* d = front_record())
+            RunPageSetupDialog(&d->printing, d->window);
+        return noErr;
     case kCommandDocumentProperties:
         if (ZQController* c = ZQController::sharedZQController())
             c->togglePropertiesPanel();
@@ -1110,7 +1128,7 @@ bool document_command_enabled(UInt32 command)
     if (command == kCommandSaveTextDocument || command == kCommandSaveTextDocumentAs || command == kCommandCheckSpelling
         || command == kCommandSpellWhileTyping)
         return front_record() != nullptr;
-    if (command == kCommandDocumentProperties || command == kCommandPrintTextDocument)
+    if (command == kCommandDocumentProperties || command == kCommandPrintTextDocument || command == kCommandPageSetupTextDocument)
         return front_record() != nullptr;
     return command == kCommandOpenTextDocument || command == kCommandNewTextDocument || command == kCommandEditorPreferences;
 }

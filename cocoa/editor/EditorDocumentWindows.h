@@ -27,6 +27,7 @@ enum : UInt32 {
     kCommandSpellWhileTyping = 0x54535054,   // 'TSPT': underline misspellings as one types
     kCommandDocumentProperties = 0x54505050, // 'TPPP'
     kCommandPrintTextDocument = 0x54505254,  // 'TPRT': on the default printer, or into a PDF
+    kCommandPageSetupTextDocument = 0x54505347, // 'TPSG': the paper the document prints on
 };
 
 // Runs one of the commands above; eventNotHandledErr for any other.

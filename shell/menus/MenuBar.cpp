@@ -186,7 +186,8 @@ void BuildMenus()
             { "Open Text Document\u2026", code("TOPN") }, { "Save Text Document", code("TSAV") },
             { "Save Text Document As\u2026", code("TSVA") }, { "Check Spelling", code("TSPL") },
             { "Check Spelling While Typing", code("TSPT") }, { "Text Editor Preferences\u2026", code("TPRF") },
-            { "Text Document Properties\u2026", code("TPPP") }, { "Print Text Document\u2026", code("TPRT") } };
+            { "Text Document Properties\u2026", code("TPPP") }, { "Page Setup for Text Document\u2026", code("TPSG") },
+            { "Print Text Document\u2026", code("TPRT") } };
         for (auto [title, command] : textItems) {
             MenuItemIndex added = 0;
             CFStringRef s = lv::cfstring_create_utf8(title);

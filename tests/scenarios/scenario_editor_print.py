@@ -39,6 +39,14 @@ def editor_print(s):
         reds = sum(1 for row in desk.pixels(shot, area) for (r, g, b) in row if r > 180 and g < 90 and b < 90)
         check(reds > 20, f"the red words are drawn in red ({reds} red pixels)")
 
+    with s.step("File > Page Setup for Text Document... shows the paper the document prints on"):
+        choose_file_item(s, desk, window, "Page Setup for Text Document...")
+        s.wait_dialog(desk)
+        time.sleep(0.8)
+        s.shot(desk, "text-page-setup")
+        desk.key("Escape")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the page setup closes")
+
     with s.step("File > Print Text Document... asks, and Save as PDF... keeps the pages as a file"):
         choose_file_item(s, desk, window, "Print Text Document...")
         s.wait_dialog(desk)

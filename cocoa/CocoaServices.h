@@ -188,6 +188,22 @@ OSStatus HandleEditorDocumentCommand(UInt32 command);
 // to discard all the changes, or to cancel. False when the quit is cancelled (a
 // document's Cancel, or a save that failed); the documents reviewed so far stay saved.
 Boolean ReviewEditorDocumentsBeforeQuit();
+// Files the desktop hands the program that are the text editor's own documents (".rtf",
+// ".rtfd", ".doc", ".webarchive"): they open in the editor, not as drawings.
+Boolean IsEditorDocumentFile(const std::string& path);
+// Opens such a file as an editor document (its window comes to the front when it is open
+// already); with `print` its pages then go to the default printer without a question, and
+// *printed says whether they did. noErr, or the failure with its reason on the console.
+OSErr OpenEditorDocumentFile(const std::string& path, Boolean print, Boolean* printed);
+
+// ---- CircleView.h ----
+
+// Help > Text on a Circle: the sample window of text set on a turning circle (made on
+// first use), brought to the front; its circle turns only while it is shown.
+void ShowCircleViewWindow();
+// Draws the newest circle view into a context (y down) with its bounds; nothing before a
+// view exists. Answers 0.
+OSStatus DrawCircleViewIntoContext(CGContextRef context);
 
 // ---- TypesettingPalette.h ----
 

@@ -1,4 +1,5 @@
 #include "cocoa/TextEditorWindow.h"
+#include "cocoa/GlyphSampleView.h"
 #include "cocoa/editor/EditorDocumentCommands.h"
 
 #include "cocoa/CocoaController.h"
@@ -705,6 +706,9 @@ OSStatus HandleCocoaTextEditorCommand(UInt32 command)
         return noErr;
     case kCommandOpenEditor:
         return SyncCocoaTextEditorWindow();
+    case FOUR_CHAR_CODE("GLSV"):
+        ShowGlyphSampleWindow();
+        return noErr;
     default:
         // The transition and tab-view window requests made no window: they are gone. The
         // commands of the editor's own documents go to their windows.

@@ -972,7 +972,26 @@ OSStatus ZQTextView::Track(TCarbonEvent& event, ControlPartCode* outPart)
             break;
     }
     *outPart = kControlEditTextPart;
+    if (m_linkHandler && !(modifiers & shiftKey) && m_selection.length == 0 && m_selection.location == hit) {
+        if (const std::string link = linkAtIndex(hit); !link.empty())
+            m_linkHandler(link);
+    }
     return noErr;
+}
+
+std::string ZQTextView::linkAtIndex(UInt32 index)
+{
+    NSTextStorage* storage = m_manager.textStorage();
+    if (!storage || storage->length() == 0)
+        return {};
+    for (UInt32 i : { index, index - 1 }) {
+        if (i >= storage->length())
+            continue;
+        const TextAttributes& a = storage->attributesAtIndex(i);
+        if (auto it = a.program.find("lv.link"); it != a.program.end() && !it->second.empty())
+            return it->second;
+    }
+    return {};
 }
 
 OSStatus ZQTextView::TextInput(TCarbonEvent& event)

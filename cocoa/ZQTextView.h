@@ -15,8 +15,10 @@
 #include "platform/appkit/UndoManager.h"
 #include "views/framework/TView.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class ZQTextView : public TView {
@@ -109,6 +111,12 @@ public:
 
     // The character nearest to a point of the view (view pixels).
     UInt32 characterIndexForPoint(HIPoint where);
+    // What a click (without a drag or the shift key) on a link does: the handler gets the
+    // link's address. Views without a handler select as in any text.
+    void setLinkHandler(std::function<void(const std::string&)> handler) { m_linkHandler = std::move(handler); }
+    // The address of the link at a character (its left or right neighbour of an insertion
+    // point), or empty.
+    std::string linkAtIndex(UInt32 index);
     // The caret's rectangle in layout points for an insertion point.
     NSRect caretRectForCharacterIndex(UInt32 index);
     // Number of line fragments of the whole text; stored in the text object as well.
@@ -163,6 +171,7 @@ private:
 
     ZQTextStorage* m_text = nullptr;
     ZQLayoutManager m_manager;
+    std::function<void(const std::string&)> m_linkHandler;
     ZQATSTypesetter m_typesetter;
     NSTextContainer m_rectContainer { { 200, 1000000 } };
     ZQTextContainer m_shapedContainer;

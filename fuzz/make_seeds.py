@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the small seed inputs under fuzz/corpus/<target>/ (run from anywhere).
+"""Writes the small seed inputs under fuzz/corpus/<target>/ (run from anywhere), and the
+Word 97 document among the test fixtures (tests/fixtures/appkit/word97-sample.doc).
 
 Each seed is a well-formed example of what its target parses, built here from the
 format's layout; the fuzzer mutates them. Regression inputs for faults a fuzzer once
@@ -418,6 +419,208 @@ def models():
     write("SGIImageFuzz", "rle.rgb", header(0x0101, 3, 2, 1) + struct.pack(">2I", *starts) + struct.pack(">2I", *map(len, rows)) + b"".join(rows))
 
 
+# ---- Word 97 documents ----------------------------------------------------------------
+def compound_file(streams):
+    """An OLE2 compound file of 512-byte sectors holding `streams` (name -> bytes) under the
+    root; every stream is padded to 4096 bytes so that none goes into the mini stream."""
+    ENDOFCHAIN, FREE, FATSECT, NOSTREAM = 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFD, 0xFFFFFFFF
+    names = sorted(streams, key=lambda n: (len(n), n.upper()))
+    streams = {n: d + b"\0" * max(0, 4096 - len(d)) for n, d in streams.items()}
+    datas = [streams[n] + b"\0" * (-len(streams[n]) % 512) for n in names]
+    dir_sectors = (len(names) + 1 + 3) // 4
+    first = 1 + dir_sectors
+    fat = [FATSECT] + [first_dir + 1 for first_dir in range(1, dir_sectors)] + [ENDOFCHAIN]
+    starts = []
+    for d in datas:
+        count = len(d) // 512
+        starts.append(len(fat))
+        fat += [len(fat) + i + 1 for i in range(count - 1)] + [ENDOFCHAIN]
+    assert len(fat) <= 128
+    fat += [FREE] * (128 - len(fat))
+
+    def entry(name, kind, left, right, child, start, size):
+        n = name.encode("utf-16-le") + b"\0\0" if name else b""
+        return (n + b"\0" * (64 - len(n)) + struct.pack("<HBBIII", len(n), kind, 1, left, right, child)
+                + b"\0" * 36 + struct.pack("<IQ", start, size))
+
+    # The directory is a chain of right siblings in name order, under the root.
+    entries = [entry("Root Entry", 5, NOSTREAM, NOSTREAM, 1 if names else NOSTREAM, ENDOFCHAIN, 0)]
+    for i, n in enumerate(names):
+        right = i + 2 if i + 1 < len(names) else NOSTREAM
+        entries.append(entry(n, 2, NOSTREAM, right, NOSTREAM, starts[i], len(streams[n])))
+    empty = entry("", 0, NOSTREAM, NOSTREAM, NOSTREAM, 0, 0)
+    directory = b"".join(entries) + empty * (dir_sectors * 4 - len(entries))
+    header = (b"\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1" + b"\0" * 16 + struct.pack("<HHHHH", 0x3E, 3, 0xFFFE, 9, 6)
+              + b"\0" * 6 + struct.pack("<IIIIIIIII", 0, 1, 1, 0, 4096, ENDOFCHAIN, 0, ENDOFCHAIN, 0)
+              + struct.pack("<109I", 0, *([FREE] * 108)))
+    assert len(header) == 512
+    return header + struct.pack("<128I", *fat) + directory + b"".join(datas)
+
+
+def summary_information(props):
+    """A property set stream with string properties (id -> text) in Windows Latin 1."""
+    values = [(1, struct.pack("<Ih", 2, 1252) + b"\0\0")]
+    for pid, text in props.items():
+        raw = text.encode("cp1252") + b"\0"
+        values.append((pid, struct.pack("<II", 0x1E, len(raw)) + raw + b"\0" * (-len(raw) % 4)))
+    offset = 8 + 8 * len(values)
+    table, body = b"", b""
+    for pid, v in values:
+        table += struct.pack("<II", pid, offset + len(body))
+        body += v
+    section = struct.pack("<II", offset + len(body), len(values)) + table + body
+    fmtid = bytes.fromhex("E0859FF2F94F6810AB9108002B27B3D9")
+    return struct.pack("<HHI", 0xFFFE, 0, 0x00020006) + b"\0" * 16 + struct.pack("<I", 1) + fmtid + struct.pack("<I", 48) + section
+
+
+def sprms(bold=False, italic=False, underline=False, half_points=None, font=None, rgb=None):
+    out = b""
+    if bold:
+        out += struct.pack("<HB", 0x0835, 1)
+    if italic:
+        out += struct.pack("<HB", 0x0836, 1)
+    if underline:
+        out += struct.pack("<HB", 0x2A3E, 1)
+    if half_points:
+        out += struct.pack("<HH", 0x4A43, half_points)
+    if font is not None:
+        out += struct.pack("<HH", 0x4A4F, font)
+    if rgb:
+        out += struct.pack("<HBBBB", 0x6870, *rgb, 0)
+    return out
+
+
+def word97(eight_bit, sixteen_bit, fonts=("Times New Roman", "Arial"), summary=None, flags=0x0200, mangle=None):
+    """A Word 97 document of two pieces: `eight_bit` stored in Windows Latin 1, `sixteen_bit`
+    in UTF-16; each a list of (text, character sprms). The text ends with a paragraph mark."""
+    fib = bytearray(0x400)
+    pieces = []
+    word = bytearray(fib)
+    for parts, wide in ((eight_bit, False), (sixteen_bit, True)):
+        if not parts:
+            continue
+        text = "".join(t for t, _ in parts)
+        fc = len(word)
+        word += text.encode("utf-16-le" if wide else "cp1252")
+        word += b"\0" * (len(word) % 2)
+        pieces.append((parts, wide, fc, len(text)))
+    word += b"\0" * (-len(word) % 512)
+
+    def fkp_chpx(runs):
+        page = bytearray(512)
+        crun = len(runs)
+        struct.pack_into("<%dI" % (crun + 1), page, 0, *([r[0] for r in runs] + [runs[-1][1]]))
+        top = 511
+        for i, (_, _, grpprl) in enumerate(runs):
+            if grpprl:
+                top -= len(grpprl) + 1
+                top -= top % 2
+                page[top] = len(grpprl)
+                page[top + 1:top + 1 + len(grpprl)] = grpprl
+                page[4 * (crun + 1) + i] = top // 2
+        page[511] = crun
+        return bytes(page)
+
+    def fkp_papx(ends, start):
+        page = bytearray(512)
+        crun = len(ends)
+        struct.pack_into("<%dI" % (crun + 1), page, 0, start, *ends)
+        page[480:484] = b"\x00\x01\x00\x00"   # no properties beyond the Normal style
+        for i in range(crun):
+            page[4 * (crun + 1) + 13 * i] = 480 // 2
+        page[511] = crun
+        return bytes(page)
+
+    chpx_pages, papx_pages, bounds = [], [], []
+    for parts, wide, fc, length in pieces:
+        width = 2 if wide else 1
+        runs, at, ends = [], fc, []
+        for text, grpprl in parts:
+            runs.append((at, at + len(text) * width, grpprl))
+            for j, ch in enumerate(text):
+                if ch == "\r":
+                    ends.append(at + (j + 1) * width)
+            at += len(text) * width
+        chpx_pages.append((fc, len(word) // 512))
+        word += fkp_chpx(runs)
+        if ends:
+            papx_pages.append((fc, len(word) // 512))
+            word += fkp_papx(ends, fc)
+        bounds.append(at)
+
+    table = bytearray()
+
+    def plc_bte(pages, end):
+        return struct.pack("<%dI" % (len(pages) + 1), *([p[0] for p in pages] + [end])) + struct.pack("<%dI" % len(pages), *[p[1] for p in pages])
+
+    cp = 0
+    cps, pcds = [0], b""
+    for parts, wide, fc, length in pieces:
+        cp += length
+        cps.append(cp)
+        pcds += struct.pack("<HIH", 0, fc if wide else (fc * 2) | 0x40000000, 0)
+    plc = struct.pack("<%dI" % len(cps), *cps) + pcds
+    clx = b"\x01" + struct.pack("<H", 2) + b"\0\0" + b"\x02" + struct.pack("<I", len(plc)) + plc
+    entries = {}
+    entries[33] = (len(table), len(clx)); table += clx
+    chpx = plc_bte(chpx_pages, bounds[-1]); entries[12] = (len(table), len(chpx)); table += chpx
+    papx = plc_bte(papx_pages, bounds[-1]); entries[13] = (len(table), len(papx)); table += papx
+    ffn = b""
+    for name in fonts:
+        body = b"\x00" + struct.pack("<H", 400) + b"\x00\x00" + b"\0" * 34 + (name + "\0").encode("utf-16-le")
+        ffn += bytes([len(body)]) + body
+    sttb = struct.pack("<HH", len(fonts), 0) + ffn
+    entries[15] = (len(table), len(sttb)); table += sttb
+    # One section over the whole text, with no properties of its own.
+    sed = struct.pack("<2I", 0, cp + 1) + struct.pack("<HIHI", 0, 0xFFFFFFFF, 0, 0)
+    entries[6] = (len(table), len(sed)); table += sed
+    # The style sheet: its header, then one style, Normal, a paragraph style with empty
+    # paragraph and character properties.
+    name = "Normal"
+    std = struct.pack("<HHHHH", 0, (0x0FFF << 4) | 1, 2, 0, 0) + struct.pack("<H", len(name)) + (name + "\0").encode("utf-16-le")
+    std += b"\0" * (len(std) % 2) + struct.pack("<HH", 2, 0) + struct.pack("<H", 0)
+    stsh = struct.pack("<H", 18) + struct.pack("<HHHHHH3H", 1, 10, 1, 0x5B, 15, 0, 0, 0, 0) + struct.pack("<H", len(std)) + std
+    entries[1] = (len(table), len(stsh)); table += stsh
+    dop = b"\0" * 500
+    entries[31] = (len(table), len(dop)); table += dop
+
+    struct.pack_into("<HHHHHHHIBBHHII", word, 0, 0xA5EC, 0xC1, 0, 0x0409, 0, flags, 0xBF, 0, 0, 0, 0, 0, 0x400, bounds[-1])
+    struct.pack_into("<H", word, 0x20, 14)
+    struct.pack_into("<H", word, 0x3E, 22)
+    struct.pack_into("<I", word, 0x40, len(word))
+    struct.pack_into("<I", word, 0x4C, cp)
+    struct.pack_into("<H", word, 0x98, 0x5D)
+    for index, (fc, lcb) in entries.items():
+        struct.pack_into("<II", word, 0x9A + index * 8, fc, lcb)
+    if mangle:
+        mangle(word, table)
+    streams = {"WordDocument": bytes(word), "1Table" if flags & 0x0200 else "0Table": bytes(table)}
+    if summary:
+        streams["\x05SummaryInformation"] = summary_information(summary)
+    return compound_file(streams)
+
+
+def word_documents():
+    # Word writes its text in UTF-16 (and says so in the header) once a character needs it,
+    # else in one byte a character.
+    fixtures = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "fixtures", "appkit")
+    os.makedirs(fixtures, exist_ok=True)
+    sample = word97(
+        [], [("Grocery list\r", sprms(bold=True, half_points=36)),
+             ("Plain text with ", b""), ("italic", sprms(italic=True)), (" and ", b""),
+             ("underlined red", sprms(underline=True, rgb=(255, 0, 0))), (" words, caf\u00e9 \u2014 \u201cquoted\u201d.\r", b""),
+             ("Visit \x13 HYPERLINK \"http://example.org/\" \x14our site\x15 today.\r", sprms(font=1, half_points=20)),
+             ("Gr\u00fc\u00dfe \u2192 \u65e5\u672c\u8a9e and \u0391\u03b2\u03b3.\r", sprms(bold=True, italic=True))],
+        summary={2: "Grocery list", 4: "Ada Vane", 5: "food, list"}, flags=0x1200)
+    latin = word97([("Caf\u00e9 \u201cMenu\u201d \u2014 ", sprms(bold=True)), ("today\u2019s soup\r", b""),
+                    ("Second paragraph\x0bwith a line break.\r", sprms(half_points=28))], [], flags=0x0200)
+    mixed = word97([("One byte a character\r", sprms(italic=True))], [("then \u65e5\u672c two\r", b"")], flags=0x1200)
+    for name, data in (("word97-sample.doc", sample), ("word97-latin.doc", latin), ("word97-two-pieces.doc", mixed)):
+        with open(os.path.join(fixtures, name), "wb") as f:
+            f.write(data)
+        write("WordDocReaderFuzz", name, data)
+    write("WordDocReaderFuzz", "table0.doc", word97([("One\r", b"")], [("Two\r", b"")], flags=0))
+
 if __name__ == "__main__":
     property_lists()
     forks()
@@ -432,3 +635,4 @@ if __name__ == "__main__":
     photoshops()
     sounds()
     models()
+    word_documents()

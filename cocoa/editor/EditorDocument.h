@@ -71,6 +71,13 @@ public:
 
     DocumentTextStorage& text() { return *m_text; }
     const std::string& path() const { return m_path; }
+    // Names the document (its next plain save writes there); empty makes it untitled. The
+    // file it names is not the one read, so it is not checked for changes made elsewhere.
+    void set_path(std::string path)
+    {
+        m_path = std::move(path);
+        m_fileDate.reset();
+    }
     // "Untitled", "Untitled 2", … with the format's extension.
     std::string display_name() const;
     UInt32 encoding() const { return m_encoding; }
@@ -84,6 +91,12 @@ public:
     // its undo steps (track_undo) is unchanged again when its steps are undone back to the
     // save, and changed when undone past it.
     bool is_edited() const { return m_changeCount != 0 || m_text->edits() != m_savedEdits; }
+    // The document counts as unchanged from here on.
+    void mark_unedited()
+    {
+        m_changeCount = 0;
+        m_savedEdits = m_text->edits();
+    }
     // Counts the window's undo steps from here on: done and redone add one, undone takes
     // one away.
     void track_undo();

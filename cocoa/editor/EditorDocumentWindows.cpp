@@ -4,6 +4,8 @@
 
 #include "cocoa/ZQTextView.h"
 #include "cocoa/editor/EditorPreferences.h"
+#include "cocoa/editor/EditorLinks.h"
+#include "cocoa/editor/EditorPrinting.h"
 #include "cocoa/editor/EncodingManager.h"
 #include "cocoa/text/ZQController.h"
 #include "foundation/ResetRegistry.h"
@@ -17,8 +19,13 @@
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/Questions.h"
 #include "platform/toolbox/Sound.h"
+#include "model/WindowControlBlock.h"
+#include "postscript/PageFormats.h"
+#include "postscript/PrintingState.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <memory>
 
 namespace lv::editor {
@@ -35,6 +42,9 @@ struct DocumentWindow {
     ZQTextView* view = nullptr;
     std::unique_ptr<EditorDocument> document;
     bool wasEdited = false;
+    // The paper the document prints on, once the user set it up (page formats are
+    // released with the program's printing state).
+    ZQPrintingData printing {};
 };
 
 struct DocumentWindows {
@@ -153,6 +163,11 @@ DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
     view->setContinuousSpellChecking(Preferences::boolean("CheckSpellingWhileTyping"));
     view->setTextStorage(&record->document->text());
     view->setSelectedRange({ 0, 0 });
+    // A click on a link follows it, relative to wherever the document is by then.
+    view->setLinkHandler([w](const std::string& link) {
+        if (EditorDocument* doc = document_for_window(w))
+            follow_link(link, doc->path());
+    });
     const EventTypeSpec events[] = { { kEventClassWindow, kEventWindowClose }, { kEventClassWindow, kEventWindowBoundsChanged },
         { kEventClassWindow, kEventWindowActivated } };
     InstallWindowEventHandler(w, document_window_event, sizeof events / sizeof events[0], events, w, nullptr);
@@ -313,10 +328,10 @@ bool write_document(DocumentWindow& d, SaveRequest& r)
     return false;
 }
 
-bool save(DocumentWindow& d, bool forcePanel, bool rememberName)
+bool save(DocumentWindow& d, bool forcePanel, bool rememberName, std::optional<std::string> name = std::nullopt)
 {
     EditorDocument& doc = *d.document;
-    SaveRequest r = doc.plan_save(std::nullopt, forcePanel, rememberName);
+    SaveRequest r = doc.plan_save(std::move(name), forcePanel, rememberName);
     if (r.question) {
         const int answer = lv::ask_question(r.question->title, r.question->message, r.question->buttons, d.window);
         const std::vector<std::string>& b = r.question->buttons;
@@ -885,6 +900,131 @@ bool close_document_window(WindowRef window)
     return true;
 }
 
+namespace {
+
+// The paper the document was set up for, else the default printer's (a standard set's
+// first when there is no printer).
+PrintPage print_page(const DocumentWindow& d)
+{
+    PrintPage page;
+    if (const PageFormatRec* format = d.printing.pageFormat ? PageFormatOf(d.printing.pageFormat.ref) : nullptr) {
+        const bool landscape = format->orientation == kLandscapeOrientation;
+        const double w = landscape ? format->paperHeight : format->paperWidth, h = landscape ? format->paperWidth : format->paperHeight;
+        if (w > 2 * page.margin && h > 2 * page.margin && w < 20000 && h < 20000) {
+            page.paperWidth = w;
+            page.paperHeight = h;
+            return page;
+        }
+    }
+    const std::vector<PrinterMedia> papers = lv::papers_of_printer(lv::default_printer(lv::g_print_dialog_printers()));
+    if (!papers.empty()) {
+        const PrinterMedia& paper = lv::default_paper(papers);
+        if (paper.width > 2 * page.margin && paper.height > 2 * page.margin) {
+            page.paperWidth = paper.width;
+            page.paperHeight = paper.height;
+        }
+    }
+    return page;
+}
+
+// Asks where to keep the PDF; empty when the user cancelled.
+std::string run_pdf_save_panel(const EditorDocument& doc)
+{
+    NavDialogCreationOptions options;
+    NavGetDefaultDialogCreationOptions(&options);
+    options.optionFlags |= kNavNoTypePopup;
+    options.windowTitle = cf("Save as PDF");
+    options.saveFileName = cf(with_extension(doc.display_name(), "pdf"));
+    NavDialogRef dialog = nullptr;
+    std::string path;
+    if (NavCreatePutFileDialog(&options, FOUR_CHAR_CODE("PDF "), FOUR_CHAR_CODE("ZQLX"), nullptr, nullptr, &dialog) == noErr) {
+        NavDialogRun(dialog);
+        NavReplyRecord reply;
+        if (NavDialogGetReply(dialog, &reply) == noErr && reply.validRecord) {
+            const std::vector<std::string> folder = lv::file_list_paths(reply.selection);
+            const std::string file = lv::cfstring_utf8(reply.saveFileName);
+            path = folder.empty() ? file : lv::join_path(folder.front(), file);
+            if (lv::extension_of(path).empty())
+                path += ".pdf";
+            NavDisposeReply(&reply);
+        }
+        NavDialogDispose(dialog);
+    }
+    CFRelease(options.windowTitle);
+    CFRelease(options.saveFileName);
+    return path;
+}
+
+// Prints the document on the default printer through a printing session, asking nothing;
+// false with a reason when there is no printer or the job was refused.
+bool print_quietly(DocumentWindow& d, std::string* error)
+{
+    EditorDocument& doc = *d.document;
+    const std::string printer = lv::default_printer(lv::g_print_dialog_printers());
+    if (printer.empty()) {
+        if (error)
+            *error = "No printer is set up.";
+        return false;
+    }
+    UInt32 session = 0;
+    if (PMCreateSession(&session) != noErr) {
+        if (error)
+            *error = "The print spool could not be made.";
+        return false;
+    }
+    PMSessionSetJob(session, printer, doc.display_name(), 1, "");
+    const PrintHeaders headers { Preferences::boolean("NumberPagesWhenPrinting"), doc.display_name() };
+    // The pages go through a folder of the program's own, gone once the job is sent.
+    std::string folder = lv::temporary_directory() + "/lettrovane-print-XXXXXX";
+    std::string why;
+    OSStatus err = lv::make_unique_folder(&folder) == 0 ? noErr : ioErr;
+    if (err != noErr)
+        why = "The print spool could not be made.";
+    const std::string pdf = folder + "/" + std::to_string(session) + ".pdf";
+    if (err == noErr)
+        err = write_pdf(doc.text().attributedString(), print_page(d), headers, pdf, &why) ? noErr : ioErr;
+    if (err == noErr) {
+        err = PMPrinterPrintWithFile(session, pdf, doc.display_name());
+        if (err != noErr)
+            why = lv::last_print_send_message();
+    }
+    lv::remove_path_tree(folder);
+    PMRelease(session);
+    if (err != noErr && error)
+        *error = why.empty() ? "The printer did not take the job." : why;
+    return err == noErr;
+}
+
+// Prints the front document: on the default printer through a printing session, or into
+// a PDF file the user names.
+void print_document(DocumentWindow& d)
+{
+    EditorDocument& doc = *d.document;
+    const PrintPage page = print_page(d);
+    const PrintHeaders headers { Preferences::boolean("NumberPagesWhenPrinting"), doc.display_name() };
+    const std::size_t pages = paginate(doc.text().attributedString(), page).size();
+    const std::string printer = lv::default_printer(lv::g_print_dialog_printers());
+    const std::string where = printer.empty() ? "No printer is set up; the pages can be saved as a PDF file."
+                                              : "The pages go to the printer \u201c" + printer + "\u201d.";
+    const int answer = lv::ask_question("Print \u201c" + doc.display_name() + "\u201d (" + std::to_string(pages)
+            + (pages == 1 ? " page)?" : " pages)?"), where,
+        printer.empty() ? std::vector<std::string> { "Save as PDF\u2026", "Cancel" }
+                        : std::vector<std::string> { "Print", "Save as PDF\u2026", "Cancel" },
+        d.window);
+    const bool toFile = printer.empty() ? answer == 0 : answer == 1;
+    const bool toPrinter = !printer.empty() && answer == 0;
+    std::string error;
+    if (toFile) {
+        const std::string path = run_pdf_save_panel(doc);
+        if (!path.empty() && !write_pdf(doc.text().attributedString(), page, headers, path, &error))
+            lv::ask_question("The document could not be saved as PDF.", error, { "OK" }, d.window);
+    } else if (toPrinter && !print_quietly(d, &error)) {
+        lv::ask_question("The document could not be printed.", error, { "OK" }, d.window);
+    }
+}
+
+}
+
 OSStatus handle_document_command(UInt32 command)
 {
     switch (command) {
@@ -924,6 +1064,14 @@ OSStatus handle_document_command(UInt32 command)
         d->view->setContinuousSpellChecking(!d->view->continuousSpellChecking());
         return noErr;
     }
+    case kCommandPrintTextDocument:
+        if (DocumentWindow* d = front_record())
+            print_document(*d);
+        return noErr;
+    case kCommandPageSetupTextDocument:
+        if (DocumentWindow* d = front_record())
+            RunPageSetupDialog(&d->printing, d->window);
+        return noErr;
     case kCommandDocumentProperties:
         if (ZQController* c = ZQController::sharedZQController())
             c->togglePropertiesPanel();
@@ -946,12 +1094,41 @@ OSStatus handle_document_command(UInt32 command)
     }
 }
 
+bool save_document_window(WindowRef window, std::optional<std::string> target, bool panel, bool rememberName)
+{
+    DocumentWindow* d = record_of(window);
+    return d && save(*d, panel, rememberName, std::move(target));
+}
+
+bool print_document_window(WindowRef window, std::string* error)
+{
+    DocumentWindow* d = record_of(window);
+    if (!d)
+        return false;
+    return print_quietly(*d, error);
+}
+
+std::vector<WindowRef> document_windows_front_to_back()
+{
+    std::vector<WindowRef> out;
+    for (WindowRef w = GetFrontWindowOfClass(kDocumentWindowClass, false); w; w = GetNextWindowOfClass(w, kDocumentWindowClass, false))
+        if (record_of(w))
+            out.push_back(w);
+    return out;
+}
+
+void close_document_window_unsaved(WindowRef window)
+{
+    if (record_of(window))
+        dispose_document_window(window);
+}
+
 bool document_command_enabled(UInt32 command)
 {
     if (command == kCommandSaveTextDocument || command == kCommandSaveTextDocumentAs || command == kCommandCheckSpelling
         || command == kCommandSpellWhileTyping)
         return front_record() != nullptr;
-    if (command == kCommandDocumentProperties)
+    if (command == kCommandDocumentProperties || command == kCommandPrintTextDocument || command == kCommandPageSetupTextDocument)
         return front_record() != nullptr;
     return command == kCommandOpenTextDocument || command == kCommandNewTextDocument || command == kCommandEditorPreferences;
 }
@@ -1030,6 +1207,32 @@ void reset_document_windows()
 }
 
 OSStatus HandleEditorDocumentCommand(UInt32 command) { return lv::editor::handle_document_command(command); }
+
+Boolean IsEditorDocumentFile(const std::string& path)
+{
+    std::string ext = lv::extension_of(path);
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".rtf" || ext == ".rtfd" || ext == ".doc" || ext == ".webarchive";
+}
+
+OSErr OpenEditorDocumentFile(const std::string& path, Boolean print, Boolean* printed)
+{
+    if (printed)
+        *printed = false;
+    const CFStringEncoding encoding = CFStringEncoding(lv::editor::Preferences::integer("PlainTextEncoding"));
+    if (lv::editor::open_documents({ path }, encoding, false, false) == 0)
+        return ioErr;
+    if (print) {
+        std::string error;
+        const bool ok = lv::editor::print_document_window(lv::editor::front_document_window(), &error);
+        if (!ok)
+            std::fprintf(stderr, "Lettrovane: %s could not be printed: %s\n", path.c_str(), error.c_str());
+        if (printed)
+            *printed = ok;
+    }
+    return noErr;
+}
 
 Boolean ReviewEditorDocumentsBeforeQuit() { return lv::editor::review_documents_before_quit() ? 1 : 0; }
 

@@ -8,6 +8,7 @@
 #include "cocoa/editor/EditorDocument.h"
 #include "platform/toolbox/MacWindows.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ enum : UInt32 {
     kCommandCheckSpelling = 0x5453504C,      // 'TSPL': select the next misspelled word
     kCommandSpellWhileTyping = 0x54535054,   // 'TSPT': underline misspellings as one types
     kCommandDocumentProperties = 0x54505050, // 'TPPP'
+    kCommandPrintTextDocument = 0x54505254,  // 'TPRT': on the default printer, or into a PDF
+    kCommandPageSetupTextDocument = 0x54505347, // 'TPSG': the paper the document prints on
 };
 
 // Runs one of the commands above; eventNotHandledErr for any other.
@@ -38,6 +41,16 @@ std::size_t open_documents(const std::vector<std::string>& paths, CFStringEncodi
 // Saves the front editor document (with the panel when it has no name or `forcePanel`);
 // true when it was written.
 bool save_front_document(bool forcePanel);
+// Saves a document window's document: to `target` (its own name when none), with the save
+// panel or without it, taking the new name or keeping its own. True when it was written.
+bool save_document_window(WindowRef window, std::optional<std::string> target, bool panel, bool rememberName);
+// Prints a document window's document on the default printer, asking nothing; false with
+// a reason when it could not.
+bool print_document_window(WindowRef window, std::string* error);
+// The editor document windows, the front one first.
+std::vector<WindowRef> document_windows_front_to_back();
+// Closes a document window without asking, whatever its changes.
+void close_document_window_unsaved(WindowRef window);
 // Asks to save a changed document before its window closes; false when the user cancels.
 bool close_document_window(WindowRef window);
 // Before quitting: asks about every changed document (ReviewEditorDocumentsBeforeQuit).

@@ -8,6 +8,7 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 #include <plist/plist.h>
+#include <gsf/gsf.h>
 
 #include <algorithm>
 #include <cmath>
@@ -80,6 +81,7 @@ struct RunStyle {
     Style face = 0;
     std::optional<NSColor> color;
     SInt32 alignment = NSNaturalTextAlignment;
+    std::string link; // the address a click on the text follows
     bool operator==(const RunStyle&) const = default;
 };
 
@@ -112,6 +114,8 @@ TextAttributes attributes_for(const RunStyle& s, FaceCache& cache)
     }
     if (s.face & kUnderline)
         a.program["lv.underline"] = "1";
+    if (!s.link.empty())
+        a.program[kLinkAttribute] = s.link;
     return a;
 }
 
@@ -389,6 +393,13 @@ struct HTMLReader {
                 inner.face |= kItalic;
             else if (name == "u")
                 inner.face |= kUnderline;
+            else if (name == "a") {
+                if (std::string href = trim(attribute(c, "href")); !href.empty() && href.size() <= 8192) {
+                    inner.link = href;
+                    inner.face |= kUnderline;
+                    inner.color = NSColor { 0, 0, 0.8, 1 };
+                }
+            }
             else if (name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6') {
                 inner.face |= kBold;
                 inner.size = 24 - 2.0 * (name[1] - '1');
@@ -726,7 +737,437 @@ std::string plist_string(plist_t node)
     return out;
 }
 
+// ---- Word 97 binary documents ---------------------------------------------------------
+// An OLE2 compound file (opened by libgsf) holding the "WordDocument" stream (the file
+// information block, the text and the formatting pages) and a table stream ("0Table" or
+// "1Table") with the piece table and the tables of formatting pages. Every offset and count
+// read from the file is checked against the stream it points into.
+
+namespace word97 {
+
+constexpr std::size_t kMaxStream = 64u << 20;    // a stream larger than this is refused
+constexpr std::size_t kMaxChars = 16u << 20;     // characters of main text read at most
+constexpr std::size_t kPage = 512;               // size of a formatting page
+
+struct GObjectDeleter {
+    void operator()(void* o) const
+    {
+        if (o)
+            g_object_unref(o);
+    }
+};
+template <typename T> using GPtr = std::unique_ptr<T, GObjectDeleter>;
+
+std::optional<std::string> read_stream(GsfInfile* file, const char* name)
+{
+    GPtr<GsfInput> in(gsf_infile_child_by_name(file, name));
+    if (!in)
+        return std::nullopt;
+    const gsf_off_t size = gsf_input_size(in.get());
+    if (size < 0 || std::size_t(size) > kMaxStream)
+        return std::nullopt;
+    std::string out(std::size_t(size), '\0');
+    if (size > 0 && !gsf_input_read(in.get(), std::size_t(size), reinterpret_cast<guint8*>(out.data())))
+        return std::nullopt;
+    return out;
+}
+
+// Little-endian fields; reading past the end answers 0, the callers check sizes first.
+UInt32 le(std::string_view s, std::size_t at, int bytes)
+{
+    if (at > s.size() || s.size() - at < std::size_t(bytes))
+        return 0;
+    UInt32 v = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        v = v << 8 | UInt8(s[at + std::size_t(i)]);
+    return v;
+}
+
+// The characters 0x80 to 0x9F of Windows Latin 1, which 8-bit pieces are stored in.
+constexpr char16_t kCP1252High[32] = { 0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
+    0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
+    0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178 };
+
+// What a run of character formatting sets; an absent value leaves the default.
+struct CharProps {
+    std::optional<bool> bold, italic, underline;
+    std::optional<UInt16> halfPoints;
+    std::optional<UInt16> font;
+    std::optional<NSColor> color;
+    bool operator==(const CharProps&) const = default;
+};
+
+struct CharRun {
+    UInt32 fcStart, fcEnd;
+    CharProps props;
+};
+
+// The sixteen colours of the old colour index.
+std::optional<NSColor> index_color(UInt8 ico)
+{
+    static constexpr UInt8 table[17][3] = { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 255 }, { 0, 255, 255 }, { 0, 255, 0 },
+        { 255, 0, 255 }, { 255, 0, 0 }, { 255, 255, 0 }, { 255, 255, 255 }, { 0, 0, 128 }, { 0, 128, 128 },
+        { 0, 128, 0 }, { 128, 0, 128 }, { 128, 0, 0 }, { 128, 128, 0 }, { 128, 128, 128 }, { 192, 192, 192 } };
+    if (ico == 0 || ico > 16)
+        return std::nullopt;
+    return NSColor { table[ico][0] / 255.0, table[ico][1] / 255.0, table[ico][2] / 255.0, 1 };
+}
+
+// A toggle operand: 0 off, 1 on, 0x80 the style's value (off, the styles are not read),
+// 0x81 the opposite of the style's value.
+bool toggle(UInt8 v) { return v == 1 || v == 0x81; }
+
+// Applies the character properties among the property modifiers in `grpprl`; stops at the
+// first modifier that does not fit.
+void apply_sprms(std::string_view grpprl, CharProps& p)
+{
+    std::size_t at = 0;
+    while (at + 2 <= grpprl.size()) {
+        const UInt16 sprm = UInt16(le(grpprl, at, 2));
+        at += 2;
+        std::size_t size;
+        switch (sprm >> 13) {
+        case 0:
+        case 1: size = 1; break;
+        case 2:
+        case 4:
+        case 5: size = 2; break;
+        case 3: size = 4; break;
+        case 7: size = 3; break;
+        default: // variable: a size byte (two for the table definition) then the operand
+            if (sprm == 0xD608) {
+                if (at + 2 > grpprl.size())
+                    return;
+                size = le(grpprl, at, 2) + 1;
+                at += 1;
+            } else {
+                if (at + 1 > grpprl.size())
+                    return;
+                size = UInt8(grpprl[at]);
+                at += 1;
+            }
+        }
+        if (at + size > grpprl.size())
+            return;
+        const std::string_view op = grpprl.substr(at, size);
+        at += size;
+        switch (sprm) {
+        case 0x0835: p.bold = toggle(UInt8(op[0])); break;
+        case 0x0836: p.italic = toggle(UInt8(op[0])); break;
+        case 0x2A3E: p.underline = UInt8(op[0]) != 0; break;
+        case 0x4A43: p.halfPoints = UInt16(le(op, 0, 2)); break;
+        case 0x4A4F: p.font = UInt16(le(op, 0, 2)); break;
+        case 0x2A42: p.color = index_color(UInt8(op[0])); break;
+        case 0x6870:
+            // Red, green, blue, then a byte that says "automatic" (the default colour).
+            if (UInt8(op[3]) == 0xFF)
+                p.color.reset();
+            else
+                p.color = NSColor { UInt8(op[0]) / 255.0, UInt8(op[1]) / 255.0, UInt8(op[2]) / 255.0, 1 };
+            break;
+        default: break;
+        }
+    }
+}
+
+// The character runs of the formatting pages that the bin table names, sorted by position.
+std::vector<CharRun> char_runs(std::string_view word, std::string_view table, UInt32 fcPlc, UInt32 lcbPlc)
+{
+    std::vector<CharRun> runs;
+    if (lcbPlc < 8 || std::size_t(fcPlc) + lcbPlc > table.size() || (lcbPlc - 4) % 8 != 0)
+        return runs;
+    const std::size_t n = (lcbPlc - 4) / 8;
+    for (std::size_t i = 0; i < n; ++i) {
+        const UInt32 pn = le(table, fcPlc + 4 * (n + 1) + 4 * i, 4) & 0x3FFFFF;
+        const std::size_t at = std::size_t(pn) * kPage;
+        if (at + kPage > word.size())
+            continue;
+        const std::string_view page = word.substr(at, kPage);
+        const std::size_t crun = UInt8(page[kPage - 1]);
+        if (crun == 0 || 4 * (crun + 1) + crun > kPage - 1)
+            continue;
+        for (std::size_t r = 0; r < crun; ++r) {
+            CharRun run { le(page, 4 * r, 4), le(page, 4 * (r + 1), 4), {} };
+            if (run.fcEnd <= run.fcStart)
+                continue;
+            const std::size_t offset = std::size_t(UInt8(page[4 * (crun + 1) + r])) * 2;
+            if (offset != 0 && offset < kPage - 1) {
+                const std::size_t cb = UInt8(page[offset]);
+                if (offset + 1 + cb <= kPage - 1)
+                    apply_sprms(page.substr(offset + 1, cb), run.props);
+            }
+            runs.push_back(run);
+        }
+    }
+    std::stable_sort(runs.begin(), runs.end(), [](const CharRun& a, const CharRun& b) { return a.fcStart < b.fcStart; });
+    return runs;
+}
+
+// The font names of the font table, by their index.
+std::vector<std::string> font_names(std::string_view table, UInt32 fc, UInt32 lcb)
+{
+    std::vector<std::string> names;
+    if (lcb < 4 || std::size_t(fc) + lcb > table.size())
+        return names;
+    const std::string_view sttb = table.substr(fc, lcb);
+    const std::size_t count = std::min<std::size_t>(le(sttb, 0, 2), 4096);
+    std::size_t at = 4;
+    for (std::size_t i = 0; i < count && at < sttb.size(); ++i) {
+        const std::size_t size = std::size_t(UInt8(sttb[at])) + 1;
+        if (at + size > sttb.size())
+            break;
+        std::u16string name;
+        for (std::size_t c = at + 40; c + 2 <= at + size; c += 2) {
+            const char16_t ch = char16_t(le(sttb, c, 2));
+            if (ch == 0)
+                break;
+            name.push_back(ch);
+        }
+        names.push_back(utf8(name));
+        at += size;
+    }
+    return names;
+}
+
+// One character of the main text and the file position its formatting is found by.
+struct Placed {
+    char16_t ch;
+    UInt32 fc;
+};
+
+} // namespace word97
+
 } // namespace
+
+std::optional<Document> read_word_doc(std::string_view bytes, std::string* error)
+{
+    using namespace word97;
+    if (bytes.size() > kMaxDocumentBytes) {
+        fail(error, "The Word document is too large to open.");
+        return std::nullopt;
+    }
+    GPtr<GsfInput> input(gsf_input_memory_new(reinterpret_cast<const guint8*>(bytes.data()), gsf_off_t(bytes.size()), FALSE));
+    GError* gerr = nullptr;
+    GPtr<GsfInfile> ole(input ? gsf_infile_msole_new(input.get(), &gerr) : nullptr);
+    if (gerr)
+        g_error_free(gerr);
+    if (!ole) {
+        fail(error, "The file is not a Word document: its container is damaged.");
+        return std::nullopt;
+    }
+    const std::optional<std::string> wordStream = read_stream(ole.get(), "WordDocument");
+    if (!wordStream || wordStream->size() < 0x22) {
+        fail(error, "The file is not a Word document: it has no readable document stream.");
+        return std::nullopt;
+    }
+    const std::string_view word = *wordStream;
+    if (le(word, 0, 2) != 0xA5EC) {
+        fail(error, "The file is not a Word document: its header is damaged.");
+        return std::nullopt;
+    }
+    const UInt32 nFib = le(word, 2, 2);
+    const UInt32 flags = le(word, 0x0A, 2);
+    if (nFib < 0xC1 && nFib != 0) {
+        fail(error, "The document was saved by a Word version older than Word 97, which cannot be opened; save it as Word 97 or RTF.");
+        return std::nullopt;
+    }
+    if (flags & 0x0100) {
+        fail(error, "The Word document is password-protected and cannot be opened.");
+        return std::nullopt;
+    }
+    // The variable parts of the header: counted 16-bit words, 32-bit words, then position and
+    // length pairs.
+    const std::size_t csw = le(word, 0x20, 2);
+    const std::size_t rgLw = 0x22 + csw * 2 + 2;
+    if (rgLw > word.size())
+        return fail(error, "The Word document's header is damaged."), std::nullopt;
+    const std::size_t cslw = le(word, rgLw - 2, 2);
+    const std::size_t rgFc = rgLw + cslw * 4 + 2;
+    if (cslw < 4 || rgFc > word.size())
+        return fail(error, "The Word document's header is damaged."), std::nullopt;
+    const std::size_t cbRgFcLcb = le(word, rgFc - 2, 2);
+    auto pair = [&](std::size_t index, UInt32& fc, UInt32& lcb) {
+        fc = lcb = 0;
+        if (index < cbRgFcLcb && rgFc + index * 8 + 8 <= word.size()) {
+            fc = le(word, rgFc + index * 8, 4);
+            lcb = le(word, rgFc + index * 8 + 4, 4);
+        }
+    };
+    const UInt32 ccpText = le(word, rgLw + 3 * 4, 4);
+    UInt32 fcClx, lcbClx, fcChpx, lcbChpx, fcFfn, lcbFfn;
+    pair(33, fcClx, lcbClx);
+    pair(12, fcChpx, lcbChpx);
+    pair(15, fcFfn, lcbFfn);
+    const std::optional<std::string> tableStream = read_stream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table");
+    if (!tableStream || lcbClx == 0 || std::size_t(fcClx) + lcbClx > tableStream->size())
+        return fail(error, "The Word document's piece table is missing or damaged."), std::nullopt;
+    const std::string_view table = *tableStream;
+
+    // The piece table: the text is pieces, each a range of character positions stored at a
+    // file position, in 8-bit Windows Latin 1 or in UTF-16.
+    std::string_view clx = table.substr(fcClx, lcbClx);
+    std::size_t at = 0;
+    while (at < clx.size() && clx[at] == 0x01) {
+        const std::size_t cb = le(clx, at + 1, 2);
+        at += 3 + cb;
+    }
+    if (at + 5 > clx.size() || clx[at] != 0x02)
+        return fail(error, "The Word document's piece table is damaged."), std::nullopt;
+    const std::size_t lcb = le(clx, at + 1, 4);
+    if (lcb < 4 || lcb > clx.size() - at - 5 || (lcb - 4) % 12 != 0)
+        return fail(error, "The Word document's piece table is damaged."), std::nullopt;
+    const std::string_view plc = clx.substr(at + 5, lcb);
+    const std::size_t pieces = (lcb - 4) / 12;
+    std::vector<Placed> chars;
+    const UInt32 textEnd = std::min<UInt32>(ccpText, UInt32(kMaxChars));
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const UInt32 cpStart = le(plc, 4 * i, 4), cpEnd = le(plc, 4 * (i + 1), 4);
+        if (cpEnd < cpStart)
+            return fail(error, "The Word document's piece table is damaged."), std::nullopt;
+        if (cpStart >= textEnd)
+            break;
+        const std::size_t pcd = 4 * (pieces + 1) + 8 * i;
+        const UInt32 fcField = le(plc, pcd + 2, 4);
+        const bool compressed = fcField & 0x40000000;
+        const UInt32 fc = compressed ? (fcField & 0x3FFFFFFF) / 2 : fcField & 0x3FFFFFFF;
+        const UInt32 count = std::min(cpEnd, textEnd) - cpStart;
+        const std::size_t width = compressed ? 1 : 2;
+        if (std::size_t(fc) + std::size_t(count) * width > word.size())
+            return fail(error, "The Word document's text lies outside the file."), std::nullopt;
+        for (UInt32 c = 0; c < count; ++c) {
+            const UInt32 pos = fc + UInt32(c * width);
+            char16_t ch;
+            if (compressed) {
+                const UInt8 b = UInt8(word[pos]);
+                ch = b >= 0x80 && b < 0xA0 ? kCP1252High[b - 0x80] : char16_t(b);
+            } else
+                ch = char16_t(le(word, pos, 2));
+            chars.push_back({ ch, pos });
+        }
+    }
+
+    const std::vector<CharRun> runs = char_runs(word, table, fcChpx, lcbChpx);
+    const std::vector<std::string> fonts = font_names(table, fcFfn, lcbFfn);
+    auto props_at = [&](UInt32 fc) -> const CharProps* {
+        auto it = std::upper_bound(runs.begin(), runs.end(), fc, [](UInt32 v, const CharRun& r) { return v < r.fcStart; });
+        if (it == runs.begin())
+            return nullptr;
+        --it;
+        return fc < it->fcEnd ? &it->props : nullptr;
+    };
+    auto style_for = [&](const CharProps* p) {
+        RunStyle s;
+        s.family = "Times New Roman";
+        if (!p)
+            return s;
+        if (p->font && *p->font < fonts.size() && !fonts[*p->font].empty())
+            s.family = fonts[*p->font];
+        if (p->halfPoints && *p->halfPoints >= 2)
+            s.size = *p->halfPoints / 2.0;
+        if (p->bold.value_or(false))
+            s.face = Style(s.face | kBold);
+        if (p->italic.value_or(false))
+            s.face = Style(s.face | kItalic);
+        if (p->underline.value_or(false))
+            s.face = Style(s.face | kUnderline);
+        s.color = p->color;
+        return s;
+    };
+
+    // Field codes (between a field's begin and separator marks) are instructions, not text;
+    // the result after the separator is what the reader sees.
+    // A HYPERLINK field's result is a link to the address its instruction names.
+    struct Field {
+        bool inCode = true;
+        std::u16string code;
+        std::string link;
+    };
+    auto hyperlink = [](const std::u16string& code) -> std::string {
+        const std::string c = utf8(code);
+        const std::size_t at = c.find("HYPERLINK");
+        if (at == std::string::npos)
+            return {};
+        const std::size_t open = c.find('"', at), close = open == std::string::npos ? open : c.find('"', open + 1);
+        if (close == std::string::npos)
+            return {};
+        return c.substr(open + 1, close - open - 1);
+    };
+    Builder out;
+    std::vector<Field> fields;
+    for (std::size_t i = 0; i < chars.size(); ++i) {
+        char16_t ch = chars[i].ch;
+        if (ch == 0x13) {
+            if (fields.size() < 64)
+                fields.push_back({});
+            continue;
+        }
+        if (ch == 0x14) {
+            if (!fields.empty()) {
+                fields.back().inCode = false;
+                fields.back().link = hyperlink(fields.back().code);
+            }
+            continue;
+        }
+        if (ch == 0x15) {
+            if (!fields.empty())
+                fields.pop_back();
+            continue;
+        }
+        if (!fields.empty() && fields.back().inCode && fields.back().code.size() < 4096)
+            fields.back().code.push_back(ch);
+        if (std::any_of(fields.begin(), fields.end(), [](const Field& f) { return f.inCode; }))
+            continue;
+        switch (ch) {
+        case 0x0D:
+        case 0x0B:
+        case 0x0C: ch = u'\n'; break;
+        case 0x07: ch = u'\t'; break;
+        case 0x1E: ch = 0x2011; break; // non-breaking hyphen
+        case 0x1F: ch = 0x00AD; break; // optional hyphen
+        default: break;
+        }
+        if (ch < 0x20 && ch != u'\n' && ch != u'\t')
+            continue; // pictures, objects, footnote and comment marks
+        if (ch == u'\n' && i + 1 == chars.size())
+            break; // the document's last paragraph mark
+        RunStyle style = style_for(props_at(chars[i].fc));
+        for (auto f = fields.rbegin(); f != fields.rend(); ++f)
+            if (!f->link.empty()) {
+                // Shown as links are: underlined, and blue unless the run has its colour.
+                style.link = f->link;
+                style.face = Style(style.face | kUnderline);
+                if (!style.color)
+                    style.color = NSColor { 0, 0, 0.8, 1 };
+                break;
+            }
+        out.append(std::u16string_view(&ch, 1), style);
+    }
+    Document result;
+    result.format = kWord;
+    result.text = out.finish();
+    FaceCache faces;
+    if (result.text.length() == 0)
+        result.text = NSAttributedString(u"", attributes_for(style_for(nullptr), faces));
+
+    // Title, author and the rest from the summary information, when the file has it.
+    if (GPtr<GsfInput> summary { gsf_infile_child_by_name(ole.get(), "\005SummaryInformation") }) {
+        GPtr<GsfDocMetaData> meta(gsf_doc_meta_data_new());
+        if (GError* e = gsf_doc_meta_data_read_from_msole(meta.get(), summary.get()))
+            g_error_free(e);
+        else {
+            static const char* const keys[][2] = { { "title", GSF_META_NAME_TITLE }, { "subject", GSF_META_NAME_SUBJECT },
+                { "author", GSF_META_NAME_CREATOR }, { "keywords", GSF_META_NAME_KEYWORDS },
+                { "comment", GSF_META_NAME_DESCRIPTION } };
+            for (auto& [key, name] : keys)
+                if (GsfDocProp* prop = gsf_doc_meta_data_lookup(meta.get(), name))
+                    if (const GValue* v = gsf_doc_prop_get_val(prop); v && G_VALUE_HOLDS_STRING(v) && g_value_get_string(v))
+                        result.properties[key] = g_value_get_string(v);
+        }
+    }
+    return result;
+}
+
+
 
 const char* extension_for_format(SInt32 code)
 {
@@ -908,6 +1349,9 @@ std::string write_html(const NSAttributedString& text, const Properties& propert
             std::string piece = escape_text(std::u16string_view(s).substr(from, to - from));
             if (o.preserveWhitespace)
                 piece = preserve_spaces(piece, x, true);
+            // A link keeps its address: the run goes inside an anchor.
+            if (auto link = a.program.find(kLinkAttribute); link != a.program.end() && !link->second.empty())
+                piece = "<a href=\"" + escape_text(utf16(link->second)) + "\">" + piece + "</a>";
             const std::string css = css_for(a);
             if (o.embeddedCSS && !css.empty())
                 body += "<span class=\"s" + std::to_string(class_of(spanStyles, css)) + "\">" + piece + "</span>";
@@ -1207,8 +1651,7 @@ std::optional<Document> read_document(std::string_view bytes, const ReadOptions&
     if (ext == "doc" || looksOLE) {
         if (looksRTF)
             return read_document(bytes, ReadOptions { options.encoding, false, "rtf", {} }, error);
-        fail(error, "Word 97 documents cannot be opened in this version; save the document as Word XML or RTF.");
-        return std::nullopt;
+        return read_word_doc(bytes, error);
     }
     if (ext == "webarchive" || bytes.substr(0, 8) == "bplist00")
         return read_web_archive(bytes, error);

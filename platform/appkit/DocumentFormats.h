@@ -1,6 +1,7 @@
 // The text editor's own document formats, read from and written to bytes: plain text in
 // a chosen encoding, RTF and RTFD (RTFCodec), HTML, Word 2003 XML, web archives and
-// SimpleText (its text plus the 'styl' resource of its sidecar, read only).
+// SimpleText (its text plus the 'styl' resource of its sidecar, read only) and Word 97
+// binary documents (read only).
 //
 // Every reader works over a byte span and answers a clear reason for bytes it cannot
 // take: nothing it reads can make it read outside the span, recurse without bound or
@@ -34,6 +35,10 @@ inline bool is_format_code(UInt32 encodingOrCode) { return SInt32(encodingOrCode
 const char* extension_for_format(SInt32 code);
 // "Rich Text Format (RTF)" and so on, as the save panel names them.
 const char* format_title(SInt32 code);
+
+// The program attribute of a run that is a link: the address (a URL, or a path relative to
+// the document's folder), as the HTML and Word readers find it.
+inline constexpr const char* kLinkAttribute = "lv.link";
 
 // The document's properties by their keys ("author", "comment", "company", "copyright",
 // "keywords", "subject", "title"); an absent key is an unset property.
@@ -85,6 +90,10 @@ std::string write_document(const NSAttributedString& text, SInt32 format, const 
 std::optional<Document> read_html(std::string_view bytes, CFStringEncoding encoding, std::string* error);
 std::optional<Document> read_word_xml(std::string_view bytes, std::string* error);
 std::optional<Document> read_web_archive(std::string_view bytes, std::string* error);
+// Word 97 to 2003 binary documents (".doc"): the main text with its bold, italic, underline,
+// size, font and colour runs, and the summary's properties. Fields show their results;
+// pictures, footnotes, headers and tables' structure are not read.
+std::optional<Document> read_word_doc(std::string_view bytes, std::string* error);
 // SimpleText: the data fork's Mac Roman text and its 'styl' resource.
 std::optional<NSAttributedString> read_styl(std::string_view text, std::string_view styl, std::string* error);
 std::string write_html(const NSAttributedString& text, const Properties& properties, const HTMLOptions& options);

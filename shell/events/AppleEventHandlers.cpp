@@ -1,6 +1,7 @@
 #include "shell/events/AppleEventHandlers.h"
 
 #include "documents/DocumentPackage.h"
+#include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
 #include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
@@ -95,8 +96,11 @@ OSErr open_or_print(const AppleEvent* event, bool print)
         UInt8 path[4096] {};
         FSRefMakePath(&ref, path, sizeof path);
         std::string name = reinterpret_cast<const char*>(path);
+        // The text editor's own documents open in the editor, and print from there.
+        const bool editorFile = !itemErr && !gImportFlag && IsEditorDocumentFile(name);
+        Boolean editorPrinted = false;
         if (!itemErr)
-            itemErr = open_item(&fileSpec, &ref, name);
+            itemErr = editorFile ? OpenEditorDocumentFile(name, print, &editorPrinted) : open_item(&fileSpec, &ref, name);
         if (itemErr) {
             allPrinted = false;
             g_outcome.failed.push_back(name);
@@ -108,6 +112,11 @@ OSErr open_or_print(const AppleEvent* event, bool print)
             continue;
         }
         g_outcome.opened.push_back(name);
+        if (editorFile) {
+            if (print && !editorPrinted)
+                allPrinted = false;
+            continue;
+        }
         // Only a document this event opened is printed, never one that was in front when
         // an open failed; an untitled window (an import) has no file to print.
         if (print && !(DocumentFilesExist(gCurDocControlBlock) && PrintFrontDocument(true) == noErr))

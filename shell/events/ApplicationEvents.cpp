@@ -215,6 +215,9 @@ OSStatus HandleApplicationEvent(EventHandlerCallRef callRef, EventRef event, voi
     case FOUR_CHAR_CODE("PRGT"):
         (void)RunProgressTest(); // the steps it showed are only for tests
         return noErr;
+    case FOUR_CHAR_CODE("CIRV"):
+        ShowCircleViewWindow();
+        return noErr;
     case FOUR_CHAR_CODE("SHCP"):
         // A colour button released over itself opens the shared colour panel on the
         // colour the workshop edits; holding the button opens the colour popup instead.

@@ -102,6 +102,11 @@ void BuildMenus()
         AppendMenu(help, line);
         append_message_item(help, 345, &gHelpItemUpdates);
         SetMenuItemCommandID(help, gHelpItemUpdates, code("sCUP"));
+        // A sample of the text engine: text set on a turning circle.
+        MenuItemIndex circleItem = 0;
+        AppendMenuItemTextWithCFString(help, CFSTR("Text on a Circle"), 0, code("CIRV"), &circleItem);
+        MenuItemIndex glyphsItem = 0;
+        AppendMenuItemTextWithCFString(help, CFSTR("Glyph Drawing Modes"), 0, code("GLSV"), &glyphsItem);
         // The progress panel's own check: it shows the panel stepping, and Cancel stops it.
         MenuItemIndex progressItem = 0;
         AppendMenuItemTextWithCFString(help, CFSTR("Progress Panel Test"), 0, code("PRGT"), &progressItem);
@@ -181,7 +186,8 @@ void BuildMenus()
             { "Open Text Document\u2026", code("TOPN") }, { "Save Text Document", code("TSAV") },
             { "Save Text Document As\u2026", code("TSVA") }, { "Check Spelling", code("TSPL") },
             { "Check Spelling While Typing", code("TSPT") }, { "Text Editor Preferences\u2026", code("TPRF") },
-            { "Text Document Properties\u2026", code("TPPP") } };
+            { "Text Document Properties\u2026", code("TPPP") }, { "Page Setup for Text Document\u2026", code("TPSG") },
+            { "Print Text Document\u2026", code("TPRT") } };
         for (auto [title, command] : textItems) {
             MenuItemIndex added = 0;
             CFStringRef s = lv::cfstring_create_utf8(title);

@@ -303,10 +303,18 @@ TEST_F(EditorDocumentsTest, ConvertedAndUnwritableFormatsAskForANewName)
     ASSERT_TRUE(doc) << error;
     EXPECT_EQ(doc->text().string(), u"Simple\rtext") << "without a sidecar it is plain text";
 
-    // A Word 97 file is refused with a reason.
-    write_file(path("w.doc"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
-    EXPECT_FALSE(EditorDocument::open(path("w.doc"), kNoEncoding, false, false, &error));
-    EXPECT_NE(error.find("Word 97"), std::string::npos) << error;
+    // A Word 97 file opens, and saving it asks for a new name: Word is read, not written.
+    fs::copy_file(std::string(LV_TEST_FIXTURES) + "/appkit/word97-latin.doc", path("w.doc"));
+    auto word = EditorDocument::open(path("w.doc"), kNoEncoding, false, false, &error);
+    ASSERT_TRUE(word) << error;
+    const SaveRequest r = word->plan_save(std::nullopt, false, true);
+    ASSERT_TRUE(r.question);
+    EXPECT_EQ(r.question->title, "Please supply a new name.");
+    EXPECT_EQ(r.saveEncoding, UInt32(lv::docformat::kRTF));
+    // A damaged one is refused with a reason.
+    write_file(path("bad.doc"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
+    EXPECT_FALSE(EditorDocument::open(path("bad.doc"), kNoEncoding, false, false, &error));
+    EXPECT_NE(error.find("not a Word document"), std::string::npos) << error;
     // Damaged files say which file and why.
     write_file(path("d.rtf"), "{\\rtf1 {\\b unclosed");
     EXPECT_FALSE(EditorDocument::open(path("d.rtf"), kNoEncoding, false, false, &error));

@@ -271,3 +271,34 @@ TEST(DocumentFormats, IgnoringRichTextReadsTheMarkupAsText)
 }
 
 }
+
+namespace {
+
+// A link read from HTML keeps its address through every HTML writer option and back.
+TEST(DocumentFormats, HTMLLinksKeepTheirAddresses)
+{
+    using namespace lv::docformat;
+    std::string error;
+    auto doc = read_html("<html><body><p>See <a href=\"next.html?a=1&amp;b=&quot;2&quot;\">the next page</a> now.</p></body></html>",
+        kCFStringEncodingInvalidId, &error);
+    ASSERT_TRUE(doc) << error;
+    const std::u16string& s = doc->text.string();
+    const UInt32 at = UInt32(s.find(u"next page"));
+    const std::string address = "next.html?a=1&b=\"2\"";
+    EXPECT_EQ(doc->text.attributesAtIndex(at).program.at(kLinkAttribute), address);
+    EXPECT_EQ(doc->text.attributesAtIndex(0).program.count(kLinkAttribute), 0u);
+    for (bool embedded : { false, true })
+        for (bool xhtml : { false, true }) {
+            HTMLOptions o;
+            o.embeddedCSS = embedded;
+            o.xhtml = xhtml;
+            auto again = read_html(write_html(doc->text, {}, o), kCFStringEncodingInvalidId, &error);
+            ASSERT_TRUE(again) << error;
+            EXPECT_EQ(again->text.string(), s);
+            const UInt32 i = UInt32(again->text.string().find(u"next page"));
+            ASSERT_EQ(again->text.attributesAtIndex(i).program.count(kLinkAttribute), 1u) << embedded << xhtml;
+            EXPECT_EQ(again->text.attributesAtIndex(i).program.at(kLinkAttribute), address);
+        }
+}
+
+}

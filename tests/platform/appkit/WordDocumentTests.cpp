@@ -1,0 +1,208 @@
+// Word 97 documents: the fixtures (made by fuzz/make_seeds.py) read as the text antiword and
+// catdoc find in them, with their character runs and summary properties; damaged and hostile
+// files are refused with a reason, never a crash or a read outside the bytes.
+#include "platform/appkit/DocumentFormats.h"
+#include "platform/appkit/PlainTextEncoding.h"
+#include "support/OutsideTools.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using namespace lv::docformat;
+
+std::string fixture_path(const std::string& name) { return std::string(LV_TEST_FIXTURES) + "/appkit/" + name; }
+
+std::string bytes_of(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string utf8_of(std::u16string_view text)
+{
+    std::string out;
+    lv::encode_plain_text(text, kCFStringEncodingUTF8, out);
+    return out;
+}
+
+bool have(const char* tool) { return lv::test::shell_output(std::string("command -v ") + tool).size() > 0; }
+
+// The words of a text, in order: the outside readers lay paragraphs out with blank lines
+// and wrap long ones, which says nothing of the text itself.
+std::vector<std::string> words(const std::string& text)
+{
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string w; in >> w;)
+        out.push_back(w);
+    return out;
+}
+
+bool is_bold(const TextAttributes& a) { return a.font && a.font->fontName().find("Bold") != std::string::npos; }
+bool is_italic(const TextAttributes& a)
+{
+    return a.font && (a.font->fontName().find("Italic") != std::string::npos || a.font->fontName().find("Oblique") != std::string::npos);
+}
+
+struct Fixture {
+    const char* file;
+    const char16_t* text;
+    bool antiword, catdoc; // outside readers that read this file's kind of text
+};
+
+class WordFixtures : public testing::TestWithParam<Fixture> { };
+
+TEST_P(WordFixtures, ReadAsTheOutsideReadersReadThem)
+{
+    const Fixture f = GetParam();
+    const std::string bytes = bytes_of(fixture_path(f.file));
+    ASSERT_FALSE(bytes.empty()) << f.file;
+    std::string error;
+    // Found by its contents as well as by its extension.
+    for (const char* ext : { "doc", "" }) {
+        auto doc = read_document(bytes, ReadOptions { kCFStringEncodingInvalidId, false, ext, {} }, &error);
+        ASSERT_TRUE(doc) << f.file << ": " << error;
+        EXPECT_EQ(doc->format, kWord);
+        EXPECT_EQ(utf8_of(doc->text.string()), utf8_of(f.text)) << f.file;
+    }
+    const std::vector<std::string> ours = words(utf8_of(f.text));
+    if (f.antiword && have("antiword")) {
+        std::string out;
+        ASSERT_EQ(lv::test::run_program({ "antiword", "-m", "UTF-8.txt", fixture_path(f.file) }, &out), 0) << out;
+        EXPECT_EQ(words(out), ours) << out;
+    }
+    if (f.catdoc && have("catdoc")) {
+        std::string out;
+        ASSERT_EQ(lv::test::run_program({ "catdoc", "-d", "utf-8", fixture_path(f.file) }, &out), 0) << out;
+        std::vector<std::string> theirs = words(out);
+        // catdoc shows field instructions along with their results.
+        std::erase_if(theirs, [](const std::string& w) { return w == "HYPERLINK" || w == "\"http://example.org/\""; });
+        EXPECT_EQ(theirs, ours) << out;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, WordFixtures,
+    testing::Values(
+        Fixture { "word97-sample.doc",
+            u"Grocery list\nPlain text with italic and underlined red words, caf\u00e9 \u2014 \u201cquoted\u201d.\n"
+            u"Visit our site today.\nGr\u00fc\u00dfe \u2192 \u65e5\u672c\u8a9e and \u0391\u03b2\u03b3.",
+            true, true },
+        Fixture { "word97-latin.doc", u"Caf\u00e9 \u201cMenu\u201d \u2014 today\u2019s soup\nSecond paragraph\nwith a line break.", true, true },
+        // Text in two pieces, one byte a character and then UTF-16; the outside readers
+        // assume one kind for the whole file.
+        Fixture { "word97-two-pieces.doc", u"One byte a character\nthen \u65e5\u672c two", false, false }),
+    [](const testing::TestParamInfo<Fixture>& i) {
+        std::string n = i.param.file;
+        std::erase_if(n, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); });
+        return n;
+    });
+
+TEST(WordDocument, KeepsCharacterRunsAndSummaryProperties)
+{
+    std::string error;
+    auto doc = read_word_doc(bytes_of(fixture_path("word97-sample.doc")), &error);
+    ASSERT_TRUE(doc) << error;
+    const NSAttributedString& t = doc->text;
+    const std::u16string& s = t.string();
+    auto at = [&](std::u16string_view word) -> const TextAttributes& {
+        const std::size_t i = s.find(word);
+        EXPECT_NE(i, std::u16string::npos) << utf8_of(word);
+        return t.attributesAtIndex(UInt32(i == std::u16string::npos ? 0 : i));
+    };
+    const TextAttributes& title = at(u"Grocery");
+    EXPECT_TRUE(is_bold(title));
+    EXPECT_FALSE(is_italic(title));
+    ASSERT_TRUE(title.font);
+    EXPECT_DOUBLE_EQ(title.font->pointSize, 18);
+
+    const TextAttributes& plain = at(u"Plain");
+    EXPECT_FALSE(is_bold(plain));
+    EXPECT_FALSE(is_italic(plain));
+    EXPECT_FALSE(plain.foregroundColor);
+    EXPECT_EQ(plain.program.count("lv.underline"), 0u);
+    EXPECT_TRUE(is_italic(at(u"italic")));
+
+    const TextAttributes& red = at(u"underlined red");
+    EXPECT_EQ(red.program.count("lv.underline"), 1u);
+    ASSERT_TRUE(red.foregroundColor);
+    EXPECT_DOUBLE_EQ(red.foregroundColor->red, 1.0);
+    EXPECT_DOUBLE_EQ(red.foregroundColor->green, 0.0);
+
+    // The field's result keeps the run's size; its instruction is gone.
+    const TextAttributes& link = at(u"our site");
+    ASSERT_TRUE(link.font);
+    EXPECT_DOUBLE_EQ(link.font->pointSize, 10);
+    EXPECT_EQ(s.find(u"HYPERLINK"), std::u16string::npos);
+
+    const TextAttributes& both = at(u"\u65e5\u672c");
+    EXPECT_TRUE(is_bold(both));
+    EXPECT_TRUE(is_italic(both));
+
+    EXPECT_EQ(doc->properties["title"], "Grocery list");
+    EXPECT_EQ(doc->properties["author"], "Ada Vane");
+    EXPECT_EQ(doc->properties["keywords"], "food, list");
+}
+
+// Patches 16 or 32 bits of the document stream's header (found by its signature, which the
+// fixture holds once).
+std::string patched(std::string bytes, std::size_t offset, UInt32 value, int size)
+{
+    const std::size_t fib = bytes.find(std::string("\xEC\xA5\xC1\x00", 4));
+    EXPECT_NE(fib, std::string::npos);
+    for (int i = 0; i < size; ++i)
+        bytes[fib + offset + std::size_t(i)] = char((value >> (8 * i)) & 0xFF);
+    return bytes;
+}
+
+TEST(WordDocument, DamagedAndHostileFilesAreRefusedWithAReason)
+{
+    const std::string good = bytes_of(fixture_path("word97-sample.doc"));
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* reason; // a part of the message
+    };
+    const Case cases[] = {
+        { "empty", "", "container" },
+        { "signature only", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8), "container" },
+        { "truncated", good.substr(0, good.size() / 2), "" },
+        { "password-protected", patched(good, 0x0A, 0x1300, 2), "password" },
+        { "Word 6", patched(good, 0x02, 0x65, 2), "older than Word 97" },
+        { "piece table outside the stream", patched(good, 0x9A + 33 * 8, 0x7FFFFFF0, 4), "piece table" },
+        { "huge piece table length", patched(good, 0x9A + 33 * 8 + 4, 0xFFFFFFFF, 4), "piece table" },
+        { "no position pairs", patched(good, 0x98, 0, 2), "piece table" },
+        { "huge counts of header words", patched(good, 0x20, 0xFFFF, 2), "header" },
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        auto doc = read_document(c.bytes, ReadOptions { kCFStringEncodingInvalidId, false, "doc", {} }, &error);
+        EXPECT_FALSE(doc) << c.what;
+        EXPECT_FALSE(error.empty()) << c.what;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
+    }
+    // A character count past the text, formatting pages and font tables that point
+    // anywhere: what can be read is read, and nothing outside the bytes.
+    for (std::size_t offset : { 0x4C, 0x9A + 12 * 8, 0x9A + 12 * 8 + 4, 0x9A + 15 * 8, 0x9A + 15 * 8 + 4 })
+        for (UInt32 value : { 0u, 1u, 0x7FFFFFFFu, 0xFFFFFFFFu }) {
+            std::string error;
+            auto doc = read_word_doc(patched(good, offset, value, 4), &error);
+            EXPECT_TRUE(doc || !error.empty()) << offset << " " << value;
+        }
+    // Every byte of the header and the first formatting page flipped in turn.
+    const std::size_t fib = good.find(std::string("\xEC\xA5\xC1\x00", 4));
+    for (std::size_t i = 0; i < 0x400 + 1024 && fib + i < good.size(); ++i) {
+        std::string b = good;
+        b[fib + i] = char(~b[fib + i]);
+        std::string error;
+        auto doc = read_word_doc(b, &error);
+        EXPECT_TRUE(doc || !error.empty()) << i;
+    }
+}
+
+}

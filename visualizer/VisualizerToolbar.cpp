@@ -12,11 +12,15 @@
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/Sound.h"
+#include "model/WindowControlBlock.h"
+#include "documents/FillSeriesImages.h"
 #include "visualizer/MediaAssignment.h"
+#include "visualizer/MediaPackage.h"
 #include "visualizer/OpenGLView.h"
 #include "visualizer/ZQVisualizer.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -233,22 +237,48 @@ void choose_model(ZQVisualizer* v, SInt16 model, SInt16 sub)
     apply_controls(v);
 }
 
+// The slot's kept file is let go (a camera or nothing takes its place): the catalogue
+// drops it when nothing else uses it.
+void forget_kept_media(MediaSlot slot)
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    if (!block || !MediaSlotImageKey(block->wDocumentWindow.wVisualizerSettings, slot))
+        return;
+    SetMediaSlotImageKey(&block->wDocumentWindow.wVisualizerSettings, slot, 0);
+    (void)UpdateImageCatalogUseCounts(block, 1, 1);
+    gFileIsDirty = 1;
+}
+
 void media_command(ZQVisualizer* v, int tag)
 {
     const MediaSlot slot = MediaSlot(tag / 10);
     VisualizerMedia& media = SharedVisualizerMedia();
     std::unique_ptr<MediaSource> source;
+    bool kept = false;
     switch (tag % 10) {
     case kMediaFile: {
         const std::string path = ask_for_file(CFSTR("Choose a Picture or Movie"), nullptr, 0, false);
         if (path.empty())
             return;
-        source = MediaSource::mediaSourceWithFile(path);
+        if (!MediaSource::canCreateMediaSourceWithFile(path)) {
+            SysBeep(1);
+            return;
+        }
+        // The document keeps its own copy; one that cannot be made shows the file where it is.
+        std::string copy;
+        SInt32 key = 0;
+        if (!gCurDocControlBlock)
+            std::fprintf(stderr, "Visualizer media: no document keeps \"%s\"\n", path.c_str());
+        else if (CopyMediaFileIntoDocument(gCurDocControlBlock, path, slot, &copy, &key) == noErr)
+            source = MediaSource::mediaSourceWithFile(copy), kept = true;
+        else
+            source = MediaSource::mediaSourceWithFile(path);
         break;
     }
     case kMediaCamera: source = MediaSource::cameraSource(); break;
     default:
         media.clear(slot);
+        forget_kept_media(slot);
         v->redraw();
         return;
     }
@@ -257,7 +287,9 @@ void media_command(ZQVisualizer* v, int tag)
         SysBeep(1);
         return;
     }
-    media.takeMediaSource(slot, std::move(source), &v->controls());
+    if (!kept)
+        forget_kept_media(slot);
+    media.takeMediaSource(slot, std::move(source), &v->controls(), kept);
     (void)media.feed(VisualizerMedia::clock());
     apply_controls(v);
 }

@@ -15,6 +15,7 @@
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/Sound.h"
 #include "visualizer/MediaAssignment.h"
+#include "visualizer/MediaPackage.h"
 #include "visualizer/OpenGLView.h"
 #include "visualizer/VisualizerToolbar.h"
 #include "visualizer/records/VisualizerSettingsDefaults.h"
@@ -404,6 +405,7 @@ void ZQVisualizer::setVisualizerFromDocWindowControlBlock(WindowControlBlock* bl
         m_controls.pitch = 15, m_controls.angle = -30;
     m_curDocWindowBlock = block;
     m_docChangeCount = block->wChangeCount;
+    RestoreMediaFromDocument(block, &SharedVisualizerMedia(), nullptr);
     syncCurrentExhibitWithUI();
     showControls();
     if (m_view)

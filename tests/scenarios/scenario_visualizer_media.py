@@ -5,12 +5,13 @@ generated test picture stands in for a camera here), and the snapshot button's l
 QuickTime and DV exports, checked with ffprobe."""
 
 import os
+import plistlib
 import subprocess
 import time
 
 from harness import Rect, check, scenario, wait_until
-from scenario_files import FILE_ITEMS, choose_file_item, start_document
-from scenario_styling import quit_without_saving, window_named
+from scenario_files import FILE_ITEMS, choose_file_item, save_through_dialog
+from scenario_styling import window_named
 from scenario_visualizer import DOCUMENT_SETUP_ITEM, FOLD_UP_BOX_RADIO, SETUP_OK, VISUALIZER_BUTTON, colourful, view_pixels
 
 # The toolbar row below the panel: icon buttons of 40 pixels, 44 apart, from x = 8, with a
@@ -118,7 +119,8 @@ def visualizer_media(s):
         share = changed_share(desk, can, bottle, view)
         print(f"    bottle: {share:.3f} of the view changed", flush=True)
         check(share > 0.02, "the bottle menu's choice did not change the model")
-    with s.step("a movie put on label 1 plays on the box"):
+    with s.step("a movie put on label 1 of the saved document plays on the box"):
+        package = save_through_dialog(s, desk, doc, "Carton", desk.home)
         desk.click(window.client.x + ICONS["box"], window.client.y + ROW_Y)
         time.sleep(1.0)
         plain = s.shot(desk, "box-again", key=False)
@@ -176,8 +178,32 @@ def visualizer_media(s):
         check(info.get("r_frame_rate") == "30000/1001", f"not NTSC's rate: {info}")
         leftovers = [f for f in os.listdir(desk.home) if f.startswith(".lv-save-")]
         check(not leftovers, f"temporary files left: {leftovers}")
-    with s.step("the visualizer hidden, Quit and Don't Save: the program ends"):
+    with s.step("saved again, the package keeps the movie and catalogues it"):
+        desk.key("ctrl+s")
+        time.sleep(2.0)
+        kept = [os.path.join(root, f) for root, _, files in os.walk(package) for f in files if f == "Bars.mov"]
+        listing = [os.path.relpath(os.path.join(root, f), package) for root, _, files in os.walk(package) for f in files]
+        check(kept, f"the movie is not in the package: {listing}")
+        catalogue = os.path.join(os.path.dirname(kept[0]), "Lettrovane Document.xml")
+        wait_until(lambda: os.path.exists(catalogue), 10, "the catalogue is written")
+        with open(catalogue, "rb") as f:
+            listed = plistlib.load(f)
+        names = []
+
+        def walk(x):
+            if isinstance(x, dict):
+                if "Name" in x:
+                    names.append(x["Name"])
+                for v in x.values():
+                    walk(v)
+            elif isinstance(x, list):
+                for v in x:
+                    walk(v)
+        walk(listed)
+        print(f"    catalogue: {names}", flush=True)
+        check("Bars.mov" in names, f"the catalogue does not list the movie: {names}")
+    with s.step("the visualizer hidden, Quit: the program ends"):
         desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
-        quit_without_saving(s, desk, program)
+        s.quit_and_check(desk, program)
     s.check_left_clean()

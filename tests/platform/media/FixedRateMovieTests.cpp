@@ -1,6 +1,7 @@
 // Fixed-rate movies (the frame export's: QuickTime with Animation, PNG, H.264 or DV, and
 // raw DV streams) as ffprobe reads them, and movies and generated camera pictures read
 // back through the movie reader.
+#include "platform/media/FireWireDV.h"
 #include "platform/media/MovieReader.h"
 #include "platform/media/MovieWriter.h"
 #include "support/ImagePredicate.h"
@@ -245,4 +246,21 @@ TEST(MovieReader, TheGeneratedTestSourceStandsInForACameraOnTheCapturePath)
     EXPECT_NE(none.open_device("no-such-format", "x"), noErr);
 }
 
+}
+
+// No FireWire port here: the live DV output is built and refuses cleanly; what it would
+// send is never queued without one.
+TEST(FireWireDV, WithoutAPortTheOutputRefusesToOpenAndSendsNothing)
+{
+    EXPECT_EQ(lv::dv_frame_bytes(false), 120000u);
+    EXPECT_EQ(lv::dv_frame_bytes(true), 144000u);
+    EXPECT_EQ(lv::firewire_library_problem(), "") << "libiec61883 and libraw1394 load";
+    lv::FireWireDVOutput output;
+    const OSErr err = output.open(false);
+    if (err == noErr)
+        GTEST_SKIP() << "this machine has a FireWire port";
+    EXPECT_EQ(err, notOpenErr);
+    EXPECT_FALSE(output.is_open());
+    std::vector<std::uint8_t> frame(lv::dv_frame_bytes(false), 0);
+    EXPECT_EQ(output.send_frame(frame.data(), frame.size()), paramErr);
 }

@@ -151,7 +151,16 @@ std::unique_ptr<FrameLiveDVExporter> FrameLiveDVExporter::create(int format, con
     const OSErr err = exporter->m_writer.open_fixed_rate(path, settings);
     if (error)
         *error = err;
-    return err == noErr ? std::move(exporter) : nullptr;
+    if (err != noErr)
+        return nullptr;
+    // The live output is a bonus beside the file: without a port the file is all there is.
+    if (exporter->m_live.open(settings.pal) == noErr) {
+        lv::FireWireDVOutput* live = &exporter->m_live;
+        exporter->m_writer.set_packet_tap([live](const std::uint8_t* data, std::size_t size) {
+            (void)live->send_frame(data, size);
+        });
+    }
+    return exporter;
 }
 
 OSErr FrameLiveDVExporter::exportFrame(const FramePixels& frame)

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/core/MacTypes.h"
+#include "platform/media/FireWireDV.h"
 #include "platform/media/MovieWriter.h"
 
 #include <cstdint>
@@ -67,7 +68,7 @@ private:
 class FrameLiveDVExporter {
 public:
     // Format 0 is NTSC DV, 1 PAL DV; anything else is refused (null). The stream goes to a
-    // raw DV file at the path.
+    // raw DV file at the path, and live onto the first FireWire port when there is one.
     static std::unique_ptr<FrameLiveDVExporter> create(int format, const std::string& path, int width, int height,
         OSErr* error = nullptr);
     // 720 × 480 and 720 × 576; 0 × 0 for another format.
@@ -76,10 +77,13 @@ public:
     static double framerateForFormat(int format);
     OSErr exportFrame(const FramePixels& frame);
     int framesWritten() const { return m_frames; }
+    // Whether the frames also go live onto a FireWire port (when the machine has one).
+    bool isLive() const { return m_live.is_open(); }
     OSErr finish();
 
 private:
     FrameLiveDVExporter() = default;
+    lv::FireWireDVOutput m_live;
     lv::MovieWriter m_writer;
     int m_frames = 0;
 };

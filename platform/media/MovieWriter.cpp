@@ -42,6 +42,7 @@ struct MovieWriter::State {
     bool endedAtZero = false; // the last frame lasts 0: no frame may follow it
     bool headerWritten = false;
     bool scaled = false; // the pictures are scaled to the encoder's size, not padded
+    std::function<void(const std::uint8_t*, std::size_t)> tap;
 
     ~State()
     {
@@ -71,6 +72,8 @@ struct MovieWriter::State {
                 packet->duration = d->second;
                 durations.erase(d);
             }
+            if (tap)
+                tap(packet->data, std::size_t(packet->size));
             ff.av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
             packet->stream_index = stream->index;
             if (ff.av_interleaved_write_frame(format, packet) < 0)
@@ -158,6 +161,12 @@ OSErr MovieWriter::open_fixed_rate(const std::string& path, const MovieSettings&
     plan.frameRate = { num, den };
     plan.trackTimeScale = num;
     return start(path, plan);
+}
+
+void MovieWriter::set_packet_tap(std::function<void(const std::uint8_t*, std::size_t)> tap)
+{
+    if (m_state)
+        m_state->tap = std::move(tap);
 }
 
 OSErr MovieWriter::add_picture(const uint32_t* words, std::size_t rowWords)

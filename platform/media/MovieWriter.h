@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,9 @@ public:
     // Starts a fixed-rate movie (see MovieSettings); paramErr for a container that cannot
     // hold the codec, a DV rate other than its standard's, or the errors of open().
     [[nodiscard]] OSErr open_fixed_rate(const std::string& path, const MovieSettings& settings);
+    // Each encoded picture's bytes as they are written (for DV a whole DIF frame), for a
+    // live output beside the file; set after open.
+    void set_packet_tap(std::function<void(const std::uint8_t*, std::size_t)> tap);
     // Adds one picture of a fixed-rate movie (of the size handed in).
     [[nodiscard]] OSErr add_picture(const uint32_t* words, std::size_t rowWords);
     // Adds a frame of the movie's size shown for `hundredths` (at least 1).

@@ -264,3 +264,31 @@ TEST(FireWireDV, WithoutAPortTheOutputRefusesToOpenAndSendsNothing)
     std::vector<std::uint8_t> frame(lv::dv_frame_bytes(false), 0);
     EXPECT_EQ(output.send_frame(frame.data(), frame.size()), paramErr);
 }
+
+TEST(FireWireDV, TheDVEncoderHandsEachFrameOverWholeForALiveOutput)
+{
+    for (bool pal : { false, true }) {
+        SCOPED_TRACE(pal ? "PAL" : "NTSC");
+        lv::MovieSettings s;
+        s.codec = lv::MovieCodec::DV;
+        s.container = "dv";
+        s.pal = pal;
+        s.width = 64;
+        s.height = 48;
+        lv::dv_format(pal, &s.width, &s.height, &s.rateNumerator, &s.rateDenominator);
+        s.width = 64;
+        s.height = 48;
+        const std::string path = test_output_dir() + (pal ? "/tap-pal.dv" : "/tap-ntsc.dv");
+        lv::MovieWriter movie;
+        ASSERT_EQ(movie.open_fixed_rate(path, s), noErr);
+        std::vector<std::size_t> sizes;
+        movie.set_packet_tap([&](const std::uint8_t*, std::size_t size) { sizes.push_back(size); });
+        for (int i = 0; i < 3; ++i) {
+            const std::vector<uint32_t> words = picture(i, 64, 48);
+            ASSERT_EQ(movie.add_picture(words.data(), 64), noErr);
+        }
+        ASSERT_EQ(movie.finish(), noErr);
+        EXPECT_EQ(sizes, std::vector<std::size_t>(3, lv::dv_frame_bytes(pal)));
+        EXPECT_EQ(std::filesystem::file_size(path), 3 * lv::dv_frame_bytes(pal)) << "the file holds the same frames";
+    }
+}

@@ -32,8 +32,14 @@ bool same_name(const std::string& a, const std::string& b)
            });
 }
 
-// Whether any of the visualizer's image keys names the image.
-SInt32 visualizer_uses(const WindowControlBlock* block, SInt32 id)
+void log_failure(const char* what, const std::string& path, int err)
+{
+    std::fprintf(stderr, "Lettrovane: %s \"%s\" failed (error %d).\n", what, path.c_str(), err);
+}
+
+}
+
+SInt32 lv::visualizer_image_uses(const WindowControlBlock* block, SInt32 id)
 {
     if (!block)
         return 0;
@@ -46,13 +52,6 @@ SInt32 visualizer_uses(const WindowControlBlock* block, SInt32 id)
     n += v.backdrop_A_ImageKey == id;
     n += v.backdrop_B_ImageKey == id;
     return n;
-}
-
-void log_failure(const char* what, const std::string& path, int err)
-{
-    std::fprintf(stderr, "Lettrovane: %s \"%s\" failed (error %d).\n", what, path.c_str(), err);
-}
-
 }
 
 std::string lv::document_contents_folder(WindowControlBlock* block)
@@ -144,7 +143,7 @@ OSErr UpdateImageCatalogUseCounts(WindowControlBlock* block, Boolean, Boolean wr
         return fnfErr;
     for (auto it = catalog->images.begin(); it != catalog->images.end();) {
         const SInt32 uses = (block == gCurDocControlBlock ? CountImageUses(it->first, false) : 0)
-            + visualizer_uses(block, it->first);
+            + lv::visualizer_image_uses(block, it->first);
         if (uses == 0 && block == gCurDocControlBlock && lv::is_safe_package_name(it->second.name)) {
             const std::string file = contents + "/" + it->second.name;
             const int err = lv::remove_path(file);

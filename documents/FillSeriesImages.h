@@ -57,6 +57,9 @@ namespace lv {
 // The document's contents folder, where its images sit beside the contents file; empty
 // for no document.
 std::string document_contents_folder(WindowControlBlock* block);
+// How many of the document's visualizer image keys (labels, reflection, orbit, backdrops)
+// name the image.
+SInt32 visualizer_image_uses(const WindowControlBlock* block, SInt32 id);
 // Whether two files hold the same bytes.
 bool same_file_bytes(const std::string& a, const std::string& b);
 }

@@ -1,6 +1,7 @@
 #include "documents/ImageCatalog.h"
 
 #include "documents/DocumentPackage.h"
+#include "documents/FillSeriesImages.h"
 #include "foundation/ImagePictures.h"
 #include "foundation/ResetRegistry.h"
 #include "model/AlternateStates.h"
@@ -382,7 +383,8 @@ OSErr ReconcileImageCatalog(const std::string& contentsFolder, Boolean write)
     if (!catalog)
         return write ? WriteImageCatalog(contentsFolder) : OSErr(noErr);
     for (auto it = catalog->images.begin(); it != catalog->images.end();) {
-        SInt32 uses = CountImageUses(it->first, false);
+        // The visualizer's pictures and movies are uses too: a save must not drop them.
+        SInt32 uses = CountImageUses(it->first, false) + lv::visualizer_image_uses(gCurDocControlBlock, it->first);
         if (uses == 0) {
             std::string file = contentsFolder + "/" + it->second.name;
             if (lv::is_safe_package_name(it->second.name) && lv::remove_path(file) == 0) {

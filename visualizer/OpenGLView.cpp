@@ -4,6 +4,7 @@
 #include "platform/gl/GLSL.h"
 #include "platform/quartz/FastPng.h"
 #include "visualizer/ArtworkTexture.h"
+#include "visualizer/MediaAssignment.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,7 @@ void OpenGLView::releaseGL()
     m_main.releaseGL();
     m_backDrop.releaseGL();
     m_podium.releaseGL();
+    SharedVisualizerMedia().releaseGL();
     if (m_docTexture)
         glDeleteTextures(1, &m_docTexture);
     m_docTexture = 0;
@@ -109,6 +111,8 @@ void OpenGLView::draw_model_and_reflection(bool withFloor)
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glFrontFace(GL_CW);
         m_main.renderFrame({ m_docTexture, m_main.floorReflectionStartOpacity / 100.0f * 0.6f });
+        if (mediaControls)
+            SharedVisualizerMedia().drawLabels(*mediaControls, m_main, m_main.floorReflectionStartOpacity / 100.0f * 0.6f);
         glFrontFace(GL_CCW);
         glPopMatrix();
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -121,6 +125,8 @@ void OpenGLView::draw_model_and_reflection(bool withFloor)
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     m_main.renderFrame({ m_docTexture, 1 });
+    if (mediaControls)
+        SharedVisualizerMedia().drawLabels(*mediaControls, m_main, 1);
     glPopMatrix();
 }
 
@@ -136,8 +142,12 @@ void OpenGLView::draw_scene(bool withBackdrop)
     glLoadIdentity();
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    if (mediaControls)
+        SharedVisualizerMedia().uploadPending();
     if (withBackdrop)
         m_backDrop.renderFrame({});
+    if (withBackdrop && mediaControls)
+        SharedVisualizerMedia().drawBackdrop(*mediaControls);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(30, double(m_width) / double(m_height), 0.5, 40);

@@ -48,6 +48,10 @@ public:
     bool floorReflection = true;
     bool backdropInSnapshots = false;
 
+    // The controls the media slots draw by (their backdrop blend, label rectangles); the
+    // slots are drawn only when they are set.
+    const VisualizerControls* mediaControls = nullptr;
+
     StandardRender* mainExhibit() { return &m_main; }
     BackDrop* backDrop() { return &m_backDrop; }
     Podium* podium() { return &m_podium; }

@@ -14,7 +14,10 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/Sound.h"
+#include "visualizer/MediaAssignment.h"
+#include "visualizer/MediaPackage.h"
 #include "visualizer/OpenGLView.h"
+#include "visualizer/VisualizerToolbar.h"
 #include "visualizer/records/VisualizerSettingsDefaults.h"
 
 #include <algorithm>
@@ -158,6 +161,7 @@ ZQVisualizer::~ZQVisualizer() = default;
 void ZQVisualizer::tearDown()
 {
     stop_timer();
+    (void)StopVisualizerExport();
     if (m_view)
         m_view->releaseGL();
     m_view.reset();
@@ -179,7 +183,7 @@ WindowRef ZQVisualizer::makeWindow()
     if (m_window)
         return m_window;
     // Below the toolbar, clear of its buttons.
-    Rect bounds = { 130, 200, SInt16(130 + kViewHeight + kPanelHeight), SInt16(200 + kViewWidth) };
+    Rect bounds = { 130, 200, SInt16(130 + kViewHeight + kPanelHeight + kVisualizerToolbarHeight), SInt16(200 + kViewWidth) };
     if (CreateNewWindow(kFloatingWindowClass,
             kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &m_window)
             != noErr
@@ -189,6 +193,7 @@ WindowRef ZQVisualizer::makeWindow()
     }
     SetWindowTitleWithCFString(m_window, CFSTR("Visualizer"));
     m_view = std::make_unique<OpenGLView>();
+    m_view->mediaControls = &m_controls;
     m_pane = MakeWorkshopPane(m_window, nullptr, { 0, 0, kViewHeight, kViewWidth });
     static const EventTypeSpec kPaneEvents[] = { { kEventClassControl, kEventControlDraw },
         { kEventClassControl, kEventControlClick } };
@@ -198,6 +203,7 @@ WindowRef ZQVisualizer::makeWindow()
         { kEventClassWindow, kEventWindowShown }, { kEventClassWindow, kEventWindowHidden } };
     InstallWindowEventHandler(m_window, NewEventHandlerUPP(window_event), 3, kWindowEvents, nullptr, nullptr);
     make_panel();
+    MakeVisualizerToolbar(m_window, SInt16(kViewHeight + kPanelHeight));
     if (gCurDocControlBlock)
         setVisualizerFromDocWindowControlBlock(gCurDocControlBlock);
     showControls();
@@ -318,9 +324,19 @@ void ZQVisualizer::windowVisibilityChanged()
         return;
     }
     stop_timer();
+    // A hidden visualizer records nothing: a running export is completed.
+    (void)StopVisualizerExport();
     // A hidden visualizer holds no GL memory; the next showing makes it again.
     if (m_view)
         m_view->releaseGL();
+}
+
+void ZQVisualizer::pauseTicks(bool paused)
+{
+    if (paused)
+        stop_timer();
+    else if (isShown())
+        start_timer();
 }
 
 void ZQVisualizer::start_timer()
@@ -389,6 +405,7 @@ void ZQVisualizer::setVisualizerFromDocWindowControlBlock(WindowControlBlock* bl
         m_controls.pitch = 15, m_controls.angle = -30;
     m_curDocWindowBlock = block;
     m_docChangeCount = block->wChangeCount;
+    RestoreMediaFromDocument(block, &SharedVisualizerMedia(), nullptr);
     syncCurrentExhibitWithUI();
     showControls();
     if (m_view)
@@ -433,8 +450,14 @@ void ZQVisualizer::renderTick()
         m_controls.angle = std::fmod(m_controls.angle + m_controls.spinSpeed * 2, 360.0f);
         syncCurrentExhibitWithUI();
     }
-    if (m_dirtyFrame)
+    // Movies and the camera move on by the clock, only while the window is shown.
+    if (SharedVisualizerMedia().feed(VisualizerMedia::clock()))
+        m_dirtyFrame = true;
+    const bool exporting = VisualizerExportRunning();
+    if (m_dirtyFrame || exporting)
         redraw();
+    if (exporting && m_view)
+        VisualizerExportFrame(*m_view);
 }
 
 void ZQVisualizer::redraw()

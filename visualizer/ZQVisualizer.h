@@ -56,6 +56,8 @@ public:
     OSErr saveSnapshot(const char* path);
     // The panel's Snapshot button: asks where, then writes the snapshot there.
     void snapshotCommand();
+    // No frames are drawn while a dialog asks (paused), and again after it.
+    void pauseTicks(bool paused);
     // Frees the window's timer and every GL object (program end, reset).
     void tearDown();
 

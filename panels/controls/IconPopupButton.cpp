@@ -254,7 +254,8 @@ OSStatus button_event(EventHandlerCallRef, EventRef event, void* data)
             if (!cell.menu())
                 return;
             Point where { SInt16(content.top + origin.y + at.y), SInt16(content.left + origin.x + at.x) };
-            (void)PopUpMenuSelect(cell.menu(), where.v, where.h, 0);
+            const long chosen = PopUpMenuSelect(cell.menu(), where.v, where.h, 0);
+            cell.chooseMenuItem(int(chosen & 0xFFFF));
         });
         (void)cell.trackMouse(p0, frame, *source, false);
         cell.setMenuPopper({});

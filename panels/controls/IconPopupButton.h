@@ -80,6 +80,14 @@ public:
     // Where the menu pops up (a point of the control view) and how; the program's
     // default is PopUpMenuSelect at that point.
     void setMenuPopper(std::function<void(CGPoint)> popper) { m_popper = std::move(popper); }
+    // What a chosen item of the popped-up menu does (its 1-based index); the program's
+    // popper calls it with the item PopUpMenuSelect answers.
+    void setMenuChoiceAction(std::function<void(int item)> action) { m_menuChoice = std::move(action); }
+    void chooseMenuItem(int item) const
+    {
+        if (item > 0 && m_menuChoice)
+            m_menuChoice(item);
+    }
 
     // Click or hold: true for a click (mouse up), also when the menu popped up.
     bool trackMouse(CGPoint mouseDown, CGRect cellFrame, TrackingSource& source, bool untilMouseUp);
@@ -102,6 +110,7 @@ private:
     MenuRef m_menu = nullptr;
     std::function<void()> m_action;
     std::function<void(CGPoint)> m_popper;
+    std::function<void(int)> m_menuChoice;
     bool m_enabled = true;
     bool m_continuous = false;
     double m_periodicDelay = 0.4, m_periodicInterval = 0.075;

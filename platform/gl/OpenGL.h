@@ -100,6 +100,7 @@ void glShadeModel(GLenum mode);
 void glFrontFace(GLenum mode);
 void glHint(GLenum target, GLenum mode);
 void glDepthFunc(GLenum func);
+void glPolygonOffset(GLfloat factor, GLfloat units);
 void glCullFace(GLenum mode);
 void glFrontFace(GLenum mode);
 void glInterleavedArrays(GLenum format, GLsizei stride, const void* pointer);
@@ -193,6 +194,9 @@ enum : GLenum {
 
     GL_BLEND = 0x0BE2,
     GL_DEPTH_TEST = 0x0B71,
+    GL_LESS = 0x0201,
+    GL_LEQUAL = 0x0203,
+    GL_POLYGON_OFFSET_FILL = 0x8037,
     GL_CULL_FACE = 0x0B44,
     GL_CW = 0x0900,
     GL_CCW = 0x0901,

@@ -5,6 +5,7 @@
 #include "platform/media/CLinkageBegin_p.h"
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavdevice/avdevice.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
 #include <libswscale/swscale.h>
@@ -18,6 +19,7 @@ namespace lv {
 struct FFmpegCalls {
     // libavutil
     decltype(&::av_dict_free) av_dict_free;
+    decltype(&::av_dict_set) av_dict_set;
     decltype(&::av_dict_set_int) av_dict_set_int;
     decltype(&::av_frame_alloc) av_frame_alloc;
     decltype(&::av_frame_free) av_frame_free;
@@ -25,6 +27,7 @@ struct FFmpegCalls {
     decltype(&::av_frame_make_writable) av_frame_make_writable;
     decltype(&::av_log_set_level) av_log_set_level;
     decltype(&::av_opt_set) av_opt_set;
+    decltype(&::av_frame_unref) av_frame_unref;
     // libavcodec
     decltype(&::av_packet_alloc) av_packet_alloc;
     decltype(&::av_packet_free) av_packet_free;
@@ -37,6 +40,12 @@ struct FFmpegCalls {
     decltype(&::avcodec_parameters_from_context) avcodec_parameters_from_context;
     decltype(&::avcodec_receive_packet) avcodec_receive_packet;
     decltype(&::avcodec_send_frame) avcodec_send_frame;
+    decltype(&::av_packet_unref) av_packet_unref;
+    decltype(&::avcodec_find_decoder) avcodec_find_decoder;
+    decltype(&::avcodec_parameters_to_context) avcodec_parameters_to_context;
+    decltype(&::avcodec_send_packet) avcodec_send_packet;
+    decltype(&::avcodec_receive_frame) avcodec_receive_frame;
+    decltype(&::avcodec_flush_buffers) avcodec_flush_buffers;
     // libavformat
     decltype(&::av_interleaved_write_frame) av_interleaved_write_frame;
     decltype(&::av_write_trailer) av_write_trailer;
@@ -46,6 +55,13 @@ struct FFmpegCalls {
     decltype(&::avformat_write_header) avformat_write_header;
     decltype(&::avio_closep) avio_closep;
     decltype(&::avio_open) avio_open;
+    decltype(&::avformat_open_input) avformat_open_input;
+    decltype(&::avformat_find_stream_info) avformat_find_stream_info;
+    decltype(&::av_find_best_stream) av_find_best_stream;
+    decltype(&::av_read_frame) av_read_frame;
+    decltype(&::av_seek_frame) av_seek_frame;
+    decltype(&::avformat_close_input) avformat_close_input;
+    decltype(&::av_find_input_format) av_find_input_format;
     // libswscale
     decltype(&::sws_getContext) sws_getContext;
     decltype(&::sws_freeContext) sws_freeContext;
@@ -55,5 +71,9 @@ struct FFmpegCalls {
 // The calls, with every library opened on the first use; null when one of them is
 // missing, and then `why` (when given) says which and why.
 const FFmpegCalls* ffmpeg(std::string* why = nullptr);
+
+// The capture devices (V4L2 cameras, the lavfi test sources): registers them once, on the
+// first call; false when libavdevice is missing, and then `why` says why.
+bool ffmpeg_devices(std::string* why = nullptr);
 
 }

@@ -1,0 +1,209 @@
+"""Scenario of the visualizer's toolbar row as a packaging designer uses it: the model icons
+(a click picks the family's model, holding one offers its variants), a movie put on the
+box's label from the media button, where it plays, the camera on the backdrop (FFmpeg's
+generated test picture stands in for a camera here), and the snapshot button's live
+QuickTime and DV exports, checked with ffprobe."""
+
+import os
+import plistlib
+import subprocess
+import time
+
+from harness import Rect, check, scenario, wait_until
+from scenario_files import FILE_ITEMS, choose_file_item, save_through_dialog
+from scenario_styling import window_named
+from scenario_visualizer import DOCUMENT_SETUP_ITEM, FOLD_UP_BOX_RADIO, SETUP_OK, VISUALIZER_BUTTON, colourful, view_pixels
+
+# The toolbar row below the panel: icon buttons of 40 pixels, 44 apart, from x = 8, with a
+# gap of 24 before the media and the snapshot buttons.
+ROW_Y = 480 + 130 + 20
+ICONS = {"controls": 28, "plane": 72, "box": 116, "bag": 160, "can": 204, "bottle": 248, "jar": 292,
+         "media": 360, "snapshot": 428}
+# The menus' rows: "n" an item, "-" a separator.
+MENUS = {
+    "bottle": "nnn",
+    "media": "nnnn-nn",
+    "snapshot": "nn-nnnn-nnnnn",
+}
+
+
+def changed_share(desk, a, b, view):
+    pa, pb = view_pixels(desk, a, view), view_pixels(desk, b, view)
+    return sum(1 for p, q in zip(pa, pb) if max(abs(x - y) for x, y in zip(p, q)) > 40) / len(pa)
+
+
+def hold_icon(desk, window, name):
+    """Presses the icon and keeps the button down until its menu opens."""
+    x, y = window.client.x + ICONS[name], window.client.y + ROW_Y
+    desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1", "sleep", "0.8")
+    menu = wait_until(desk.popups, 5, f"the {name} menu opens")[-1][1]
+    desk.run("xdotool", "mouseup", "1")
+    time.sleep(0.3)
+    return menu
+
+
+def choose_item(desk, menu, layout, index):
+    """Clicks item `index` (1-based, separators counted) of the open menu."""
+    normal, separators = layout.count("n"), layout.count("-")
+    row = (menu.height - 2 - 2 * separators) / normal
+    before = layout[:index - 1]
+    y = menu.y + 1 + before.count("n") * row + before.count("-") * 2 + row / 2
+    desk.click(menu.x + 60, int(y))
+    wait_until(lambda: not desk.popups(), 5, "the menu closes")
+
+
+def probe(path):
+    out = subprocess.run(["ffprobe", "-v", "error", "-count_frames", "-select_streams", "v:0", "-show_entries",
+                          "stream=codec_name,width,height,nb_read_frames,r_frame_rate", "-of",
+                          "default=noprint_wrappers=1", path], capture_output=True, text=True).stdout
+    return dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+
+
+def answer_file_dialog(s, desk, name):
+    s.wait_dialog(desk)
+    time.sleep(0.6)
+    desk.key("ctrl+a")
+    desk.run("xdotool", "type", "--delay", "40", name)
+    time.sleep(0.4)
+    if desk.popups():
+        desk.key("Escape")
+        time.sleep(0.3)
+    desk.key("Return")
+    wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 10, "the dialog closes")
+
+
+@scenario("visualizer-media")
+def visualizer_media(s):
+    FILE_ITEMS.setdefault("Document Setup...", DOCUMENT_SETUP_ITEM)
+    desk = s.login()
+    # A short movie of FFmpeg's colour bars with a moving counter, beside the documents.
+    movie = os.path.join(desk.home, "Bars.mov")
+    subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3",
+                    "-c:v", "qtrle", movie], check=True)
+    with s.step("a fold-up box with artwork, shown in the visualizer"):
+        program = s.start(desk, name="lettrovane-0",
+                          env=desk.env(LV_CAMERA_DEVICE="lavfi:testsrc2=size=320x240:rate=30"))
+        doc = s.wait_ready(desk)
+        choose_file_item(s, desk, doc, "Document Setup...")
+        setup = window_named(desk, "Document Setup").client
+        time.sleep(0.5)
+        desk.click(setup.x + FOLD_UP_BOX_RADIO[0], setup.y + FOLD_UP_BOX_RADIO[1])
+        time.sleep(0.5)
+        desk.click(setup.x + SETUP_OK[0], setup.y + SETUP_OK[1])
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Document Setup"], 10, "the setup closes")
+        time.sleep(1.0)
+        s.choose_tool(desk, "rectangle")
+        area = Rect(doc.client.x + 120, doc.client.y + 140, doc.client.width - 300, doc.client.height - 260)
+        desk.drag((area.x, area.y), (area.right, area.bottom))
+        time.sleep(1.0)
+        bar = s.toolbar(desk)
+        desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
+        window = window_named(desk, "Visualizer")
+        view = Rect(window.client.x, window.client.y, 640, 480)
+        time.sleep(2.0)
+        box = s.shot(desk, "toolbar-row")
+    with s.step("a click on the can icon puts the artwork on the can"):
+        desk.click(window.client.x + ICONS["can"], window.client.y + ROW_Y)
+        time.sleep(1.5)
+        can = s.shot(desk, "can")
+        share = changed_share(desk, box, can, view)
+        print(f"    can: {share:.3f} of the view changed", flush=True)
+        check(share > 0.05, "the model did not change")
+        check(sum(1 for p in view_pixels(desk, can, view) if colourful(p)) > 300, "no artwork on the can")
+    with s.step("holding the bottle icon offers the bottles; Pepper Sauce is chosen"):
+        menu = hold_icon(desk, window, "bottle")
+        s.shot(desk, "bottle-menu")
+        choose_item(desk, menu, MENUS["bottle"], 2)
+        time.sleep(1.5)
+        bottle = s.shot(desk, "pepper-sauce")
+        share = changed_share(desk, can, bottle, view)
+        print(f"    bottle: {share:.3f} of the view changed", flush=True)
+        check(share > 0.02, "the bottle menu's choice did not change the model")
+    with s.step("a movie put on label 1 of the saved document plays on the box"):
+        package = save_through_dialog(s, desk, doc, "Carton", desk.home)
+        desk.click(window.client.x + ICONS["box"], window.client.y + ROW_Y)
+        time.sleep(1.0)
+        plain = s.shot(desk, "box-again", key=False)
+        menu = hold_icon(desk, window, "media")
+        s.shot(desk, "media-menu")
+        choose_item(desk, menu, MENUS["media"], 3)
+        answer_file_dialog(s, desk, "Bars.mov")
+        time.sleep(1.0)
+        first = s.shot(desk, "movie-label")
+        time.sleep(0.7)
+        later = s.shot(desk, "movie-label-later", key=False)
+        put = changed_share(desk, plain, first, view)
+        plays = changed_share(desk, first, later, view)
+        print(f"    movie: {put:.3f} of the view took it, {plays:.4f} changed as it played", flush=True)
+        check(put > 0.03, "the movie does not show on the box")
+        check(plays > 0.001, "the movie does not play")
+    with s.step("the camera on the backdrop"):
+        menu = hold_icon(desk, window, "media")
+        choose_item(desk, menu, MENUS["media"], 2)
+        time.sleep(1.5)
+        camera = s.shot(desk, "camera-backdrop")
+        corner = Rect(view.x, view.y, 120, 80)
+        share = changed_share(desk, first, camera, corner)
+        print(f"    camera: {share:.3f} of the corner changed", flush=True)
+        check(share > 0.3, "the backdrop does not show the camera")
+    with s.step("a live QuickTime export records the frames until No Video Export"):
+        menu = hold_icon(desk, window, "snapshot")
+        s.shot(desk, "snapshot-menu")
+        choose_item(desk, menu, MENUS["snapshot"], 7)
+        answer_file_dialog(s, desk, "Spin.mov")
+        time.sleep(2.0)
+        menu = hold_icon(desk, window, "snapshot")
+        choose_item(desk, menu, MENUS["snapshot"], 4)
+        path = os.path.join(desk.home, "Spin.mov")
+        wait_until(lambda: os.path.exists(path), 10, "the movie is written")
+        info = probe(path)
+        print(f"    movie: {info}", flush=True)
+        check(info.get("codec_name") == "qtrle", f"not a QuickTime Animation movie: {info}")
+        check((info.get("width"), info.get("height")) == ("640", "480"), f"not the view's size: {info}")
+        check(info.get("r_frame_rate") == "30/1", f"not 30 frames a second: {info}")
+        check(int(info.get("nb_read_frames", "0")) >= 5, f"too few frames: {info}")
+    with s.step("a live DV export writes NTSC DV"):
+        menu = hold_icon(desk, window, "snapshot")
+        choose_item(desk, menu, MENUS["snapshot"], 5)
+        answer_file_dialog(s, desk, "Spin.dv")
+        time.sleep(1.5)
+        menu = hold_icon(desk, window, "snapshot")
+        choose_item(desk, menu, MENUS["snapshot"], 4)
+        path = os.path.join(desk.home, "Spin.dv")
+        wait_until(lambda: os.path.exists(path), 10, "the DV stream is written")
+        info = probe(path)
+        print(f"    dv: {info}", flush=True)
+        check(info.get("codec_name") == "dvvideo", f"not DV: {info}")
+        check((info.get("width"), info.get("height")) == ("720", "480"), f"not NTSC's frame: {info}")
+        check(info.get("r_frame_rate") == "30000/1001", f"not NTSC's rate: {info}")
+        leftovers = [f for f in os.listdir(desk.home) if f.startswith(".lv-save-")]
+        check(not leftovers, f"temporary files left: {leftovers}")
+    with s.step("saved again, the package keeps the movie and catalogues it"):
+        desk.key("ctrl+s")
+        time.sleep(2.0)
+        kept = [os.path.join(root, f) for root, _, files in os.walk(package) for f in files if f == "Bars.mov"]
+        listing = [os.path.relpath(os.path.join(root, f), package) for root, _, files in os.walk(package) for f in files]
+        check(kept, f"the movie is not in the package: {listing}")
+        catalogue = os.path.join(os.path.dirname(kept[0]), "Lettrovane Document.xml")
+        wait_until(lambda: os.path.exists(catalogue), 10, "the catalogue is written")
+        with open(catalogue, "rb") as f:
+            listed = plistlib.load(f)
+        names = []
+
+        def walk(x):
+            if isinstance(x, dict):
+                if "Name" in x:
+                    names.append(x["Name"])
+                for v in x.values():
+                    walk(v)
+            elif isinstance(x, list):
+                for v in x:
+                    walk(v)
+        walk(listed)
+        print(f"    catalogue: {names}", flush=True)
+        check("Bars.mov" in names, f"the catalogue does not list the movie: {names}")
+    with s.step("the visualizer hidden, Quit: the program ends"):
+        desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
+        s.quit_and_check(desk, program)
+    s.check_left_clean()

@@ -1,0 +1,73 @@
+// The visualizer's ten media slots (backdrops A and B, the reflection, the orbiting
+// object's surface, labels 1 to 6): which source each shows, the controls a new source
+// switches (its eye, its radio row), and the textures the newest pictures go into. The
+// render loop feeds the slots by its clock while the window is shown; the view uploads
+// the pictures and draws the backdrop and label slots.
+#pragma once
+
+#include "visualizer/MediaSource.h"
+#include "visualizer/VisualizerControls.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+enum class MediaSlot { backdropA, backdropB, reflection, orbSurface, label1, label2, label3, label4, label5, label6 };
+constexpr int kMediaSlotCount = 10;
+const char* MediaSlotTitle(MediaSlot slot);
+
+// The radio row a slot's matrix shows for a new source: -1 keeps the row it has.
+int MediaSlotRadioRow(MediaSlot slot, const MediaSource& source, bool hasImageKey);
+
+class Exhibit;
+
+class VisualizerMedia {
+public:
+    VisualizerMedia();
+    ~VisualizerMedia();
+
+    // The slot takes the source: the old one's flags carry over, the slot's eye goes on
+    // and its radio row follows the source's kind (unless it stands for the document's
+    // own artwork); the slot's last picture is dropped.
+    void takeMediaSource(MediaSlot slot, std::unique_ptr<MediaSource> source, VisualizerControls* controls,
+        bool hasImageKey = false);
+    // Empties the slot (its row 0: no picture).
+    void clear(MediaSlot slot);
+    MediaSource* source(MediaSlot slot) const { return m_slots[std::size_t(slot)].source.get(); }
+    bool hasSources() const;
+
+    // One pass of the render loop: each source with a new picture for the time hands it
+    // over. True when any slot got one (the frame must be redrawn).
+    bool feed(double seconds);
+    // Seconds on the render loop's clock (monotonic).
+    static double clock();
+
+    // With the view's context current: the newest pictures into the slots' textures.
+    void uploadPending();
+    // With the backdrop's identity matrices: slots A and B over the backdrop, B mixed in
+    // by the blend control.
+    void drawBackdrop(const VisualizerControls& controls) const;
+    // After the model (same matrices): each visible label slot's picture on the model in
+    // its label rectangle.
+    void drawLabels(const VisualizerControls& controls, const Exhibit& model, float fade);
+    // The texture a slot's pictures go to (0 until its first picture); for the exhibits
+    // that draw the reflection and the orbiting object.
+    std::uint32_t texture(MediaSlot slot) const { return m_slots[std::size_t(slot)].texture; }
+    // Frees the textures and the program (the view's context current).
+    void releaseGL();
+    // Drops every source (reset, program end).
+    void reset();
+
+private:
+    struct Slot {
+        std::unique_ptr<MediaSource> source;
+        std::shared_ptr<const MediaFrame> pending;
+        std::uint32_t texture = 0;
+        int width = 0, height = 0;
+    };
+    std::array<Slot, kMediaSlotCount> m_slots;
+    std::unique_ptr<Exhibit> m_labelRender;
+};
+
+// The one set of slots, owned with a registered reset.
+VisualizerMedia& SharedVisualizerMedia();

@@ -1,0 +1,535 @@
+#include "visualizer/VisualizerToolbar.h"
+
+#include "foundation/ResetRegistry.h"
+#include "foundation/UpwardCall.h"
+#include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "panels/controls/IconPopupButton.h"
+#include "platform/quartz/CGColor.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/toolbox/AppleEvents.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/Navigation.h"
+#include "platform/toolbox/Sound.h"
+#include "model/WindowControlBlock.h"
+#include "documents/FillSeriesImages.h"
+#include "visualizer/MediaAssignment.h"
+#include "visualizer/MediaPackage.h"
+#include "visualizer/OpenGLView.h"
+#include "visualizer/ZQVisualizer.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// ---- the program state of this row: the last click code and the running export ----
+
+struct ExportSession {
+    VisualizerExportMode mode = VisualizerExportMode::none;
+    std::unique_ptr<FrameReader> reader;
+    std::unique_ptr<FrameMovieExporter> movie;
+    std::unique_ptr<FrameLiveDVExporter> dv;
+    ExportCodec codec = ExportCodec::animation;
+};
+struct ToolbarState {
+    SInt32 modelSelectionIndex = 0;
+    ExportSession exportSession;
+};
+ToolbarState g_toolbar;
+// An export still running at the end is completed: the frames drawn so far are kept.
+const lv::RegisterReset g_reset_toolbar("visualizer toolbar and export", 46, [] {
+    (void)StopVisualizerExport();
+    g_toolbar = {};
+});
+
+void select_model(SInt32 code) { g_toolbar.modelSelectionIndex = code; }
+const lv::InstallUpwardCall g_install_select_model(lv::visualizer_select_model, select_model);
+
+// Menu tags of the snapshot button.
+enum : int {
+    kTagMasked = 0,
+    kTagWithBackdrop = 1,
+    kTagNoExport = 20,
+    kTagMovieExport = 21,
+    kTagDVNTSC = 22,
+    kTagDVPAL = 23,
+    kTagCodec = 30, // + the codec
+};
+// Menu tags of the media button: slot × 10 + what.
+enum : int { kMediaFile = 0, kMediaCamera = 1, kMediaRemove = 2 };
+constexpr int kMediaBackdrop = int(MediaSlot::backdropA), kMediaLabel1 = int(MediaSlot::label1);
+// Menu tags of the controls button.
+enum : int { kTagStationary = 3, kTagSpinLeft = 4, kTagSpinRight = 5 };
+
+const std::vector<VisualizerPopupSpec> kSpecs = {
+    { "controls", 11, { { "Stationary Model", kTagStationary }, { "Spin Model Left", kTagSpinLeft },
+                          { "Spin Model Right", kTagSpinRight } } },
+    { "plane", 0, { { "Page", 0 } } },
+    { "box", 2, { { "Fold-up Box", 0 } } },
+    { "bag", 3, { { "Bag", 0 } } },
+    { "can", 11, { { "Can", 0 } } },
+    { "bottle", 9, { { "Sauce Bottle", 0 }, { "Pepper Sauce", 1 }, { "Tube", 2 } } },
+    { "jar", 9, { { "Mug", 0 }, { "Wine Glass", 1 }, { "Crate", 2 }, { "Football", 3 }, { "Billboard", 4 } } },
+    { "media", 13,
+        { { "Backdrop: Picture or Movie...", kMediaBackdrop * 10 + kMediaFile },
+            { "Backdrop: Camera", kMediaBackdrop * 10 + kMediaCamera },
+            { "Label 1: Picture or Movie...", kMediaLabel1 * 10 + kMediaFile },
+            { "Label 1: Camera", kMediaLabel1 * 10 + kMediaCamera }, { "-", -1 },
+            { "Remove Backdrop Media", kMediaBackdrop * 10 + kMediaRemove },
+            { "Remove Label 1 Media", kMediaLabel1 * 10 + kMediaRemove } } },
+    { "snapshot", 12,
+        { { "Snapshot (Masked Image)", kTagMasked }, { "Snapshot (Include Backdrop)", kTagWithBackdrop }, { "-", -1 },
+            { "No Video Export ", kTagNoExport }, { "Live DV Export (NTSC) ", kTagDVNTSC },
+            { "Live DV Export (PAL) ", kTagDVPAL }, { "Live Quicktime Movie Export ", kTagMovieExport }, { "-", -1 },
+            { "Movie Codec: Animation", kTagCodec + int(ExportCodec::animation) },
+            { "Movie Codec: PNG", kTagCodec + int(ExportCodec::png) },
+            { "Movie Codec: H.264", kTagCodec + int(ExportCodec::h264) },
+            { "Movie Codec: DV - NTSC", kTagCodec + int(ExportCodec::dvNTSC) },
+            { "Movie Codec: DV - PAL", kTagCodec + int(ExportCodec::dvPAL) } } },
+};
+
+bool is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
+
+// ---- the icons: simple pictures of each family, drawn here ----
+
+void fill_poly(CGContextRef c, std::initializer_list<CGPoint> points)
+{
+    bool first = true;
+    for (CGPoint p : points) {
+        if (first)
+            CGContextMoveToPoint(c, p.x, p.y);
+        else
+            CGContextAddLineToPoint(c, p.x, p.y);
+        first = false;
+    }
+    CGContextClosePath(c);
+    CGContextFillPath(c);
+}
+
+void draw_icon(CGContextRef c, const char* id)
+{
+    // y runs upwards in the bitmap context: 0 is the bottom row.
+    auto colour = [c](double r, double g, double b) { CGContextSetRGBFillColor(c, r, g, b, 1); };
+    if (is(id, "controls")) {
+        colour(0.35, 0.35, 0.4);
+        for (int i = 0; i < 3; ++i)
+            CGContextFillRect(c, CGRectMake(5, 7 + i * 8, 22, 2));
+        colour(0.2, 0.45, 0.85);
+        const double knobs[3] = { 9, 20, 14 };
+        for (int i = 0; i < 3; ++i)
+            CGContextFillEllipseInRect(c, CGRectMake(knobs[i] - 3, 5 + i * 8, 6, 6));
+    } else if (is(id, "plane")) {
+        colour(0.95, 0.95, 0.9);
+        fill_poly(c, { { 4, 8 }, { 22, 5 }, { 28, 22 }, { 10, 26 } });
+        colour(0.85, 0.3, 0.25);
+        fill_poly(c, { { 9, 12 }, { 20, 10 }, { 23, 19 }, { 12, 21 } });
+    } else if (is(id, "box")) {
+        colour(0.75, 0.55, 0.3);
+        fill_poly(c, { { 5, 6 }, { 18, 3 }, { 18, 22 }, { 5, 25 } });
+        colour(0.6, 0.42, 0.22);
+        fill_poly(c, { { 18, 3 }, { 27, 7 }, { 27, 26 }, { 18, 22 } });
+        colour(0.88, 0.7, 0.45);
+        fill_poly(c, { { 5, 25 }, { 18, 22 }, { 27, 26 }, { 14, 29 } });
+    } else if (is(id, "bag")) {
+        colour(0.8, 0.25, 0.35);
+        fill_poly(c, { { 6, 3 }, { 26, 3 }, { 24, 21 }, { 8, 21 } });
+        CGContextSetRGBStrokeColor(c, 0.5, 0.15, 0.2, 1);
+        CGContextSetLineWidth(c, 2);
+        CGContextStrokeEllipseInRect(c, CGRectMake(11, 16, 10, 12));
+    } else if (is(id, "can")) {
+        colour(0.7, 0.72, 0.75);
+        CGContextFillRect(c, CGRectMake(8, 5, 16, 21));
+        colour(0.85, 0.2, 0.2);
+        CGContextFillRect(c, CGRectMake(8, 10, 16, 10));
+        colour(0.85, 0.86, 0.88);
+        CGContextFillEllipseInRect(c, CGRectMake(8, 23, 16, 6));
+    } else if (is(id, "bottle")) {
+        colour(0.2, 0.55, 0.3);
+        CGContextFillRect(c, CGRectMake(10, 3, 12, 16));
+        fill_poly(c, { { 10, 19 }, { 22, 19 }, { 18, 24 }, { 14, 24 } });
+        CGContextFillRect(c, CGRectMake(14, 24, 4, 5));
+        colour(0.95, 0.9, 0.7);
+        CGContextFillRect(c, CGRectMake(10, 7, 12, 7));
+    } else if (is(id, "jar")) {
+        colour(0.9, 0.88, 0.8);
+        CGContextFillRect(c, CGRectMake(7, 4, 16, 19));
+        CGContextSetRGBStrokeColor(c, 0.9, 0.88, 0.8, 1);
+        CGContextSetLineWidth(c, 3);
+        CGContextStrokeEllipseInRect(c, CGRectMake(19, 8, 9, 11));
+        colour(0.3, 0.5, 0.8);
+        CGContextFillRect(c, CGRectMake(7, 10, 16, 6));
+    } else if (is(id, "media")) {
+        colour(0.2, 0.2, 0.22);
+        CGContextFillRect(c, CGRectMake(3, 6, 26, 20));
+        colour(0.95, 0.95, 0.95);
+        for (int i = 0; i < 5; ++i) {
+            CGContextFillRect(c, CGRectMake(5 + i * 5, 7, 3, 2));
+            CGContextFillRect(c, CGRectMake(5 + i * 5, 23, 3, 2));
+        }
+        colour(0.4, 0.7, 0.95);
+        CGContextFillRect(c, CGRectMake(6, 11, 20, 10));
+    } else if (is(id, "snapshot")) {
+        colour(0.25, 0.25, 0.28);
+        CGContextFillRect(c, CGRectMake(3, 6, 26, 17));
+        CGContextFillRect(c, CGRectMake(10, 23, 10, 4));
+        colour(0.85, 0.85, 0.9);
+        CGContextFillEllipseInRect(c, CGRectMake(10, 8, 12, 12));
+        colour(0.25, 0.4, 0.7);
+        CGContextFillEllipseInRect(c, CGRectMake(13, 11, 6, 6));
+    }
+}
+
+// ---- the commands ----
+
+std::string ask_for_file(CFStringRef title, CFStringRef name, OSType type, bool save)
+{
+    NavDialogCreationOptions options;
+    if (NavGetDefaultDialogCreationOptions(&options) != noErr)
+        return {};
+    options.windowTitle = title;
+    options.saveFileName = name;
+    NavDialogRef dialog = nullptr;
+    const OSStatus made = save ? NavCreatePutFileDialog(&options, type, FOUR_CHAR_CODE("ZQLR"), nullptr, nullptr, &dialog)
+                               : NavCreateGetFileDialog(&options, nullptr, nullptr, nullptr, nullptr, nullptr, &dialog);
+    if (made != noErr || !dialog)
+        return {};
+    std::string path;
+    NavReplyRecord reply;
+    ZQVisualizer::sharedZQVisualizer()->pauseTicks(true);
+    const bool ran = NavDialogRun(dialog) == noErr;
+    ZQVisualizer::sharedZQVisualizer()->pauseTicks(false);
+    if (ran && NavDialogGetReply(dialog, &reply) == noErr) {
+        const std::vector<std::string> files = lv::file_list_paths(reply.selection);
+        if (reply.validRecord && !files.empty()) {
+            if (save) {
+                char chosen[1024] = {};
+                if (reply.saveFileName)
+                    (void)CFStringGetCString(reply.saveFileName, chosen, sizeof chosen, kCFStringEncodingUTF8);
+                if (chosen[0])
+                    path = files.front() + "/" + chosen;
+            } else {
+                path = files.front();
+            }
+        }
+        (void)NavDisposeReply(&reply);
+    }
+    NavDialogDispose(dialog);
+    return path;
+}
+
+void apply_controls(ZQVisualizer* v)
+{
+    v->syncCurrentExhibitWithUI();
+    v->showControls();
+    v->redraw();
+    v->setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
+}
+
+void choose_model(ZQVisualizer* v, SInt16 model, SInt16 sub)
+{
+    VisualizerControls& c = v->controls();
+    c.modelIndex = model;
+    c.modelSubIndex = sub;
+    apply_controls(v);
+}
+
+// The slot's kept file is let go (a camera or nothing takes its place): the catalogue
+// drops it when nothing else uses it.
+void forget_kept_media(MediaSlot slot)
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    if (!block || !MediaSlotImageKey(block->wDocumentWindow.wVisualizerSettings, slot))
+        return;
+    SetMediaSlotImageKey(&block->wDocumentWindow.wVisualizerSettings, slot, 0);
+    (void)UpdateImageCatalogUseCounts(block, 1, 1);
+    gFileIsDirty = 1;
+}
+
+void media_command(ZQVisualizer* v, int tag)
+{
+    const MediaSlot slot = MediaSlot(tag / 10);
+    VisualizerMedia& media = SharedVisualizerMedia();
+    std::unique_ptr<MediaSource> source;
+    bool kept = false;
+    switch (tag % 10) {
+    case kMediaFile: {
+        const std::string path = ask_for_file(CFSTR("Choose a Picture or Movie"), nullptr, 0, false);
+        if (path.empty())
+            return;
+        if (!MediaSource::canCreateMediaSourceWithFile(path)) {
+            SysBeep(1);
+            return;
+        }
+        // The document keeps its own copy; one that cannot be made shows the file where it is.
+        std::string copy;
+        SInt32 key = 0;
+        if (!gCurDocControlBlock)
+            std::fprintf(stderr, "Visualizer media: no document keeps \"%s\"\n", path.c_str());
+        else if (CopyMediaFileIntoDocument(gCurDocControlBlock, path, slot, &copy, &key) == noErr)
+            source = MediaSource::mediaSourceWithFile(copy), kept = true;
+        else
+            source = MediaSource::mediaSourceWithFile(path);
+        break;
+    }
+    case kMediaCamera: source = MediaSource::cameraSource(); break;
+    default:
+        media.clear(slot);
+        forget_kept_media(slot);
+        v->redraw();
+        return;
+    }
+    if (!source) {
+        // Not a picture or movie we can read, or no camera.
+        SysBeep(1);
+        return;
+    }
+    if (!kept)
+        forget_kept_media(slot);
+    media.takeMediaSource(slot, std::move(source), &v->controls(), kept);
+    (void)media.feed(VisualizerMedia::clock());
+    apply_controls(v);
+}
+
+void export_command(ZQVisualizer* v, int tag)
+{
+    (void)StopVisualizerExport();
+    if (tag == kTagNoExport)
+        return;
+    const bool dv = tag == kTagDVNTSC || tag == kTagDVPAL;
+    const std::string path = ask_for_file(CFSTR("Export Movie"), dv ? CFSTR("Export Movie.dv") : CFSTR("Export Movie.mov"),
+        dv ? FOUR_CHAR_CODE("dvc!") : FOUR_CHAR_CODE("MooV"), true);
+    if (path.empty())
+        return;
+    const VisualizerExportMode mode = VisualizerExportMode(tag);
+    if (!StartVisualizerExport(mode, path, ZQVisualizer::kViewWidth, ZQVisualizer::kViewHeight, g_toolbar.exportSession.codec))
+        SysBeep(1);
+    v->redraw();
+}
+
+void snapshot_command(ZQVisualizer* v, bool withBackdrop)
+{
+    VisualizerControls& c = v->controls();
+    const bool was = c.backdropInSnapshots;
+    c.backdropInSnapshots = withBackdrop;
+    v->syncCurrentExhibitWithUI();
+    v->snapshotCommand();
+    c.backdropInSnapshots = was;
+    v->syncCurrentExhibitWithUI();
+}
+
+void sync_codec_marks(MenuRef menu)
+{
+    if (!menu)
+        return;
+    const VisualizerPopupSpec& snapshot = kSpecs.back();
+    for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
+        const int tag = snapshot.items[i].tag;
+        if (tag >= kTagCodec)
+            CheckMenuItem(menu, MenuItemIndex(i + 1), tag - kTagCodec == int(g_toolbar.exportSession.codec));
+    }
+}
+
+}
+
+const std::vector<VisualizerPopupSpec>& VisualizerPopupSpecs() { return kSpecs; }
+
+SInt32 VisualizerModelSelectionIndex() { return g_toolbar.modelSelectionIndex; }
+
+bool VisualizerModelForPopup(const char* id, int tag, SInt16* model, SInt16* sub)
+{
+    // This program's model numbers: 0 the page, 2 the fold-up box, 11 to 20 the bundled
+    // packaging models (can, bag, billboard, football, crate, sauce bottle, pepper sauce,
+    // tube, mug, wine glass).
+    struct Choice {
+        const char* id;
+        int tag;
+        SInt16 model;
+    };
+    static constexpr Choice kChoices[] = { { "plane", 0, 0 }, { "box", 0, 2 }, { "bag", 0, 12 }, { "can", 0, 11 },
+        { "bottle", 0, 16 }, { "bottle", 1, 17 }, { "bottle", 2, 18 }, { "jar", 0, 19 }, { "jar", 1, 20 },
+        { "jar", 2, 15 }, { "jar", 3, 14 }, { "jar", 4, 13 } };
+    for (const Choice& c : kChoices)
+        if (is(c.id, id) && c.tag == tag) {
+            *model = c.model;
+            *sub = 0;
+            return true;
+        }
+    return false;
+}
+
+CGImage* CreateVisualizerToolbarIcon(const char* identifier)
+{
+    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(nullptr, 32, 32, 8, 128, space, kCGImageAlphaPremultipliedFirst);
+    CGColorSpaceRelease(space);
+    if (!c)
+        return nullptr;
+    draw_icon(c, identifier);
+    CGImageRef image = CGBitmapContextCreateImage(c);
+    CGContextRelease(c);
+    return image;
+}
+
+void VisualizerPopupClicked(const char* id)
+{
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    SInt16 model = 0, sub = 0;
+    if (VisualizerModelForPopup(id, 0, &model, &sub)) {
+        choose_model(v, model, sub);
+    } else if (is(id, "controls")) {
+        // A click starts and stops the model's turning.
+        VisualizerControls& c = v->controls();
+        c.spinModel = !c.spinModel;
+        apply_controls(v);
+    } else if (is(id, "snapshot")) {
+        v->snapshotCommand();
+    } else if (is(id, "media")) {
+        media_command(v, kMediaLabel1 * 10 + kMediaFile);
+    }
+}
+
+void VisualizerPopupChose(const char* id, int tag)
+{
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    SInt16 model = 0, sub = 0;
+    if (VisualizerModelForPopup(id, tag, &model, &sub)) {
+        choose_model(v, model, sub);
+        return;
+    }
+    if (is(id, "controls")) {
+        VisualizerControls& c = v->controls();
+        c.spinModel = tag != kTagStationary;
+        if (tag == kTagSpinLeft)
+            c.spinSpeed = -std::abs(c.spinSpeed ? c.spinSpeed : 0.55f);
+        else if (tag == kTagSpinRight)
+            c.spinSpeed = std::abs(c.spinSpeed ? c.spinSpeed : 0.55f);
+        apply_controls(v);
+    } else if (is(id, "media")) {
+        media_command(v, tag);
+    } else if (is(id, "snapshot")) {
+        if (tag == kTagMasked || tag == kTagWithBackdrop)
+            snapshot_command(v, tag == kTagWithBackdrop);
+        else if (tag >= kTagCodec)
+            g_toolbar.exportSession.codec = ExportCodec(tag - kTagCodec);
+        else
+            export_command(v, tag);
+    }
+}
+
+void MakeVisualizerToolbar(WindowRef window, SInt16 top)
+{
+    SInt16 left = 8;
+    for (const VisualizerPopupSpec& spec : kSpecs) {
+        if (is(spec.identifier, "media") || is(spec.identifier, "snapshot"))
+            left = SInt16(left + 24); // a flexible space before the last group
+        const Rect bounds = { top, left, SInt16(top + 40), SInt16(left + 40) };
+        left = SInt16(left + 44);
+        ZQImagePopUpButton* button = ZQImagePopUpButton::create(window, bounds);
+        if (!button)
+            continue;
+        ZQImagePopUpButtonCell& cell = button->cell();
+        cell.setUsesItemFromMenu(false);
+        cell.setCommandOnClickCode(spec.clickCode);
+        if (CGImageRef icon = CreateVisualizerToolbarIcon(spec.identifier)) {
+            button->setIconImage(icon);
+            CGImageRelease(icon);
+        }
+        MenuRef menu = nullptr;
+        if (CreateNewMenu(0, 0, &menu) == noErr && menu) {
+            for (const VisualizerPopupItem& item : spec.items) {
+                if (is(item.title, "-")) {
+                    Str255 line;
+                    lv::set_pstring(line, "-");
+                    AppendMenu(menu, line);
+                    continue;
+                }
+                CFStringRef title = CFStringCreateWithCString(nullptr, item.title, kCFStringEncodingUTF8);
+                (void)AppendMenuItemTextWithCFString(menu, title, 0, 0, nullptr);
+                if (title)
+                    CFRelease(title);
+            }
+            cell.setMenu(menu);
+            if (is(spec.identifier, "snapshot"))
+                sync_codec_marks(menu);
+        }
+        const char* id = spec.identifier;
+        const VisualizerPopupSpec* s = &spec;
+        cell.setAction([id] { VisualizerPopupClicked(id); });
+        cell.setMenuChoiceAction([id, s, menu](int item) {
+            if (item < 1 || std::size_t(item) > s->items.size() || s->items[std::size_t(item - 1)].tag < 0)
+                return;
+            VisualizerPopupChose(id, s->items[std::size_t(item - 1)].tag);
+            if (is(id, "snapshot"))
+                sync_codec_marks(menu);
+        });
+    }
+}
+
+// ---- frame export ----
+
+bool StartVisualizerExport(VisualizerExportMode mode, const std::string& path, int width, int height, ExportCodec codec,
+    OSErr* error)
+{
+    (void)StopVisualizerExport();
+    ExportSession& e = g_toolbar.exportSession;
+    OSErr err = noErr;
+    if (mode == VisualizerExportMode::none)
+        return true;
+    e.reader = FrameReader::create(width, height, false);
+    if (!e.reader)
+        err = paramErr;
+    else if (mode == VisualizerExportMode::movie)
+        e.movie = FrameMovieExporter::create(path, codec, width, height, 30, &err);
+    else
+        e.dv = FrameLiveDVExporter::create(mode == VisualizerExportMode::dvPAL ? 1 : 0, path, width, height, &err);
+    if (error)
+        *error = err;
+    if (err != noErr || (!e.movie && !e.dv)) {
+        e.reader.reset();
+        e.movie.reset();
+        e.dv.reset();
+        return false;
+    }
+    e.mode = mode;
+    return true;
+}
+
+OSErr StopVisualizerExport()
+{
+    ExportSession& e = g_toolbar.exportSession;
+    OSErr err = noErr;
+    // Without a frame there is no movie: the dropped writer leaves nothing behind.
+    if (e.movie && e.movie->framesWritten() > 0)
+        err = e.movie->finish();
+    if (e.dv && e.dv->framesWritten() > 0)
+        err = e.dv->finish();
+    e.movie.reset();
+    e.dv.reset();
+    e.reader.reset();
+    e.mode = VisualizerExportMode::none;
+    return err;
+}
+
+bool VisualizerExportRunning() { return g_toolbar.exportSession.mode != VisualizerExportMode::none; }
+
+ExportCodec VisualizerExportCodec() { return g_toolbar.exportSession.codec; }
+
+void VisualizerExportFrame(const OpenGLView& view)
+{
+    ExportSession& e = g_toolbar.exportSession;
+    if (e.mode == VisualizerExportMode::none || !e.reader)
+        return;
+    std::shared_ptr<const FramePixels> frame = e.reader->readFrame(view.frameWords(), view.frameWidth(), view.frameHeight());
+    if (!frame)
+        return;
+    const OSErr err = e.movie ? e.movie->exportFrame(*frame) : e.dv ? e.dv->exportFrame(*frame) : paramErr;
+    if (err != noErr) {
+        // The export ends with what it has; the user hears that it stopped.
+        (void)StopVisualizerExport();
+        SysBeep(1);
+    }
+}

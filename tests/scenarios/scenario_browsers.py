@@ -189,8 +189,9 @@ def browsers_glyphs(s):
         desk.click(browser.x + 120, browser.y + GLYPH_HEADER // 2)
         wait_until(desk.popups, 5, "the Font menu pops up")
         time.sleep(0.5)
-        # The last item is the Mono face; the one above it the proportional one.
-        desk.key("End", "Up")
+        # Up from the menu as it opens, with no item under the keyboard, wraps to the last
+        # item: the Mono face of WenQuanYi, in the last group.
+        desk.key("Up")
         time.sleep(0.3)
         page.shot("glyph-font-menu-cjk", key=True)
         desk.key("Return")

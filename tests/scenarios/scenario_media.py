@@ -173,5 +173,12 @@ def media_library(s):
         middle = blue_share((left + right - side) // 2, (top + bottom - side) // 2)
         check(middle > 0.9 and max(corners) < 0.5,
               f"an oval: its middle is filled ({middle * 100:.0f} %), its corners are not ({corners})")
+    with s.step("Enter closes the editor: the oval keeps the song list on the page"):
+        desk.key("KP_Enter")
+        time.sleep(1.0)
+        closed = s.shot(desk, "song-list-placed")
+        rows = desk.pixels(closed, area)
+        still = sum(1 for y in range(top, bottom, 2) for x in range(left, right, 2) if rows[y][x][2] > rows[y][x][0] + 60)
+        check(still > len(blue) * 0.7, f"the oval stays ({still} of {len(blue)} blue samples)")
     with s.step("the program is still running"):
         check(program.running(), "the program runs")

@@ -4,6 +4,7 @@
 #include "cocoa/text/ContainerShapeTable.h"
 #include "cocoa/text/ObjectTextBridge.h"
 #include "cocoa/text/PlainFunctionBridge.h"
+#include "foundation/ScopedChange.h"
 #include "foundation/ToolSelection.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -18,6 +19,8 @@
 #include "postscript/EPSPathReader.h"
 #include "render/ObjectRendering.h"
 #include "shell/pageview/CreationFromDrags.h"
+#include "render/page/WindowPagePoints.h"
+#include "tools/CreationTracking.h"
 #include "tools/OverlayWindow.h"
 
 #include <string>
@@ -25,11 +28,6 @@
 UInt8 gSongListAsParagraph = 0;
 
 namespace {
-
-// The panel shapes a container is made in: a rectangle, and the oval of the shape tool.
-constexpr SInt32 kRectanglePanelShape = 0, kOvalPanelShape = 2;
-// Container shape kinds of the shape table.
-constexpr UInt32 kOvalShape = 3, kCustomPathShape = 7;
 
 std::optional<std::u16string> decoded(std::string_view utf8)
 {
@@ -57,34 +55,37 @@ SInt32 InsertGlyphPresetText(WindowRef window, std::string_view utf8, Point at)
     SetAllObjectsSelected(false);
     // A second drop before the editor opened replaces the first one's text.
     gPendingObjectText = decoded(utf8);
-    const SInt16 half = SInt16(gZoomPercent * 170 / 100);
-    const Rect r { SInt16(at.v - half), SInt16(at.h - half), SInt16(at.v + half), SInt16(at.h + half) };
-    UInt32 kind = 0, number = 0;
-    SInt16 panelStyle = 0, level = 100;
-    GetToolObjectDefaults(&kind, &number, &panelStyle, nullptr, &level, nullptr, nullptr, nullptr);
-    gCurrentShapeVariant = kind;
-    gToolShapeIndex = 0;
-    SelectLibraryStyleForTool();
     gCurrentTool = kBodyTextTool;
-    if (!gCurDocControlBlock || !window)
+    WindowControlBlock* block = window ? FindWindowControlBlock(window) : nullptr;
+    if (!gCurDocControlBlock || !block)
         return 0;
-    // The panel's shape comes from the shape tool's setting: it is lent for this panel only,
-    // so the shape tool keeps the user's own choice.
-    const SInt32 shapeBefore = gCurPanelShapeKind;
-    gCurPanelShapeKind = kind == kOvalShape ? kOvalPanelShape : kRectanglePanelShape;
+    // A square of 340 points centred on the drop: its corners are taken at the view's zoom
+    // from the drop point, so the frame lands where the text was let go at any zoom and
+    // scroll.
+    const SInt16 half = SInt16(gZoomPercent * 170 / 100);
+    const Point topLeft = lv::window_to_page(block, Point { SInt16(at.v - half), SInt16(at.h - half) });
+    const Point bottomRight = lv::window_to_page(block, Point { SInt16(at.v + half), SInt16(at.h + half) });
+    const Rect r { topLeft.v, topLeft.h, bottomRight.v, bottomRight.h };
+    SInt16 panelStyle = 0, level = 100;
+    GetToolObjectDefaults(nullptr, nullptr, &panelStyle, nullptr, &level, nullptr, nullptr, nullptr);
+    // The container's row names the library style of its panel: it is lent to the tool's
+    // style choice for this panel only, so the toolbar keeps the user's own.
+    {
+        lv::ScopedChange row(gStyleListSelectedRow, panelStyle);
+        SelectLibraryStyleForTool();
+    }
+    // The frame is made as the body-text tool makes one of the current container: its
+    // panel shape, custom path, glyph outline or arc. The shape tool's own choices are
+    // given back afterwards.
+    const ContainerCreationState saved = BeginContainerCreation(r);
     gFeedbackRect = r;
     const ObjectRecHandle top = gTopObjectHandle;
     CreateObjectFromDrag(window, kBodyTextTool);
-    gCurPanelShapeKind = shapeBefore;
+    EndContainerCreation(saved);
+    gCurrentTool = kBodyTextTool;
     ObjectRecHandle panel = gTopObjectHandle;
     if (!panel || panel == top || !*panel || !IsPanelKind(lv::kind_of(panel)))
         return 0;
-    if (kind == kCustomPathShape) {
-        // The custom path shapes the new panel; a path that cannot be read leaves it a
-        // rectangle.
-        gCustomPathIndex = number;
-        (void)LoadCustomPathLibrary(panel, nullptr);
-    }
     (*panel)->set_opacity(UInt8(level & 0xFF));
     MarkObjectChanged(panel, true);
     gEditorContainerPanel = panel;

@@ -4,6 +4,7 @@
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentExport.h"
 #include "documents/ImageCatalog.h"
+#include "documents/OpenModeFlags.h"
 #include "documents/records/ResourceFlippers.h"
 #include "render/output/DocumentThumbnail.h"
 #include "foundation/files/DocumentResourceFile.h"
@@ -550,6 +551,10 @@ OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace,
     (void)reopenInPlace;
     const Boolean importing = gImportIntoCurrentDocument;
     gImportIntoCurrentDocument = 0;
+    // A template opens as a new untitled copy: it never takes the file's place, so no Save
+    // writes over it and no conversion of a flat file deletes it. The flag belongs to the
+    // whole open-documents event (every file of a multiple choice), which clears it.
+    const bool asTemplate = gOpenAsTemplateFlag && !importing && !revert;
     if (!item)
         return paramErr;
     WindowControlBlock* block = gCurDocControlBlock;
@@ -560,7 +565,7 @@ OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace,
     if (found.kind == lv::ItemKind::Link)
         return paramErr;
     const bool folder = found.kind == lv::ItemKind::Folder;
-    if (!revert && !importing && open_elsewhere(path, block))
+    if (!revert && !importing && !asTemplate && open_elsewhere(path, block))
         return noErr;
     if (!is_native(path, folder)) {
         if (folder)
@@ -618,15 +623,26 @@ OSErr OpenDocumentFile(FSSpec* result, const FSRef* item, Boolean reopenInPlace,
     DocumentWindowInfo& info = block->wDocumentWindow;
     discard_working_copy(lv::working_copy_path(block));
     store_working_refs(info, wc);
-    if (folder) {
-        store_saved_refs(info, path);
+    if (folder)
         ReadImageCatalog(wc + "/" + kContentsFolderName);
+    if (asTemplate) {
+        // The window keeps the untitled name it was made with and knows no file of its own.
+        info.wDocOverallFileFSRef = {};
+        info.wDocBundleFileContentsFSRef = {};
+        info.wDocMasterZQXDocFileFSRef = {};
+        info.wDocBundleFileQuickLookFSRef = {};
+        info.wDocBundleFileTemplateFSRef = {};
+        info.wOrigFileToDeleteFSRef = {};
+        info.wDocumentState.wFileHasBeenSaved = 0;
+    } else if (folder) {
+        store_saved_refs(info, path);
         info.wOrigFileToDeleteFSRef = {};
     } else {
         info.wDocOverallFileFSRef = {};
         store_ref(info.wOrigFileToDeleteFSRef, path);
     }
-    set_document_name(info, name_of(path), 62);
+    if (!asTemplate)
+        set_document_name(info, name_of(path), 62);
     // A failed font mapping keeps the objects (they draw in the default font).
     RemapDocumentFonts(SInt32(gDocumentFileVersion));
     SaveDocStateToControlBlock(block);

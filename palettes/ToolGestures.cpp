@@ -1,5 +1,6 @@
 #include "palettes/ToolGestures.h"
 
+#include "cocoa/CocoaServices.h"
 #include "foundation/ToolSelection.h"
 #include "model/BoxFaceAndPrerender.h"
 #include "model/CurrentObject.h"
@@ -87,8 +88,12 @@ void apply(ToolGesture g, SInt32 menuItem)
             gToolDistortionIndex = SInt16(menuItem - 1);
         break;
     case ToolGesture::ContainersMenu:
-        if (menuItem > 0)
+        // The choice is the program's current container: the body-text frames, dropped
+        // text and the container popup buttons all take it.
+        if (menuItem > 0 && menuItem <= kContainerShapeCount) {
             gToolContainerIndex = SInt16(menuItem - 1);
+            gCurContainerShape = menuItem - 1;
+        }
         break;
     case ToolGesture::RoundedRectPopup:
         ApplyRoundRectPreset(gRoundRectPresetIndex[0] & 0xFFFF);

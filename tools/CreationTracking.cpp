@@ -288,7 +288,11 @@ void LoadShapeToolDefaults()
     case kArcVariant: {
         SelectLibraryStyleForTool();
         gCurPanelShapeKind = 0;
+        // The arc entry is a circle record of the row's arc, whatever entry the tool's
+        // style choice copied into it: a container made from it is a circle panel.
         DistortionRec& entry = gShapeDefaults[kArcShapeIndex];
+        entry.IsCircleRec = 1;
+        entry.boundsR = { 0, 0, 2500, 2500 };
         entry.topPt1.v = arcStart;
         entry.topPt1.h = arcAngle;
         entry.topPt2.v = arcParameter;
@@ -301,6 +305,27 @@ void LoadShapeToolDefaults()
     default:
         break;
     }
+}
+
+ContainerCreationState BeginContainerCreation(const Rect& frame)
+{
+    const ContainerCreationState saved { gCurrentShapeVariant, gCustomPathIndex };
+    SaveGlyphToolState();
+    LoadShapeToolDefaults();
+    if (gCurrentShapeVariant != kArcVariant)
+        gCurShapeIndex = 0;
+    set_up_shape_variant();
+    if (is_path_variant() && gCurPanelShapeKind == kShapePathObject)
+        build_creation_outline(frame, false);
+    gCurrentTool = kBodyTextTool;
+    return saved;
+}
+
+void EndContainerCreation(const ContainerCreationState& saved)
+{
+    gCurrentShapeVariant = saved.variant;
+    gCustomPathIndex = saved.customPath;
+    RestoreGlyphToolState();
 }
 
 OSStatus TrackCreationDrag(WindowRef window, EventRef event, Point click)

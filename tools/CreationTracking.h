@@ -12,3 +12,15 @@
 // and the arc settings.
 void LoadShapeToolDefaults();
 
+// The creation state a body-text frame of the current container takes, as a drag with
+// the body-text tool would leave it for `frame` (page points) without the drag: the shape
+// table entry, the panel shape and, for a custom path or glyph container, the outline in
+// the working path, ready for CreateObjectFromDrag with the body-text tool. The shape
+// tool's variant, custom path and glyph state are kept for the caller to give back with
+// EndContainerCreation once the object is made.
+struct ContainerCreationState {
+    SInt32 variant;
+    UInt32 customPath;
+};
+ContainerCreationState BeginContainerCreation(const Rect& frame);
+void EndContainerCreation(const ContainerCreationState& saved);

@@ -41,7 +41,7 @@ std::string absolute(const char* path)
     return !cwd.empty() ? cwd + "/" + path : std::string(path);
 }
 
-// A document already open comes to the front; an import goes into the current document;
+// A document already open comes to the front (unless it opens as a template); an import goes into the current document;
 // anything else opens in a new window, which goes again when the open failed.
 OSErr open_item(FSSpec* fileSpec, FSRef* ref, const std::string& path)
 {
@@ -52,7 +52,8 @@ OSErr open_item(FSSpec* fileSpec, FSRef* ref, const std::string& path)
         InvalidateWindowContent(gFrontDocumentWindow);
         return err;
     }
-    if (FindOpenDocumentWindow(path))
+    // A template opens as a fresh copy even when the file itself is open in a window.
+    if (!gOpenAsTemplateFlag && FindOpenDocumentWindow(path))
         return noErr;
     NewDocument(false);
     WindowControlBlock* made = gCurDocControlBlock;

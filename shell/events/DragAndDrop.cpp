@@ -402,6 +402,8 @@ OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag)
     Rect content {};
     GetWindowBounds(window, kWindowContentRgn, &content);
     Point local { SInt16(global.v - content.top), SInt16(global.h - content.left) };
+    // Dropped text places its frame from the window point itself, at the view's zoom.
+    const Point inWindow = local;
     // The drop goes to the window's own document; another document's last action stays.
     MakeDocumentCurrent(block, true);
     SetPortToWindow(block->wWindow);
@@ -450,7 +452,7 @@ OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag)
             return err;
         // Dropped text becomes a text container in the current shape; the editor opens on
         // it at the next idle pass.
-        InsertGlyphPresetText(window, bytes, local);
+        InsertGlyphPresetText(window, bytes, inWindow);
         return noErr;
     } else if (!placed && has(drag, item, kTextFlavor)) {
         // Text without a Unicode form has no object to become.

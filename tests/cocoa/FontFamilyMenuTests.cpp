@@ -4,6 +4,7 @@
 #include "cocoa/FontMenus.h"
 #include "platform/appkit/FontManager.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/Menus.h"
 #include "text/FontLookup.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <cctype>
 #include <set>
 #include <string>
@@ -91,6 +93,42 @@ TEST_F(FontFamilyMenuTest, ListsEveryFamilySortedWithOneItemPerFaceOfAFamilyOfSe
     }
     EXPECT_GT(faceItems, 0) << "families of several faces list each face";
     EXPECT_EQ(separators, 8) << "nine script groups, parted also where a group is empty";
+}
+
+// Every family fontconfig lists reaches the menu, under its own name or the Mac name it
+// stands in for; a CJK face (WenQuanYi, which the setup installs) sits in the group of
+// the script it serves, after the Latin group, not left out.
+TEST_F(FontFamilyMenuTest, EveryInstalledFamilyHasAnItemInItsScriptsGroup)
+{
+    BuildFontFamilyMenus();
+    std::map<SInt16, int> groupOfNumber;
+    int group = 0;
+    for (MenuItemIndex item = 1; item <= CountMenuItems(m_menu); ++item) {
+        if (item_text(item) == "-") {
+            ++group;
+            continue;
+        }
+        Str255 raw, name;
+        GetMenuItemText(m_menu, item, raw);
+        SInt8 style = 0;
+        SInt16 number = 0;
+        ParseFontMenuItemText(raw, name, &style, &number);
+        groupOfNumber.try_emplace(number, group);
+    }
+    bool cjk = false;
+    for (const std::string& family : lv::installed_families()) {
+        const SInt16 number = lv::font_number(family);
+        EXPECT_TRUE(groupOfNumber.count(number)) << family << " (number " << number << ") has no item";
+        if (family == "WenQuanYi Micro Hei") {
+            cjk = true;
+            ASSERT_TRUE(groupOfNumber.count(number));
+            const FontScriptGroup served = FontScriptGroupOf(lv::font_for_name(family));
+            EXPECT_NE(served, FontScriptGroup::Latin) << "a Chinese face serves Chinese";
+            EXPECT_EQ(groupOfNumber[number], int(served) - 1) << "the item sits in its script's group";
+        }
+    }
+    if (!cjk)
+        GTEST_SKIP() << "WenQuanYi Micro Hei is not installed (scripts/install-deps installs it)";
 }
 
 TEST_F(FontFamilyMenuTest, EachFaceGoesToTheGroupOfTheScriptItServes)

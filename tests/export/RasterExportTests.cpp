@@ -16,6 +16,7 @@
 #include "render/cache/CacheServices.h"
 #include "render/page/PageGeometry.h"
 #include "render/RenderFixture.h"
+#include "shell/pageview/PageZoom.h"
 #include "shell/window/ProgressDialog.h"
 #include "styles/StyleRecord.h"
 #include "support/OutsideTools.h"
@@ -335,6 +336,39 @@ TEST_F(RasterExport, PhotoshopFileOpensInImageMagickWithItsLayersAndComposite)
     EXPECT_EQ(i, rects.size());
     EXPECT_EQ(gRenderScalePercent, 100);
     EXPECT_EQ(gPhotoshopLayerCount, 0) << "the export is closed";
+}
+
+// The layers are rendered at the export's scale whatever the view's zoom, one layer per
+// object (and its shadow), and the user's selection is as it was afterwards.
+TEST_F(RasterExport, LayersFollowTheOutputScaleNotTheZoomAndKeepTheSelection)
+{
+    make_document();
+    std::vector<std::vector<Rect>> boundsByZoom;
+    for (SInt32 zoom : { 100, 200 }) {
+        SCOPED_TRACE(zoom);
+        set_zoom(zoom);
+        RegenerateObjectViewGeometry(false);
+        // The upper panel is the user's selection.
+        for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h))
+            (*h)->set_active(h == gTopObjectHandle ? 1 : 0);
+        const std::string name = "zoom-" + std::to_string(zoom) + ".psd";
+        const FSSpec fsSpec = spec_for(name);
+        ASSERT_EQ(ExportPhotoshopDocument(&fsSpec, MapResolutionToScalePercent(144), 144, 1), noErr);
+        const PsdFacts f = read_psd(file_bytes(out(name)));
+        ASSERT_TRUE(f.ok);
+        EXPECT_EQ(f.layerCount, 3);
+        EXPECT_EQ(magick_lines(out(name), "%l\n").size(), 4u) << "ImageMagick: the composite and three layers";
+        boundsByZoom.push_back(f.bounds);
+        for (ObjectRecHandle h = gTopObjectHandle; h; h = lv::next_of(h))
+            EXPECT_EQ((*h)->active(), h == gTopObjectHandle ? 1 : 0) << "the selection is as it was";
+        EXPECT_EQ(gZoomPercent, zoom);
+    }
+    ASSERT_EQ(boundsByZoom.size(), 2u);
+    ASSERT_EQ(boundsByZoom[0].size(), boundsByZoom[1].size());
+    for (std::size_t i = 0; i < boundsByZoom[0].size(); ++i)
+        EXPECT_TRUE(EqualRect(&boundsByZoom[0][i], &boundsByZoom[1][i])) << "layer " << i;
+    set_zoom(100);
+    RegenerateObjectViewGeometry(false);
 }
 
 TEST_F(RasterExport, ImageFilesAreTheCompositeTaggedWithTheirResolution)

@@ -185,6 +185,21 @@ def browsers_glyphs(s):
         page.check_changed(moved, refont, grid, "the grid in the other font")
         rows = [dark_share(desk, refont, Rect(grid.x, grid.y + 32 * r + 4, grid.width, 24)) for r in range(3)]
         check(all(r > 0.03 for r in rows), f"the other font's glyphs fill the grid ({rows})")
+    with s.step("the Font menu's last group holds the CJK faces; WenQuanYi fills the grid with its glyphs"):
+        desk.click(browser.x + 120, browser.y + GLYPH_HEADER // 2)
+        wait_until(desk.popups, 5, "the Font menu pops up")
+        time.sleep(0.5)
+        # Up from the menu as it opens, with no item under the keyboard, wraps to the last
+        # item: the Mono face of WenQuanYi, in the last group.
+        desk.key("Up")
+        time.sleep(0.3)
+        page.shot("glyph-font-menu-cjk", key=True)
+        desk.key("Return")
+        wait_until(lambda: not desk.popups(), 5, "the Font menu closes")
+        cjk = page.shot("glyph-cjk-font", key=True, settle=grid)
+        page.check_changed(refont, cjk, header, "the CJK face's name in the band")
+        rows = [dark_share(desk, cjk, Rect(grid.x, grid.y + 32 * r + 4, grid.width, 24)) for r in range(3)]
+        check(all(r > 0.03 for r in rows), f"the CJK face's glyphs fill the grid ({rows})")
     with s.step("the glyph tool draws the chosen glyph on the page"):
         area = Rect(doc.client.x + 520, browser.bottom + 120, 140, 140)
         desk.drag((area.x, area.y), (area.right, area.bottom))

@@ -13,7 +13,7 @@ from harness import MENU_BAR_HEIGHT, Rect, check, scenario, wait_until
 # The File menu as it is built, "-" a separator and "n" an item, and the numbers of the
 # items the scenarios choose.
 FILE_MENU = "nn-n-n-nnnn-n-nnnnnnnn-nn-n-nnnnnnnnnn"
-FILE_ITEMS = {"Save as PDF...": 16, "Export EPS...": 17, "Export JPEG...": 18, "Export PNG...": 19,
+FILE_ITEMS = {"Open as Template...": 4, "Save as PDF...": 16, "Export EPS...": 17, "Export JPEG...": 18, "Export PNG...": 19,
               "Export TIFF...": 20, "Export GIF...": 22, "New Text Document": 29, "Open Text Document...": 30,
               "Save Text Document": 31, "Save Text Document As...": 32, "Check Spelling": 33,
               "Check Spelling While Typing": 34, "Text Editor Preferences...": 35,
@@ -291,6 +291,35 @@ def save_and_reopen(s):
         export_through_dialog(s, desk, doc, "Export PNG...", "Beside")
         wait_file(os.path.join(desk.home, "Beside.png"))
         check(not os.path.exists(os.path.join(package, "Beside.png")), "nothing was written inside the package")
+    with s.step("File > Open as Template opens the saved document as an untitled copy"):
+        contents = os.path.join(package, "contents", "ZQDoc.zqx")
+        with open(contents, "rb") as f:
+            template_bytes = f.read()
+        windows = len(s.documents(desk))
+        untitled = {d.name for d in s.documents(desk) if d.name.startswith("Untitled")}
+        choose_file_item(s, desk, doc, "Open as Template...")
+        s.wait_dialog(desk)
+        time.sleep(0.6)
+        desk.run("xdotool", "type", "--delay", "40", "Poster.zqdx")
+        desk.key("Return")
+        def new_untitled():
+            return [d for d in s.documents(desk) if d.name.startswith("Untitled") and d.name not in untitled]
+        wait_until(new_untitled, 10, "an untitled window opens beside the template's own")
+        time.sleep(1.2)
+        copy = new_untitled()[0]
+        check(len(s.documents(desk)) == windows + 1, "the template's own window stays open beside the copy")
+        check([d for d in s.documents(desk) if d.name.startswith("Poster")], "the template's window keeps its name")
+        shot = s.shot(desk, "opened-as-template", key=True)
+        check(s.inked_share(desk, shot, objects_area(copy)) > 0.15, "the copy shows the template's objects")
+    with s.step("Save on the copy asks for a new name; the template file is untouched"):
+        copy_package = save_through_dialog(s, desk, copy, "PosterCopy", desk.home)
+        with open(contents, "rb") as f:
+            check(f.read() == template_bytes, "the template's contents are unchanged")
+        wait_until(lambda: [d for d in s.documents(desk) if d.name.startswith("PosterCopy")], 5,
+                   "the copy's window takes its new name")
+        desk.key("ctrl+w")
+        wait_until(lambda: len(s.documents(desk)) == windows, 5, "the copy's window closes without asking")
+        check(os.path.isdir(os.path.join(copy_package, "contents")), "the copy was written under its new name")
     with s.step("Quit, then `lettrovane FILE` opens the document with the same pixels"):
         s.quit_and_check(desk, program)
         program = s.start(desk, package, name="lettrovane-file")

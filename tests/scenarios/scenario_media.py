@@ -141,7 +141,8 @@ def media_library(s):
         grid = Rect(desk.width - 9 * 48, desk.height - 5 * 48, 9 * 48, 5 * 48)
         opened = s.shot(desk, "container-grid")
         check(changed_share(desk, shown, opened, grid) > 0.1, "the container grid pops up")
-        desk.run("xdotool", "mousemove", "--sync", str(grid.x + 48 + 24), str(grid.y + 24), "sleep", "0.3",
+        # The oval of the grid's second row, second column.
+        desk.run("xdotool", "mousemove", "--sync", str(grid.x + 48 + 24), str(grid.y + 48 + 24), "sleep", "0.3",
                  "mouseup", "1")
         time.sleep(1.0)
         chosen = s.shot(desk, "container-chosen")
@@ -151,5 +152,33 @@ def media_library(s):
         time.sleep(2.0)
         after = s.shot(desk, "media-song-list")
         check(changed_share(desk, before, after, Rect(0, 0, desk.width, desk.height)) > 0.002, "the song list is placed")
+    with s.step("the song list's container takes the chosen oval: its corners stay empty"):
+        # The container's blue fill, between the tool palette and the panel: an oval fills
+        # the middle of the square around it and leaves the corners.
+        area = Rect(100, 130, panel.x - 100, desk.height - 150)
+        rows = desk.pixels(after, area)
+        blue = [(x, y) for y in range(0, area.height, 2) for x in range(0, area.width, 2)
+                if rows[y][x][2] > rows[y][x][0] + 60]
+        check(len(blue) > 1000, f"the container is drawn ({len(blue)} blue samples)")
+        xs, ys = [p[0] for p in blue], [p[1] for p in blue]
+        left, top, right, bottom = min(xs), min(ys), max(xs), max(ys)
+        side = (right - left) // 6
+
+        def blue_share(x, y):
+            cells = [rows[j][i] for j in range(y, y + side, 2) for i in range(x, x + side, 2)]
+            return sum(1 for p in cells if p[2] > p[0] + 60) / float(len(cells))
+
+        corners = [blue_share(left, top), blue_share(right - side, top), blue_share(left, bottom - side),
+                   blue_share(right - side, bottom - side)]
+        middle = blue_share((left + right - side) // 2, (top + bottom - side) // 2)
+        check(middle > 0.9 and max(corners) < 0.5,
+              f"an oval: its middle is filled ({middle * 100:.0f} %), its corners are not ({corners})")
+    with s.step("Enter closes the editor: the oval keeps the song list on the page"):
+        desk.key("KP_Enter")
+        time.sleep(1.0)
+        closed = s.shot(desk, "song-list-placed")
+        rows = desk.pixels(closed, area)
+        still = sum(1 for y in range(top, bottom, 2) for x in range(left, right, 2) if rows[y][x][2] > rows[y][x][0] + 60)
+        check(still > len(blue) * 0.7, f"the oval stays ({still} of {len(blue)} blue samples)")
     with s.step("the program is still running"):
         check(program.running(), "the program runs")

@@ -125,6 +125,78 @@ TEST_F(FileCommands, SaveAsThenSaveThenOpenAgain)
     EXPECT_EQ(open_documents(), 1);
 }
 
+// Open as Template makes an untitled copy: Save asks for a new name, and neither the
+// template package nor a flat template file is written over or removed, even while the
+// template itself is open in another window.
+TEST_F(FileCommands, OpenAsTemplateOpensAnUntitledCopy)
+{
+    add_panel();
+    const std::string package = m_docs + "/Label.zqdx";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { m_docs + "/Label" } });
+    file_command(kFileSaveAsItem);
+    const std::string contents = package + "/contents/ZQDoc.zqx";
+    ASSERT_TRUE(fs::is_regular_file(contents));
+    const std::string flat = m_docs + "/Flat.zqd";
+    ASSERT_EQ(lv::copy_file_with_forks(contents, flat), noErr);
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string packageBytes = bytes(contents);
+    const std::string flatBytes = bytes(flat);
+
+    struct Case {
+        const char* label;
+        std::string path;
+        std::string keptFile;
+        const std::string* keptBytes;
+        const char* copyName;
+    };
+    const Case cases[] = { { "package, open in a window", package, contents, &packageBytes, "Copy" },
+        { "flat file", flat, flat, &flatBytes, "FlatCopy" } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const int before = open_documents();
+        lv::nav::answer_next(Answer { kNavUserActionOpen, { c.path } });
+        file_command(kFileOpenTemplateItem);
+        ASSERT_EQ(lv::pending_apple_events(), 1u);
+        OSErr err = noErr;
+        ASSERT_TRUE(lv::process_next_apple_event(&err));
+        EXPECT_EQ(err, noErr);
+        EXPECT_EQ(gOpenAsTemplateFlag, 0) << "the mode ends with its event";
+        ASSERT_EQ(open_documents(), before + 1) << "a new window, never the open template's";
+        WindowControlBlock* copy = gCurDocControlBlock;
+        EXPECT_EQ(CountLiveObjects(), 1) << "the template's objects come with it";
+        EXPECT_TRUE(lv::saved_package_path(copy).empty());
+        EXPECT_FALSE(DocumentFilesExist(copy));
+        EXPECT_EQ(lv::test::title_of(copy).rfind("Untitled-", 0), 0u) << lv::test::title_of(copy);
+        EXPECT_EQ(gFileIsDirty, 0);
+
+        // Save asks for a name and writes the new file only.
+        ASSERT_EQ(NewObject(Rect { 300, 72, 400, 300 }, kPanelObject, nullptr, false, 0), 1);
+        gFileIsDirty = 1;
+        const unsigned asked = lv::nav::dialogs_run();
+        lv::nav::answer_next(Answer { kNavUserActionSaveAs, { m_docs + "/" + c.copyName } });
+        file_command(kFileSaveItem);
+        EXPECT_EQ(lv::nav::dialogs_run(), asked + 1) << "Save asked for a name";
+        EXPECT_EQ(lv::nav::last_shown_dialog().kind, lv::nav::DialogKind::PutFile);
+        EXPECT_TRUE(fs::is_regular_file(m_docs + "/" + c.copyName + ".zqdx/contents/ZQDoc.zqx"));
+        EXPECT_EQ(lv::saved_package_path(copy), m_docs + "/" + c.copyName + ".zqdx");
+        ASSERT_TRUE(fs::is_regular_file(c.keptFile)) << "the template is still there";
+        EXPECT_EQ(bytes(c.keptFile), *c.keptBytes) << "the template is unchanged";
+    }
+
+    // An ordinary Open of the template afterwards brings its own window forward.
+    const int before = open_documents();
+    lv::nav::answer_next(Answer { kNavUserActionOpen, { package } });
+    file_command(kFileOpenItem);
+    OSErr err = noErr;
+    ASSERT_TRUE(lv::process_next_apple_event(&err));
+    EXPECT_EQ(open_documents(), before);
+    EXPECT_EQ(FrontNonFloatingWindow(), WindowOfBlock(m_block));
+    EXPECT_EQ(lv::saved_package_path(m_block), package);
+}
+
 TEST_F(FileCommands, ClosingAChangedDocumentAsks)
 {
     add_panel();

@@ -352,8 +352,9 @@ void SetTextureRangeListLines(UInt32 lines)
     TextureRangeWindowState& s = gTextureRangeWindowState;
     if (!s.listView)
         return;
-    if (SetControlData(s.listView, 0, kListCountTag, sizeof lines, &lines) == noErr)
-        s.listLines = lines; // a list that refuses keeps its lines
+    // The list takes the count and answers "not handled" so that others may see it too.
+    (void)SetControlData(s.listView, 0, kListCountTag, sizeof lines, &lines);
+    s.listLines = lines;
     HIViewSetNeedsDisplay(s.listView, true);
 }
 

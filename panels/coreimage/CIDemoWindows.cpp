@@ -96,6 +96,28 @@ CIImageRef crop(const CIImageRef& image, const CIRect& r)
     return c->outputImage();
 }
 
+// Our height field and material are opaque over their whole extent: a flat, empty area
+// takes height 0 and the light's centre colour. Shown over other pictures, the empty area
+// must let them through: `image` keeps its colour where `heights` rise and fades out with
+// them (fully there from a third of the height up).
+CIImageRef clear_where_flat(const CIImageRef& image, const CIImageRef& heights)
+{
+    if (!image || !heights)
+        return image;
+    return std::make_shared<CIImage>(heights->extent(), [image, heights](CITile& out) {
+        image->renderInto(out.rect, out);
+        CIPlane h;
+        heights->renderPlane(out.rect, h);
+        for (int y = 0; y < out.height; ++y)
+            for (int x = 0; x < out.width; ++x) {
+                const float a = std::clamp(h.row(y)[x] * 3.f, 0.f, 1.f);
+                float* p = out.at(x, y);
+                for (int c = 0; c < 4; ++c)
+                    p[c] *= a;
+            }
+    });
+}
+
 // ---- the Core Image window's scene -----------------------------------------------------------
 
 struct CICarbonState {
@@ -442,7 +464,8 @@ void DrawCICarbonScene(std::uint32_t* words, int width, int height, std::size_t 
         (void)twirl->setValue("inputCenter", std::vector<double> { W / 2, H / 2 });
         (void)twirl->setValue("inputRadius", 300.0);
         (void)twirl->setValue("inputAngle", 0.0);
-        draw_at(twirl->outputImage(), { 0, 0, W, H }, words, width, height, rowBytes, 0, 0);
+        const CIImageRef raised = twirl->outputImage();
+        draw_at(clear_where_flat(raised, raised), { 0, 0, W, H }, words, width, height, rowBytes, 0, 0);
     }
 }
 
@@ -511,9 +534,11 @@ void CIBevelView::updateImage()
         return;
     }
     (void)m_heightFieldFilter->setValue("inputImage", m_lineImage);
-    (void)m_shadedFilter->setValue("inputImage", m_heightFieldFilter->outputImage());
+    const CIImageRef heights = m_heightFieldFilter->outputImage();
+    (void)m_shadedFilter->setValue("inputImage", heights);
     // Without its light the material has no picture.
-    CIImageRef lit = m_shadedFilter->image("inputShadingImage") ? m_shadedFilter->outputImage() : nullptr;
+    CIImageRef lit = m_shadedFilter->image("inputShadingImage") ? clear_where_flat(m_shadedFilter->outputImage(), heights)
+                                                                : nullptr;
     // The twirl the timer turns ends the chain, so its wobble shows.
     if (lit && m_twirlFilter) {
         (void)m_twirlFilter->setValue("inputImage", lit);

@@ -95,7 +95,7 @@ TEST_F(ViewTransitionTest, EveryEffectGoesFromTheFirstLookToTheSecond)
         const std::uint8_t* last = pixel(delegate.last, kW / 2, kH / 2);
         EXPECT_LT(last[0], 40);
         EXPECT_GT(last[2], 200);
-        EXPECT_EQ(transition.frames(), 2u);
+        EXPECT_EQ(transition.frames(), 3u) << "the start's own frame and the two asked for";
         transition.reset();
         EXPECT_FALSE(transition.isAnimating()) << "reset ends the run and its timer";
     }

@@ -40,6 +40,7 @@ TEST_F(CIDemoWindowsTest, TheGammaSliderChangesTheTextureAtOnce)
         EXPECT_EQ(w >> 24, 0xFFu) << "the scene is opaque";
     // A corner of the texture, away from the title and the ribbon.
     const std::size_t corner = std::size_t(8) * kW + 8;
+
     lv::set_ci_carbon_gamma_power(250);
     const std::vector<std::uint32_t> after = scene(kW, kH);
     const auto luma = [](std::uint32_t w) { return ((w >> 16) & 0xFF) + ((w >> 8) & 0xFF) + (w & 0xFF); };

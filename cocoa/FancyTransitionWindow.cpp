@@ -2,6 +2,7 @@
 
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
+#include "palettes/PaletteServices.h"
 #include "platform/cf/CFString.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -17,12 +18,14 @@
 #include <cstring>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
 WindowRef gFancyTransitionWindowRef = nullptr;
 
 namespace {
 
-constexpr SInt16 kWindowWidth = 420, kWindowHeight = 330;
+constexpr SInt16 kWindowWidth = 420, kWindowHeight = 346;
 constexpr Rect kStage = { 14, 14, 284, 406 };
 constexpr Rect kPopupRect = { 294, 14, 314, 154 };
 constexpr Rect kSlowRect = { 294, 162, 314, 270 };
@@ -131,6 +134,9 @@ struct FancyTransitionState {
     std::array<CardFace, 2> faces { CardFace(0), CardFace(1) };
     int face = 0;
     int pendingFace = 0;
+    std::uint32_t lastFrames = 0; // frames of the last turn, shown under the controls
+    ControlRef background = nullptr; // the pane that paints the window: its slate and the card
+    std::vector<std::uint32_t> lastFrame; // the frame on the stage while a transition plays
     ControlRef popup = nullptr, slow = nullptr, play = nullptr, close = nullptr;
     MenuRef effectMenu = nullptr;
     int style = lv::Transition::kPageCurl;
@@ -174,7 +180,8 @@ void Stage::display()
 void Stage::drawImage(const CIImageRef& image, const CIRect& into)
 {
     const int w = int(into.width), h = int(into.height);
-    std::vector<std::uint32_t> words(std::size_t(w) * std::size_t(h), 0xFF3A3F48u);
+    std::vector<std::uint32_t>& words = state().lastFrame;
+    words.assign(std::size_t(w) * std::size_t(h), 0xFF3A3F48u);
     CIContext::drawIntoARGB32(image, into, words.data(), w, h, std::size_t(w) * 4, 0, 0);
     show_on_stage(words.data(), std::size_t(w) * 4);
 }
@@ -193,6 +200,9 @@ void transition_finished(void*)
 {
     FancyTransitionState& s = state();
     s.face = s.pendingFace;
+    s.lastFrames = s.transition ? s.transition->frames() : 0;
+    if (s.background)
+        HIViewSetNeedsDisplay(s.background, true);
     draw_face();
 }
 
@@ -205,13 +215,39 @@ void paint_window()
     const RGBColor slate { 0x3A00, 0x3F00, 0x4800 }, edge { 0x7000, 0x7800, 0x8800 };
     RGBForeColor(&slate);
     PaintRect(&all);
+    // The controls stand on a light band, where their titles read.
+    const RGBColor band { 0xE400, 0xE400, 0xE800 };
+    const Rect controls { SInt16(kStage.bottom + 4), 4, SInt16(kWindowHeight - 4), SInt16(kWindowWidth - 4) };
+    RGBForeColor(&band);
+    PaintRect(&controls);
+    if (s.lastFrames) {
+        // How smoothly the last turn played.
+        const std::string text = "Last turn: " + std::to_string(s.lastFrames) + " frames";
+        Str255 p {};
+        p[0] = UInt8(std::min<std::size_t>(text.size(), 255));
+        std::copy_n(text.begin(), p[0], p + 1);
+        ForeColor(blackColor);
+        TextFont(kFontIDHelvetica);
+        TextSize(10);
+        MoveTo(kPopupRect.left, SInt16(kWindowHeight - 9));
+        DrawString(p);
+    }
     RGBForeColor(&edge);
     PenSize(2, 2);
     FrameRect(&all);
     PenNormal();
     ForeColor(blackColor);
-    if (!(s.transition && s.transition->isAnimating()))
+    const std::size_t stageWords = std::size_t(kStage.right - kStage.left) * std::size_t(kStage.bottom - kStage.top);
+    if (s.transition && s.transition->isAnimating() && s.lastFrame.size() == stageWords)
+        show_on_stage(s.lastFrame.data(), std::size_t(kStage.right - kStage.left) * 4);
+    else
         draw_face();
+}
+
+OSStatus background_draw(EventHandlerCallRef, EventRef, void*)
+{
+    paint_window();
+    return noErr;
 }
 
 // ---- events -------------------------------------------------------------------------------
@@ -257,15 +293,10 @@ void drag_window(Point local)
     s.initialLocation = { -1, -1 };
 }
 
-OSStatus window_event(EventHandlerCallRef call, EventRef event, void*)
+OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
 {
     FancyTransitionState& s = state();
     const UInt32 cls = GetEventClass(event), kind = GetEventKind(event);
-    if (cls == kEventClassWindow && kind == kEventWindowDrawContent) {
-        const OSStatus base = CallNextEventHandler(call, event);
-        paint_window();
-        return base;
-    }
     if (cls == kEventClassWindow && kind == kEventWindowClose) {
         lv::close_fancy_transition_window();
         return noErr;
@@ -330,17 +361,22 @@ bool build_window()
     FancyTransitionState& s = state();
     const Rect bounds { 180, 360, SInt16(180 + kWindowHeight), SInt16(360 + kWindowWidth) };
     // Borderless: the window has no frame, and moves by its background.
-    if (CreateNewWindow(kPlainWindowClass, kWindowStandardHandlerAttribute | kWindowNoShadowAttribute, &bounds,
-            &s.window)
+    if (CreateNewWindow(kPlainWindowClass,
+            kWindowStandardHandlerAttribute | kWindowCompositingAttribute | kWindowNoShadowAttribute, &bounds, &s.window)
             != noErr
         || !s.window) {
         s.window = nullptr;
         return false;
     }
     (void)SetWindowTitleWithCFString(s.window, CFSTR("View Transition")); // a label for window lists only
-    static const EventTypeSpec kEvents[] = { { kEventClassWindow, kEventWindowDrawContent },
-        { kEventClassWindow, kEventWindowClose }, { kEventClassMouse, kEventMouseDown } };
-    (void)InstallWindowEventHandler(s.window, window_event, 3, kEvents, nullptr, nullptr); // else it shows nothing
+    static const EventTypeSpec kEvents[] = { { kEventClassWindow, kEventWindowClose },
+        { kEventClassMouse, kEventMouseDown } };
+    (void)InstallWindowEventHandler(s.window, window_event, 2, kEvents, nullptr, nullptr); // else it cannot be moved
+    s.background = MakeWorkshopPane(s.window, nullptr, { 0, 0, kWindowHeight, kWindowWidth });
+    if (s.background) {
+        static const EventTypeSpec kDraw { kEventClassControl, kEventControlDraw };
+        (void)InstallControlEventHandler(s.background, background_draw, 1, &kDraw, nullptr, nullptr); // else blank
+    }
 
     Str255 title {};
     title[0] = 6;
@@ -450,8 +486,10 @@ void close_fancy_transition_window()
     }
     s.window = nullptr;
     s.effectMenu = nullptr;
-    s.popup = s.slow = s.play = s.close = nullptr;
+    s.popup = s.slow = s.play = s.close = s.background = nullptr;
+    s.lastFrame.clear();
     s.face = s.pendingFace = 0;
+    s.lastFrames = 0;
     s.style = Transition::kPageCurl;
     s.initialLocation = { -1, -1 };
     gFancyTransitionWindowRef = nullptr;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 namespace lv {
@@ -245,9 +244,8 @@ bool Transition::start()
 
 void Transition::animationEnded()
 {
-    const std::uint32_t drawn = m_frames;
+    // The count of frames stays for the caller to show; the console stays quiet.
     reset();
-    std::fprintf(stderr, "%u frames\n", unsigned(drawn));
     if (finished)
         finished(finishedContext);
 }

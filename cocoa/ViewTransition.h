@@ -118,6 +118,7 @@ public:
     TransitionAnimation* animation() { return m_animation.get(); }
     // Forgets the pictures, the filters and the animation.
     void reset();
+    // Frames drawn by the current or the last run.
     std::uint32_t frames() const { return m_frames; }
     bool chaining() const { return m_chaining; }
     const CIFilter* transitionFilter() const { return m_transitionFilter.get(); }

@@ -425,6 +425,11 @@ void build_tab_panes(WindowRef window)
             if (CreatePushButtonControl(window, &r, title, &s.listButtons[i]) == noErr && s.listButtons[i]) {
                 SetControlCommandID(s.listButtons[i], kCommands[i]);
                 (void)EmbedControl(s.listButtons[i], s.listPane);
+                // Inside the pane its frame counts from the pane's top left.
+                const HIRect inPane = HIRectMake(float(r.left - kGridsRect.left), float(r.top - kGridsRect.top),
+                    kListButtonWidth, kListButtonHeight);
+                HIViewSetFrame(s.listButtons[i], &inPane);
+                ShowControl(s.listButtons[i]);
                 (void)InstallControlEventHandler(s.listButtons[i], list_button_hit, 1, &kHit,
                     reinterpret_cast<void*>(std::uintptr_t(kListLines[i])), nullptr);
             }

@@ -125,6 +125,10 @@ struct CICarbonState {
     ControlRef view = nullptr, slider = nullptr;
     SInt32 gammaPower = lv::kCICarbonGammaInitial;
     CIImageRef textImage, textureImage; // made once, kept for the run
+    // For the view's size: the texture's pixels and the layer drawn over them.
+    int layerWidth = 0, layerHeight = 0;
+    std::shared_ptr<const CITile> texturePixels;
+    std::vector<std::uint32_t> overlay;
     unsigned draws = 0;
 };
 
@@ -177,6 +181,39 @@ void draw_at(const CIImageRef& image, const CIRect& from, std::uint32_t* words, 
 {
     if (image)
         CIContext::drawIntoARGB32(image, from, words, w, h, rowBytes, int(std::lround(x)), int(std::lround(y)));
+}
+
+// The title's glow, the stroked ribbon and its raised, twirled copy over a clear layer of
+// w × h, top-down.
+void draw_overlay(std::uint32_t* words, int width, int height)
+{
+    CICarbonState& s = carbon();
+    const double W = width, H = height;
+    const std::size_t rowBytes = std::size_t(width) * 4;
+    if (auto gloom = filter("CIGloom"); gloom && s.textImage) {
+        (void)gloom->setValue("inputImage", s.textImage);
+        (void)gloom->setValue("inputIntensity", 0.5);
+        (void)gloom->setValue("inputRadius", 75.0);
+        const CIRect extent = s.textImage->extent();
+        draw_at(gloom->outputImage(), extent, words, width, height, rowBytes, (W - extent.width) / 2,
+            (H - extent.height) / 2);
+    }
+    const CGPoint points[4] = { { W / 2, H - 100 }, { 150, 100 }, { W - 150, 100 },
+        { 0.7 * W / 2 + 0.3 * (W - 150), 0.7 * (H - 100) + 0.3 * 100 } };
+    const CIImageRef line = stroked_polyline(points, 4, width, height, 10, true);
+    draw_at(line, { 0, 0, W, H }, words, width, height, rowBytes, 0, 0);
+    auto field = filter("CIHeightFieldFromMask");
+    auto twirl = filter("CITwirlDistortion");
+    if (field && twirl && line) {
+        (void)field->setValue("inputImage", line);
+        (void)field->setValue("inputRadius", 15.0);
+        (void)twirl->setValue("inputImage", field->outputImage());
+        (void)twirl->setValue("inputCenter", std::vector<double> { W / 2, H / 2 });
+        (void)twirl->setValue("inputRadius", 300.0);
+        (void)twirl->setValue("inputAngle", 0.0);
+        const CIImageRef raised = twirl->outputImage();
+        draw_at(clear_where_flat(raised, raised), { 0, 0, W, H }, words, width, height, rowBytes, 0, 0);
+    }
 }
 
 // ---- the Core Image window ---------------------------------------------------------------------
@@ -325,6 +362,9 @@ void reset_ci_demo_windows()
     CICarbonState& s = carbon();
     s.textImage.reset();
     s.textureImage.reset();
+    s.texturePixels.reset();
+    s.overlay.clear();
+    s.layerWidth = s.layerHeight = 0;
     s.gammaPower = lv::kCICarbonGammaInitial;
     s.draws = 0;
 }
@@ -432,41 +472,34 @@ void DrawCICarbonScene(std::uint32_t* words, int width, int height, std::size_t 
         s.textImage = make_text_image();
     if (!s.textureImage)
         s.textureImage = make_texture_image();
+    // What does not follow the slider is drawn once for the view's size: the texture's
+    // pixels, and the glowing title and the ribbon over a clear layer. The slider's live
+    // redraws then only adjust the gamma and lay the layer over it.
+    if (s.layerWidth != width || s.layerHeight != height) {
+        s.layerWidth = width;
+        s.layerHeight = height;
+        s.texturePixels = s.textureImage
+            ? std::make_shared<CITile>(s.textureImage->render({ 0, 0, W, H }))
+            : nullptr;
+        s.overlay.assign(std::size_t(width) * std::size_t(height), 0);
+        draw_overlay(s.overlay.data(), width, height);
+    }
     // Opaque black first.
     for (int y = 0; y < height; ++y)
         std::fill_n(words + std::size_t(y) * (rowBytes / 4), width, 0xFF000000u);
-    auto gloom = filter("CIGloom");
-    if (gloom) {
-        (void)gloom->setValue("inputImage", s.textImage);
-        (void)gloom->setValue("inputIntensity", 0.5);
-        (void)gloom->setValue("inputRadius", 75.0);
-    }
-    if (auto gamma = filter("CIGammaAdjust")) {
-        (void)gamma->setValue("inputImage", s.textureImage);
+    if (auto gamma = filter("CIGammaAdjust"); gamma && s.texturePixels) {
+        const std::shared_ptr<const CITile> pixels = s.texturePixels;
+        (void)gamma->setValue("inputImage",
+            std::make_shared<CIImage>(pixels->rect, [pixels](CITile& out) {
+                for (int y = 0; y < out.height; ++y)
+                    for (int x = 0; x < out.width; ++x)
+                        pixels->sample(int(out.rect.x) + x, int(out.rect.y) + y, out.at(x, y));
+            }));
         (void)gamma->setValue("inputPower", double(s.gammaPower) / 100.0);
         draw_at(gamma->outputImage(), { 0, 0, W, H }, words, width, height, rowBytes, 0, 0);
     }
-    if (CIImageRef glow = gloom ? gloom->outputImage() : nullptr) {
-        const CIRect extent = s.textImage ? s.textImage->extent() : glow->extent();
-        draw_at(glow, extent, words, width, height, rowBytes, (W - extent.width) / 2, (H - extent.height) / 2);
-    }
-    // The ribbon, top-down as the view is drawn.
-    const CGPoint points[4] = { { W / 2, H - 100 }, { 150, 100 }, { W - 150, 100 },
-        { 0.7 * W / 2 + 0.3 * (W - 150), 0.7 * (H - 100) + 0.3 * 100 } };
-    const CIImageRef line = stroked_polyline(points, 4, width, height, 10, true);
-    draw_at(line, { 0, 0, W, H }, words, width, height, rowBytes, 0, 0);
-    auto field = filter("CIHeightFieldFromMask");
-    auto twirl = filter("CITwirlDistortion");
-    if (field && twirl && line) {
-        (void)field->setValue("inputImage", line);
-        (void)field->setValue("inputRadius", 15.0);
-        (void)twirl->setValue("inputImage", field->outputImage());
-        (void)twirl->setValue("inputCenter", std::vector<double> { W / 2, H / 2 });
-        (void)twirl->setValue("inputRadius", 300.0);
-        (void)twirl->setValue("inputAngle", 0.0);
-        const CIImageRef raised = twirl->outputImage();
-        draw_at(clear_where_flat(raised, raised), { 0, 0, W, H }, words, width, height, rowBytes, 0, 0);
-    }
+    draw_at(CIImage::imageWithARGB32Words(s.overlay.data(), width, height, std::size_t(width) * 4), { 0, 0, W, H },
+        words, width, height, rowBytes, 0, 0);
 }
 
 CIImageRef TwirlAndHueShift(const CIImageRef& image, double width, double height)

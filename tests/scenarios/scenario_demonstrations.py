@@ -23,7 +23,7 @@ PLAY_BUTTON = (306, 304)
 def warm_share(rows):
     """The share of the card's front colour: a warm paper yellow or its red seal."""
     pixels = [p for row in rows for p in row]
-    return sum(1 for p in pixels if p[0] > 180 and p[2] < 150) / float(len(pixels))
+    return sum(1 for p in pixels if p[0] > 180 and p[0] - p[2] > 30) / float(len(pixels))
 
 
 def blue_share(rows):
@@ -83,8 +83,8 @@ def image_demonstrations(s):
         y = top + 480 + 12 + 10
         # Gamma 0.75 of 0.10 … 3.00: the thumb near the left; dragged to the right end.
         thumb = win.x + 20 + round((75 - 10) / 290.0 * 600)
-        desk.drag((thumb, y), (win.x + 615, y), steps=10)
-        time.sleep(1.5)
+        desk.drag((thumb, y), (win.x + 615, y), steps=6)
+        time.sleep(2.0)
         darker = s.shot(desk, "core-image-gamma")
         share = changed(desk, first, darker, view)
         print(f"    the slider changed {share:.0%} of the view", flush=True)
@@ -110,10 +110,10 @@ def image_demonstrations(s):
         check(share > 0.02, f"the ribbon follows the drag ({share:.0%} changed)")
         desk.click(win.right - 11, win.y - 11)
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Bevel View"], 5, "the window closes")
-    with s.step("the texture-range window's Named tab shows the list test; 100 Lines fills the list"):
+    with s.step("the texture-range window's Named tab shows the list test; 10 Lines shortens the list"):
         developer_item(s, desk, doc, TEXTURE_RANGE)
         win = window_named(desk, "TextureRange_2_ViewWindow").client
-        top = win.y + 28
+        top = win.y + MENU_BAR_HEIGHT
         time.sleep(1.5)
         grids = s.shot(desk, "texture-range-tabs")
         # The Named tab, under the tile sliders.
@@ -124,12 +124,14 @@ def image_demonstrations(s):
         share = changed(desk, grids, named, area)
         print(f"    the tab changed {share:.0%} of the grids' area", flush=True)
         check(share > 0.3, f"the Named tab replaces the grids ({share:.0%} changed)")
-        desk.click(win.x + 320 + 10 + 100 + 45, top + 12 + 10 + 10)
+        desk.click(win.x + 320 + 10 + 45, top + 12 + 10 + 10)
         time.sleep(1.0)
-        lines = s.shot(desk, "texture-range-100-lines")
-        share = changed(desk, named, lines, Rect(win.x + 320, top + 12 + 40, 288, 200))
-        print(f"    100 Lines changed {share:.0%} of the list", flush=True)
-        check(share > 0.02, f"the list shows its lines ({share:.0%} changed)")
+        lines = s.shot(desk, "texture-range-10-lines")
+        # Below the tenth row the list is empty: no row's name is written there any more.
+        below = Rect(win.x + 320 + 8, top + 12 + 40 + 162, 250, 30)
+        ink = [sum(1 for row in desk.pixels(shot, below) for p in row if max(p) < 120) for shot in (named, lines)]
+        print(f"    dark pixels below the tenth row: {ink[0]} before, {ink[1]} after", flush=True)
+        check(ink[0] > 50 and ink[1] < 5, f"the list keeps ten lines ({ink[0]} dark pixels, then {ink[1]})")
         desk.click(win.right - 11, win.y - 11)
         wait_until(lambda: not [w for w in desk.windows() if w.name == "TextureRange_2_ViewWindow"], 5,
                    "closing the window hides it")

@@ -1,11 +1,14 @@
 // The View menu's Developer submenu: the OpenGL layer's test windows, the switch that lets
-// held keys act as its developer switches, and the demonstrations.
+// held keys act as its developer switches, and the demonstrations (the GL ones, the view
+// transition and the Core Image windows).
+#include "cocoa/FancyTransitionWindow.h"
 #include "opengl/DistortPreview.h"
 #include "opengl/OffscreenGLScenes.h"
 #include "opengl/RendererDescriptions.h"
 #include "opengl/SurfaceTestWindows.h"
 #include "opengl/TextureRangeWindow.h"
 #include "opengl/demos/DemoWindow.h"
+#include "panels/coreimage/CIDemoWindows.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/MenuTables.h"
 
@@ -19,6 +22,9 @@ enum DeveloperItem : SInt16 {
     kDeveloperKeysItem = 6,
     kBulgeDemonstrationItem = 7,
     kModelViewerItem = 8,
+    kViewTransitionItem = 9,
+    kCoreImageWindowItem = 10,
+    kBevelViewItem = 11,
 };
 
 void developer_menu(SInt16 item)
@@ -53,6 +59,15 @@ void developer_menu(SInt16 item)
         break;
     case kModelViewerItem:
         OpenModelViewerDemonstration();
+        break;
+    case kViewTransitionItem:
+        (void)CreateCocoaFancyTransitionWindow();
+        break;
+    case kCoreImageWindowItem:
+        CreateCICarbonWindow();
+        break;
+    case kBevelViewItem:
+        OpenBevelViewWindow();
         break;
     default:
         break;

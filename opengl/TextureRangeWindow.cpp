@@ -11,9 +11,15 @@
 #include "platform/toolbox/Sound.h"
 #include "render/RectUtilities.h"
 #include "styles/WorkshopSelection.h"
+#include "foundation/strings/MessageStrings.h"
+#include "views/lists/ImageListView.h"
+#include "platform/cf/CFString.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/toolbox/Debugging.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -24,9 +30,12 @@ namespace {
 // The view and its readout on the left, the grids and the tile sliders on the right: the
 // whole window fits a screen 800 pixels high where the window is first placed.
 constexpr SInt16 kContentWidth = 620;
-constexpr SInt16 kContentHeight = 352;
+constexpr SInt16 kContentHeight = 376;
 constexpr Rect kViewFrame = { 12, 27, 268, 283 };
-constexpr Rect kRotationText = { 274, 27, 290, 283 };
+constexpr Rect kRotationText = { 274, 27, 290, 240 };
+// The rotation arrows beside the readout, and the image well under it.
+constexpr Rect kRotationArrows = { 272, 248, 294, 263 };
+constexpr Rect kImageWellRect = { 300, 27, 364, 91 };
 constexpr Rect kGridRect = { 12, 320, SInt16(12 + kTextureRangeGridRows * kTextureRangeGridCell),
     SInt16(320 + kTextureRangeGridColumns * kTextureRangeGridCell) };
 // The pattern grid, 144 points below the picture grid's top.
@@ -39,6 +48,14 @@ constexpr Rect kGridsRect = { kGridRect.top, kGridRect.left, kPatternRect.bottom
 // The tile sliders: a label and a slider a row.
 constexpr SInt16 kSliderTop = kPatternRect.bottom + 12;
 constexpr SInt16 kSliderRow = 26;
+// The two tabs, side by side under the sliders; what they switch is the grids' area.
+constexpr SInt16 kTabsTop = kSliderTop + 3 * kSliderRow + 6;
+constexpr SInt16 kTabWidth = 100;
+// The list test's buttons: 90 wide, 10 apart, 20 high, 10 in from the pane's top left;
+// its list 40 below the pane's top.
+constexpr SInt16 kListButtonWidth = 90, kListButtonGap = 10, kListButtonHeight = 20, kListTop = 40;
+constexpr UInt32 kListLines[3] = { 10, 100, 1000 };
+constexpr OSType kListCountTag = FOUR_CHAR_CODE("SNIC");
 
 Rect pattern_rect(SInt32 pattern)
 {
@@ -148,6 +165,76 @@ OSStatus grid_handler(EventHandlerCallRef, EventRef event, void*)
     return eventNotHandledErr;
 }
 
+// The list test's pane: the tab's background and the list box's frame.
+OSStatus list_pane_handler(EventHandlerCallRef, EventRef, void*)
+{
+    TextureRangeWindowState& s = gTextureRangeWindowState;
+    if (!s.windowRef || !s.listPane)
+        return noErr;
+    StSaveGWorld saved(GetWindowPort(s.windowRef));
+    Rect r {};
+    GetControlBounds(s.listPane, &r);
+    const RGBColor tabGround { 0xEC00, 0xEC00, 0xEC00 };
+    RGBForeColor(&tabGround);
+    PaintRect(&r);
+    ForeColor(blackColor);
+    Rect box { SInt16(r.top + kListTop - 1), SInt16(r.left - 1), SInt16(r.bottom + 1), SInt16(r.right + 1) };
+    FrameRect(&box);
+    return noErr;
+}
+
+// The image well: a sunken well with a cross, as an empty well shows.
+OSStatus image_well_handler(EventHandlerCallRef, EventRef event, void*)
+{
+    TextureRangeWindowState& s = gTextureRangeWindowState;
+    if (GetEventKind(event) != kEventControlDraw)
+        return eventNotHandledErr; // clicks and hits go on to the standard handling
+    if (!s.windowRef || !s.imageWell)
+        return noErr;
+    StSaveGWorld saved(GetWindowPort(s.windowRef));
+    Rect r {};
+    GetControlBounds(s.imageWell, &r);
+    const RGBColor shade { 0x8800, 0x8800, 0x8800 }, light { 0xFFFF, 0xFFFF, 0xFFFF }, ground { 0xF400, 0xF400, 0xF400 };
+    RGBForeColor(&ground);
+    PaintRect(&r);
+    RGBForeColor(&shade);
+    MoveTo(r.left, SInt16(r.bottom - 1));
+    LineTo(r.left, r.top);
+    LineTo(SInt16(r.right - 1), r.top);
+    RGBForeColor(&light);
+    LineTo(SInt16(r.right - 1), SInt16(r.bottom - 1));
+    LineTo(r.left, SInt16(r.bottom - 1));
+    RGBForeColor(&shade);
+    MoveTo(SInt16(r.left + 6), SInt16(r.top + 6));
+    LineTo(SInt16(r.right - 7), SInt16(r.bottom - 7));
+    MoveTo(SInt16(r.right - 7), SInt16(r.top + 6));
+    LineTo(SInt16(r.left + 6), SInt16(r.bottom - 7));
+    ForeColor(blackColor);
+    return noErr;
+}
+
+OSStatus tab_hit(EventHandlerCallRef, EventRef, void* tab)
+{
+    SelectTextureRangeTab(SInt32(reinterpret_cast<std::intptr_t>(tab)));
+    return noErr;
+}
+
+OSStatus list_button_hit(EventHandlerCallRef, EventRef, void* lines)
+{
+    SetTextureRangeListLines(UInt32(reinterpret_cast<std::uintptr_t>(lines)));
+    return noErr;
+}
+
+// An arrow was pressed: the toolbox stepped the value by one; the turn wraps round.
+void rotation_arrows_action(ControlRef control, ControlPartCode part)
+{
+    if (part != kControlUpButtonPart && part != kControlDownButtonPart)
+        return;
+    const bool up = part == kControlUpButtonPart;
+    const SInt32 before = GetControl32BitValue(control) - (up ? 1 : -1);
+    SetTextureRangeRotation(TextureRangeRotationStep(before, up));
+}
+
 void set_rotation_text()
 {
     TextureRangeWindowState& s = gTextureRangeWindowState;
@@ -219,6 +306,60 @@ std::string TextureRangeRotationText(float degrees)
     return std::to_string(long(std::lround(degrees))) + "\u00B0";
 }
 
+SInt32 TextureRangeRotationStep(SInt32 value, bool up)
+{
+    if (up)
+        return value + 1 > 359 ? value - 359 : value + 1;
+    return value - 1 < 0 ? value + 359 : value - 1;
+}
+
+void SetTextureRangeRotation(SInt32 degrees)
+{
+    TextureRangeWindowState& s = gTextureRangeWindowState;
+    gTileEditingCopy.tileRotationAngle = float(std::clamp<SInt32>(degrees, 0, 359));
+    if (s.rotationArrows)
+        SetControl32BitValue(s.rotationArrows, SInt32(gTileEditingCopy.tileRotationAngle));
+    set_rotation_text();
+    if (s.view)
+        HIViewSetNeedsDisplay(s.view, true);
+}
+
+void SelectTextureRangeTab(SInt32 tab)
+{
+    TextureRangeWindowState& s = gTextureRangeWindowState;
+    s.tab = std::clamp<SInt32>(tab, 0, 1);
+    for (SInt32 i = 0; i < 2; ++i)
+        if (s.tabs[i])
+            SetControl32BitValue(s.tabs[i], i == s.tab ? 1 : 0);
+    // Hide the one first, then show the other, so that nothing of the hidden one stays.
+    if (s.tab == 0) {
+        if (s.listPane)
+            HideControl(s.listPane);
+        if (s.gridPane)
+            ShowControl(s.gridPane);
+    } else {
+        if (s.gridPane)
+            HideControl(s.gridPane);
+        if (s.listPane)
+            ShowControl(s.listPane);
+    }
+    if (s.windowRef)
+        HIViewSetNeedsDisplay(HIViewGetRoot(s.windowRef), true);
+}
+
+void SetTextureRangeListLines(UInt32 lines)
+{
+    TextureRangeWindowState& s = gTextureRangeWindowState;
+    if (!s.listView)
+        return;
+    // The list takes the count and answers "not handled" so that others may see it too.
+    (void)SetControlData(s.listView, 0, kListCountTag, sizeof lines, &lines);
+    s.listLines = lines;
+    HIViewSetNeedsDisplay(s.listView, true);
+}
+
+UInt32 TextureRangeListLines() { return gTextureRangeWindowState.listLines; }
+
 SInt32 TextureRangeGridCellAt(Point where)
 {
     if (!PtInRect(where, &kGridRect))
@@ -243,6 +384,91 @@ void ChooseTextureRangeGridCell(SInt32 cell)
         HIViewSetNeedsDisplay(s.gridPane, true);
     if (s.view)
         HIViewSetNeedsDisplay(s.view, true);
+}
+
+namespace {
+
+CFStringRef message_string(SInt16 item)
+{
+    GetMessageString(item);
+    return CFStringCreateWithPascalString(nullptr, gMessageString, kCFStringEncodingMacRoman);
+}
+
+// The tabs and the list test's pane, the image well and the rotation arrows.
+void build_tab_panes(WindowRef window)
+{
+    TextureRangeWindowState& s = gTextureRangeWindowState;
+    static const EventTypeSpec kHit { kEventClassControl, kEventControlHit };
+    for (SInt32 i = 0; i < 2; ++i) {
+        const Rect r { kTabsTop, SInt16(kGridRect.left + i * (kTabWidth + 4)), SInt16(kTabsTop + 20),
+            SInt16(kGridRect.left + i * (kTabWidth + 4) + kTabWidth) };
+        CFStringRef title = message_string(SInt16(360 + i));
+        if (CreateRadioButtonControl(window, &r, title, i == 0 ? 1 : 0, false, &s.tabs[i]) == noErr && s.tabs[i]) {
+            (void)InstallControlEventHandler(s.tabs[i], tab_hit, 1, &kHit,
+                reinterpret_cast<void*>(std::intptr_t(i)), nullptr); // else the tab does nothing
+            ShowControl(s.tabs[i]);
+        }
+        if (title)
+            CFRelease(title);
+    }
+    s.listPane = MakeWorkshopPane(window, nullptr, kGridsRect);
+    if (s.listPane) {
+        static const EventTypeSpec kDraw { kEventClassControl, kEventControlDraw };
+        (void)InstallControlEventHandler(s.listPane, list_pane_handler, 1, &kDraw, nullptr, nullptr);
+        static const char* const kTitles[3] = { "10 Lines", "100 Lines", "1000 Lines" };
+        static const UInt32 kCommands[3] = { FOUR_CHAR_CODE("STEN"), FOUR_CHAR_CODE("SHUN"), FOUR_CHAR_CODE("SKIL") };
+        for (int i = 0; i < 3; ++i) {
+            const SInt16 left = SInt16(kGridsRect.left + 10 + i * (kListButtonWidth + kListButtonGap));
+            const Rect r { SInt16(kGridsRect.top + 10), left, SInt16(kGridsRect.top + 10 + kListButtonHeight),
+                SInt16(left + kListButtonWidth) };
+            CFStringRef title = CFStringCreateWithCString(nullptr, kTitles[i], kCFStringEncodingUTF8);
+            if (CreatePushButtonControl(window, &r, title, &s.listButtons[i]) == noErr && s.listButtons[i]) {
+                SetControlCommandID(s.listButtons[i], kCommands[i]);
+                (void)EmbedControl(s.listButtons[i], s.listPane);
+                // Inside the pane its frame counts from the pane's top left.
+                const HIRect inPane = HIRectMake(float(r.left - kGridsRect.left), float(r.top - kGridsRect.top),
+                    kListButtonWidth, kListButtonHeight);
+                HIViewSetFrame(s.listButtons[i], &inPane);
+                ShowControl(s.listButtons[i]);
+                (void)InstallControlEventHandler(s.listButtons[i], list_button_hit, 1, &kHit,
+                    reinterpret_cast<void*>(std::uintptr_t(kListLines[i])), nullptr);
+            }
+            if (title)
+                CFRelease(title);
+        }
+        HIViewRef scroll = nullptr;
+        if (CreateImageListView(&scroll) != noErr || !scroll) {
+            Str255 message;
+            lv::set_pstring(message, " CreateListView failed");
+            DebugStr(message);
+        } else {
+            HIViewAddSubview(s.listPane, scroll);
+            const HIRect frame = HIRectMake(0, kListTop, kGridsRect.right - kGridsRect.left,
+                kGridsRect.bottom - kGridsRect.top - kListTop);
+            HIViewSetFrame(scroll, &frame);
+            HIViewSetVisible(scroll, true);
+            const HIViewID listID { FOUR_CHAR_CODE("ZQIL"), SInt32(FOUR_CHAR_CODE("HILV")) };
+            if (HIViewFindByID(scroll, listID, &s.listView) != noErr)
+                s.listView = nullptr;
+        }
+        HideControl(s.listPane); // the first tab shows the grids
+    }
+    s.imageWell = MakeWorkshopPane(window, nullptr, kImageWellRect);
+    if (s.imageWell) {
+        static const EventTypeSpec kWellEvents[] = { { kEventClassControl, kEventControlDraw },
+            { kEventClassControl, kEventControlClick }, { kEventClassControl, kEventControlHit } };
+        if (InstallControlEventHandler(s.imageWell, image_well_handler, 3, kWellEvents, nullptr, nullptr) != noErr)
+            SysBeep(0);
+    }
+    if (CreateLittleArrowsControl(window, &kRotationArrows, SInt32(gTileEditingCopy.tileRotationAngle), -1, 360, 1,
+            &s.rotationArrows)
+            == noErr
+        && s.rotationArrows) {
+        SetControlAction(s.rotationArrows, NewControlActionUPP(rotation_arrows_action));
+        ShowControl(s.rotationArrows);
+    }
+}
+
 }
 
 TextureRangeWindow::TextureRangeWindow()
@@ -301,6 +527,7 @@ TextureRangeWindow::TextureRangeWindow()
             s.tileSliders[i] = slider;
         }
     }
+    build_tab_panes(window);
     if (!NewLockedGWorld(&s.gridWorld, kGridsRect) || !s.gridWorld) {
         s.gridWorld = nullptr;
         std::fprintf(stderr, "Lettrovane: the texture-range window's grid could not be made.\n");

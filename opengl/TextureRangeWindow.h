@@ -32,6 +32,16 @@ struct TextureRangeWindowState {
     // cell, -1 for none.
     SInt32 selection = -1;
     ControlRef tileSliders[3] = {};
+    // The two tabs under the grids (swatches, the list test), the list test's pane with its
+    // list and three buttons, the image well, and the rotation arrows.
+    ControlRef tabs[2] = {};
+    SInt32 tab = 0;
+    ControlRef listPane = nullptr;
+    HIViewRef listView = nullptr;
+    UInt32 listLines = 0; // the count the list last took
+    ControlRef listButtons[3] = {};
+    ControlRef imageWell = nullptr;
+    ControlRef rotationArrows = nullptr;
 };
 extern TextureRangeWindowState gTextureRangeWindowState;
 inline WindowRef& gTextureRangeWindow = gTextureRangeWindowState.windowRef;
@@ -66,3 +76,12 @@ SInt32 TextureRangeTileSettingValue(TextureRangeTileSlider slider);
 void SetTextureRangeTileSetting(TextureRangeTileSlider slider, SInt32 value);
 // The rotation readout: the turn in whole degrees and a degree sign.
 std::string TextureRangeRotationText(float degrees);
+// The rotation arrows: one degree up or down from `value` (0…359), wrapping round.
+SInt32 TextureRangeRotationStep(SInt32 value, bool up);
+// Sets the turn from the arrows: the tile setting, the readout and the view follow.
+void SetTextureRangeRotation(SInt32 degrees);
+// The tabs: 0 shows the grids, 1 the list-view test.
+void SelectTextureRangeTab(SInt32 tab);
+// The list-view test's buttons: the list's line count (10, 100 or 1000).
+void SetTextureRangeListLines(UInt32 lines);
+UInt32 TextureRangeListLines();

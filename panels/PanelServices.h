@@ -59,6 +59,12 @@ void DrawGlyphPresetIntoCGContext(const HIRect* rect, UInt32 glyph, UInt32 reser
 // front.
 void OpenEffectWindow();
 
+// ---- coreimage/CIDemoWindows.h ----
+
+// Opens the Core Image demonstration window (request 'CIT1'); without a window nothing
+// happens.
+void CreateCICarbonWindow();
+
 // ---- ImageDocWindow.h ----
 
 // Asks for a picture file and opens it as an image document; nothing when the user cancels.

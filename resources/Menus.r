@@ -398,6 +398,9 @@ resource 'MENU' 170 "Developer" {
     item "Developer Keys"
     item "Bulge Demonstration"
     item "Model Viewer"
+    item "View Transition"
+    item "Core Image Window"
+    item "Bevel View"
 }
 
 resource 'MENU' 160 "Fill Options" {

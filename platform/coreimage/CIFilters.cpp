@@ -435,7 +435,8 @@ CIImageRef build_height_field(const CIFilter& f)
         },
         [heights](CIPlane& out) {
             heights(out.rect, [&](int x, int y, float v) { out.row(y)[x] = v; });
-        });
+        },
+        true); // both write every pixel of the region
 }
 
 // A lit material: the height field's slopes give each pixel a surface normal, and the
@@ -509,7 +510,8 @@ CIImageRef build_shaded_material(const CIFilter& f)
         }
         });
         lv::ci::give_scratch(std::move(h.values));
-    });
+    },
+        nullptr, true); // every pixel of the region is written: flat ones take the centre colour
 }
 
 // The image's edge pixels carried out without end (with the identity transform; another

@@ -128,10 +128,11 @@ void CITile::sampleLinear(double px, double py, float out[4]) const
 
 // ---- images -----------------------------------------------------------------------------
 
-CIImage::CIImage(CIRect extent, Producer produce, PlaneProducer producePlane)
+CIImage::CIImage(CIRect extent, Producer produce, PlaneProducer producePlane, bool writesEveryPixel)
     : extent_(extent)
     , produce_(std::move(produce))
     , producePlane_(std::move(producePlane))
+    , writesEveryPixel_(writesEveryPixel)
 {
 }
 
@@ -149,8 +150,10 @@ void CIImage::renderInto(const CIRect& rect, CITile& out) const
     out.width = std::max(0, int(out.rect.width));
     out.height = std::max(0, int(out.rect.height));
     out.rgba.resize(std::size_t(out.width) * std::size_t(out.height) * 4);
-    std::fill(out.rgba.begin(), out.rgba.end(), 0.f);
-    if (out.width > 0 && out.height > 0 && !rect.intersection(extent_).isEmpty() && produce_)
+    const bool produced = out.width > 0 && out.height > 0 && !rect.intersection(extent_).isEmpty() && produce_;
+    if (!(produced && writesEveryPixel_))
+        std::fill(out.rgba.begin(), out.rgba.end(), 0.f);
+    if (produced)
         produce_(out);
 }
 
@@ -160,8 +163,10 @@ void CIImage::renderPlane(const CIRect& rect, CIPlane& out) const
     out.width = std::max(0, int(out.rect.width));
     out.height = std::max(0, int(out.rect.height));
     out.values.resize(std::size_t(out.width) * std::size_t(out.height));
-    std::fill(out.values.begin(), out.values.end(), 0.f);
-    if (out.width <= 0 || out.height <= 0 || rect.intersection(extent_).isEmpty() || !produce_)
+    const bool produced = out.width > 0 && out.height > 0 && !rect.intersection(extent_).isEmpty() && produce_;
+    if (!(produced && producePlane_ && writesEveryPixel_))
+        std::fill(out.values.begin(), out.values.end(), 0.f);
+    if (!produced)
         return;
     if (producePlane_) {
         producePlane_(out);
@@ -446,6 +451,14 @@ void CIContext::drawIntoARGB32(const CIImageRef& image, const CIRect& from, std:
                 continue;
             const float* s = tile.at(x, y);
             const float sa = std::clamp(s[3], 0.f, 1.f);
+            if (sa >= 1.f) {
+                // Opaque: what was there adds nothing (its share is 0), and need not be read.
+                auto channel = [](float src, int shift) {
+                    return std::uint32_t(std::clamp(std::clamp(src, 0.f, 1.f) * 255.f + 0.5f, 0.f, 255.f)) << shift;
+                };
+                row[dx] = 0xFF000000u | channel(s[0], 16) | channel(s[1], 8) | channel(s[2], 0);
+                continue;
+            }
             if (sa <= 0.f && s[0] <= 0.f && s[1] <= 0.f && s[2] <= 0.f)
                 continue;
             const std::uint32_t d = row[dx];

@@ -93,7 +93,9 @@ public:
 
     // An image that can make its red channel alone (a gray picture, a height field) gives
     // `producePlane` too; every other image's plane is taken from its rendered pixels.
-    CIImage(CIRect extent, Producer produce, PlaneProducer producePlane = nullptr);
+    // `writesEveryPixel`: its producers set every value of the region they are handed, so
+    // the region need not be cleared first (a large render saves a pass over its memory).
+    CIImage(CIRect extent, Producer produce, PlaneProducer producePlane = nullptr, bool writesEveryPixel = false);
 
     // 8-bit RGBA rows, straight or premultiplied alpha; the pixels are copied.
     static CIImageRef imageWithRGBA8(const std::uint8_t* pixels, int width, int height, std::size_t rowBytes,
@@ -120,6 +122,7 @@ private:
     CIRect extent_;
     Producer produce_;
     PlaneProducer producePlane_;
+    bool writesEveryPixel_ = false;
 };
 
 // A vector holds a "CIVector" or the floats of an "NSData" (a colour cube's table).

@@ -1,7 +1,9 @@
 // Draws the shader list's shading pictures: lit balls of various materials, one per shader
 // list cell, as "Shader_<column>_<row>.tiff" (what a shader fill wraps over a shape; the
 // whole square is filled, the ball's rim colour carried to the corners) and a ".png" of
-// the same name (the list's cell picture: the ball alone on a clear ground).
+// the same name (the list's cell picture: the ball alone on a clear ground). Beside them
+// "lightball.tiff", a neutral glossy ball: the light the bevel demonstration shades its
+// ribbon with.
 //
 // usage: lvshaders <folder>
 #include "platform/coreimage/CoreImage.h"
@@ -128,6 +130,28 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "lvshaders: cannot write %s\n", stem.c_str());
             return 1;
         }
+    }
+    // The light ball: a pale grey gloss, filled to the corners like the shader pictures.
+    const Material light { { 0.78f, 0.78f, 0.8f }, 0.85f, 30, 0.0f };
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            double u = (x + 0.5) / kSize * 2 - 1, v = (y + 0.5) / kSize * 2 - 1;
+            const double r = std::sqrt(u * u + v * v);
+            if (r > 0.999) {
+                u *= 0.999 / r;
+                v *= 0.999 / r;
+            }
+            float rgb[3];
+            shade(light, u, v, std::sqrt(std::max(0.0, 1 - u * u - v * v)), rgb);
+            std::uint8_t* s = &square[std::size_t(y * kSize + x) * 4];
+            for (int c = 0; c < 3; ++c)
+                s[c] = std::uint8_t(rgb[c] * 255 + 0.5f);
+            s[3] = 255;
+        }
+    if (!CIContext::writeTIFF(CIImage::imageWithRGBA8(square.data(), kSize, kSize, kSize * 4, false),
+            { 0, 0, kSize, kSize }, folder + "/lightball.tiff")) {
+        std::fprintf(stderr, "lvshaders: cannot write the light ball\n");
+        return 1;
     }
     return 0;
 }

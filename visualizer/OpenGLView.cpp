@@ -59,6 +59,7 @@ void OpenGLView::releaseGL()
     AGLContext previous = aglGetCurrentContext();
     aglSetCurrentContext(m_context);
     m_main.releaseGL();
+    m_orb.releaseGL();
     m_backDrop.releaseGL();
     m_podium.releaseGL();
     if (m_docTexture)
@@ -104,11 +105,10 @@ void OpenGLView::draw_model_and_reflection(bool withFloor)
         glTranslatef(0, 2 * bottom - m_main.floorReflectionGap, 0);
         glScalef(1, -1, 1);
         glTranslatef(m_main.modelHPosition, m_main.modelVPosition, 0);
-        glScalef(scale, scale, scale);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glFrontFace(GL_CW);
-        m_main.renderFrame({ m_docTexture, m_main.floorReflectionStartOpacity / 100.0f * 0.6f });
+        draw_models(scale, m_main.floorReflectionStartOpacity / 100.0f * 0.6f);
         glFrontFace(GL_CCW);
         glPopMatrix();
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -117,10 +117,28 @@ void OpenGLView::draw_model_and_reflection(bool withFloor)
     }
     glPushMatrix();
     glTranslatef(m_main.modelHPosition, m_main.modelVPosition, 0);
-    glScalef(scale, scale, scale);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    m_main.renderFrame({ m_docTexture, 1 });
+    draw_models(scale, 1);
+    glPopMatrix();
+}
+
+// The main model at `scale` about the current origin and, when shown, the orbiting one
+// circling it clear of its sides at its own size.
+void OpenGLView::draw_models(float scale, float fade)
+{
+    glPushMatrix();
+    glScalef(scale, scale, scale);
+    m_main.renderFrame({ m_docTexture, fade });
+    glPopMatrix();
+    if (!orbVisible)
+        return;
+    const float orb = std::clamp(orbScale, 0.05f, 1.0f);
+    glPushMatrix();
+    glRotatef(angleOrb, 0, 1, 0);
+    glTranslatef(0.8f * scale + 0.8f * orb + 0.1f, 0, 0);
+    glScalef(orb, orb, orb);
+    m_orb.renderFrame({ m_docTexture, fade });
     glPopMatrix();
 }
 

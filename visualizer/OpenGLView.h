@@ -48,7 +48,14 @@ public:
     bool floorReflection = true;
     bool backdropInSnapshots = false;
 
+    // The orbiting model: shown or not, its angle round the main model (degrees about y)
+    // and its size.
+    bool orbVisible = false;
+    float angleOrb = 0;
+    float orbScale = 0.25f;
+
     StandardRender* mainExhibit() { return &m_main; }
+    StandardRender* orbExhibit() { return &m_orb; }
     BackDrop* backDrop() { return &m_backDrop; }
     Podium* podium() { return &m_podium; }
     // Frees every GL object and the context (the program's end, a reset).
@@ -58,6 +65,7 @@ private:
     bool ensure_context(int width, int height);
     void draw_scene(bool withBackdrop);
     void draw_model_and_reflection(bool withFloor);
+    void draw_models(float scale, float fade);
 
     AGLContext m_context = nullptr;
     std::vector<std::uint32_t> m_frame;
@@ -65,6 +73,7 @@ private:
     std::uint32_t m_docTexture = 0;
     bool m_remakeDocTexture = true;
     StandardRender m_main;
+    StandardRender m_orb;
     BackDrop m_backDrop;
     Podium m_podium;
 };

@@ -26,6 +26,8 @@ void glUniform1i(GLint location, GLint v);
 void glUniform1f(GLint location, GLfloat v);
 void glUniform3f(GLint location, GLfloat a, GLfloat b, GLfloat c);
 void glUniform4f(GLint location, GLfloat a, GLfloat b, GLfloat c, GLfloat d);
+void glUniform1fv(GLint location, GLsizei count, const GLfloat* values);
+void glUniform4fv(GLint location, GLsizei count, const GLfloat* values);
 void glActiveTexture(GLenum unit);
 void glEnableClientState(GLenum array);
 }
@@ -37,4 +39,5 @@ enum : GLenum {
     GL_LINK_STATUS = 0x8B82,
     GL_INFO_LOG_LENGTH = 0x8B84,
     GL_TEXTURE0 = 0x84C0,
+    GL_TEXTURE1 = 0x84C1,
 };

@@ -26,6 +26,27 @@ SNAPSHOT_BUTTON = (575, 490)
 # of one row of twelve.
 MODEL_SLIDER = (97, 590)
 MODEL_STEP = 13
+# The Commands menu at the right of the model row; the label row's popups below it.
+COMMANDS_POPUP = (560, 590)
+LABEL_PICTURE_POPUP = (325, 620)
+LABEL_PLACE_POPUP = (560, 650)
+
+
+def choose_popup_item(s, desk, window, at, text):
+    """Opens the popup at `at` (relative to the window's content) and chooses the item
+    that starts with `text` by typing it."""
+    desk.click(window.client.x + at[0], window.client.y + at[1])
+    wait_until(desk.popups, 5, "the popup menu opens")
+    time.sleep(0.4)
+    desk.run("xdotool", "type", "--delay", "40", text)
+    desk.key("Return")
+    wait_until(lambda: not desk.popups(), 5, "the popup menu closes")
+    time.sleep(1.0)
+
+
+def changed_share(desk, a, b, view):
+    pa, pb = view_pixels(desk, a, view), view_pixels(desk, b, view)
+    return sum(1 for p, q in zip(pa, pb) if max(abs(x - y) for x, y in zip(p, q)) > 40) / len(pa)
 
 
 def colourful(p):
@@ -94,6 +115,59 @@ def visualizer(s):
         w, h = image_size(png)
         print(f"    snapshot: {w} x {h}", flush=True)
         check(0 < w < 640 and 0 < h < 480, f"the snapshot is not cropped to the box: {w} x {h}")
+    with s.step("a label's gradient picture, placed on the box's front, shows on the box"):
+        before = s.shot(desk, "before-label", key=False)
+        choose_popup_item(s, desk, window, LABEL_PICTURE_POPUP, "Gradient")
+        choose_popup_item(s, desk, window, LABEL_PLACE_POPUP, "Front")
+        labelled = s.shot(desk, "label-on-front")
+        share = changed_share(desk, before, labelled, view)
+        print(f"    label: {share:.3f} of the view changed", flush=True)
+        check(share > 0.02, "the label does not show on the box")
+    with s.step("Commands > Export Label Artwork writes the label as a PDF page of the template"):
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, "Export")
+        s.wait_dialog(desk)
+        time.sleep(0.6)
+        desk.key("ctrl+a")
+        desk.run("xdotool", "type", "--delay", "40", "Carton Labels.pdf")
+        desk.key("Return")
+        pdf = os.path.join(desk.home, "Carton Labels.pdf")
+        wait_until(lambda: os.path.exists(pdf), 10, f"{pdf} is written")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the Export dialog closes")
+        page = os.path.join(s.output, "label-artwork")
+        check(subprocess.run(["pdftoppm", "-png", "-r", "40", "-singlefile", pdf, page]).returncode == 0,
+              "pdftoppm rejects the label artwork")
+        w, h = image_size(page + ".png")
+        print(f"    label artwork page: {w} x {h}", flush=True)
+        check(w > 50 and h > 50, "the label artwork page is empty")
+    with s.step("Commands > Spin Right turns the box by itself; Stationary stops it"):
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, "Spin Right")
+        a = s.shot(desk, "spinning-1", key=False)
+        time.sleep(1.0)
+        b = s.shot(desk, "spinning-2")
+        share = changed_share(desk, a, b, view)
+        print(f"    spin: {share:.3f} of the view changed in a second", flush=True)
+        check(share > 0.02, "the box does not spin")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, "Stationary")
+        a = s.shot(desk, "stopped-1", key=False)
+        time.sleep(1.0)
+        b = s.shot(desk, "stopped-2", key=False)
+        check(changed_share(desk, a, b, view) < 0.01, "the box still spins")
+    with s.step("Commands > Orbit sends a second model round the first; Orbit again ends it"):
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, "Orbit")
+        a = s.shot(desk, "orbit-1")
+        time.sleep(1.0)
+        b = s.shot(desk, "orbit-2")
+        share = changed_share(desk, a, b, view)
+        print(f"    orbit: {share:.3f} of the view changed in a second", flush=True)
+        check(share > 0.02, "nothing orbits")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, "Orbit")
+        time.sleep(0.5)
+        a = s.shot(desk, "orbit-ended-1", key=False)
+        time.sleep(1.0)
+        b = s.shot(desk, "orbit-ended-2", key=False)
+        check(changed_share(desk, a, b, view) < 0.01, "the orbit goes on")
+        # The box is back, as it stood before the orbit.
+        turned = b
     with s.step("the model slider puts the artwork on another model"):
         # The slider's thumb starts at the box (row 1); two rows on is the can.
         start = (view.x + MODEL_SLIDER[0], view.y + MODEL_SLIDER[1])

@@ -173,10 +173,51 @@ MenuRef make_popup_menu(ControlRef popup, const std::vector<std::string>& titles
     return menu;
 }
 
+// A press on a popup opens its menu at the chosen item (checked); the answer is the item
+// chosen, 0 when none was.
+SInt32 run_popup(ControlRef popup)
+{
+    MenuRef menu = popup_menu(popup);
+    WindowRef window = GetControlOwner(popup);
+    if (!menu || !window)
+        return 0;
+    Rect content {}, at {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    GetControlBounds(popup, &at);
+    const SInt32 current = GetControl32BitValue(popup);
+    for (UInt16 i = 1; i <= CountMenuItems(menu); ++i)
+        CheckMenuItem(menu, i, false);
+    if (current >= 1)
+        CheckMenuItem(menu, MenuItemIndex(current), true);
+    const long chosen = PopUpMenuSelect(menu, SInt16(content.top + at.top), SInt16(content.left + at.left),
+        SInt16(std::max<SInt32>(current, 1)));
+    return SInt32(chosen & 0xFFFF);
+}
+
+OSStatus popup_event(EventHandlerCallRef, EventRef, void* data)
+{
+    auto* popup = static_cast<ControlRef>(data);
+    const SInt32 item = run_popup(popup);
+    if (item >= 1)
+        ZQVisualizer::sharedZQVisualizer()->controlChanged(VisualizerControl(GetControlReference(popup)), item);
+    return noErr;
+}
+
 OSStatus commands_event(EventHandlerCallRef, EventRef, void* data)
 {
     auto* popup = static_cast<ControlRef>(data);
-    ZQVisualizer::sharedZQVisualizer()->commandChosen(SInt32(GetControl32BitValue(popup)));
+    // Commands carry their own check marks: the menu opens as they stand.
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    MenuRef menu = popup_menu(popup);
+    WindowRef window = GetControlOwner(popup);
+    if (!menu || !window)
+        return noErr;
+    Rect content {}, at {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    GetControlBounds(popup, &at);
+    const long chosen = PopUpMenuSelect(menu, SInt16(content.top + at.top), SInt16(content.left + at.left), 1);
+    if ((chosen & 0xFFFF) >= 1)
+        v->commandChosen(SInt32(chosen & 0xFFFF));
     return noErr;
 }
 
@@ -309,10 +350,12 @@ void ZQVisualizer::make_panel()
         if (!widget)
             continue;
         SetControlReference(widget, SInt32(e.control));
-        // A popup reports its choice once, as a changed value.
-        const bool popup = e.label && e.title;
-        InstallControlEventHandler(widget, NewEventHandlerUPP(widget_event), popup ? 1 : 2, popup ? kChanges + 1 : kChanges,
-            widget, nullptr);
+        // A popup opens its menu on a press and reports the item chosen.
+        static const EventTypeSpec kClick[] = { { kEventClassControl, kEventControlClick } };
+        if (e.label && e.title)
+            InstallControlEventHandler(widget, NewEventHandlerUPP(popup_event), 1, kClick, widget, nullptr);
+        else
+            InstallControlEventHandler(widget, NewEventHandlerUPP(widget_event), 2, kChanges, widget, nullptr);
         m_widgets.push_back({ widget, e.control });
     }
     const Rect name = { kRow4, 260, SInt16(kRow4 + 18), 470 };
@@ -342,8 +385,8 @@ void ZQVisualizer::make_commands_popup()
     if (MenuRef menu = make_popup_menu(m_commands, titles))
         m_menus.push_back(menu);
     SetControlTitleWithCFString(m_commands, CFSTR("Commands"));
-    static const EventTypeSpec kChanged[] = { { kEventClassControl, kEventControlValueFieldChanged } };
-    InstallControlEventHandler(m_commands, NewEventHandlerUPP(commands_event), 1, kChanged, m_commands, nullptr);
+    static const EventTypeSpec kClick[] = { { kEventClassControl, kEventControlClick } };
+    InstallControlEventHandler(m_commands, NewEventHandlerUPP(commands_event), 1, kClick, m_commands, nullptr);
 }
 
 // The Commands menu's check marks follow the controls.
@@ -425,11 +468,11 @@ void ZQVisualizer::controlChanged(VisualizerControl control, int value)
         show_model_row();
     if (control == VisualizerControl::labelImageRow)
         chooseLabelImage(m_controls.editedLabel, m_controls.labelImageRow[std::size_t(m_controls.editedLabel)]);
-    // Popups show their new item; another label, or a label placed by its popup, shows
-    // its own values.
+    syncCurrentExhibitWithUI();
+    // Popups show their new item; another label shows its own values, and a label placed
+    // on a template region shows the sliders that took the place over.
     if (control >= VisualizerControl::labelEdited)
         showControls();
-    syncCurrentExhibitWithUI();
     redraw();
     setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
 }

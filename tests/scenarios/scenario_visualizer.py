@@ -32,16 +32,23 @@ LABEL_PICTURE_POPUP = (325, 620)
 LABEL_PLACE_POPUP = (560, 650)
 
 
-def choose_popup_item(s, desk, window, at, text):
-    """Opens the popup at `at` (relative to the window's content) and chooses the item
-    that starts with `text` by typing it."""
+def choose_popup_item(s, desk, window, at, downs, label=None):
+    """Opens the popup at `at` (relative to the window's content) and chooses its item
+    `downs` steps below the first (the menu opens with nothing highlighted; separators are
+    stepped over)."""
     desk.click(window.client.x + at[0], window.client.y + at[1])
     wait_until(desk.popups, 5, "the popup menu opens")
     time.sleep(0.4)
-    desk.run("xdotool", "type", "--delay", "40", text)
-    desk.key("Return")
+    if label:
+        s.shot(desk, label, key=False)
+    desk.key(*(["Down"] * (downs + 1)), "Return")
     wait_until(lambda: not desk.popups(), 5, "the popup menu closes")
     time.sleep(1.0)
+
+
+# The Commands menu's items, as Down steps from its first (separators are stepped over).
+COMMANDS = {"Spin Right": 0, "Spin Left": 1, "Stationary": 2, "Wireframe": 3, "Factory Defaults": 4,
+            "Export Label Artwork": 11, "Orbit": 12}
 
 
 def changed_share(desk, a, b, view):
@@ -117,14 +124,14 @@ def visualizer(s):
         check(0 < w < 640 and 0 < h < 480, f"the snapshot is not cropped to the box: {w} x {h}")
     with s.step("a label's gradient picture, placed on the box's front, shows on the box"):
         before = s.shot(desk, "before-label", key=False)
-        choose_popup_item(s, desk, window, LABEL_PICTURE_POPUP, "Gradient")
-        choose_popup_item(s, desk, window, LABEL_PLACE_POPUP, "Front")
+        choose_popup_item(s, desk, window, LABEL_PICTURE_POPUP, 1, "picture-menu")
+        choose_popup_item(s, desk, window, LABEL_PLACE_POPUP, 2, "place-menu")  # By the sliders, Whole template, Front
         labelled = s.shot(desk, "label-on-front")
         share = changed_share(desk, before, labelled, view)
         print(f"    label: {share:.3f} of the view changed", flush=True)
         check(share > 0.02, "the label does not show on the box")
     with s.step("Commands > Export Label Artwork writes the label as a PDF page of the template"):
-        choose_popup_item(s, desk, window, COMMANDS_POPUP, "Export")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Export Label Artwork"], "commands-menu")
         s.wait_dialog(desk)
         time.sleep(0.6)
         desk.key("ctrl+a")
@@ -140,27 +147,27 @@ def visualizer(s):
         print(f"    label artwork page: {w} x {h}", flush=True)
         check(w > 50 and h > 50, "the label artwork page is empty")
     with s.step("Commands > Spin Right turns the box by itself; Stationary stops it"):
-        choose_popup_item(s, desk, window, COMMANDS_POPUP, "Spin Right")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Spin Right"])
         a = s.shot(desk, "spinning-1", key=False)
         time.sleep(1.0)
         b = s.shot(desk, "spinning-2")
         share = changed_share(desk, a, b, view)
         print(f"    spin: {share:.3f} of the view changed in a second", flush=True)
         check(share > 0.02, "the box does not spin")
-        choose_popup_item(s, desk, window, COMMANDS_POPUP, "Stationary")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Stationary"])
         a = s.shot(desk, "stopped-1", key=False)
         time.sleep(1.0)
         b = s.shot(desk, "stopped-2", key=False)
         check(changed_share(desk, a, b, view) < 0.01, "the box still spins")
     with s.step("Commands > Orbit sends a second model round the first; Orbit again ends it"):
-        choose_popup_item(s, desk, window, COMMANDS_POPUP, "Orbit")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
         a = s.shot(desk, "orbit-1")
         time.sleep(1.0)
         b = s.shot(desk, "orbit-2")
         share = changed_share(desk, a, b, view)
         print(f"    orbit: {share:.3f} of the view changed in a second", flush=True)
         check(share > 0.02, "nothing orbits")
-        choose_popup_item(s, desk, window, COMMANDS_POPUP, "Orbit")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
         time.sleep(0.5)
         a = s.shot(desk, "orbit-ended-1", key=False)
         time.sleep(1.0)

@@ -280,6 +280,7 @@ void ZQVisualizer::tearDown()
     m_controls = VisualizerControls {};
     m_curDocWindowBlock = nullptr;
     m_docChangeCount = 0;
+    m_docKind = 0;
     m_loading = false;
     m_dirtyFrame = true;
 }
@@ -590,6 +591,7 @@ void ZQVisualizer::setVisualizerFromDocWindowControlBlock(WindowControlBlock* bl
     }
     m_curDocWindowBlock = block;
     m_docChangeCount = block->wChangeCount;
+    m_docKind = kind;
     syncCurrentExhibitWithUI();
     showControls();
     if (m_view)
@@ -607,9 +609,12 @@ void ZQVisualizer::setDocWindowControlBlockFromVisualizer(WindowControlBlock* bl
 bool ZQVisualizer::docTextureNeedsToBeRemade()
 {
     WindowControlBlock* block = gCurDocControlBlock;
-    if (block == m_curDocWindowBlock && (!block || block->wChangeCount == m_docChangeCount))
+    if (block == m_curDocWindowBlock && (!block || block->wChangeCount == m_docChangeCount)
+        && (!block || gCurDocTemplate.docSetupDocKind == m_docKind))
         return false;
-    if (block != m_curDocWindowBlock) {
+    // Another document, or this one made another kind of package (Document Setup): the
+    // visualizer loads it again and shows the package's own model.
+    if (block != m_curDocWindowBlock || gCurDocTemplate.docSetupDocKind != m_docKind) {
         m_curDocWindowBlock = nullptr;
         if (block)
             setVisualizerFromDocWindowControlBlock(block);

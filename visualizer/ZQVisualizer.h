@@ -106,6 +106,8 @@ private:
     VisualizerControls m_controls;
     WindowControlBlock* m_curDocWindowBlock = nullptr;
     SInt32 m_docChangeCount = 0;
+    UInt8 m_docKind = 0; // the shown document's kind when last loaded
+
     // The ball covers the whole view, so a press anywhere in it grips the model.
     TrackBall m_ball { kViewWidth / 2.0f, kViewHeight / 2.0f, 400.0f };
     bool m_loading = false;

@@ -16,6 +16,8 @@ from scenario_styling import window_named
 DOCUMENT_SETUP_ITEM = 27
 # The Document Setup dialog (its content): the "Fold-up Box" kind and the OK button.
 FOLD_UP_BOX_RADIO = (60, 159)
+GIFT_BAG_RADIO = (60, 135)
+WATER_BOTTLE_RADIO = (60, 183)
 SETUP_OK = (520, 446)
 # The toolbar's Visualizer button (the last of the default groups), relative to the
 # toolbar's content.
@@ -30,6 +32,18 @@ MODEL_STEP = 13
 COMMANDS_POPUP = (560, 590)
 LABEL_PICTURE_POPUP = (325, 620)
 LABEL_PLACE_POPUP = (560, 650)
+
+
+def set_document_kind(s, desk, doc, radio):
+    """Document Setup: the kind's radio button, then OK."""
+    choose_file_item(s, desk, doc, "Document Setup...")
+    setup = window_named(desk, "Document Setup").client
+    time.sleep(0.5)
+    desk.click(setup.x + radio[0], setup.y + radio[1])
+    time.sleep(0.5)
+    desk.click(setup.x + SETUP_OK[0], setup.y + SETUP_OK[1])
+    wait_until(lambda: not [w for w in desk.windows() if w.name == "Document Setup"], 10, "the setup closes")
+    time.sleep(2.0)
 
 
 def choose_popup_item(s, desk, window, at, downs, label=None):
@@ -187,6 +201,21 @@ def visualizer(s):
         print(f"    model: {changed:.3f} of the view changed, {art} artwork pixels", flush=True)
         check(changed > 0.05, "the model did not change")
         check(art > 300, "no artwork shows on the model")
+    with s.step("made a gift bag in Document Setup, the document shows as a bag with its artwork"):
+        set_document_kind(s, desk, doc, GIFT_BAG_RADIO)
+        bag = s.shot(desk, "gift-bag")
+        share = changed_share(desk, can, bag, view)
+        art = sum(1 for p in view_pixels(desk, bag, view) if colourful(p))
+        print(f"    bag: {share:.3f} of the view changed, {art} artwork pixels", flush=True)
+        check(share > 0.05, "the visualizer does not follow the document to a bag")
+        check(art > 300, "no artwork shows on the bag")
+    with s.step("made a water bottle, the document shows as a bottle with its label"):
+        set_document_kind(s, desk, doc, WATER_BOTTLE_RADIO)
+        bottle = s.shot(desk, "water-bottle")
+        share = changed_share(desk, bag, bottle, view)
+        print(f"    bottle: {share:.3f} of the view changed", flush=True)
+        check(share > 0.05, "the visualizer does not follow the document to a bottle")
+        set_document_kind(s, desk, doc, FOLD_UP_BOX_RADIO)
     with s.step("the toolbar's button hides the visualizer and shows it again"):
         desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")

@@ -543,7 +543,8 @@ void ZQVisualizer::syncCurrentExhibitWithUI()
         e.setSelectedModel(c.modelIndex, c.modelSubIndex);
     e.modelVisible = c.modelVisible;
     e.docLabelVisible = c.docLabelVisible;
-    e.docLabel = LabelFractionsFromSliders(c.docLabel);
+    (void)SettleLabelSizeBasis(&c.docLabel, &c.docLabelSizeBasis);
+    e.docLabel = LabelRectForSizeBasis(c.docLabel, c.docLabelSizeBasis);
     e.docLabelOpacity = float(c.docLabelOpacity) / 100;
     e.mixRatio = float(c.mixRatio) / 100;
     e.shininess = float(c.reflection) / 100;

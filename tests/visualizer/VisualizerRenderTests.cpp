@@ -434,3 +434,31 @@ TEST_F(VisualizerFrameTest, TheOrbitingModelCirclesTheMainOne)
     EXPECT_GT(differing(first, view.frameWords()), 200) << "it moves round";
     view.releaseGL();
 }
+
+TEST_F(VisualizerFrameTest, TheFloorMeetsEachModelAtItsFoot)
+{
+    // The box and the bag: three quarters of a unit to their longest side, so the foot
+    // lies at −0.75 × height / longest side.
+    struct Row {
+        float W, H, D, bottom;
+    };
+    const Row rows[] = { { 2, 3, 1, -0.75f }, { 3, 1, 1, -0.25f }, { 1, 1, 1, -0.75f }, { 4, 2, 1, -0.375f } };
+    ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
+    for (const Row& r : rows) {
+        c.foldUpWidth = r.W, c.foldUpHeight = r.H, c.foldUpDepth = r.D;
+        EXPECT_FLOAT_EQ(ExhibitModelBottom(2), r.bottom) << r.W << " x " << r.H << " x " << r.D;
+        EXPECT_FLOAT_EQ(ExhibitModelBottom(3), r.bottom);
+    }
+    // A box without a size stands as the 2 × 3 × 1 one.
+    c.foldUpWidth = 0;
+    EXPECT_FLOAT_EQ(ExhibitModelBottom(2), -0.75f);
+    // The page stands on its lower edge: a landscape page is less tall than wide.
+    gCurDocTemplate.overallBounds = { 0, 0, 300, 600 };
+    EXPECT_FLOAT_EQ(ExhibitModelBottom(0), -0.375f);
+    gCurDocTemplate.overallBounds = { 0, 0, 600, 300 };
+    EXPECT_FLOAT_EQ(ExhibitModelBottom(0), -0.75f);
+    // The bottle's base sits 0.95 below the centre; the cylinder's at its half height.
+    EXPECT_FLOAT_EQ(ExhibitModelBottom(9), -0.95f);
+    EXPECT_FLOAT_EQ(ExhibitModelBottom(5), -0.75f);
+    EXPECT_FLOAT_EQ(ExhibitModelBottom(6), -0.7f);
+}

@@ -126,6 +126,8 @@ GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(pr
 
 }
 
+void DrawExhibitSphere(float radius, int slices, int stacks) { draw_sphere(radius, slices, stacks); }
+
 int Exhibit::loadShaders(const char* vertex, const char* fragment)
 {
     if (program_object)

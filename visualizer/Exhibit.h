@@ -119,3 +119,6 @@ protected:
 // The height of the current model's lowest point below its centre, in the units the
 // exhibits draw in (before modelScale): where the floor and its reflection meet it.
 float ExhibitModelBottom(int modelIndex);
+// A sphere about the z axis (texture s once round, t from the south pole), as the
+// demonstrations' globes are drawn.
+void DrawExhibitSphere(float radius, int slices, int stacks);

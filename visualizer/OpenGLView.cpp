@@ -62,6 +62,8 @@ void OpenGLView::releaseGL()
     m_orb.releaseGL();
     m_backDrop.releaseGL();
     m_podium.releaseGL();
+    if (m_demonstration)
+        m_demonstration->releaseGL();
     if (m_docTexture)
         glDeleteTextures(1, &m_docTexture);
     m_docTexture = 0;
@@ -96,7 +98,7 @@ bool OpenGLView::ensure_context(int width, int height)
 void OpenGLView::draw_model_and_reflection(bool withFloor)
 {
     const float scale = 0.45f + m_main.modelScale;
-    const float bottom = ExhibitModelBottom(m_main.modelIndex) * scale;
+    const float bottom = (m_demonstration ? m_demonstration->bottom() : ExhibitModelBottom(m_main.modelIndex)) * scale;
     m_podium.floorY = bottom;
     glMatrixMode(GL_MODELVIEW);
     if (floorReflection) {
@@ -129,7 +131,10 @@ void OpenGLView::draw_models(float scale, float fade)
 {
     glPushMatrix();
     glScalef(scale, scale, scale);
-    m_main.renderFrame({ m_docTexture, fade });
+    if (m_demonstration)
+        m_demonstration->renderFrame({ m_docTexture, fade });
+    else
+        m_main.renderFrame({ m_docTexture, fade });
     glPopMatrix();
     if (!orbVisible)
         return;
@@ -167,6 +172,23 @@ void OpenGLView::draw_scene(bool withBackdrop)
     // A snapshot without its backdrop keeps the package and its reflection, not the floor.
     draw_model_and_reflection(withBackdrop);
     glDisable(GL_BLEND);
+}
+
+void OpenGLView::setDemonstration(int index)
+{
+    if (index < 0 || index >= ShaderDemonstrationCount())
+        index = -1;
+    if (index == m_demonstrationIndex)
+        return;
+    // The leaving exhibit's GL objects go with it, made in our context.
+    if (m_demonstration && m_context) {
+        AGLContext previous = aglGetCurrentContext();
+        aglSetCurrentContext(m_context);
+        m_demonstration->releaseGL();
+        aglSetCurrentContext(previous);
+    }
+    m_demonstration = MakeShaderDemonstration(index);
+    m_demonstrationIndex = m_demonstration ? index : -1;
 }
 
 bool OpenGLView::renderFrame(int width, int height)

@@ -6,6 +6,9 @@
 
 #include "platform/core/MacTypes.h"
 #include "visualizer/Exhibit.h"
+#include "visualizer/ShaderExhibits.h"
+
+#include <memory>
 
 #include <cstdint>
 #include <string>
@@ -58,6 +61,11 @@ public:
     StandardRender* orbExhibit() { return &m_orb; }
     BackDrop* backDrop() { return &m_backDrop; }
     Podium* podium() { return &m_podium; }
+    // Shows the index-th shader demonstration in place of the package; −1 (or any index
+    // out of range) shows the package again.
+    void setDemonstration(int index);
+    int demonstration() const { return m_demonstrationIndex; }
+    ShaderDemonstration* demonstrationExhibit() { return m_demonstration.get(); }
     // Frees every GL object and the context (the program's end, a reset).
     void releaseGL();
 
@@ -76,6 +84,8 @@ private:
     StandardRender m_orb;
     BackDrop m_backDrop;
     Podium m_podium;
+    std::unique_ptr<ShaderDemonstration> m_demonstration;
+    int m_demonstrationIndex = -1;
 };
 
 // The alpha a snapshot gives a pixel the frame drew with alpha a: a + ⌊(255 − a) / 2⌋ for

@@ -11,6 +11,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/Sound.h"
+#include "visualizer/OpenGLView.h"
 #include "visualizer/VisualizerLabels.h"
 
 #include <algorithm>
@@ -98,8 +99,24 @@ void ZQVisualizer::commandChosen(int item)
     // The popup stays titled "Commands" whichever item was chosen.
     if (m_commands)
         SetControlTitleWithCFString(m_commands, CFSTR("Commands"));
-    if (item >= 1 && item <= count)
-        performCommand(items[item - 1].command);
+    if (item < 1 || item > count)
+        return;
+    if (items[item - 1].command == VisualizerCommand::shaderDemonstration
+        || items[item - 1].command == VisualizerCommand::package) {
+        showDemonstration(items[item - 1].demonstration);
+        return;
+    }
+    performCommand(items[item - 1].command);
+}
+
+// A shader demonstration (or, for −1, the package) in the view; the menu marks it.
+void ZQVisualizer::showDemonstration(int index)
+{
+    if (!m_view)
+        return;
+    m_view->setDemonstration(index);
+    show_command_marks();
+    redraw();
 }
 
 void ZQVisualizer::performCommand(VisualizerCommand command)
@@ -124,6 +141,8 @@ void ZQVisualizer::performCommand(VisualizerCommand command)
         break;
     case VisualizerCommand::snapshot: snapshotCommand(); break;
     case VisualizerCommand::exportLabelImages: exportLabelImagesCommand(); break;
+    case VisualizerCommand::package:
+    case VisualizerCommand::shaderDemonstration:
     case VisualizerCommand::separator: return;
     }
     syncCurrentExhibitWithUI();

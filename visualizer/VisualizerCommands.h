@@ -20,12 +20,15 @@ enum class VisualizerCommand {
     snapshotWithBackground,
     exportLabelImages,
     orbit,
+    package,             // the package back in the view in place of a demonstration
+    shaderDemonstration, // one of the shader demonstrations in place of the package
     separator,
 };
 
 struct VisualizerCommandItem {
     const char* title;
     VisualizerCommand command;
+    int demonstration = -1; // which demonstration a shaderDemonstration item shows
 };
 // The menu's items in order (separators included).
 const VisualizerCommandItem* VisualizerCommandItems(int* count);

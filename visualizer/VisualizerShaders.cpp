@@ -1,5 +1,7 @@
 #include "visualizer/VisualizerShaders.h"
 
+#include <vector>
+
 namespace {
 
 const char kStandardVertex[] = R"(#version 120
@@ -120,7 +122,6 @@ void main()
 
 const ExhibitShaderSource kStandard { "StandardRender", kStandardVertex, kStandardFragment };
 const ExhibitShaderSource kBackDrop { "BackDrop", kBackDropVertex, kBackDropFragment };
-const ExhibitShaderSource* const kAll[] = { &kStandard, &kBackDrop };
 
 }
 
@@ -130,6 +131,14 @@ const ExhibitShaderSource& BackDropShaderSource() { return kBackDrop; }
 
 const ExhibitShaderSource* const* AllExhibitShaderSources(int* count)
 {
-    *count = int(sizeof kAll / sizeof kAll[0]);
-    return kAll;
+    static const std::vector<const ExhibitShaderSource*> all = [] {
+        std::vector<const ExhibitShaderSource*> list { &kStandard, &kBackDrop };
+        int n = 0;
+        const ExhibitShaderSource* demonstrations = DemonstrationShaderSources(&n);
+        for (int i = 0; i < n; ++i)
+            list.push_back(&demonstrations[i]);
+        return list;
+    }();
+    *count = int(all.size());
+    return all.data();
 }

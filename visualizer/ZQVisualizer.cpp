@@ -398,8 +398,14 @@ void ZQVisualizer::show_command_marks()
         return;
     int count = 0;
     const VisualizerCommandItem* items = VisualizerCommandItems(&count);
-    for (int i = 0; i < count; ++i)
-        CheckMenuItem(menu, MenuItemIndex(i + 1), VisualizerCommandChecked(m_controls, items[i].command));
+    const int shown = m_view ? m_view->demonstration() : -1;
+    for (int i = 0; i < count; ++i) {
+        const VisualizerCommand c = items[i].command;
+        const bool checked = c == VisualizerCommand::package || c == VisualizerCommand::shaderDemonstration
+            ? items[i].demonstration == shown
+            : VisualizerCommandChecked(m_controls, c);
+        CheckMenuItem(menu, MenuItemIndex(i + 1), checked);
+    }
 }
 
 // The model's name beside its slider.

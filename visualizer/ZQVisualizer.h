@@ -66,6 +66,8 @@ public:
 
     // The Commands menu's command (menu item `item`, 1-based, of VisualizerCommandItems).
     void performCommand(VisualizerCommand command);
+    // Shows the index-th shader demonstration in place of the package; −1 shows the package.
+    void showDemonstration(int index);
     void commandChosen(int item);
     // A label's picture row was chosen: its picture and its shown state follow.
     void chooseLabelImage(int label, int row);

@@ -41,3 +41,20 @@ enum : GLenum {
     GL_TEXTURE0 = 0x84C0,
     GL_TEXTURE1 = 0x84C1,
 };
+
+// Attributes and the vector uniforms of the shader demonstrations.
+extern "C" {
+void glBindAttribLocation(GLuint program, GLuint index, const GLchar* name);
+GLint glGetAttribLocation(GLuint program, const GLchar* name);
+void glVertexAttrib3f(GLuint index, GLfloat a, GLfloat b, GLfloat c);
+void glUniform2f(GLint location, GLfloat a, GLfloat b);
+void glUniform3fv(GLint location, GLsizei count, const GLfloat* values);
+}
+
+enum : GLbitfield {
+    GL_CURRENT_BIT = 0x00000001,
+    GL_LINE_BIT = 0x00000004,
+};
+enum : GLenum {
+    GL_LINE_SMOOTH = 0x0B20,
+};

@@ -62,7 +62,7 @@ def choose_popup_item(s, desk, window, at, downs, label=None):
 
 # The Commands menu's items, as Down steps from its first (separators are stepped over).
 COMMANDS = {"Spin Right": 0, "Spin Left": 1, "Stationary": 2, "Wireframe": 3, "Factory Defaults": 4,
-            "Export Label Artwork": 11, "Orbit": 12}
+            "Export Label Artwork": 11, "Orbit": 12, "Package": 13, "Bumpmap": 14, "Earth": 17, "Gooch": 21}
 
 
 def changed_share(desk, a, b, view):
@@ -189,6 +189,20 @@ def visualizer(s):
         check(changed_share(desk, a, b, view) < 0.01, "the orbit goes on")
         # The box is back, as it stood before the orbit.
         turned = b
+    with s.step("Commands > Earth and Gooch show shader demonstrations in the view; Package brings the box back"):
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Earth"])
+        earth = s.shot(desk, "demonstration-earth")
+        share = changed_share(desk, turned, earth, view)
+        blue = sum(1 for p in view_pixels(desk, earth, view) if p[2] > p[0] + 40)
+        print(f"    earth: {share:.3f} of the view changed, {blue} ocean pixels", flush=True)
+        check(share > 0.05, "the demonstration does not replace the box")
+        check(blue > 300, "no globe shows")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Gooch"], label="demonstration-menu")
+        gooch = s.shot(desk, "demonstration-gooch")
+        check(changed_share(desk, earth, gooch, view) > 0.02, "the Gooch teapot does not show")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Package"])
+        back = s.shot(desk, "demonstration-ended")
+        check(changed_share(desk, turned, back, view) < 0.01, "the box does not come back")
     with s.step("the model slider puts the artwork on another model"):
         # The slider's thumb starts at the box (row 1); two rows on is the can.
         start = (view.x + MODEL_SLIDER[0], view.y + MODEL_SLIDER[1])

@@ -3,8 +3,11 @@
 #include "model/CurrentDocument.h"
 #include "opengl/models/PackagingModel.h"
 #include "platform/gl/GLSL.h"
+#include "visualizer/ModelGallery.h"
+#include "visualizer/PackagingModelGeometry.h"
+#include "visualizer/ParametricSurfaces.h"
+#include "visualizer/VisualizerLabels.h"
 #include "visualizer/VisualizerShaders.h"
-#include "visualizer/records/FoldUpTemplateGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -50,70 +53,71 @@ GLuint compile_stage(GLenum type, const char* text, const char* label)
     return shader;
 }
 
-// The sides of the fold-up box (width x, height y, depth z) with each side's region of the
-// flat template as its texture coordinates (u across, v up from the template's bottom).
-struct BoxSide {
-    float corner[4][3];
-    float uv[4][2];
-};
+// The box and the bag are built one unit from the centre to their farthest side; the
+// scene takes them three quarters of that, the size the bundled models are fitted to.
+constexpr float kFoldUpScale = 0.75f;
+// The page model is one unit from the centre to its longer edge.
+constexpr float kPageScale = 0.75f;
 
-// FIXME: the fold-up box and bag belong to the packaging model geometry (DrawFoldUpBoxModel,
-// DrawGiftBagModel); until it is built, the box is drawn here from the template's label
-// regions, and the bag as the same box.
-void draw_fold_up_box()
+// The quadrics the simple models are made of, about the z axis as the modelview has it:
+// texture s runs once round, t along the axis (from the south pole or the base).
+void draw_sphere(float radius, int slices, int stacks)
 {
-    const ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
-    float W = c.foldUpWidth, H = c.foldUpHeight, D = c.foldUpDepth;
-    if (!(W > 0 && H > 0 && D > 0) || !std::isfinite(W + H + D))
-        W = 2, H = 3, D = 1;
-    const float k = 1.5f / std::max({ W, H, D });
-    const float x = W * k / 2, y = H * k / 2, z = D * k / 2;
-    Float32 r[6][4] = { { 0, 0, 1, 1 }, { 0, 0, 1, 1 }, { 0, 0, 1, 1 }, { 0, 0, 1, 1 }, { 0, 0, 1, 1 }, { 0, 0, 1, 1 } };
-    if (gCurDocTemplate.docSetupDocKind == 5 || gCurDocTemplate.docSetupDocKind == 6)
-        ComputeTemplateLabelRegions(r);
-    // Regions: 0 front, 1 left side, 2 right side, 3 back, 4 top, 5 bottom.
-    auto u = [&](int i, int corner) { return corner ? r[i][2] : r[i][0]; };
-    auto v = [&](int i, int corner) { return corner ? r[i][3] : r[i][1]; };
-    const BoxSide sides[6] = {
-        { { { -x, -y, z }, { x, -y, z }, { x, y, z }, { -x, y, z } }, { { u(0, 0), v(0, 0) }, { u(0, 1), v(0, 0) }, { u(0, 1), v(0, 1) }, { u(0, 0), v(0, 1) } } },
-        { { { x, -y, z }, { x, -y, -z }, { x, y, -z }, { x, y, z } }, { { u(2, 0), v(2, 0) }, { u(2, 1), v(2, 0) }, { u(2, 1), v(2, 1) }, { u(2, 0), v(2, 1) } } },
-        { { { x, -y, -z }, { -x, -y, -z }, { -x, y, -z }, { x, y, -z } }, { { u(3, 0), v(3, 0) }, { u(3, 1), v(3, 0) }, { u(3, 1), v(3, 1) }, { u(3, 0), v(3, 1) } } },
-        { { { -x, -y, -z }, { -x, -y, z }, { -x, y, z }, { -x, y, -z } }, { { u(1, 0), v(1, 0) }, { u(1, 1), v(1, 0) }, { u(1, 1), v(1, 1) }, { u(1, 0), v(1, 1) } } },
-        { { { -x, y, z }, { x, y, z }, { x, y, -z }, { -x, y, -z } }, { { u(4, 0), v(4, 0) }, { u(4, 1), v(4, 0) }, { u(4, 1), v(4, 1) }, { u(4, 0), v(4, 1) } } },
-        { { { x, -y, z }, { -x, -y, z }, { -x, -y, -z }, { x, -y, -z } }, { { u(5, 0), v(5, 0) }, { u(5, 1), v(5, 0) }, { u(5, 1), v(5, 1) }, { u(5, 0), v(5, 1) } } },
-    };
-    const float normals[6][3] = { { 0, 0, 1 }, { 1, 0, 0 }, { 0, 0, -1 }, { -1, 0, 0 }, { 0, 1, 0 }, { 0, -1, 0 } };
-    glBegin(GL_QUADS);
-    for (int i = 0; i < 6; ++i) {
-        glNormal3f(normals[i][0], normals[i][1], normals[i][2]);
-        for (int j = 0; j < 4; ++j) {
-            glTexCoord2f(sides[i].uv[j][0], sides[i].uv[j][1]);
-            glVertex3fv(sides[i].corner[j]);
+    constexpr float kPi = 3.14159265f;
+    for (int j = 0; j < stacks; ++j) {
+        glBegin(GL_QUAD_STRIP);
+        for (int i = 0; i <= slices; ++i) {
+            const float theta = 2 * kPi * float(i) / float(slices);
+            for (int k = j + 1; k >= j; --k) {
+                const float phi = kPi * float(k) / float(stacks) - kPi / 2;
+                const float x = std::cos(phi) * std::sin(theta), y = std::cos(phi) * std::cos(theta), z = std::sin(phi);
+                glNormal3f(x, y, z);
+                glTexCoord2f(float(i) / float(slices), float(k) / float(stacks));
+                glVertex3f(radius * x, radius * y, radius * z);
+            }
         }
+        glEnd();
     }
-    glEnd();
 }
 
-// FIXME: the page model (DrawPageModel) belongs to the packaging model geometry; until it
-// is built, the page is a flat card of the page's proportions carrying the whole artwork.
-void draw_page_card()
+void draw_cylinder(float base, float top, float height, int slices, int stacks)
 {
-    const Rect& p = gCurDocTemplate.overallBounds;
-    const float w = float(p.right - p.left), h = float(p.bottom - p.top);
-    float x = 0.75f, y = 0.75f;
-    if (w > 0 && h > 0)
-        (w > h ? y : x) *= std::min(w, h) / std::max(w, h);
-    glBegin(GL_QUADS);
+    constexpr float kPi = 3.14159265f;
+    const float slope = height > 0 ? (base - top) / height : 0;
+    const float n = 1 / std::sqrt(1 + slope * slope);
+    for (int j = 0; j < stacks; ++j) {
+        glBegin(GL_QUAD_STRIP);
+        for (int i = 0; i <= slices; ++i) {
+            const float theta = 2 * kPi * float(i) / float(slices);
+            const float sx = std::sin(theta), cy = std::cos(theta);
+            glNormal3f(sx * n, cy * n, slope * n);
+            for (int k = j + 1; k >= j; --k) {
+                const float t = float(k) / float(stacks), r = base + (top - base) * t;
+                glTexCoord2f(float(i) / float(slices), t);
+                glVertex3f(r * sx, r * cy, height * t);
+            }
+        }
+        glEnd();
+    }
+}
+
+void draw_disk(float inner, float outer, int slices, int loops)
+{
+    constexpr float kPi = 3.14159265f;
     glNormal3f(0, 0, 1);
-    glTexCoord2f(0, 0);
-    glVertex3f(-x, -y, 0);
-    glTexCoord2f(1, 0);
-    glVertex3f(x, -y, 0);
-    glTexCoord2f(1, 1);
-    glVertex3f(x, y, 0);
-    glTexCoord2f(0, 1);
-    glVertex3f(-x, y, 0);
-    glEnd();
+    for (int j = 0; j < loops; ++j) {
+        glBegin(GL_QUAD_STRIP);
+        for (int i = 0; i <= slices; ++i) {
+            const float theta = 2 * kPi * float(i) / float(slices);
+            const float sx = std::sin(theta), cy = std::cos(theta);
+            for (int k = j; k <= j + 1; ++k) {
+                const float r = inner + (outer - inner) * float(k) / float(loops);
+                glTexCoord2f(r * sx / (2 * outer) + 0.5f, r * cy / (2 * outer) + 0.5f);
+                glVertex3f(r * sx, r * cy, 0);
+            }
+        }
+        glEnd();
+    }
 }
 
 bool packaging_mesh_index(int m) { return (m >= 11 && m <= 20) || (m >= 22 && m <= 26); }
@@ -121,6 +125,8 @@ bool packaging_mesh_index(int m) { return (m >= 11 && m <= 20) || (m >= 22 && m 
 GLint uniform(GLuint program, const char* name) { return glGetUniformLocation(program, name); }
 
 }
+
+void DrawExhibitSphere(float radius, int slices, int stacks) { draw_sphere(radius, slices, stacks); }
 
 int Exhibit::loadShaders(const char* vertex, const char* fragment)
 {
@@ -182,20 +188,65 @@ void Exhibit::setSelectedModel(int model, int subIndex)
 void Exhibit::renderCurModel() const
 {
     glPushMatrix();
-    if (modelIndex == 2 || modelIndex == 3) {
-        draw_fold_up_box();
-    } else if (packaging_mesh_index(modelIndex) && CurrentPackagingModel().vertexCount() > 0) {
-        // The bundled models come in units of their own: each is fitted, centred, to the
-        // 1.5 units the fold-up box takes on its longest side.
-        float minY = 0, minX = 0, maxY = 0, maxX = 0, minZ = 0, maxZ = 0;
-        GetModelBounds(&minY, &minX, &maxY, &maxX, &minZ, &maxZ);
-        const float extent = std::max({ maxX - minX, maxY - minY, maxZ - minZ });
-        const float s = extent > 0 ? 1.5f / extent : 1;
-        glScalef(s, s, s);
-        glTranslatef(-(minX + maxX) / 2, -(minY + maxY) / 2, -(minZ + maxZ) / 2);
-        DrawModelMeshes(1);
-    } else {
-        draw_page_card();
+    glFrontFace(GL_CCW);
+    switch (modelIndex) {
+    case 2:
+    case 3:
+        glScalef(kFoldUpScale, kFoldUpScale, kFoldUpScale);
+        if (modelIndex == 2)
+            DrawFoldUpBoxModel();
+        else
+            DrawGiftBagModel();
+        break;
+    case 1:
+        draw_disk(0.09f, 0.75f, 100, 20);
+        break;
+    case 4:
+        glRotatef(-90, 1, 0, 0);
+        draw_sphere(0.75f, 60, 30);
+        break;
+    case 5:
+        glTranslatef(0, -0.75f, 0);
+        glRotatef(-90, 1, 0, 0);
+        draw_cylinder(0.5f, 0.5f, 1.5f, 60, 30);
+        break;
+    case 6:
+        glTranslatef(0, -0.7f, 0);
+        glRotatef(-90, 1, 0, 0);
+        draw_cylinder(0.65f, 0.001f, 1.5f, 60, 30);
+        break;
+    case 7:
+        DrawTorusModel(0.5f, 0.25f, 60, 30);
+        break;
+    case 8:
+        (void)DrawTeapot(18, 0.75f, GL_FILL);
+        break;
+    case 9:
+        // A bottle document without a contour of its own shows its label on a sample bottle.
+        glTranslatef(0, -0.2f, 0);
+        if (DrawContourModel(0.6f, 14, GL_FILL) == 0)
+            (void)DrawContourPatches(BuildSampleBottleContour(), 0.6f, 14, GL_FILL);
+        break;
+    case 21:
+        glTranslatef(0, -0.6f, 0);
+        DrawParametricSurfaceModel();
+        break;
+    default:
+        if (packaging_mesh_index(modelIndex) && CurrentPackagingModel().vertexCount() > 0) {
+            // The bundled models come in units of their own: each is fitted, centred, to the
+            // 1.5 units the fold-up box takes on its longest side.
+            float minY = 0, minX = 0, maxY = 0, maxX = 0, minZ = 0, maxZ = 0;
+            GetModelBounds(&minY, &minX, &maxY, &maxX, &minZ, &maxZ);
+            const float extent = std::max({ maxX - minX, maxY - minY, maxZ - minZ });
+            const float s = extent > 0 ? 1.5f / extent : 1;
+            glScalef(s, s, s);
+            glTranslatef(-(minX + maxX) / 2, -(minY + maxY) / 2, -(minZ + maxZ) / 2);
+            DrawModelMeshes(1);
+        } else {
+            glScalef(kPageScale, kPageScale, kPageScale);
+            DrawPageModel();
+        }
+        break;
     }
     glPopMatrix();
 }
@@ -207,13 +258,29 @@ float ExhibitModelBottom(int modelIndex)
         float W = c.foldUpWidth, H = c.foldUpHeight, D = c.foldUpDepth;
         if (!(W > 0 && H > 0 && D > 0) || !std::isfinite(W + H + D))
             W = 2, H = 3, D = 1;
-        return -0.75f * H / std::max({ W, H, D });
+        return -kFoldUpScale * H / std::max({ W, H, D });
     }
     if (packaging_mesh_index(modelIndex) && CurrentPackagingModel().vertexCount() > 0) {
         float minY = 0, minX = 0, maxY = 0, maxX = 0, minZ = 0, maxZ = 0;
         GetModelBounds(&minY, &minX, &maxY, &maxX, &minZ, &maxZ);
         const float extent = std::max({ maxX - minX, maxY - minY, maxZ - minZ });
         return extent > 0 ? -0.75f * (maxY - minY) / extent : -0.75f;
+    }
+    // The turned contour stands with its base 0.75 below the axis, lowered by 0.2.
+    if (modelIndex == 9)
+        return -0.95f;
+    if (modelIndex == 5)
+        return -0.75f;
+    if (modelIndex == 6)
+        return -0.7f;
+    if (modelIndex == 1 || modelIndex == 7)
+        return -0.75f;
+    if (modelIndex == 0 || modelIndex == 10 || modelIndex < 0 || modelIndex > 26) {
+        // The page stands on its lower edge: a landscape page is less tall than wide.
+        const Rect& p = gCurDocTemplate.overallBounds;
+        const float w = float(p.right - p.left), h = float(p.bottom - p.top);
+        if (w > h && w > 0 && h > 0)
+            return -kPageScale * h / w;
     }
     return -0.75f;
 }
@@ -242,6 +309,21 @@ void StandardRender::draw(const ExhibitPass& pass)
         glUniform1f(uniform(p, "ModelOpacity"), std::max(modelOpacity, 0.5f));
         glUniform1f(uniform(p, "Shininess"), shininess);
         glUniform1f(uniform(p, "Fade"), pass.fade);
+        // Labels 1 to 6 on texture units 1 to 6.
+        update_label_textures();
+        GLfloat rects[6][4], opacity[6];
+        for (std::size_t i = 0; i < 6; ++i) {
+            const VisualizerLabelFractions& r = labelRects[i];
+            rects[i][0] = r.hLow, rects[i][1] = r.vLow, rects[i][2] = r.hHigh, rects[i][3] = r.vHigh;
+            opacity[i] = m_labelTextures[i] ? std::clamp(labelOpacity[i], 0.0f, 1.0f) : 0.0f;
+            char name[16];
+            std::snprintf(name, sizeof name, "LabelTexture%d", int(i) + 1);
+            glUniform1i(uniform(p, name), GLint(i) + 1);
+            glActiveTexture(GLenum(GL_TEXTURE1 + i));
+            glBindTexture(GL_TEXTURE_2D, m_labelTextures[i]);
+        }
+        glUniform4fv(uniform(p, "LabelRect"), 6, &rects[0][0]);
+        glUniform1fv(uniform(p, "LabelOpacity"), 6, opacity);
     } else {
         glColor4f(modelColor.red / 65535.0f, modelColor.green / 65535.0f, modelColor.blue / 65535.0f, pass.fade);
     }
@@ -250,12 +332,64 @@ void StandardRender::draw(const ExhibitPass& pass)
         glBindTexture(GL_TEXTURE_2D, pass.docTexture);
     if (!p && pass.docTexture)
         glEnable(GL_TEXTURE_2D);
+    if (wireFrame)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     renderCurModel();
+    if (wireFrame)
+        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     if (!p && pass.docTexture)
         glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
-    if (p)
+    if (p) {
+        for (int i = 1; i <= 6; ++i) {
+            glActiveTexture(GLenum(GL_TEXTURE0 + i));
+            glBindTexture(GL_TEXTURE_2D, 0);
+        }
+        glActiveTexture(GL_TEXTURE0);
         glUseProgram(0);
+    }
+}
+
+void StandardRender::update_label_textures()
+{
+    for (std::size_t i = 0; i < 6; ++i) {
+        const std::uint32_t generation = VisualizerLabelImageGeneration(int(i));
+        if (generation == m_labelGenerations[i])
+            continue;
+        m_labelGenerations[i] = generation;
+        CGImageRef image = VisualizerLabelImage(int(i));
+        const std::uint32_t* words = lv::image_pixels(image);
+        if (!image || !words) {
+            if (m_labelTextures[i])
+                glDeleteTextures(1, &m_labelTextures[i]);
+            m_labelTextures[i] = 0;
+            continue;
+        }
+        if (!m_labelTextures[i])
+            glGenTextures(1, &m_labelTextures[i]);
+        glActiveTexture(GLenum(GL_TEXTURE1 + i));
+        glBindTexture(GL_TEXTURE_2D, m_labelTextures[i]);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        // Premultiplied native words, top row first: the shader reads rows from the top.
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, GLint(CGImageGetBytesPerRow(image) / 4));
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(CGImageGetWidth(image)), GLsizei(CGImageGetHeight(image)), 0,
+            GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, words);
+        glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    }
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void StandardRender::releaseGL()
+{
+    for (std::uint32_t& t : m_labelTextures)
+        if (t)
+            glDeleteTextures(1, &t), t = 0;
+    m_labelGenerations = {};
+    Exhibit::releaseGL();
 }
 
 void BackDrop::initLazy()

@@ -7,6 +7,7 @@
 #include "platform/core/MacTypes.h"
 #include "visualizer/VisualizerControls.h"
 
+#include <array>
 #include <cstdint>
 
 // An animated shader value: four components, each bouncing between min and max by delta.
@@ -36,7 +37,7 @@ public:
     void renderFrame(const ExhibitPass& pass);
     // Frees the GL objects (the context they were made in current); the next renderFrame
     // makes them again.
-    void releaseGL();
+    virtual void releaseGL();
     // Builds the program from the two texts (a null text leaves that stage out): 0 when
     // it linked, else 1 with program_object 0, so that fixed-function drawing serves.
     int loadShaders(const char* vertex, const char* fragment);
@@ -66,17 +67,32 @@ public:
     VisualizerLabelFractions docLabel;
     float shininess = 0.12f;
     RGBColor modelColor { 65535, 65535, 65535 };
+    bool wireFrame = false;
+    // Labels 1 to 6: where each sits (fractions of the label area) and how strongly it
+    // shows; a label without a picture or switched off shows with opacity 0.
+    std::array<VisualizerLabelFractions, 6> labelRects {};
+    std::array<float, 6> labelOpacity {};
 
 protected:
     virtual void initLazy() = 0;
     virtual void draw(const ExhibitPass& pass) = 0;
 };
 
-// The complete-model renderer: the chosen model with the document's artwork on it.
+// The complete-model renderer: the chosen model with the document's artwork and the
+// label pictures on it.
 class StandardRender : public Exhibit {
+public:
+    void releaseGL() override;
+
 protected:
     void initLazy() override;
     void draw(const ExhibitPass& pass) override;
+
+private:
+    // The label pictures' textures, each remade when its picture changes.
+    std::array<std::uint32_t, 6> m_labelTextures {};
+    std::array<std::uint32_t, 6> m_labelGenerations {};
+    void update_label_textures();
 };
 
 // The backdrop behind everything: a gradient of the backdrop colour.
@@ -103,3 +119,6 @@ protected:
 // The height of the current model's lowest point below its centre, in the units the
 // exhibits draw in (before modelScale): where the floor and its reflection meet it.
 float ExhibitModelBottom(int modelIndex);
+// A sphere about the z axis (texture s once round, t from the south pole), as the
+// demonstrations' globes are drawn.
+void DrawExhibitSphere(float radius, int slices, int stacks);

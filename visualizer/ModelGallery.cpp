@@ -99,6 +99,8 @@ std::int32_t build_sample_contour()
 
 }
 
+std::int32_t BuildSampleBottleContour() { return build_sample_contour(); }
+
 const std::vector<std::string>& VisualizerModelNames()
 {
     static const std::vector<std::string> names = { "teapot", "klein", "torus", "page", "box", "bag", "contour" };
@@ -156,7 +158,7 @@ ModelPreviewFrame RenderVisualizerModel(const std::string& name, int width, int 
         } else if (name == "contour") {
             // The document's contour source when one is open, else the sample bottle.
             if (!gCurrentWindow || DrawContourModel(1.0f, 14, GL_FILL) == 0)
-                DrawContourPatches(build_sample_contour(), 1.0f, 14, GL_FILL);
+                DrawContourPatches(BuildSampleBottleContour(), 1.0f, 14, GL_FILL);
         }
         glDisable(GL_TEXTURE_2D);
         glDeleteTextures(1, &texture);

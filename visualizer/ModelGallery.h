@@ -16,3 +16,8 @@ bool IsVisualizerModelName(const std::string& name);
 // Draws the model into a frame; error "" when it is drawn.
 ModelPreviewFrame RenderVisualizerModel(const std::string& name, int width, int height);
 std::string WriteVisualizerModelPNG(const std::string& name, const std::string& pngPath);
+
+// Builds the contour patches of a sample bottle's profile (a neck, a curved shoulder, the
+// body and a rounded foot); answers the segment count. The visualizer shows it for a
+// bottle document that has no contour of its own.
+std::int32_t BuildSampleBottleContour();

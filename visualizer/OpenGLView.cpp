@@ -60,9 +60,12 @@ void OpenGLView::releaseGL()
     AGLContext previous = aglGetCurrentContext();
     aglSetCurrentContext(m_context);
     m_main.releaseGL();
+    m_orb.releaseGL();
     m_backDrop.releaseGL();
     m_podium.releaseGL();
     SharedVisualizerMedia().releaseGL();
+    if (m_demonstration)
+        m_demonstration->releaseGL();
     if (m_docTexture)
         glDeleteTextures(1, &m_docTexture);
     m_docTexture = 0;
@@ -97,7 +100,7 @@ bool OpenGLView::ensure_context(int width, int height)
 void OpenGLView::draw_model_and_reflection(bool withFloor)
 {
     const float scale = 0.45f + m_main.modelScale;
-    const float bottom = ExhibitModelBottom(m_main.modelIndex) * scale;
+    const float bottom = (m_demonstration ? m_demonstration->bottom() : ExhibitModelBottom(m_main.modelIndex)) * scale;
     m_podium.floorY = bottom;
     glMatrixMode(GL_MODELVIEW);
     if (floorReflection) {
@@ -106,13 +109,10 @@ void OpenGLView::draw_model_and_reflection(bool withFloor)
         glTranslatef(0, 2 * bottom - m_main.floorReflectionGap, 0);
         glScalef(1, -1, 1);
         glTranslatef(m_main.modelHPosition, m_main.modelVPosition, 0);
-        glScalef(scale, scale, scale);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glFrontFace(GL_CW);
-        m_main.renderFrame({ m_docTexture, m_main.floorReflectionStartOpacity / 100.0f * 0.6f });
-        if (mediaControls)
-            SharedVisualizerMedia().drawLabels(*mediaControls, m_main, m_main.floorReflectionStartOpacity / 100.0f * 0.6f);
+        draw_models(scale, m_main.floorReflectionStartOpacity / 100.0f * 0.6f);
         glFrontFace(GL_CCW);
         glPopMatrix();
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -121,12 +121,34 @@ void OpenGLView::draw_model_and_reflection(bool withFloor)
     }
     glPushMatrix();
     glTranslatef(m_main.modelHPosition, m_main.modelVPosition, 0);
-    glScalef(scale, scale, scale);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    m_main.renderFrame({ m_docTexture, 1 });
-    if (mediaControls)
-        SharedVisualizerMedia().drawLabels(*mediaControls, m_main, 1);
+    draw_models(scale, 1);
+    glPopMatrix();
+}
+
+// The main model at `scale` about the current origin and, when shown, the orbiting one
+// circling it clear of its sides at its own size.
+void OpenGLView::draw_models(float scale, float fade)
+{
+    glPushMatrix();
+    glScalef(scale, scale, scale);
+    if (m_demonstration) {
+        m_demonstration->renderFrame({ m_docTexture, fade });
+    } else {
+        m_main.renderFrame({ m_docTexture, fade });
+        if (mediaControls)
+            SharedVisualizerMedia().drawLabels(*mediaControls, m_main, fade);
+    }
+    glPopMatrix();
+    if (!orbVisible)
+        return;
+    const float orb = std::clamp(orbScale, 0.05f, 1.0f);
+    glPushMatrix();
+    glRotatef(angleOrb, 0, 1, 0);
+    glTranslatef(0.8f * scale + 0.8f * orb + 0.1f, 0, 0);
+    glScalef(orb, orb, orb);
+    m_orb.renderFrame({ m_docTexture, fade });
     glPopMatrix();
 }
 
@@ -159,6 +181,23 @@ void OpenGLView::draw_scene(bool withBackdrop)
     // A snapshot without its backdrop keeps the package and its reflection, not the floor.
     draw_model_and_reflection(withBackdrop);
     glDisable(GL_BLEND);
+}
+
+void OpenGLView::setDemonstration(int index)
+{
+    if (index < 0 || index >= ShaderDemonstrationCount())
+        index = -1;
+    if (index == m_demonstrationIndex)
+        return;
+    // The leaving exhibit's GL objects go with it, made in our context.
+    if (m_demonstration && m_context) {
+        AGLContext previous = aglGetCurrentContext();
+        aglSetCurrentContext(m_context);
+        m_demonstration->releaseGL();
+        aglSetCurrentContext(previous);
+    }
+    m_demonstration = MakeShaderDemonstration(index);
+    m_demonstrationIndex = m_demonstration ? index : -1;
 }
 
 bool OpenGLView::renderFrame(int width, int height)

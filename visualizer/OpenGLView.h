@@ -6,6 +6,9 @@
 
 #include "platform/core/MacTypes.h"
 #include "visualizer/Exhibit.h"
+#include "visualizer/ShaderExhibits.h"
+
+#include <memory>
 
 #include <cstdint>
 #include <string>
@@ -52,9 +55,21 @@ public:
     // slots are drawn only when they are set.
     const VisualizerControls* mediaControls = nullptr;
 
+    // The orbiting model: shown or not, its angle round the main model (degrees about y)
+    // and its size.
+    bool orbVisible = false;
+    float angleOrb = 0;
+    float orbScale = 0.25f;
+
     StandardRender* mainExhibit() { return &m_main; }
+    StandardRender* orbExhibit() { return &m_orb; }
     BackDrop* backDrop() { return &m_backDrop; }
     Podium* podium() { return &m_podium; }
+    // Shows the index-th shader demonstration in place of the package; −1 (or any index
+    // out of range) shows the package again.
+    void setDemonstration(int index);
+    int demonstration() const { return m_demonstrationIndex; }
+    ShaderDemonstration* demonstrationExhibit() { return m_demonstration.get(); }
     // Frees every GL object and the context (the program's end, a reset).
     void releaseGL();
 
@@ -62,6 +77,7 @@ private:
     bool ensure_context(int width, int height);
     void draw_scene(bool withBackdrop);
     void draw_model_and_reflection(bool withFloor);
+    void draw_models(float scale, float fade);
 
     AGLContext m_context = nullptr;
     std::vector<std::uint32_t> m_frame;
@@ -69,8 +85,11 @@ private:
     std::uint32_t m_docTexture = 0;
     bool m_remakeDocTexture = true;
     StandardRender m_main;
+    StandardRender m_orb;
     BackDrop m_backDrop;
     Podium m_podium;
+    std::unique_ptr<ShaderDemonstration> m_demonstration;
+    int m_demonstrationIndex = -1;
 };
 
 // The alpha a snapshot gives a pixel the frame drew with alpha a: a + ⌊(255 − a) / 2⌋ for

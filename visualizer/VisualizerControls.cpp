@@ -1,5 +1,6 @@
 #include "visualizer/VisualizerControls.h"
 
+#include "visualizer/VisualizerLabels.h"
 #include "visualizer/records/VisualizerSettingsDefaults.h"
 
 #include <algorithm>
@@ -303,6 +304,10 @@ VisualizerControlRange VisualizerControlRangeOf(VisualizerControl control)
     case VisualizerControl::floorReflection: return { 0, 1 };
     case VisualizerControl::backdropHue: return { 0, 359 };
     case VisualizerControl::modelRow: return { 1, VisualizerModelRowCount() };
+    case VisualizerControl::labelEdited: return { 1, 6 };
+    case VisualizerControl::labelImageRow: return { 1, kVisualizerLabelImageRowCount };
+    case VisualizerControl::labelVisible: return { 0, 1 };
+    case VisualizerControl::labelPlace: return { 1, 9 };
     default: return { 0, 100 };
     }
 }
@@ -320,8 +325,21 @@ int VisualizerControlValue(const VisualizerControls& c, VisualizerControl contro
     case VisualizerControl::backdropHue: return c.backdropHue;
     case VisualizerControl::mixRatio: return c.mixRatio;
     case VisualizerControl::modelRow: return VisualizerRowOfModel(c.modelIndex);
+    default: break;
     }
-    return 0;
+    const std::size_t k = std::size_t(std::clamp(c.editedLabel, 0, 5));
+    switch (control) {
+    case VisualizerControl::labelEdited: return int(k) + 1;
+    case VisualizerControl::labelImageRow: return std::clamp(c.labelImageRow[k], 0, kVisualizerLabelImageRowCount - 1) + 1;
+    case VisualizerControl::labelVisible: return c.labelVisible[k];
+    case VisualizerControl::labelOpacity: return c.labelOpacity[k];
+    case VisualizerControl::labelHSize: return int(std::lround(c.labels[k].hSize));
+    case VisualizerControl::labelHPosition: return int(std::lround(c.labels[k].hPosition));
+    case VisualizerControl::labelVSize: return int(std::lround(c.labels[k].vSize));
+    case VisualizerControl::labelVPosition: return int(std::lround(c.labels[k].vPosition));
+    case VisualizerControl::labelPlace: return PopupItemFromLabelSizeBasis(c.labelSizeBasis[k]) + 1;
+    default: return 0;
+    }
 }
 
 void ApplyVisualizerControl(VisualizerControls* c, VisualizerControl control, int value)
@@ -343,6 +361,21 @@ void ApplyVisualizerControl(VisualizerControls* c, VisualizerControl control, in
         c->modelIndex = VisualizerModelOfRow(value);
         c->modelSubIndex = 0;
         break;
+    default: break;
+    }
+    const std::size_t k = std::size_t(std::clamp(c->editedLabel, 0, 5));
+    switch (control) {
+    case VisualizerControl::labelEdited: c->editedLabel = value - 1; break;
+    case VisualizerControl::labelImageRow: c->labelImageRow[k] = value - 1; break;
+    case VisualizerControl::labelVisible: c->labelVisible[k] = value != 0; break;
+    case VisualizerControl::labelOpacity: c->labelOpacity[k] = value; break;
+    // The sliders rule the label's place from now on.
+    case VisualizerControl::labelHSize: c->labels[k].hSize = float(value), c->labelSizeBasis[k] = 0; break;
+    case VisualizerControl::labelHPosition: c->labels[k].hPosition = float(value), c->labelSizeBasis[k] = 0; break;
+    case VisualizerControl::labelVSize: c->labels[k].vSize = float(value), c->labelSizeBasis[k] = 0; break;
+    case VisualizerControl::labelVPosition: c->labels[k].vPosition = float(value), c->labelSizeBasis[k] = 0; break;
+    case VisualizerControl::labelPlace: c->labelSizeBasis[k] = LabelSizeBasisFromPopupItem(value - 1); break;
+    default: break;
     }
     if (control >= VisualizerControl::docLabelHSize && control <= VisualizerControl::docLabelVPosition)
         c->docLabelSizeBasis = 0;
@@ -374,4 +407,15 @@ int VisualizerRowOfModel(SInt16 model)
         if (kModelRows[i].model == model)
             return i + 1;
     return 1;
+}
+
+const char* VisualizerControlItemTitle(VisualizerControl control, int item)
+{
+    static const char* const kLabels[6] = { "Label 1", "Label 2", "Label 3", "Label 4", "Label 5", "Label 6" };
+    switch (control) {
+    case VisualizerControl::labelEdited: return item >= 1 && item <= 6 ? kLabels[item - 1] : "";
+    case VisualizerControl::labelImageRow: return VisualizerLabelImageRowTitle(item - 1);
+    case VisualizerControl::labelPlace: return LabelSizeBasisPopupTitle(item - 1);
+    default: return "";
+    }
 }

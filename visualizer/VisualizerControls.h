@@ -59,6 +59,8 @@ struct VisualizerControls {
     RGBColor backdropColor { 65535, 65535, 65535 };
     RGBColor modelColor { 65535, 65535, 65535 };
     RGBColor orbColor { 65535, 65535, 65535 };
+    // The label (0..5) the panel's label row shows and edits; not stored.
+    int editedLabel = 0;
 };
 
 // The load: a validated copy of the record becomes the controls (the record itself is not
@@ -84,7 +86,19 @@ enum class VisualizerControl {
     backdropHue,       // 0..359 degrees
     mixRatio,          // 0..100
     modelRow,          // 1..VisualizerModelRowCount(): the model list's row
+    // The label row: which label it edits and that label's controls.
+    labelEdited,       // 1..6
+    labelImageRow,     // 1..7: the picture row + 1 (a popup's item)
+    labelVisible,      // 0 or 1
+    labelOpacity,      // 0..100
+    labelHSize,        // 0..100
+    labelHPosition,    // 0..100
+    labelVSize,        // 0..100
+    labelVPosition,    // 0..100
+    labelPlace,        // 1..9: the size-basis popup's item + 1
 };
+// A popup control's item titles (1-based); "" past its last item.
+const char* VisualizerControlItemTitle(VisualizerControl control, int item);
 struct VisualizerControlRange {
     int minimum, maximum;
 };

@@ -1,5 +1,7 @@
 #include "visualizer/VisualizerShaders.h"
 
+#include <vector>
+
 namespace {
 
 const char kStandardVertex[] = R"(#version 120
@@ -26,10 +28,32 @@ uniform vec3 ModelColor;
 uniform float ModelOpacity;
 uniform float Shininess;
 uniform float Fade;
+uniform sampler2D LabelTexture1;
+uniform sampler2D LabelTexture2;
+uniform sampler2D LabelTexture3;
+uniform sampler2D LabelTexture4;
+uniform sampler2D LabelTexture5;
+uniform sampler2D LabelTexture6;
+uniform vec4 LabelRect[6];
+uniform float LabelOpacity[6];
 
 varying vec3 eyeNormal;
 varying vec3 eyePosition;
 varying vec2 texCoord;
+
+// One label's picture laid over the surface inside its rectangle of the label area.
+vec3 lay(vec3 surface, sampler2D picture, vec4 rect, float opacity)
+{
+    if (opacity <= 0.0)
+        return surface;
+    vec2 span = max(rect.zw - rect.xy, vec2(0.0001));
+    vec2 uv = (texCoord - rect.xy) / span;
+    if (uv.x < 0.0 || uv.x > 1.0 || uv.y < 0.0 || uv.y > 1.0)
+        return surface;
+    vec4 art = texture2D(picture, vec2(uv.x, 1.0 - uv.y));
+    // Premultiplied pictures: the colour is already weighted by its alpha.
+    return surface * (1.0 - art.a * opacity) + art.rgb * opacity;
+}
 
 void main()
 {
@@ -52,6 +76,13 @@ void main()
             surface = mix(surface, art.rgb, art.a * DocLabelOpacity * MixRatio);
         }
     }
+    // Label 6 first, so that label 1 lies on top where they overlap.
+    surface = lay(surface, LabelTexture6, LabelRect[5], LabelOpacity[5]);
+    surface = lay(surface, LabelTexture5, LabelRect[4], LabelOpacity[4]);
+    surface = lay(surface, LabelTexture4, LabelRect[3], LabelOpacity[3]);
+    surface = lay(surface, LabelTexture3, LabelRect[2], LabelOpacity[2]);
+    surface = lay(surface, LabelTexture2, LabelRect[1], LabelOpacity[1]);
+    surface = lay(surface, LabelTexture1, LabelRect[0], LabelOpacity[0]);
     vec3 colour = surface * (0.32 + 0.68 * diffuse) + vec3(specular);
     gl_FragColor = vec4(colour, ModelOpacity * Fade);
 }
@@ -91,7 +122,6 @@ void main()
 
 const ExhibitShaderSource kStandard { "StandardRender", kStandardVertex, kStandardFragment };
 const ExhibitShaderSource kBackDrop { "BackDrop", kBackDropVertex, kBackDropFragment };
-const ExhibitShaderSource* const kAll[] = { &kStandard, &kBackDrop };
 
 }
 
@@ -101,6 +131,14 @@ const ExhibitShaderSource& BackDropShaderSource() { return kBackDrop; }
 
 const ExhibitShaderSource* const* AllExhibitShaderSources(int* count)
 {
-    *count = int(sizeof kAll / sizeof kAll[0]);
-    return kAll;
+    static const std::vector<const ExhibitShaderSource*> all = [] {
+        std::vector<const ExhibitShaderSource*> list { &kStandard, &kBackDrop };
+        int n = 0;
+        const ExhibitShaderSource* demonstrations = DemonstrationShaderSources(&n);
+        for (int i = 0; i < n; ++i)
+            list.push_back(&demonstrations[i]);
+        return list;
+    }();
+    *count = int(all.size());
+    return all.data();
 }

@@ -18,5 +18,9 @@ const ExhibitShaderSource& StandardRenderShaderSource();
 // The backdrop: a vertical gradient from the backdrop colour, hue-turned. Uniforms:
 // "BaseColor", "HueAngle" (degrees), "Opacity".
 const ExhibitShaderSource& BackDropShaderSource();
-// Every pair, for the checks against a reference compiler.
+// The shader demonstrations' pairs, one per demonstration exhibit, named after its class;
+// null for an unknown name.
+const ExhibitShaderSource* DemonstrationShaderSources(int* count);
+const ExhibitShaderSource* DemonstrationShaderSource(const char* name);
+// Every pair (the demonstrations' too), for the checks against a reference compiler.
 const ExhibitShaderSource* const* AllExhibitShaderSources(int* count);

@@ -17,11 +17,13 @@
 #include "visualizer/MediaAssignment.h"
 #include "visualizer/MediaPackage.h"
 #include "visualizer/OpenGLView.h"
+#include "visualizer/VisualizerLabels.h"
 #include "visualizer/VisualizerToolbar.h"
 #include "visualizer/records/VisualizerSettingsDefaults.h"
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -105,7 +107,7 @@ OSStatus snapshot_event(EventHandlerCallRef, EventRef, void*)
 
 struct PanelEntry {
     const char* label; // null for a check box, which carries its own title
-    const char* title;
+    const char* title; // "popup" beside a label: a popup menu of the control's items
     VisualizerControl control;
     Rect labelRect, widgetRect;
 };
@@ -113,6 +115,8 @@ struct PanelEntry {
 // The panel below the view: camera and floor on the first row, the document label's
 // rectangle on the next two, the backdrop's hue and the artwork's mix at the right.
 constexpr SInt16 kRow1 = ZQVisualizer::kViewHeight + 10, kRow2 = kRow1 + 30, kRow3 = kRow2 + 30, kRow4 = kRow3 + 30;
+// The label row: which label, its picture, shown, opacity; then its place and size.
+constexpr SInt16 kRow5 = kRow4 + 30, kRow6 = kRow5 + 30;
 const PanelEntry kPanel[] = {
     { "Zoom", nullptr, VisualizerControl::zoom, { kRow1, 10, kRow1 + 18, 90 }, { kRow1, 90, kRow1 + 20, 250 } },
     { nullptr, "Spin", VisualizerControl::spinModel, {}, { kRow1, 270, kRow1 + 18, 340 } },
@@ -124,7 +128,101 @@ const PanelEntry kPanel[] = {
     { "Hue", nullptr, VisualizerControl::backdropHue, { kRow2, 490, kRow2 + 18, 530 }, { kRow2, 530, kRow2 + 20, 630 } },
     { "Mix", nullptr, VisualizerControl::mixRatio, { kRow3, 490, kRow3 + 18, 530 }, { kRow3, 530, kRow3 + 20, 630 } },
     { "Model", nullptr, VisualizerControl::modelRow, { kRow4, 10, kRow4 + 18, 90 }, { kRow4, 90, kRow4 + 20, 250 } },
+    { "Labels", "popup", VisualizerControl::labelEdited, { kRow5, 10, kRow5 + 18, 90 }, { kRow5, 90, kRow5 + 20, 190 } },
+    { "Picture", "popup", VisualizerControl::labelImageRow, { kRow5, 200, kRow5 + 18, 250 }, { kRow5, 250, kRow5 + 20, 400 } },
+    { nullptr, "Shown", VisualizerControl::labelVisible, {}, { kRow5, 410, kRow5 + 18, 480 } },
+    { "Opacity", nullptr, VisualizerControl::labelOpacity, { kRow5, 490, kRow5 + 18, 545 }, { kRow5, 545, kRow5 + 20, 630 } },
+    { "Width", nullptr, VisualizerControl::labelHSize, { kRow6, 10, kRow6 + 18, 52 }, { kRow6, 52, kRow6 + 20, 125 } },
+    { "Across", nullptr, VisualizerControl::labelHPosition, { kRow6, 130, kRow6 + 18, 175 }, { kRow6, 175, kRow6 + 20, 250 } },
+    { "Height", nullptr, VisualizerControl::labelVSize, { kRow6, 255, kRow6 + 18, 300 }, { kRow6, 300, kRow6 + 20, 375 } },
+    { "Up", nullptr, VisualizerControl::labelVPosition, { kRow6, 380, kRow6 + 18, 405 }, { kRow6, 405, kRow6 + 20, 480 } },
+    { "", "popup", VisualizerControl::labelPlace, { kRow6, 485, kRow6 + 18, 490 }, { kRow6, 490, kRow6 + 20, 630 } },
 };
+
+// A popup shows its chosen item as its title.
+void show_popup_title(ControlRef popup, MenuRef menu)
+{
+    CFStringRef title = nullptr;
+    if (menu && CopyMenuItemTextAsCFString(menu, MenuItemIndex(GetControl32BitValue(popup)), &title) == noErr && title) {
+        SetControlTitleWithCFString(popup, title);
+        CFRelease(title);
+    }
+}
+
+MenuRef popup_menu(ControlRef popup)
+{
+    MenuRef menu = nullptr;
+    if (GetControlData(popup, kControlEntireControl, kControlPopupButtonMenuRefTag, sizeof menu, &menu, nullptr) != noErr)
+        return nullptr;
+    return menu;
+}
+
+// A menu of the titles, for a popup of the window (which does not own it).
+MenuRef make_popup_menu(ControlRef popup, const std::vector<std::string>& titles)
+{
+    MenuRef menu = nullptr;
+    if (CreateNewMenu(0, 0, &menu) != noErr || !menu)
+        return nullptr;
+    for (const std::string& t : titles) {
+        CFStringRef text = CFStringCreateWithCString(nullptr, t.c_str(), kCFStringEncodingUTF8);
+        if (text) {
+            (void)AppendMenuItemTextWithCFString(menu, text, 0, 0, nullptr);
+            CFRelease(text);
+        }
+    }
+    SetControlData(popup, kControlEntireControl, kControlPopupButtonMenuRefTag, sizeof menu, &menu);
+    SetControl32BitMinimum(popup, 1);
+    SetControl32BitMaximum(popup, SInt32(titles.size()));
+    return menu;
+}
+
+// A press on a popup opens its menu at the chosen item (checked); the answer is the item
+// chosen, 0 when none was.
+SInt32 run_popup(ControlRef popup)
+{
+    MenuRef menu = popup_menu(popup);
+    WindowRef window = GetControlOwner(popup);
+    if (!menu || !window)
+        return 0;
+    Rect content {}, at {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    GetControlBounds(popup, &at);
+    const SInt32 current = GetControl32BitValue(popup);
+    for (UInt16 i = 1; i <= CountMenuItems(menu); ++i)
+        CheckMenuItem(menu, i, false);
+    if (current >= 1)
+        CheckMenuItem(menu, MenuItemIndex(current), true);
+    const long chosen = PopUpMenuSelect(menu, SInt16(content.top + at.top), SInt16(content.left + at.left),
+        SInt16(std::max<SInt32>(current, 1)));
+    return SInt32(chosen & 0xFFFF);
+}
+
+OSStatus popup_event(EventHandlerCallRef, EventRef, void* data)
+{
+    auto* popup = static_cast<ControlRef>(data);
+    const SInt32 item = run_popup(popup);
+    if (item >= 1)
+        ZQVisualizer::sharedZQVisualizer()->controlChanged(VisualizerControl(GetControlReference(popup)), item);
+    return noErr;
+}
+
+OSStatus commands_event(EventHandlerCallRef, EventRef, void* data)
+{
+    auto* popup = static_cast<ControlRef>(data);
+    // Commands carry their own check marks: the menu opens as they stand.
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    MenuRef menu = popup_menu(popup);
+    WindowRef window = GetControlOwner(popup);
+    if (!menu || !window)
+        return noErr;
+    Rect content {}, at {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    GetControlBounds(popup, &at);
+    const long chosen = PopUpMenuSelect(menu, SInt16(content.top + at.top), SInt16(content.left + at.left), 1);
+    if ((chosen & 0xFFFF) >= 1)
+        v->commandChosen(SInt32(chosen & 0xFFFF));
+    return noErr;
+}
 
 OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
 {
@@ -139,6 +237,14 @@ OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
     case kEventWindowHidden:
         v->windowVisibilityChanged();
         return eventNotHandledErr;
+    case kEventRawKeyDown:
+    case kEventRawKeyRepeat: {
+        UInt32 code = 0, modifiers = 0;
+        if (GetEventParameter(event, kEventParamKeyCode, typeUInt32, nullptr, sizeof code, nullptr, &code) != noErr)
+            return eventNotHandledErr;
+        (void)GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
+        return v->turnByKey(code, (modifiers & optionKey) != 0) ? noErr : eventNotHandledErr;
+    }
     default:
         return eventNotHandledErr;
     }
@@ -171,9 +277,14 @@ void ZQVisualizer::tearDown()
     m_pane = nullptr;
     m_widgets.clear();
     m_modelName = nullptr;
+    m_commands = nullptr;
+    for (MenuRef menu : m_menus)
+        DisposeMenu(menu);
+    m_menus.clear();
     m_controls = VisualizerControls {};
     m_curDocWindowBlock = nullptr;
     m_docChangeCount = 0;
+    m_docKind = 0;
     m_loading = false;
     m_dirtyFrame = true;
 }
@@ -200,8 +311,9 @@ WindowRef ZQVisualizer::makeWindow()
     if (m_pane)
         InstallControlEventHandler(m_pane, NewEventHandlerUPP(pane_event), 2, kPaneEvents, nullptr, nullptr);
     static const EventTypeSpec kWindowEvents[] = { { kEventClassWindow, kEventWindowClose },
-        { kEventClassWindow, kEventWindowShown }, { kEventClassWindow, kEventWindowHidden } };
-    InstallWindowEventHandler(m_window, NewEventHandlerUPP(window_event), 3, kWindowEvents, nullptr, nullptr);
+        { kEventClassWindow, kEventWindowShown }, { kEventClassWindow, kEventWindowHidden },
+        { kEventClassKeyboard, kEventRawKeyDown }, { kEventClassKeyboard, kEventRawKeyRepeat } };
+    InstallWindowEventHandler(m_window, NewEventHandlerUPP(window_event), 5, kWindowEvents, nullptr, nullptr);
     make_panel();
     MakeVisualizerToolbar(m_window, SInt16(kViewHeight + kPanelHeight));
     if (gCurDocControlBlock)
@@ -223,8 +335,19 @@ void ZQVisualizer::make_panel()
             (void)CreateStaticTextControl(m_window, &e.labelRect, text, nullptr, &label); // a missing label hides no control
             if (text)
                 CFRelease(text);
-            (void)CreateSliderControl(m_window, &e.widgetRect, range.minimum, range.minimum, range.maximum,
-                kControlSliderDoesNotPoint, 0, true, nullptr, &widget);
+            if (e.title) {
+                if (CreatePopupButtonControl(m_window, &e.widgetRect, CFSTR(""), -12345, false, 0, 0, 0, &widget) == noErr
+                    && widget) {
+                    std::vector<std::string> titles;
+                    for (int i = range.minimum; i <= range.maximum; ++i)
+                        titles.emplace_back(VisualizerControlItemTitle(e.control, i));
+                    if (MenuRef menu = make_popup_menu(widget, titles))
+                        m_menus.push_back(menu);
+                }
+            } else {
+                (void)CreateSliderControl(m_window, &e.widgetRect, range.minimum, range.minimum, range.maximum,
+                    kControlSliderDoesNotPoint, 0, true, nullptr, &widget);
+            }
         } else {
             CFStringRef text = CFStringCreateWithCString(nullptr, e.title, kCFStringEncodingUTF8);
             (void)CreateCheckBoxControl(m_window, &e.widgetRect, text, 0, true, &widget);
@@ -234,16 +357,60 @@ void ZQVisualizer::make_panel()
         if (!widget)
             continue;
         SetControlReference(widget, SInt32(e.control));
-        InstallControlEventHandler(widget, NewEventHandlerUPP(widget_event), 2, kChanges, widget, nullptr);
+        // A popup opens its menu on a press and reports the item chosen.
+        static const EventTypeSpec kClick[] = { { kEventClassControl, kEventControlClick } };
+        if (e.label && e.title)
+            InstallControlEventHandler(widget, NewEventHandlerUPP(popup_event), 1, kClick, widget, nullptr);
+        else
+            InstallControlEventHandler(widget, NewEventHandlerUPP(widget_event), 2, kChanges, widget, nullptr);
         m_widgets.push_back({ widget, e.control });
     }
     const Rect name = { kRow4, 260, SInt16(kRow4 + 18), 470 };
     (void)CreateStaticTextControl(m_window, &name, CFSTR(""), nullptr, &m_modelName); // without it the slider still works
+    make_commands_popup();
     ControlRef snapshot = nullptr;
     const Rect r = { kRow1, 520, SInt16(kRow1 + 20), 630 };
     if (CreatePushButtonControl(m_window, &r, CFSTR("Snapshot…"), &snapshot) == noErr && snapshot) {
         static const EventTypeSpec kHit[] = { { kEventClassControl, kEventControlHit } };
         InstallControlEventHandler(snapshot, NewEventHandlerUPP(snapshot_event), 1, kHit, nullptr, nullptr);
+    }
+}
+
+// The Commands menu, at the right of the model row.
+void ZQVisualizer::make_commands_popup()
+{
+    const Rect r = { kRow4, 490, SInt16(kRow4 + 20), 630 };
+    if (CreatePopupButtonControl(m_window, &r, CFSTR("Commands"), -12345, false, 0, 0, 0, &m_commands) != noErr || !m_commands) {
+        m_commands = nullptr;
+        return;
+    }
+    int count = 0;
+    const VisualizerCommandItem* items = VisualizerCommandItems(&count);
+    std::vector<std::string> titles;
+    for (int i = 0; i < count; ++i)
+        titles.emplace_back(items[i].title);
+    if (MenuRef menu = make_popup_menu(m_commands, titles))
+        m_menus.push_back(menu);
+    SetControlTitleWithCFString(m_commands, CFSTR("Commands"));
+    static const EventTypeSpec kClick[] = { { kEventClassControl, kEventControlClick } };
+    InstallControlEventHandler(m_commands, NewEventHandlerUPP(commands_event), 1, kClick, m_commands, nullptr);
+}
+
+// The Commands menu's check marks follow the controls.
+void ZQVisualizer::show_command_marks()
+{
+    MenuRef menu = m_commands ? popup_menu(m_commands) : nullptr;
+    if (!menu)
+        return;
+    int count = 0;
+    const VisualizerCommandItem* items = VisualizerCommandItems(&count);
+    const int shown = m_view ? m_view->demonstration() : -1;
+    for (int i = 0; i < count; ++i) {
+        const VisualizerCommand c = items[i].command;
+        const bool checked = c == VisualizerCommand::package || c == VisualizerCommand::shaderDemonstration
+            ? items[i].demonstration == shown
+            : VisualizerCommandChecked(m_controls, c);
+        CheckMenuItem(menu, MenuItemIndex(i + 1), checked);
     }
 }
 
@@ -295,9 +462,13 @@ void ZQVisualizer::showControls()
     // Setting a widget's value reports a change: the controls already hold it.
     const bool loading = m_loading;
     m_loading = true;
-    for (const PanelWidget& w : m_widgets)
+    for (const PanelWidget& w : m_widgets) {
         SetControl32BitValue(w.widget, VisualizerControlValue(m_controls, w.control));
+        if (MenuRef menu = popup_menu(w.widget))
+            show_popup_title(w.widget, menu);
+    }
     show_model_row();
+    show_command_marks();
     m_loading = loading;
 }
 
@@ -308,7 +479,13 @@ void ZQVisualizer::controlChanged(VisualizerControl control, int value)
     ApplyVisualizerControl(&m_controls, control, value);
     if (control == VisualizerControl::modelRow)
         show_model_row();
+    if (control == VisualizerControl::labelImageRow)
+        chooseLabelImage(m_controls.editedLabel, m_controls.labelImageRow[std::size_t(m_controls.editedLabel)]);
     syncCurrentExhibitWithUI();
+    // Popups show their new item; another label shows its own values, and a label placed
+    // on a template region shows the sliders that took the place over.
+    if (control >= VisualizerControl::labelEdited)
+        showControls();
     redraw();
     setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
 }
@@ -357,8 +534,28 @@ void ZQVisualizer::syncCurrentExhibitWithUI()
     if (!m_view)
         return;
     OpenGLView& v = *m_view;
-    const VisualizerControls& c = m_controls;
+    VisualizerControls& c = m_controls;
     StandardRender& e = *v.mainExhibit();
+    for (std::size_t i = 0; i < 6; ++i) {
+        // A label placed on a region of the template: the sliders take that place over.
+        (void)SettleLabelSizeBasis(&c.labels[i], &c.labelSizeBasis[i]);
+        e.labelRects[i] = LabelRectForSizeBasis(c.labels[i], c.labelSizeBasis[i]);
+        e.labelOpacity[i] = c.labelVisible[i] ? float(c.labelOpacity[i]) / 100 : 0.0f;
+    }
+    e.wireFrame = c.wireFrame;
+    v.orbVisible = c.orbVisible;
+    v.angleOrb = c.angleOrb;
+    v.orbScale = float(c.orbScale) / 100;
+    StandardRender& o = *v.orbExhibit();
+    if (o.modelIndex != c.orbIndex || o.meshContourIndex != c.orbSubIndex)
+        o.setSelectedModel(c.orbIndex, c.orbSubIndex);
+    o.docLabelVisible = c.orbLabelVisible;
+    o.docLabelOpacity = float(c.orbLabelOpacity) / 100;
+    o.mixRatio = float(c.orbMixRatio) / 100;
+    o.modelOpacity = float(c.orbOpacity) / 100;
+    o.shininess = float(c.orbReflection) / 100;
+    o.modelColor = c.orbColor;
+    o.wireFrame = c.wireFrame;
     v.zoom = ZoomFromZoomSlider(c.zoomSlider);
     v.pitch = c.pitch;
     v.angle = c.angle;
@@ -368,7 +565,8 @@ void ZQVisualizer::syncCurrentExhibitWithUI()
         e.setSelectedModel(c.modelIndex, c.modelSubIndex);
     e.modelVisible = c.modelVisible;
     e.docLabelVisible = c.docLabelVisible;
-    e.docLabel = LabelFractionsFromSliders(c.docLabel);
+    (void)SettleLabelSizeBasis(&c.docLabel, &c.docLabelSizeBasis);
+    e.docLabel = LabelRectForSizeBasis(c.docLabel, c.docLabelSizeBasis);
     e.docLabelOpacity = float(c.docLabelOpacity) / 100;
     e.mixRatio = float(c.mixRatio) / 100;
     e.shininess = float(c.reflection) / 100;
@@ -392,20 +590,32 @@ void ZQVisualizer::setVisualizerFromDocWindowControlBlock(WindowControlBlock* bl
         return;
     m_loading = true;
     LoadVisualizerControls(block->wDocumentWindow.wVisualizerSettings, &m_controls);
-    // The package documents show their own model: the fold-up box and the bag. The
+    // The package documents show their own model: the fold-up box, the bag and the bottle. The
     // document's own kind is never rewritten here (the visualizer only follows it).
     const UInt8 kind = gCurDocTemplate.docSetupDocKind;
     if (kind == 6)
         m_controls.modelIndex = 2, m_controls.modelSubIndex = 0;
     else if (kind == 5)
         m_controls.modelIndex = 3, m_controls.modelSubIndex = gCurDocTemplate.foldUpDescription.templateType == 13 ? 1 : 0;
+    else if (kind == 7)
+        m_controls.modelIndex = 9; // the water bottle: its label on the turned contour
     // A camera never turned reads as the defaults' zero angles: show the package from the
     // front right and a little above, so its depth shows.
     if (m_controls.pitch == 0 && m_controls.angle == 0)
         m_controls.pitch = 15, m_controls.angle = -30;
+    // The stock label pictures come back with their rows; the others are the media's.
+    for (int i = 0; i < 6; ++i) {
+        const int row = m_controls.labelImageRow[std::size_t(i)];
+        CGImageRef stock = CreateVisualizerStockLabelImage(i, row);
+        if (stock || row == kLabelImageNone)
+            SetVisualizerLabelImage(i, stock);
+        if (stock)
+            CGImageRelease(stock);
+    }
     m_curDocWindowBlock = block;
     m_docChangeCount = block->wChangeCount;
     RestoreMediaFromDocument(block, &SharedVisualizerMedia(), nullptr);
+    m_docKind = kind;
     syncCurrentExhibitWithUI();
     showControls();
     if (m_view)
@@ -423,9 +633,12 @@ void ZQVisualizer::setDocWindowControlBlockFromVisualizer(WindowControlBlock* bl
 bool ZQVisualizer::docTextureNeedsToBeRemade()
 {
     WindowControlBlock* block = gCurDocControlBlock;
-    if (block == m_curDocWindowBlock && (!block || block->wChangeCount == m_docChangeCount))
+    if (block == m_curDocWindowBlock && (!block || block->wChangeCount == m_docChangeCount)
+        && (!block || gCurDocTemplate.docSetupDocKind == m_docKind))
         return false;
-    if (block != m_curDocWindowBlock) {
+    // Another document, or this one made another kind of package (Document Setup): the
+    // visualizer loads it again and shows the package's own model.
+    if (block != m_curDocWindowBlock || gCurDocTemplate.docSetupDocKind != m_docKind) {
         m_curDocWindowBlock = nullptr;
         if (block)
             setVisualizerFromDocWindowControlBlock(block);
@@ -446,10 +659,18 @@ void ZQVisualizer::renderTick()
             m_view->setDocTextureNeedsRemaking();
         m_dirtyFrame = true;
     }
+    bool moved = false;
     if (m_controls.spinModel && m_controls.spinSpeed != 0) {
         m_controls.angle = std::fmod(m_controls.angle + m_controls.spinSpeed * 2, 360.0f);
-        syncCurrentExhibitWithUI();
+        moved = true;
     }
+    // The orbiting model circles the main one only while it is shown and set spinning.
+    if (m_controls.orbVisible && m_controls.spinOrb && m_controls.orbSpinSpeed != 0) {
+        m_controls.angleOrb = std::fmod(m_controls.angleOrb + m_controls.orbSpinSpeed * 8, 360.0f);
+        moved = true;
+    }
+    if (moved)
+        syncCurrentExhibitWithUI();
     // Movies and the camera move on by the clock, only while the window is shown.
     if (SharedVisualizerMedia().feed(VisualizerMedia::clock()))
         m_dirtyFrame = true;
@@ -489,6 +710,29 @@ void ZQVisualizer::turnTo(int x, int y)
     m_controls.angle = signed_angle(m_ball.yRotation());
     syncCurrentExhibitWithUI();
     redraw();
+}
+
+bool ZQVisualizer::turnByKey(UInt32 keyCode, bool option)
+{
+    enum : UInt32 { kKeyLeft = 123, kKeyRight = 124, kKeyDown = 125, kKeyUp = 126 };
+    TrackBall::Arrow arrow;
+    switch (keyCode) {
+    case kKeyLeft: arrow = TrackBall::Arrow::left; break;
+    case kKeyRight: arrow = TrackBall::Arrow::right; break;
+    case kKeyDown: arrow = TrackBall::Arrow::down; break;
+    case kKeyUp: arrow = TrackBall::Arrow::up; break;
+    default: return false;
+    }
+    m_ball.setOrientation(m_controls.pitch, m_controls.angle, 0);
+    if (!m_ball.keyDown(arrow, option))
+        return true;
+    auto signed_angle = [](float a) { return a > 180 ? a - 360 : a; };
+    m_controls.pitch = signed_angle(m_ball.xRotation());
+    m_controls.angle = signed_angle(m_ball.yRotation());
+    syncCurrentExhibitWithUI();
+    redraw();
+    setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
+    return true;
 }
 
 void ZQVisualizer::endTurn()

@@ -6,6 +6,8 @@
 
 #include "panels/TrackBall.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Menus.h"
+#include "visualizer/VisualizerCommands.h"
 #include "visualizer/VisualizerControls.h"
 
 #include <memory>
@@ -52,6 +54,9 @@ public:
     void beginTurn(int x, int y);
     void turnTo(int x, int y);
     void endTurn();
+    // The arrow keys turn the model as the trackball's keys do (π/48 a press, with Option
+    // about the axis towards the viewer); true when the key was an arrow.
+    bool turnByKey(UInt32 keyCode, bool option);
     // Writes the view's snapshot (straight alpha, cropped) as a PNG; noErr on success.
     OSErr saveSnapshot(const char* path);
     // The panel's Snapshot button: asks where, then writes the snapshot there.
@@ -61,13 +66,23 @@ public:
     // Frees the window's timer and every GL object (program end, reset).
     void tearDown();
 
+    // The Commands menu's command (menu item `item`, 1-based, of VisualizerCommandItems).
+    void performCommand(VisualizerCommand command);
+    // Shows the index-th shader demonstration in place of the package; −1 shows the package.
+    void showDemonstration(int index);
+    void commandChosen(int item);
+    // A label's picture row was chosen: its picture and its shown state follow.
+    void chooseLabelImage(int label, int row);
+    // Asks where, then writes the label artwork there (PDF, or PNG for a ".png" name).
+    void exportLabelImagesCommand();
+
     // A control of the panel below the view changed to `value`.
     void controlChanged(VisualizerControl control, int value);
     // The panel's widgets show the controls' values.
     void showControls();
 
     // The size of the drawn view, and of the panel of controls below it.
-    static constexpr SInt16 kViewWidth = 640, kViewHeight = 480, kPanelHeight = 130;
+    static constexpr SInt16 kViewWidth = 640, kViewHeight = 480, kPanelHeight = 190;
 
 private:
     ZQVisualizer();
@@ -78,7 +93,12 @@ private:
     ControlRef m_pane = nullptr;
     OpaqueEventLoopTimerRef* m_timer = nullptr;
     void make_panel();
+    void make_commands_popup();
     void show_model_row();
+    void show_command_marks();
+    // The panel's popup menus, which the window's popups do not own.
+    std::vector<MenuRef> m_menus;
+    ControlRef m_commands = nullptr;
 
     std::unique_ptr<OpenGLView> m_view;
     struct PanelWidget {
@@ -90,6 +110,8 @@ private:
     VisualizerControls m_controls;
     WindowControlBlock* m_curDocWindowBlock = nullptr;
     SInt32 m_docChangeCount = 0;
+    UInt8 m_docKind = 0; // the shown document's kind when last loaded
+
     // The ball covers the whole view, so a press anywhere in it grips the model.
     TrackBall m_ball { kViewWidth / 2.0f, kViewHeight / 2.0f, 400.0f };
     bool m_loading = false;

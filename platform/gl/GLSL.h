@@ -26,6 +26,8 @@ void glUniform1i(GLint location, GLint v);
 void glUniform1f(GLint location, GLfloat v);
 void glUniform3f(GLint location, GLfloat a, GLfloat b, GLfloat c);
 void glUniform4f(GLint location, GLfloat a, GLfloat b, GLfloat c, GLfloat d);
+void glUniform1fv(GLint location, GLsizei count, const GLfloat* values);
+void glUniform4fv(GLint location, GLsizei count, const GLfloat* values);
 void glActiveTexture(GLenum unit);
 void glEnableClientState(GLenum array);
 }
@@ -37,4 +39,22 @@ enum : GLenum {
     GL_LINK_STATUS = 0x8B82,
     GL_INFO_LOG_LENGTH = 0x8B84,
     GL_TEXTURE0 = 0x84C0,
+    GL_TEXTURE1 = 0x84C1,
+};
+
+// Attributes and the vector uniforms of the shader demonstrations.
+extern "C" {
+void glBindAttribLocation(GLuint program, GLuint index, const GLchar* name);
+GLint glGetAttribLocation(GLuint program, const GLchar* name);
+void glVertexAttrib3f(GLuint index, GLfloat a, GLfloat b, GLfloat c);
+void glUniform2f(GLint location, GLfloat a, GLfloat b);
+void glUniform3fv(GLint location, GLsizei count, const GLfloat* values);
+}
+
+enum : GLbitfield {
+    GL_CURRENT_BIT = 0x00000001,
+    GL_LINE_BIT = 0x00000004,
+};
+enum : GLenum {
+    GL_LINE_SMOOTH = 0x0B20,
 };

@@ -16,6 +16,8 @@ from scenario_styling import window_named
 DOCUMENT_SETUP_ITEM = 27
 # The Document Setup dialog (its content): the "Fold-up Box" kind and the OK button.
 FOLD_UP_BOX_RADIO = (60, 159)
+GIFT_BAG_RADIO = (60, 135)
+WATER_BOTTLE_RADIO = (60, 183)
 SETUP_OK = (520, 446)
 # The toolbar's Visualizer button (the last of the default groups), relative to the
 # toolbar's content.
@@ -26,6 +28,46 @@ SNAPSHOT_BUTTON = (575, 490)
 # of one row of twelve.
 MODEL_SLIDER = (97, 590)
 MODEL_STEP = 13
+# The Commands menu at the right of the model row; the label row's popups below it.
+COMMANDS_POPUP = (560, 590)
+LABEL_PICTURE_POPUP = (325, 620)
+LABEL_PLACE_POPUP = (560, 650)
+
+
+def set_document_kind(s, desk, doc, radio):
+    """Document Setup: the kind's radio button, then OK."""
+    choose_file_item(s, desk, doc, "Document Setup...")
+    setup = window_named(desk, "Document Setup").client
+    time.sleep(0.5)
+    desk.click(setup.x + radio[0], setup.y + radio[1])
+    time.sleep(0.5)
+    desk.click(setup.x + SETUP_OK[0], setup.y + SETUP_OK[1])
+    wait_until(lambda: not [w for w in desk.windows() if w.name == "Document Setup"], 10, "the setup closes")
+    time.sleep(2.0)
+
+
+def choose_popup_item(s, desk, window, at, downs, label=None):
+    """Opens the popup at `at` (relative to the window's content) and chooses its item
+    `downs` steps below the first (the menu opens with nothing highlighted; separators are
+    stepped over)."""
+    desk.click(window.client.x + at[0], window.client.y + at[1])
+    wait_until(desk.popups, 5, "the popup menu opens")
+    time.sleep(0.4)
+    if label:
+        s.shot(desk, label, key=False)
+    desk.key(*(["Down"] * (downs + 1)), "Return")
+    wait_until(lambda: not desk.popups(), 5, "the popup menu closes")
+    time.sleep(1.0)
+
+
+# The Commands menu's items, as Down steps from its first (separators are stepped over).
+COMMANDS = {"Spin Right": 0, "Spin Left": 1, "Stationary": 2, "Wireframe": 3, "Factory Defaults": 4,
+            "Export Label Artwork": 11, "Orbit": 12, "Package": 13, "Bumpmap": 14, "Earth": 17, "Gooch": 21}
+
+
+def changed_share(desk, a, b, view):
+    pa, pb = view_pixels(desk, a, view), view_pixels(desk, b, view)
+    return sum(1 for p, q in zip(pa, pb) if max(abs(x - y) for x, y in zip(p, q)) > 40) / len(pa)
 
 
 def colourful(p):
@@ -94,6 +136,73 @@ def visualizer(s):
         w, h = image_size(png)
         print(f"    snapshot: {w} x {h}", flush=True)
         check(0 < w < 640 and 0 < h < 480, f"the snapshot is not cropped to the box: {w} x {h}")
+    with s.step("a label's gradient picture, placed on the box's front, shows on the box"):
+        before = s.shot(desk, "before-label", key=False)
+        choose_popup_item(s, desk, window, LABEL_PICTURE_POPUP, 1, "picture-menu")
+        choose_popup_item(s, desk, window, LABEL_PLACE_POPUP, 2, "place-menu")  # By the sliders, Whole template, Front
+        labelled = s.shot(desk, "label-on-front")
+        share = changed_share(desk, before, labelled, view)
+        print(f"    label: {share:.3f} of the view changed", flush=True)
+        check(share > 0.02, "the label does not show on the box")
+    with s.step("Commands > Export Label Artwork writes the label as a PDF page of the template"):
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Export Label Artwork"], "commands-menu")
+        s.wait_dialog(desk)
+        time.sleep(0.6)
+        desk.key("ctrl+a")
+        desk.run("xdotool", "type", "--delay", "40", "Carton Labels.pdf")
+        desk.key("Return")
+        pdf = os.path.join(desk.home, "Carton Labels.pdf")
+        wait_until(lambda: os.path.exists(pdf), 10, f"{pdf} is written")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the Export dialog closes")
+        page = os.path.join(s.output, "label-artwork")
+        check(subprocess.run(["pdftoppm", "-png", "-r", "40", "-singlefile", pdf, page]).returncode == 0,
+              "pdftoppm rejects the label artwork")
+        w, h = image_size(page + ".png")
+        print(f"    label artwork page: {w} x {h}", flush=True)
+        check(w > 50 and h > 50, "the label artwork page is empty")
+    with s.step("Commands > Spin Right turns the box by itself; Stationary stops it"):
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Spin Right"])
+        a = s.shot(desk, "spinning-1", key=False)
+        time.sleep(1.0)
+        b = s.shot(desk, "spinning-2")
+        share = changed_share(desk, a, b, view)
+        print(f"    spin: {share:.3f} of the view changed in a second", flush=True)
+        check(share > 0.02, "the box does not spin")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Stationary"])
+        a = s.shot(desk, "stopped-1", key=False)
+        time.sleep(1.0)
+        b = s.shot(desk, "stopped-2", key=False)
+        check(changed_share(desk, a, b, view) < 0.01, "the box still spins")
+    with s.step("Commands > Orbit sends a second model round the first; Orbit again ends it"):
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
+        a = s.shot(desk, "orbit-1")
+        time.sleep(1.0)
+        b = s.shot(desk, "orbit-2")
+        share = changed_share(desk, a, b, view)
+        print(f"    orbit: {share:.3f} of the view changed in a second", flush=True)
+        check(share > 0.02, "nothing orbits")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
+        time.sleep(0.5)
+        a = s.shot(desk, "orbit-ended-1", key=False)
+        time.sleep(1.0)
+        b = s.shot(desk, "orbit-ended-2", key=False)
+        check(changed_share(desk, a, b, view) < 0.01, "the orbit goes on")
+        # The box is back, as it stood before the orbit.
+        turned = b
+    with s.step("Commands > Earth and Gooch show shader demonstrations in the view; Package brings the box back"):
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Earth"])
+        earth = s.shot(desk, "demonstration-earth")
+        share = changed_share(desk, turned, earth, view)
+        blue = sum(1 for p in view_pixels(desk, earth, view) if p[2] > p[0] + 40)
+        print(f"    earth: {share:.3f} of the view changed, {blue} ocean pixels", flush=True)
+        check(share > 0.05, "the demonstration does not replace the box")
+        check(blue > 300, "no globe shows")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Gooch"], label="demonstration-menu")
+        gooch = s.shot(desk, "demonstration-gooch")
+        check(changed_share(desk, earth, gooch, view) > 0.02, "the Gooch teapot does not show")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Package"])
+        back = s.shot(desk, "demonstration-ended")
+        check(changed_share(desk, turned, back, view) < 0.01, "the box does not come back")
     with s.step("the model slider puts the artwork on another model"):
         # The slider's thumb starts at the box (row 1); two rows on is the can.
         start = (view.x + MODEL_SLIDER[0], view.y + MODEL_SLIDER[1])
@@ -106,6 +215,21 @@ def visualizer(s):
         print(f"    model: {changed:.3f} of the view changed, {art} artwork pixels", flush=True)
         check(changed > 0.05, "the model did not change")
         check(art > 300, "no artwork shows on the model")
+    with s.step("made a gift bag in Document Setup, the document shows as a bag with its artwork"):
+        set_document_kind(s, desk, doc, GIFT_BAG_RADIO)
+        bag = s.shot(desk, "gift-bag")
+        share = changed_share(desk, can, bag, view)
+        art = sum(1 for p in view_pixels(desk, bag, view) if colourful(p))
+        print(f"    bag: {share:.3f} of the view changed, {art} artwork pixels", flush=True)
+        check(share > 0.05, "the visualizer does not follow the document to a bag")
+        check(art > 300, "no artwork shows on the bag")
+    with s.step("made a water bottle, the document shows as a bottle with its label"):
+        set_document_kind(s, desk, doc, WATER_BOTTLE_RADIO)
+        bottle = s.shot(desk, "water-bottle")
+        share = changed_share(desk, bag, bottle, view)
+        print(f"    bottle: {share:.3f} of the view changed", flush=True)
+        check(share > 0.05, "the visualizer does not follow the document to a bottle")
+        set_document_kind(s, desk, doc, FOLD_UP_BOX_RADIO)
     with s.step("the toolbar's button hides the visualizer and shows it again"):
         desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")

@@ -4,13 +4,16 @@
 #include "visualizer/ArtworkTexture.h"
 #include "visualizer/Exhibit.h"
 #include "visualizer/OpenGLView.h"
+#include "visualizer/VisualizerLabels.h"
 #include "visualizer/VisualizerShaders.h"
 #include "visualizer/VisualizerServices.h"
+#include "visualizer/records/FoldUpTemplateGeometry.h"
 #include "render/output/DocumentThumbnail.h"
 
 #include "model/CurrentDocument.h"
 #include "opengl/models/PackagingModel.h"
 #include "platform/gl/GLSL.h"
+#include "platform/quartz/CGColor.h"
 #include "support/DocumentFixture.h"
 #include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <png.h>
 
@@ -154,6 +158,7 @@ protected:
         c.foldUpWidth = 2;
         c.foldUpHeight = 3;
         c.foldUpDepth = 1;
+        ComputeFoldUpTemplateGeometry();
     }
     static std::uint32_t at(const OpenGLView& v, int x, int y)
     {
@@ -274,4 +279,186 @@ TEST_F(VisualizerFrameTest, ABundledModelStandsFittedInTheView)
     EXPECT_EQ(at(view, 0, 0), page[0]);
     EXPECT_EQ(at(view, 319, 0), page[319]);
     view.releaseGL();
+}
+
+namespace {
+
+// A plain opaque picture of one colour, for a label.
+CGImageRef solid_label_picture(std::uint32_t argb)
+{
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(nullptr, 8, 8, 8, 32, rgb,
+        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(rgb);
+    auto* p = static_cast<std::uint32_t*>(CGBitmapContextGetData(c));
+    for (int i = 0; i < 64; ++i)
+        p[i] = argb;
+    CGImageRef image = CGBitmapContextCreateImage(c);
+    CGContextRelease(c);
+    return image;
+}
+
+// The six region colours: front red, left side green, right side blue, back yellow, top
+// magenta, bottom cyan.
+const std::uint32_t kRegionColours[6] = { 0xFFE02020u, 0xFF20C020u, 0xFF2040E0u, 0xFFE0D020u, 0xFFD020D0u, 0xFF20D0D0u };
+
+// Puts label i (0..5) on template region i in its colour (size bases 2..7).
+void label_every_region(StandardRender* e)
+{
+    for (int i = 0; i < 6; ++i) {
+        CGImageRef picture = solid_label_picture(kRegionColours[i]);
+        SetVisualizerLabelImage(i, picture);
+        CGImageRelease(picture);
+        e->labelRects[std::size_t(i)] = LabelRectForSizeBasis({}, i + 2);
+        e->labelOpacity[std::size_t(i)] = 1;
+    }
+}
+
+// Renders of the same scene on another machine may differ along edges, not in what they
+// show: compared by mean difference and the largest differing patch.
+::testing::AssertionResult MatchesFrameGolden(const std::string& relative, const OpenGLView& view)
+{
+    const lv::test::ImageView actual { view.frameWords().data(), view.frameWidth(), view.frameHeight(), view.frameWidth() };
+    const std::string golden = lv::test::fixture_path(relative);
+    if (std::getenv("LV_UPDATE_GOLDENS"))
+        lv::test::write_png(golden, actual);
+    lv::test::Image expected;
+    if (!lv::test::read_png(golden, expected))
+        return ::testing::AssertionFailure() << "no golden image " << golden;
+    return lv::test::ImagesClose(relative.substr(relative.rfind('/') + 1), actual, expected.view(), 48, 3.0, 40);
+}
+
+void clear_labels()
+{
+    for (int i = 0; i < 6; ++i)
+        SetVisualizerLabelImage(i, nullptr);
+}
+
+bool reddish(std::uint32_t w)
+{
+    const int r = int(w >> 16 & 0xFF), g = int(w >> 8 & 0xFF), b = int(w & 0xFF);
+    return r > 120 && r > 2 * g && r > 2 * b;
+}
+
+}
+
+TEST_F(VisualizerFrameTest, EachTemplateRegionLandsOnItsFaceOfTheBox)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    OpenGLView view;
+    view.floorReflection = false;
+    view.pitch = 0;
+    view.angle = 0;
+    StandardRender* e = view.mainExhibit();
+    e->setSelectedModel(2, 0);
+    e->docLabelVisible = false;
+    CGImageRef red = solid_label_picture(0xFFFF0000u);
+    SetVisualizerLabelImage(0, red);
+    CGImageRelease(red);
+    e->labelOpacity[0] = 1;
+    // The front region faces the camera: the middle of the frame is red.
+    e->labelRects[0] = LabelRectForSizeBasis({}, 2);
+    ASSERT_TRUE(view.renderFrame(160, 120));
+    EXPECT_TRUE(reddish(at(view, 80, 60))) << std::hex << at(view, 80, 60);
+    // The back region is round the other side: not seen from the front.
+    e->labelRects[0] = LabelRectForSizeBasis({}, 4);
+    ASSERT_TRUE(view.renderFrame(160, 120));
+    EXPECT_FALSE(reddish(at(view, 80, 60))) << std::hex << at(view, 80, 60);
+    view.angle = 180;
+    ASSERT_TRUE(view.renderFrame(160, 120));
+    EXPECT_TRUE(reddish(at(view, 80, 60))) << "turned round, the back shows it";
+    // A label switched off shows nothing.
+    e->labelOpacity[0] = 0;
+    ASSERT_TRUE(view.renderFrame(160, 120));
+    EXPECT_FALSE(reddish(at(view, 80, 60)));
+    view.releaseGL();
+    clear_labels();
+}
+
+TEST_F(VisualizerFrameTest, BoxBagAndBottleGoldens)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    OpenGLView view;
+    StandardRender* e = view.mainExhibit();
+    e->docLabelVisible = false;
+    label_every_region(e);
+    e->setSelectedModel(2, 0);
+    ASSERT_TRUE(view.renderFrame(160, 120));
+    EXPECT_TRUE(MatchesFrameGolden("visualizer/box-regions.png", view));
+    // The gift bag of the same size, its opening narrowed at the top.
+    gCurDocTemplate.docSetupDocKind = 5;
+    gCurDocTemplate.foldUpDescription.templateType = 12;
+    gCurDocTemplate.foldUpDescription.bagOpeningRatio = 0.5f;
+    gCurDocTemplate.foldUpDescription.bottomFlapLengthRatioOfDepth = 0.5f;
+    ComputeFoldUpTemplateGeometry();
+    label_every_region(e);
+    e->setSelectedModel(3, 0);
+    ASSERT_TRUE(view.renderFrame(160, 120));
+    EXPECT_TRUE(MatchesFrameGolden("visualizer/bag-regions.png", view));
+    // The bottle: one gradient label round its body, the floor reflecting it.
+    gCurDocTemplate.docSetupDocKind = 7;
+    clear_labels();
+    CGImageRef gradient = CreateVisualizerStockLabelImage(1, kLabelImageGradient);
+    SetVisualizerLabelImage(0, gradient);
+    CGImageRelease(gradient);
+    for (float& o : e->labelOpacity)
+        o = 0;
+    e->labelOpacity[0] = 1;
+    e->labelRects[0] = LabelRectForSizeBasis({ 100, 40, 0, 50 }, 0);
+    e->setSelectedModel(9, 0);
+    ASSERT_TRUE(view.renderFrame(160, 120));
+    EXPECT_TRUE(MatchesFrameGolden("visualizer/bottle-label.png", view));
+    view.releaseGL();
+    clear_labels();
+}
+
+TEST_F(VisualizerFrameTest, TheOrbitingModelCirclesTheMainOne)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    OpenGLView view;
+    view.floorReflection = false;
+    view.mainExhibit()->setSelectedModel(4, 0);
+    view.orbExhibit()->setSelectedModel(4, 0);
+    ASSERT_TRUE(view.renderFrame(160, 120));
+    const std::vector<std::uint32_t> alone = view.frameWords();
+    view.orbVisible = true;
+    view.orbScale = 0.3f;
+    ASSERT_TRUE(view.renderFrame(160, 120));
+    const std::vector<std::uint32_t> first = view.frameWords();
+    EXPECT_GT(differing(alone, first), 200) << "the orbiting model is drawn";
+    view.angleOrb = 120;
+    ASSERT_TRUE(view.renderFrame(160, 120));
+    EXPECT_GT(differing(first, view.frameWords()), 200) << "it moves round";
+    view.releaseGL();
+}
+
+TEST_F(VisualizerFrameTest, TheFloorMeetsEachModelAtItsFoot)
+{
+    // The box and the bag: three quarters of a unit to their longest side, so the foot
+    // lies at −0.75 × height / longest side.
+    struct Row {
+        float W, H, D, bottom;
+    };
+    const Row rows[] = { { 2, 3, 1, -0.75f }, { 3, 1, 1, -0.25f }, { 1, 1, 1, -0.75f }, { 4, 2, 1, -0.375f } };
+    ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
+    for (const Row& r : rows) {
+        c.foldUpWidth = r.W, c.foldUpHeight = r.H, c.foldUpDepth = r.D;
+        EXPECT_FLOAT_EQ(ExhibitModelBottom(2), r.bottom) << r.W << " x " << r.H << " x " << r.D;
+        EXPECT_FLOAT_EQ(ExhibitModelBottom(3), r.bottom);
+    }
+    // A box without a size stands as the 2 × 3 × 1 one.
+    c.foldUpWidth = 0;
+    EXPECT_FLOAT_EQ(ExhibitModelBottom(2), -0.75f);
+    // The page stands on its lower edge: a landscape page is less tall than wide.
+    gCurDocTemplate.overallBounds = { 0, 0, 300, 600 };
+    EXPECT_FLOAT_EQ(ExhibitModelBottom(0), -0.375f);
+    gCurDocTemplate.overallBounds = { 0, 0, 600, 300 };
+    EXPECT_FLOAT_EQ(ExhibitModelBottom(0), -0.75f);
+    // The bottle's base sits 0.95 below the centre; the cylinder's at its half height.
+    EXPECT_FLOAT_EQ(ExhibitModelBottom(9), -0.95f);
+    EXPECT_FLOAT_EQ(ExhibitModelBottom(5), -0.75f);
+    EXPECT_FLOAT_EQ(ExhibitModelBottom(6), -0.7f);
 }

@@ -3,6 +3,7 @@
 #include "foundation/ResetRegistry.h"
 #include "platform/gl/GLSL.h"
 #include "visualizer/Exhibit.h"
+#include "visualizer/VisualizerLabels.h"
 
 #include <algorithm>
 #include <chrono>
@@ -317,7 +318,8 @@ void VisualizerMedia::drawLabels(const VisualizerControls& c, const Exhibit& mod
         if (!s.source || !s.texture || !c.labelVisible[std::size_t(i)])
             continue;
         render.texture = s.texture;
-        render.rect = LabelFractionsFromSliders(c.labels[std::size_t(i)]);
+        // The same place on the model as the label pictures the model draws itself.
+        render.rect = LabelRectForSizeBasis(c.labels[std::size_t(i)], c.labelSizeBasis[std::size_t(i)]);
         const int opacity = c.labelOpacity[std::size_t(i)];
         render.opacity = float(opacity > 0 ? opacity : 100) / 100 * fade;
         render.renderFrame({});

@@ -308,7 +308,8 @@ TEST_F(MediaFrameTest, PicturesShowOnTheBackdropAndInALabelOnTheModel)
     VisualizerControls controls;
     OpenGLView view;
     view.mediaControls = &controls;
-    view.mainExhibit()->setSelectedModel(2, 0);
+    // The can: its label wraps the whole side, so the view's centre shows a label there.
+    view.mainExhibit()->setSelectedModel(5, 0);
     view.floorReflection = false;
     view.pitch = 0;
     view.angle = 0;

@@ -6,6 +6,7 @@
 #include "opengl/SurfaceTestWindows.h"
 #include "opengl/TextureRangeWindow.h"
 #include "opengl/demos/DemoWindow.h"
+#include "opengl/demos/ServiceBrowseTest.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/MenuTables.h"
 
@@ -19,6 +20,12 @@ enum DeveloperItem : SInt16 {
     kDeveloperKeysItem = 6,
     kBulgeDemonstrationItem = 7,
     kModelViewerItem = 8,
+    kRubberSheetItem = 9,
+    kRippleItem = 10,
+    kShadowRoomItem = 11,
+    kLightingTutorItem = 12,
+    kFoldingItem = 13,
+    kNetworkBrowseItem = 14,
 };
 
 void developer_menu(SInt16 item)
@@ -53,6 +60,24 @@ void developer_menu(SInt16 item)
         break;
     case kModelViewerItem:
         OpenModelViewerDemonstration();
+        break;
+    case kRubberSheetItem:
+        OpenRubberSheetDemonstration();
+        break;
+    case kRippleItem:
+        OpenRippleDemonstration();
+        break;
+    case kShadowRoomItem:
+        OpenShadowRoomDemonstration();
+        break;
+    case kLightingTutorItem:
+        OpenLightingTutor();
+        break;
+    case kFoldingItem:
+        OpenFoldingDemonstrations();
+        break;
+    case kNetworkBrowseItem:
+        OpenServiceBrowseTest();
         break;
     default:
         break;

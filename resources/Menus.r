@@ -398,6 +398,12 @@ resource 'MENU' 170 "Developer" {
     item "Developer Keys"
     item "Bulge Demonstration"
     item "Model Viewer"
+    item "Rubber Sheet Demonstration"
+    item "Ripple Demonstration"
+    item "Shadowed Room"
+    item "Lighting Tutor"
+    item "Folding Demonstrations"
+    item "Network Browse Test"
 }
 
 resource 'MENU' 160 "Fill Options" {

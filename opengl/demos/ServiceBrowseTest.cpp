@@ -87,7 +87,19 @@ void draw_log()
         const std::string& line = s.log[i];
         DrawText(line.data(), 0, SInt16(std::min<std::size_t>(line.size(), 200)));
     }
-    QDFlushPortBuffer(GetWindowPort(s.window), nullptr);
+}
+
+// The messages are painted by the window's pane: a message asks for a new painting.
+void show_log()
+{
+    if (gServiceBrowse.pane)
+        HIViewSetNeedsDisplay(gServiceBrowse.pane, true);
+}
+
+OSStatus pane_handler(EventHandlerCallRef, EventRef, void*)
+{
+    draw_log();
+    return noErr;
 }
 
 // One message to standard error and to the window: each line of it a line of the log.
@@ -99,7 +111,10 @@ void say(const char* format, ...)
     va_start(arguments, format);
     std::vsnprintf(buffer, sizeof buffer, format, arguments);
     va_end(arguments);
-    std::fputs(buffer, stderr);
+    // Hosted in its window (the console the original opened for watching), the window
+    // shows the messages; run without one they go to standard error.
+    if (!gServiceBrowse.window)
+        std::fputs(buffer, stderr);
     std::string text = buffer;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -109,7 +124,7 @@ void say(const char* format, ...)
             break;
         start = end + 1;
     }
-    draw_log();
+    show_log();
 }
 
 // A failure no daemon answered: said plainly, beside the numbers.
@@ -138,7 +153,7 @@ void wait_once(UInt32 sleep)
         && lv::window_from_event_message(event.message) == gServiceBrowse.window) {
         BeginUpdate(gServiceBrowse.window);
         EndUpdate(gServiceBrowse.window);
-        draw_log();
+        show_log();
         return;
     }
     // The window's close box ends the test as "q" does.
@@ -338,8 +353,8 @@ void OpenServiceBrowseTest()
         return;
     }
     const Rect bounds = { 160, 660, 160 + 400, 660 + 560 };
-    if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowStandardHandlerAttribute, &bounds,
-            &s.window)
+    if (CreateNewWindow(kDocumentWindowClass,
+            kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &s.window)
             != noErr
         || !s.window) {
         s.window = nullptr;
@@ -348,10 +363,14 @@ void OpenServiceBrowseTest()
     SetWindowTitleWithCFString(s.window, CFSTR("Network Browse Test"));
     static const EventTypeSpec kClose = { kEventClassWindow, kEventWindowClose };
     InstallWindowEventHandler(s.window, NewEventHandlerUPP(window_handler), 1, &kClose, nullptr, nullptr);
+    const Rect content = { 0, 0, SInt16(bounds.bottom - bounds.top), SInt16(bounds.right - bounds.left) };
+    if (CreateUserPaneControl(s.window, &content, 0, &s.pane) == noErr && s.pane) {
+        static const EventTypeSpec kDraw = { kEventClassControl, kEventControlDraw };
+        InstallControlEventHandler(s.pane, NewEventHandlerUPP(pane_handler), 1, &kDraw, nullptr, nullptr);
+    }
     ShowWindow(s.window);
     SelectWindow(s.window);
     s.log.clear();
-    draw_log();
     RunServiceBrowseTest();
 }
 
@@ -360,6 +379,7 @@ void CloseServiceBrowseTest()
     ServiceBrowseState& s = gServiceBrowse;
     const WindowRef window = s.window;
     s.window = nullptr;
+    s.pane = nullptr;
     s.quit = true;
     if (window)
         DisposeWindow(window);

@@ -1,14 +1,15 @@
 // The network service browse test: browses the local network for services of the type
 // "_myservice._udp.", resolves each one found and prints its IPv4 address and port, and,
 // step by step at the key "c", registers a service of its own named "TestString" and
-// unregisters it again; "q" ends it at any step. The messages go to standard error and to
-// the test's own window (View > Developer > Network Browse Test), which stays open with
-// them once the test is over. Without the Avahi daemon the browse fails at once and the
+// unregisters it again; "q" ends it at any step. The messages go to the test's own window
+// (View > Developer > Network Browse Test), which stays open with them once the test is
+// over, or to standard error when the test runs without it. Without the Avahi daemon the browse fails at once and the
 // window says so.
 #pragma once
 
 #include "platform/cf/CFNetServices.h"
 #include "platform/toolbox/Events.h"
+#include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
 
 #include <functional>
@@ -24,6 +25,7 @@ struct ServiceBrowseState {
     bool quit = false, proceed = false, browsing = false, isRegistered = false;
     std::vector<std::string> log; // every message, one a line
     WindowRef window = nullptr;
+    ControlRef pane = nullptr; // paints the messages
     // Where the waits get their events; the event loop's WaitNextEvent unless a test sets
     // another. Answers whether an event came.
     std::function<bool(EventRecord*, UInt32 sleep)> nextEvent;

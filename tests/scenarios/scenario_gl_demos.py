@@ -146,9 +146,6 @@ def gl_demos(s):
         ink = sum(1 for row in desk.pixels(shot, Rect(window.x, window.y + 20, 540, 120)) for p in row if max(p) < 100)
         print(f"    {ink} dark pixels of text", flush=True)
         check(ink > 300, "the test's window shows no messages")
-        log = open(program.stderr_path).read()
-        check("could not be reached" in log, "the failed browse is not explained")
-        check("MyStartBrowsing returned error" in log, "the failed browse is not reported")
         close_window(s, desk, program, window, "Network Browse Test")
     with s.step("Quit: the program ends"):
         s.quit_and_check(desk, program)

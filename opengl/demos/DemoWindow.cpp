@@ -8,15 +8,15 @@
 #include "opengl/demos/FoldingDemos.h"
 #include "opengl/demos/LightingTutor.h"
 #include "opengl/demos/ModelViewer.h"
-#include "opengl/demos/ShadowRoom.h"
 #include "opengl/demos/RippleGrid.h"
+#include "opengl/demos/ShadowRoom.h"
 #include "opengl/demos/SheetDemos.h"
 #include "opengl/models/PackagingModel.h"
-#include "palettes/PaletteServices.h"
 #include "opengl/utility/GLUtilities.h"
-#include "platform/gl/OpenGLDemos.h"
+#include "palettes/PaletteServices.h"
 #include "platform/core/Time.h"
 #include "platform/fonts/Fonts.h"
+#include "platform/gl/OpenGLDemos.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 
@@ -36,7 +36,7 @@ void reset_demo_window()
 {
     // The contexts go with the GL views' reset; the timers are removed here.
     for (DemoWindowState* d : { &gDemoWindows.bulge, &gDemoWindows.viewer, &gDemoWindows.sheet, &gDemoWindows.ripples,
-             &gDemoWindows.room, &gDemoWindows.tutor, &gDemoWindows.folding })
+                                &gDemoWindows.room, &gDemoWindows.tutor, &gDemoWindows.folding })
         if (d->timer)
             RemoveEventLoopTimer(d->timer);
     gDemoWindows = DemoWindows {};
@@ -71,8 +71,8 @@ std::vector<std::uint8_t> checker_texels(int tint)
         for (int x = 0; x < kTexture; ++x) {
             std::uint8_t* p = &texels[(std::size_t(y) * kTexture + std::size_t(x)) * 3];
             const int shade = ((x / 8) + (y / 8)) % 2 ? 140 : 255;
-            const std::uint8_t c[3] = { std::uint8_t(shade * (64 + x * 3) / 255), std::uint8_t(shade * (64 + y * 3) / 255),
-                std::uint8_t(shade * 80 / 255) };
+            const std::uint8_t c[3] = { std::uint8_t(shade * (64 + x * 3) / 255),
+                                        std::uint8_t(shade * (64 + y * 3) / 255), std::uint8_t(shade * 80 / 255) };
             for (int k = 0; k < 3; ++k)
                 p[k] = c[(k + tint) % 3];
         }
@@ -128,7 +128,7 @@ OSStatus press_handler(EventHandlerCallRef, EventRef, void* data)
     if (!target->demo->window)
         return eventNotHandledErr;
     StSaveGWorld saved(GetWindowPort(target->demo->window));
-    Point local {};
+    Point local{};
     GetMouse(&local);
     target->press(local);
     return noErr;
@@ -155,7 +155,8 @@ OSStatus key_window_handler(EventHandlerCallRef, EventRef event, void* data)
 }
 
 const EventTypeSpec kKeyWindowEvents[] = { { kEventClassWindow, kEventWindowClose },
-    { kEventClassKeyboard, kEventRawKeyDown }, { kEventClassKeyboard, kEventRawKeyRepeat } };
+                                           { kEventClassKeyboard, kEventRawKeyDown },
+                                           { kEventClassKeyboard, kEventRawKeyRepeat } };
 
 // The main loop reads keys as classic events and hands a window's own key handler only the
 // keys of a window whose focus is on a view: without it the keys typed here would go to the
@@ -176,7 +177,7 @@ void start_drag_timer(DemoWindowState& d, DemoStep step)
     gDemoWindows.dragging = true;
     if (!d.timer)
         InstallEventLoopTimer(GetCurrentEventLoop(), kFrameInterval, kFrameInterval, timer_proc,
-            reinterpret_cast<void*>(step), &d.timer);
+                              reinterpret_cast<void*>(step), &d.timer);
 }
 
 void end_drag(DemoWindowState& d)
@@ -200,8 +201,8 @@ bool held_pointer(const DemoWindowState& d, Point* local)
 // A window of the demonstration's side with a pane that paints its frame, and a context
 // drawing into that frame; false (nothing left open) when either cannot be had.
 bool open_window(DemoWindowState& d, const Rect& bounds, CFStringRef title, EventHandlerUPP handler,
-    const EventTypeSpec* events, ItemCount eventCount, void* handlerData = nullptr, const PressTarget* press = nullptr,
-    bool stencil = false)
+                 const EventTypeSpec* events, ItemCount eventCount, void* handlerData = nullptr,
+                 const PressTarget* press = nullptr, bool stencil = false)
 {
     if (CreateNewWindow(kDocumentWindowClass,
             kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &d.window)
@@ -218,7 +219,7 @@ bool open_window(DemoWindowState& d, const Rect& bounds, CFStringRef title, Even
         InstallControlEventHandler(d.pane, NewEventHandlerUPP(pane_handler), 1, &kDraw, &d, nullptr);
         if (press)
             InstallControlEventHandler(d.pane, NewEventHandlerUPP(press_handler), 1, &kClick,
-                const_cast<PressTarget*>(press), nullptr);
+                                       const_cast<PressTarget*>(press), nullptr);
     }
     InstallWindowEventHandler(d.window, handler, eventCount, events, handlerData, nullptr);
     ShowWindow(d.window);
@@ -294,7 +295,7 @@ void OpenBulgeDemonstration()
     const Rect bounds = { 160, 660, SInt16(160 + kSide), SInt16(660 + kSide) };
     static const EventTypeSpec kClose = { kEventClassWindow, kEventWindowClose };
     if (!open_window(d, bounds, CFSTR("Bulge Demonstration"), NewEventHandlerUPP(close_handler), &kClose, 1,
-            reinterpret_cast<void*>(&CloseBulgeDemonstration)))
+                     reinterpret_cast<void*>(&CloseBulgeDemonstration)))
         return;
     if (d.context) {
         d.texture = make_texture();
@@ -304,7 +305,7 @@ void OpenBulgeDemonstration()
     }
     DrawBulgeDemonstrationFrame();
     InstallEventLoopTimer(GetCurrentEventLoop(), kFrameInterval, kFrameInterval, timer_proc,
-        reinterpret_cast<void*>(&DrawBulgeDemonstrationFrame), &d.timer);
+                          reinterpret_cast<void*>(&DrawBulgeDemonstrationFrame), &d.timer);
 }
 
 void CloseBulgeDemonstration()
@@ -319,7 +320,7 @@ void CloseBulgeDemonstration()
 namespace {
 
 // The sheet's units are the window's pixels with y upwards, as its projection has them.
-Point sheet_point(Point local) { return Point { SInt16(kSide - 1 - local.v), local.h }; }
+Point sheet_point(Point local) { return Point{ SInt16(kSide - 1 - local.v), local.h }; }
 
 const PressTarget kSheetPress = { &gDemoWindows.sheet, &RubberSheetPress };
 
@@ -335,7 +336,7 @@ void DrawRubberSheetFrame()
     if (gDemoWindows.pulling) {
         if (Button()) {
             StSaveGWorld saved(GetWindowPort(d.window));
-            Point local {};
+            Point local{};
             GetMouse(&local);
             gDemoWindows.pointer = sheet_point(local);
         } else {
@@ -378,7 +379,7 @@ void RubberSheetPress(Point local)
     DemoWindowState& d = gDemoWindows.sheet;
     if (!d.timer)
         InstallEventLoopTimer(GetCurrentEventLoop(), kFrameInterval, kFrameInterval, timer_proc,
-            reinterpret_cast<void*>(&DrawRubberSheetFrame), &d.timer);
+                              reinterpret_cast<void*>(&DrawRubberSheetFrame), &d.timer);
 }
 
 void OpenRubberSheetDemonstration()
@@ -391,7 +392,7 @@ void OpenRubberSheetDemonstration()
     const Rect bounds = { 160, 660, SInt16(160 + kSide), SInt16(660 + kSide) };
     static const EventTypeSpec kClose = { kEventClassWindow, kEventWindowClose };
     if (!open_window(d, bounds, CFSTR("Rubber Sheet Demonstration"), NewEventHandlerUPP(close_handler), &kClose, 1,
-            reinterpret_cast<void*>(&CloseRubberSheetDemonstration), &kSheetPress))
+                     reinterpret_cast<void*>(&CloseRubberSheetDemonstration), &kSheetPress))
         return;
     if (d.context) {
         d.texture = make_texture();
@@ -427,8 +428,9 @@ void DrawRippleFrame()
     RippleDraw(d.texture);
     // With every ripple run out the grid stays as it is until the next click.
     const RippleState& ripples = CurrentRipples();
-    if (d.timer && std::all_of(std::begin(ripples.slots), std::end(ripples.slots),
-                       [](const RippleSlot& slot) { return slot.step >= slot.maxStep; })) {
+    if (d.timer && std::all_of(std::begin(ripples.slots), std::end(ripples.slots), [](const RippleSlot& slot) {
+            return slot.step >= slot.maxStep;
+        })) {
         RemoveEventLoopTimer(d.timer);
         d.timer = nullptr;
     }
@@ -451,7 +453,7 @@ void RipplePress(Point local)
     DemoWindowState& d = gDemoWindows.ripples;
     if (!d.timer)
         InstallEventLoopTimer(GetCurrentEventLoop(), kFrameInterval, kFrameInterval, timer_proc,
-            reinterpret_cast<void*>(&DrawRippleFrame), &d.timer);
+                              reinterpret_cast<void*>(&DrawRippleFrame), &d.timer);
 }
 
 void OpenRippleDemonstration()
@@ -464,7 +466,7 @@ void OpenRippleDemonstration()
     const Rect bounds = { 160, 660, SInt16(160 + kSide), SInt16(660 + kSide) };
     static const EventTypeSpec kClose = { kEventClassWindow, kEventWindowClose };
     if (!open_window(d, bounds, CFSTR("Ripple Demonstration"), NewEventHandlerUPP(close_handler), &kClose, 1,
-            reinterpret_cast<void*>(&CloseRippleDemonstration), &kRipplePress))
+                     reinterpret_cast<void*>(&CloseRippleDemonstration), &kRipplePress))
         return;
     if (d.context) {
         d.texture = make_texture();
@@ -548,7 +550,7 @@ void OpenModelViewerDemonstration()
     const Rect bounds = { 160, 660, SInt16(160 + kSide), SInt16(660 + kSide) };
     static const KeyTarget kTarget = { &CloseModelViewerDemonstration, &ModelViewerKey };
     if (!open_window(d, bounds, CFSTR("Model Viewer"), NewEventHandlerUPP(key_window_handler), kKeyWindowEvents, 3,
-            const_cast<KeyTarget*>(&kTarget)))
+                     const_cast<KeyTarget*>(&kTarget)))
         return;
     take_keys(d.window);
     if (d.context) {
@@ -571,7 +573,7 @@ void DrawShadowRoomFrame()
     if (!d.context || !aglSetCurrentContext(d.context))
         return;
     if (gDemoWindows.dragging) {
-        Point local {};
+        Point local{};
         if (held_pointer(d, &local))
             shadow_motion(local.h, local.v);
         else
@@ -614,7 +616,7 @@ void OpenShadowRoomDemonstration()
     const Rect bounds = { 160, 660, SInt16(160 + kSide), SInt16(660 + kSide) };
     static const EventTypeSpec kClose = { kEventClassWindow, kEventWindowClose };
     if (!open_window(d, bounds, CFSTR("Shadowed Room"), NewEventHandlerUPP(close_handler), &kClose, 1,
-            reinterpret_cast<void*>(&CloseShadowRoomDemonstration), &kRoomPress, true))
+                     reinterpret_cast<void*>(&CloseShadowRoomDemonstration), &kRoomPress, true))
         return;
     if (d.context) {
         d.texture = make_texture();
@@ -643,7 +645,7 @@ void DrawLightingTutorFrame()
     if (!d.context || !aglSetCurrentContext(d.context))
         return;
     if (gDemoWindows.dragging) {
-        Point local {};
+        Point local{};
         if (held_pointer(d, &local)) {
             tutor_motion(local.h * 540 / kSide, local.v * 540 / kSide);
         } else {
@@ -690,9 +692,14 @@ void LightingTutorKey(unsigned char key)
     if (!gDemoWindows.tutor.context)
         return;
     switch (tutor_keyboard(key, 0, 0)) {
-    case TutorAnswer::Close: CloseLightingTutor(); return;
-    case TutorAnswer::Done: DrawLightingTutorFrame(); return;
-    default: return;
+    case TutorAnswer::Close:
+        CloseLightingTutor();
+        return;
+    case TutorAnswer::Done:
+        DrawLightingTutorFrame();
+        return;
+    default:
+        return;
     }
 }
 
@@ -710,7 +717,7 @@ void OpenLightingTutor()
     const Rect bounds = { 160, 660, SInt16(160 + kSide), SInt16(660 + kSide) };
     static const KeyTarget kTarget = { &CloseLightingTutor, &LightingTutorKey };
     if (!open_window(d, bounds, CFSTR("Lighting Tutor"), NewEventHandlerUPP(key_window_handler), kKeyWindowEvents, 3,
-            const_cast<KeyTarget*>(&kTarget), &kTutorPress))
+                     const_cast<KeyTarget*>(&kTarget), &kTutorPress))
         return;
     take_keys(d.window);
     if (d.context) {
@@ -751,11 +758,23 @@ void folding_projection(SInt32 scene)
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     switch (scene) {
-    case 1: glTranslatef(0, 0, -2000); glRotatef(20, 1, 0, 0); break;
-    case 2: glTranslatef(0, 0.2f, -5.5f); glRotatef(-25, 0, 1, 0); break;
-    case 3: glTranslatef(0, 0, -1300); glRotatef(-30, 1, 0, 0); break;
-    case 5: glTranslatef(0, 0, -3.5f); break;
-    default: break;
+    case 1:
+        glTranslatef(0, 0, -2000);
+        glRotatef(20, 1, 0, 0);
+        break;
+    case 2:
+        glTranslatef(0, 0.2f, -5.5f);
+        glRotatef(-25, 0, 1, 0);
+        break;
+    case 3:
+        glTranslatef(0, 0, -1300);
+        glRotatef(-30, 1, 0, 0);
+        break;
+    case 5:
+        glTranslatef(0, 0, -3.5f);
+        break;
+    default:
+        break;
     }
 }
 
@@ -771,8 +790,12 @@ void start_folding_scene(SInt32 scene)
     glClearColor(0.16f, 0.18f, 0.22f, 1);
     glDisable(GL_LIGHTING);
     switch (scene) {
-    case 2: build_bag_lists(); break;
-    case 3: init_flag_wave(); break;
+    case 2:
+        build_bag_lists();
+        break;
+    case 3:
+        init_flag_wave();
+        break;
     case 4: {
         // The tiles show our checker, spread to RGBA.
         const std::vector<std::uint8_t> rgb = checker_texels(0);
@@ -790,7 +813,8 @@ void start_folding_scene(SInt32 scene)
         glLightfv(GL_LIGHT0, GL_POSITION, position);
         break;
     }
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -807,7 +831,9 @@ void DrawFoldingFrame()
     glEnable(GL_DEPTH_TEST);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     switch (scene) {
-    case 1: draw_folding_case(); break;
+    case 1:
+        draw_folding_case();
+        break;
     case 2:
         glEnable(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, gFoldingDemos.textures[1]);
@@ -820,12 +846,15 @@ void DrawFoldingFrame()
         DrawFlagWaveScene();
         glDisable(GL_TEXTURE_2D);
         break;
-    case 4: draw_texture_tiles(); break;
+    case 4:
+        draw_texture_tiles();
+        break;
     case 5:
         glBindTexture(GL_TEXTURE_2D, gFoldingDemos.textures[2]);
         env_display();
         break;
-    default: break;
+    default:
+        break;
     }
     glDisable(GL_TEXTURE_2D);
     aglSwapBuffers(d.context);
@@ -847,7 +876,7 @@ void FoldingKey(unsigned char key)
         start_folding_scene(key - '0');
     } else if (key == 'p') {
         build_case_lists(gFoldingDemos.fivePanels == 1 ? 0 : 1);
-        gFoldingDemos.caseMotion = FoldAnimation { 0, gFoldingDemos.fivePanels == 1 ? -150.0f : 0.0f };
+        gFoldingDemos.caseMotion = FoldAnimation{ 0, gFoldingDemos.fivePanels == 1 ? -150.0f : 0.0f };
         gFoldingDemos.wait = 0;
         gFoldingDemos.direction = 0;
     } else {
@@ -866,7 +895,7 @@ void OpenFoldingDemonstrations()
     const Rect bounds = { 160, 660, SInt16(160 + kSide), SInt16(660 + kSide) };
     static const KeyTarget kTarget = { &CloseFoldingDemonstrations, &FoldingKey };
     if (!open_window(d, bounds, CFSTR("Folding Demonstrations"), NewEventHandlerUPP(key_window_handler),
-            kKeyWindowEvents, 3, const_cast<KeyTarget*>(&kTarget)))
+                     kKeyWindowEvents, 3, const_cast<KeyTarget*>(&kTarget)))
         return;
     take_keys(d.window);
     if (d.context) {
@@ -877,7 +906,7 @@ void OpenFoldingDemonstrations()
     }
     DrawFoldingFrame();
     InstallEventLoopTimer(GetCurrentEventLoop(), kFrameInterval, kFrameInterval, timer_proc,
-        reinterpret_cast<void*>(&DrawFoldingFrame), &d.timer);
+                          reinterpret_cast<void*>(&DrawFoldingFrame), &d.timer);
 }
 
 void CloseFoldingDemonstrations()

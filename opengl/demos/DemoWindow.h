@@ -28,8 +28,8 @@ struct DemoWindows {
     DemoWindowState tutor;
     DemoWindowState folding;
     SInt32 foldingScene = 1; // 1 case, 2 bag, 3 flag, 4 tiles, 5 torus
-    bool dragging = false;    // the shadowed room's light or a tutor's number is being dragged
-    bool pulling = false;    // the rubber sheet is held by the pointer
+    bool dragging = false; // the shadowed room's light or a tutor's number is being dragged
+    bool pulling = false; // the rubber sheet is held by the pointer
     Point pointer = { 0, 0 }; // where it was last held, in the sheet's own units (y upwards)
 };
 extern DemoWindows gDemoWindows;

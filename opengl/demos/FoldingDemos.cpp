@@ -14,7 +14,7 @@ FoldingDemoState gFoldingDemos;
 
 namespace {
 
-void reset_folding_demos() { gFoldingDemos = FoldingDemoState {}; }
+void reset_folding_demos() { gFoldingDemos = FoldingDemoState{}; }
 
 const lv::RegisterReset g_reset_folding_demos("folding demonstrations", 893, reset_folding_demos);
 
@@ -99,9 +99,15 @@ void advance_three_panels()
         }
     };
     switch (m.state) {
-    case 0: rest(2, 1); break;
-    case 3: rest(2, -1); break;
-    case 4: rest(1, -1); break;
+    case 0:
+        rest(2, 1);
+        break;
+    case 3:
+        rest(2, -1);
+        break;
+    case 4:
+        rest(1, -1);
+        break;
     case 1:
         m.c += 2.0f * float(s.direction);
         if (m.c >= 179)
@@ -311,13 +317,26 @@ void draw_folding_bag()
             s.bagState = s.bagState == 0 ? 1 : 6;
         }
         break;
-    case 1: turn(s.bagA, 180, 2, 0); break;
-    case 2: turn(s.bagB, 180, 3, 1); break;
-    case 3: turn(c, 84, 4, 2); break;
-    case 4: turn(s.bagD, 84, 5, 3); break;
-    case 5: turn(e, 84, 6, 4); break;
-    case 6: turn(s.bagF, 84, 7, 5); break;
-    default: break;
+    case 1:
+        turn(s.bagA, 180, 2, 0);
+        break;
+    case 2:
+        turn(s.bagB, 180, 3, 1);
+        break;
+    case 3:
+        turn(c, 84, 4, 2);
+        break;
+    case 4:
+        turn(s.bagD, 84, 5, 3);
+        break;
+    case 5:
+        turn(e, 84, 6, 4);
+        break;
+    case 6:
+        turn(s.bagF, 84, 7, 5);
+        break;
+    default:
+        break;
     }
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glColor3ub(67, 205, 128);
@@ -476,8 +495,8 @@ void draw_texture_tiles()
     glPixelStorei(GL_PACK_SKIP_ROWS, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    gluScaleImage(GL_RGBA, s.sourceWidth, s.sourceHeight, GL_UNSIGNED_BYTE, s.source.data(), tw0, th0,
-        GL_UNSIGNED_BYTE, chain[0].data());
+    gluScaleImage(GL_RGBA, s.sourceWidth, s.sourceHeight, GL_UNSIGNED_BYTE, s.source.data(), tw0, th0, GL_UNSIGNED_BYTE,
+                  chain[0].data());
     for (int l = 1; l <= L; ++l) {
         const int pw = widths[std::size_t(l - 1)], ph = heights[std::size_t(l - 1)];
         const int w = std::max(1, pw / 2), h = std::max(1, ph / 2);
@@ -489,10 +508,11 @@ void draw_texture_tiles()
         glPixelStorei(GL_UNPACK_SKIP_ROWS, 1);
         glPixelStorei(GL_PACK_ROW_LENGTH, w + 2);
         gluScaleImage(GL_RGBA, pw, ph, GL_UNSIGNED_BYTE, chain[std::size_t(l - 1)].data(), w, h, GL_UNSIGNED_BYTE,
-            chain[std::size_t(l)].data());
+                      chain[std::size_t(l)].data());
     }
-    for (GLenum name : std::initializer_list<GLenum> { GL_PACK_ROW_LENGTH, GL_PACK_SKIP_PIXELS, GL_PACK_SKIP_ROWS, GL_UNPACK_ROW_LENGTH,
-             GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SKIP_ROWS })
+    for (GLenum name :
+         std::initializer_list<GLenum>{ GL_PACK_ROW_LENGTH, GL_PACK_SKIP_PIXELS, GL_PACK_SKIP_ROWS,
+                                        GL_UNPACK_ROW_LENGTH, GL_UNPACK_SKIP_PIXELS, GL_UNPACK_SKIP_ROWS })
         glPixelStorei(name, 0);
     glEnable(GL_TEXTURE_2D);
     // Mesa takes no texture borders: each tile's levels are uploaded without theirs (the
@@ -509,7 +529,8 @@ void draw_texture_tiles()
                 glPixelStorei(GL_UNPACK_ROW_LENGTH, lw + 2);
                 glPixelStorei(GL_UNPACK_SKIP_PIXELS, c * tw + 1);
                 glPixelStorei(GL_UNPACK_SKIP_ROWS, r * th + 1);
-                glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE, chain[std::size_t(l)].data());
+                glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA, tw, th, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             chain[std::size_t(l)].data());
             }
             glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
             glPixelStorei(GL_UNPACK_SKIP_PIXELS, 0);
@@ -540,15 +561,30 @@ void draw_open_box()
     glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, white);
     glBegin(GL_QUADS);
     glNormal3f(0, 1, 0);
-    glVertex3f(-1, -1, -1); glVertex3f(1, -1, -1); glVertex3f(1, -1, 1); glVertex3f(-1, -1, 1);
+    glVertex3f(-1, -1, -1);
+    glVertex3f(1, -1, -1);
+    glVertex3f(1, -1, 1);
+    glVertex3f(-1, -1, 1);
     glNormal3f(0, -1, 0);
-    glVertex3f(-1, 1, -1); glVertex3f(-1, 1, 1); glVertex3f(1, 1, 1); glVertex3f(1, 1, -1);
+    glVertex3f(-1, 1, -1);
+    glVertex3f(-1, 1, 1);
+    glVertex3f(1, 1, 1);
+    glVertex3f(1, 1, -1);
     glNormal3f(1, 0, 0);
-    glVertex3f(-1, -1, -1); glVertex3f(-1, -1, 1); glVertex3f(-1, 1, 1); glVertex3f(-1, 1, -1);
+    glVertex3f(-1, -1, -1);
+    glVertex3f(-1, -1, 1);
+    glVertex3f(-1, 1, 1);
+    glVertex3f(-1, 1, -1);
     glNormal3f(-1, 0, 0);
-    glVertex3f(1, -1, -1); glVertex3f(1, 1, -1); glVertex3f(1, 1, 1); glVertex3f(1, -1, 1);
+    glVertex3f(1, -1, -1);
+    glVertex3f(1, 1, -1);
+    glVertex3f(1, 1, 1);
+    glVertex3f(1, -1, 1);
     glNormal3f(0, 0, 1);
-    glVertex3f(-1, -1, -1); glVertex3f(-1, 1, -1); glVertex3f(1, 1, -1); glVertex3f(1, -1, -1);
+    glVertex3f(-1, -1, -1);
+    glVertex3f(-1, 1, -1);
+    glVertex3f(1, 1, -1);
+    glVertex3f(1, -1, -1);
     glEnd();
 }
 
@@ -612,7 +648,7 @@ void env_display()
 // ---- Power-of-two loader ----
 
 std::vector<std::uint8_t> pad_to_pow2(const std::vector<std::uint8_t>& rgba, std::int32_t width, std::int32_t height,
-    std::int32_t* paddedWidth, std::int32_t* paddedHeight)
+                                      std::int32_t* paddedWidth, std::int32_t* paddedHeight)
 {
     auto up = [](std::int32_t n) {
         std::int32_t p = 1;
@@ -626,7 +662,7 @@ std::vector<std::uint8_t> pad_to_pow2(const std::vector<std::uint8_t>& rgba, std
     std::vector<std::uint8_t> padded(std::size_t(pw) * std::size_t(ph) * 4, 0);
     for (std::int32_t y = 0; y < height; ++y)
         std::copy_n(rgba.begin() + std::ptrdiff_t(y) * width * 4, std::size_t(width) * 4,
-            padded.begin() + std::ptrdiff_t(y) * pw * 4);
+                    padded.begin() + std::ptrdiff_t(y) * pw * 4);
     return padded;
 }
 

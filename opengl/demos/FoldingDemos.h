@@ -22,15 +22,15 @@ struct FoldingDemoState {
     // Folding case.
     std::int32_t fivePanels = 1;
     GLuint listBase = 0; // one less than the first of its five lists
-    FoldAnimation caseMotion { 0, -150, 0, 0 };
-    std::int32_t wait = 0;      // shared by the case and the bag
+    FoldAnimation caseMotion{ 0, -150, 0, 0 };
+    std::int32_t wait = 0; // shared by the case and the bag
     std::int32_t direction = 0; // shared by the case and the bag
     // Folding bag: lists 1 to 8 of the bag at bagBase + n - 1.
     GLuint bagBase = 0;
     std::int32_t bagState = 0;
     float bagA = 0, bagB = 0, bagD = 0, bagF = 0; // its C and E are the case's C and B
     // Flag wave: [row][column] (x, y, z).
-    float flag[45][45][3] {};
+    float flag[45][45][3]{};
     // Texture tiles: the source image and the level chain's shape.
     std::vector<std::uint8_t> source; // RGBA
     std::int32_t sourceWidth = 0, sourceHeight = 0;
@@ -42,7 +42,7 @@ struct FoldingDemoState {
     // The last padded texture's size.
     std::int32_t paddedWidth = 0, paddedHeight = 0;
     // The host's textures: texture number n of the demonstrations is textures[n] (six).
-    GLuint textures[6] {};
+    GLuint textures[6]{};
     std::uint32_t startTicks = 0; // the tick count when the host started the clock
 };
 extern FoldingDemoState gFoldingDemos;
@@ -70,6 +70,6 @@ bool load_texture_pow2(const std::string& name);
 // The padding alone: the rows of a width × height RGBA image copied to the start of the
 // rows of a power-of-two image (its size in the out values).
 std::vector<std::uint8_t> pad_to_pow2(const std::vector<std::uint8_t>& rgba, std::int32_t width, std::int32_t height,
-    std::int32_t* paddedWidth, std::int32_t* paddedHeight);
+                                      std::int32_t* paddedWidth, std::int32_t* paddedHeight);
 // Frees the case's and the bag's lists (their context current).
 void free_folding_lists();

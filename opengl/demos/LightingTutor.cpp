@@ -10,7 +10,7 @@
 
 namespace {
 
-void reset_tutor() { gTutor = TutorState {}; }
+void reset_tutor() { gTutor = TutorState{}; }
 
 const lv::RegisterReset g_reset_tutor("lighting tutor", 893, reset_tutor);
 
@@ -95,8 +95,8 @@ constexpr CellRow kRows[] = {
     { 47, 1, { 415 }, 390, 0, 1, { 0 }, 1, "%.1f" },
 };
 
-constexpr float kResetPreset[13] = { 0.105882f, 0.058824f, 0.113725f, 1, 0.427451f, 0.470588f, 0.541176f, 1,
-    0.333333f, 0.333333f, 0.521569f, 1, 9.84615f };
+constexpr float kResetPreset[13] = { 0.105882f, 0.058824f, 0.113725f, 1,         0.427451f, 0.470588f, 0.541176f,
+                                     1,         0.333333f, 0.333333f, 0.521569f, 1,         9.84615f };
 
 TutorCell& cell(int id) { return gTutor.cells[id - 1]; }
 
@@ -159,8 +159,8 @@ void fill_tutor_cells(TutorCell cells[kTutorCellCount])
     for (const CellRow& row : kRows)
         for (int k = 0; k < row.count; ++k) {
             const int id = row.first + k;
-            cells[id - 1] = TutorCell { id, row.x[k], row.y, row.min, row.max, row.values[k], row.step,
-                kInfo[id - 1], row.format };
+            cells[id - 1] =
+                TutorCell{ id, row.x[k], row.y, row.min, row.max, row.values[k], row.step, kInfo[id - 1], row.format };
         }
 }
 
@@ -202,8 +202,14 @@ std::int32_t hit_cell(const TutorCell& c, std::int32_t x, std::int32_t y)
 }
 
 void spot_mouse(std::int32_t, std::int32_t state, std::int32_t x, std::int32_t y) { select_from(state, x, y, 17, 24); }
-void material_mouse(std::int32_t, std::int32_t state, std::int32_t x, std::int32_t y) { select_from(state, x, y, 25, 41); }
-void lmodel_mouse(std::int32_t, std::int32_t state, std::int32_t x, std::int32_t y) { select_from(state, x, y, 42, 47); }
+void material_mouse(std::int32_t, std::int32_t state, std::int32_t x, std::int32_t y)
+{
+    select_from(state, x, y, 25, 41);
+}
+void lmodel_mouse(std::int32_t, std::int32_t state, std::int32_t x, std::int32_t y)
+{
+    select_from(state, x, y, 42, 47);
+}
 
 void tutor_motion(std::int32_t x, std::int32_t y)
 {
@@ -218,9 +224,15 @@ void tutor_motion(std::int32_t x, std::int32_t y)
 TutorAnswer tutor_keyboard(unsigned char key, std::int32_t, std::int32_t)
 {
     switch (key) {
-    case 's': gTutor.page = TutorPage::Spot; return TutorAnswer::Done;
-    case 'm': gTutor.page = TutorPage::Material; return TutorAnswer::Done;
-    case 'l': gTutor.page = TutorPage::LightModel; return TutorAnswer::Done;
+    case 's':
+        gTutor.page = TutorPage::Spot;
+        return TutorAnswer::Done;
+    case 'm':
+        gTutor.page = TutorPage::Material;
+        return TutorAnswer::Done;
+    case 'l':
+        gTutor.page = TutorPage::LightModel;
+        return TutorAnswer::Done;
     case 'r':
         set_cells(1, { -2, 2, 2, 1 });
         set_cells(5, { 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 1 });
@@ -333,20 +345,35 @@ void lmodel_display() { page(lmodel_block); }
 void tutor_mouse(std::int32_t button, std::int32_t state, std::int32_t x, std::int32_t y)
 {
     switch (gTutor.page) {
-    case TutorPage::Spot: spot_mouse(button, state, x, y); break;
-    case TutorPage::Material: material_mouse(button, state, x, y); break;
-    case TutorPage::LightModel: lmodel_mouse(button, state, x, y); break;
-    case TutorPage::None: break;
+    case TutorPage::Spot:
+        spot_mouse(button, state, x, y);
+        break;
+    case TutorPage::Material:
+        material_mouse(button, state, x, y);
+        break;
+    case TutorPage::LightModel:
+        lmodel_mouse(button, state, x, y);
+        break;
+    case TutorPage::None:
+        break;
     }
 }
 
 void tutor_display()
 {
     switch (gTutor.page) {
-    case TutorPage::Spot: spot_display(); break;
-    case TutorPage::Material: material_display(); break;
-    case TutorPage::LightModel: lmodel_display(); break;
-    case TutorPage::None: glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT); break;
+    case TutorPage::Spot:
+        spot_display();
+        break;
+    case TutorPage::Material:
+        material_display();
+        break;
+    case TutorPage::LightModel:
+        lmodel_display();
+        break;
+    case TutorPage::None:
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
     }
 }
 

@@ -32,7 +32,7 @@ void fill_tutor_cells(TutorCell cells[kTutorCellCount]);
 
 struct TutorState {
     TutorState() { fill_tutor_cells(cells); }
-    TutorCell cells[kTutorCellCount] {}; // cell id n at index n - 1
+    TutorCell cells[kTutorCellCount]{}; // cell id n at index n - 1
     std::int32_t selection = 0;
     std::int32_t lastY = 0;
     TutorPage page = TutorPage::None;

@@ -3,11 +3,11 @@
 
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Sound.h"
-#include "platform/fonts/Fonts.h"
-#include "platform/fonts/QuickDrawText.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -58,7 +58,7 @@ void reset_service_browse()
     release(name);
     if (s.window)
         DisposeWindow(s.window);
-    s = ServiceBrowseState {};
+    s = ServiceBrowseState{};
 }
 
 const lv::RegisterReset g_reset_service_browse("network browse test", 893, reset_service_browse);
@@ -146,7 +146,7 @@ bool next_event(EventRecord* event, UInt32 sleep)
 
 void wait_once(UInt32 sleep)
 {
-    EventRecord event {};
+    EventRecord event{};
     if (!next_event(&event, sleep))
         return;
     if (event.what == updateEvt && gServiceBrowse.window
@@ -165,12 +165,12 @@ void wait_once(UInt32 sleep)
 SInt32 start_browsing()
 {
     ServiceBrowseState& s = gServiceBrowse;
-    CFNetServiceClientContext context {};
+    CFNetServiceClientContext context{};
     s.browser = CFNetServiceBrowserCreate(kCFAllocatorDefault, TestBrowserCallback, &context);
     if (!s.browser)
         return -108; // memFullErr
     CFNetServiceBrowserScheduleWithRunLoop(s.browser, CFRunLoopGetCurrent(), kCFRunLoopCommonModes);
-    CFStreamError error {};
+    CFStreamError error{};
     if (CFNetServiceBrowserSearchForServices(s.browser, CFSTR(""), s.type, &error)) {
         s.browsing = true;
         return 0;
@@ -178,7 +178,8 @@ SInt32 start_browsing()
     CFNetServiceBrowserUnscheduleFromRunLoop(s.browser, CFRunLoopGetCurrent(), kCFRunLoopCommonModes);
     CFRelease(s.browser);
     s.browser = nullptr;
-    say("CFNetServiceBrowserSearchForServices returned (domain = %d, error = %ld)\n", int(error.domain), long(error.error));
+    say("CFNetServiceBrowserSearchForServices returned (domain = %d, error = %ld)\n", int(error.domain),
+        long(error.error));
     explain(error.error);
     return error.error;
 }
@@ -187,10 +188,10 @@ void start_registering()
 {
     ServiceBrowseState& s = gServiceBrowse;
     s.registered = CFNetServiceCreate(kCFAllocatorDefault, CFSTR(""), s.type, s.name, s.port);
-    CFStreamError error {};
+    CFStreamError error{};
     s.isRegistered = false;
     if (s.registered) {
-        CFNetServiceClientContext context {};
+        CFNetServiceClientContext context{};
         CFNetServiceSetClient(s.registered, TestRegisterCallback, &context);
         CFNetServiceScheduleWithRunLoop(s.registered, CFRunLoopGetCurrent(), kCFRunLoopCommonModes);
         s.isRegistered = CFNetServiceRegister(s.registered, &error);
@@ -243,10 +244,10 @@ void TestBrowserCallback(CFNetServiceBrowserRef, CFOptionFlags flags, CFTypeRef 
     s.resolving = CFNetServiceCreate(kCFAllocatorDefault, CFSTR(""), s.type, CFNetServiceGetName(service), 0);
     if (!s.resolving)
         return;
-    CFNetServiceClientContext context {};
+    CFNetServiceClientContext context{};
     CFNetServiceSetClient(s.resolving, TestResolveCallback, &context);
     CFNetServiceScheduleWithRunLoop(s.resolving, CFRunLoopGetCurrent(), kCFRunLoopCommonModes);
-    CFStreamError error {};
+    CFStreamError error{};
     if (!CFNetServiceResolve(s.resolving, &error)) {
         end_service(s.resolving, false);
         say("CFNetServiceResolve returned (domain = %d, error = %ld)\n", int(error.domain), long(error.error));
@@ -294,7 +295,8 @@ void RunServiceBrowseTest()
         s.quit = true;
     }
     if (!s.quit)
-        say("The browser is running looking for our Service Type \nPress 'q' to quit\nPress 'c' to continue with this test\n");
+        say("The browser is running looking for our Service Type \nPress 'q' to quit\nPress 'c' to continue with this "
+            "test\n");
     while (!s.quit) {
         if (s.proceed) {
             start_registering();
@@ -323,7 +325,7 @@ void RunServiceBrowseTest()
         wait_once(1);
     if (s.browsing) {
         say("Stopping the browser\n");
-        CFStreamError error {};
+        CFStreamError error{};
         CFNetServiceBrowserStopSearch(s.browser, &error);
         end_browser();
         s.browsing = false;
@@ -354,7 +356,8 @@ void OpenServiceBrowseTest()
     }
     const Rect bounds = { 160, 660, 160 + 400, 660 + 560 };
     if (CreateNewWindow(kDocumentWindowClass,
-            kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &s.window)
+                        kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute,
+                        &bounds, &s.window)
             != noErr
         || !s.window) {
         s.window = nullptr;

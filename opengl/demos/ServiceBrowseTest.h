@@ -35,7 +35,7 @@ extern ServiceBrowseState gServiceBrowse;
 // Runs the whole test and returns when it is over.
 void RunServiceBrowseTest();
 void TestBrowserCallback(CFNetServiceBrowserRef browser, CFOptionFlags flags, CFTypeRef domainOrService,
-    CFStreamError* error, void* info);
+                         CFStreamError* error, void* info);
 void TestResolveCallback(CFNetServiceRef service, CFStreamError* error, void* info);
 void TestRegisterCallback(CFNetServiceRef service, CFStreamError* error, void* info);
 // The waits' key rule: "q" or "Q" sets quit, "c" or "C" sets continue.

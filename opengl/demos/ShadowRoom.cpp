@@ -12,7 +12,7 @@ ShadowRoomState gShadowRoom;
 
 namespace {
 
-void reset_shadow_room() { gShadowRoom = ShadowRoomState {}; }
+void reset_shadow_room() { gShadowRoom = ShadowRoomState{}; }
 
 const lv::RegisterReset g_reset_shadow_room("shadowed room", 893, reset_shadow_room);
 
@@ -89,10 +89,14 @@ void shadow_init()
     glColor3f(1, 1, 1);
     {
         const float right[3] = { -1, 0, 0 };
-        const float rightCorners[4][3] = { { 500, -500, -6 }, { 500, 500, -6 }, { 500, 500, -600 }, { 500, -500, -600 } };
+        const float rightCorners[4][3] = {
+            { 500, -500, -6 }, { 500, 500, -6 }, { 500, 500, -600 }, { 500, -500, -600 }
+        };
         quad(right, rightCorners);
         const float ceiling[3] = { 0, -1, 0 };
-        const float ceilingCorners[4][3] = { { -500, 500, -6 }, { -500, 500, -600 }, { 500, 500, -600 }, { 500, 500, -6 } };
+        const float ceilingCorners[4][3] = {
+            { -500, 500, -6 }, { -500, 500, -600 }, { 500, 500, -600 }, { 500, 500, -6 }
+        };
         quad(ceiling, ceilingCorners);
     }
     glEndList();
@@ -141,7 +145,9 @@ void shadow_init()
     glNewList(list(kLeftWallList), GL_COMPILE);
     {
         const float normal[3] = { 1, 0, 0 };
-        const float corners[4][3] = { { -500, -500, -6 }, { -500, -500, -600 }, { -500, 500, -600 }, { -500, 500, -6 } };
+        const float corners[4][3] = {
+            { -500, -500, -6 }, { -500, -500, -600 }, { -500, 500, -600 }, { -500, 500, -6 }
+        };
         quad(normal, corners);
     }
     glEndList();
@@ -149,7 +155,9 @@ void shadow_init()
     glNewList(list(kBackWallList), GL_COMPILE);
     {
         const float normal[3] = { 0, 0, 1 };
-        const float corners[4][3] = { { -500, -500, -600 }, { 500, -500, -600 }, { 500, 500, -600 }, { -500, 500, -600 } };
+        const float corners[4][3] = {
+            { -500, -500, -600 }, { 500, -500, -600 }, { 500, 500, -600 }, { -500, 500, -600 }
+        };
         quad(normal, corners);
     }
     glEndList();

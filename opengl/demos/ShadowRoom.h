@@ -14,7 +14,7 @@ struct ShadowRoomState {
     // The unnormalised planes through the first three corners of each surface's quad:
     // floor (y = -500), left wall (x = -500), back wall (z = -600).
     float planes[3][4] = { { 0, 594000, 0, 297000000 }, { 594000, 0, 0, 297000000 }, { 0, 0, 1000000, 600000000 } };
-    float matrices[3][16] {};  // each plane's shadow matrix for the light
+    float matrices[3][16]{}; // each plane's shadow matrix for the light
     // The size the light drag is measured against: the host's window. Left at 0 (no host)
     // a drag changes nothing.
     std::int32_t width = 0, height = 0;
@@ -28,8 +28,14 @@ extern ShadowRoomState gShadowRoom;
 enum ShadowPlane { kShadowFloor = 0, kShadowLeftWall = 1, kShadowBackWall = 2 };
 // The scene's lists by their number in the scene (1 to 8).
 enum ShadowList : int {
-    kSphereList = 1, kConeList = 2, kLightMarkerList = 3, kLeftWallList = 4, kFloorList = 5,
-    kRightWallAndCeilingList = 6, kCastersList = 7, kBackWallList = 8,
+    kSphereList = 1,
+    kConeList = 2,
+    kLightMarkerList = 3,
+    kLeftWallList = 4,
+    kFloorList = 5,
+    kRightWallAndCeilingList = 6,
+    kCastersList = 7,
+    kBackWallList = 8,
 };
 
 // GL state, planes, shadow matrices and display lists (a context current).

@@ -18,8 +18,7 @@
 #include <string>
 #include <vector>
 
-struct __CFRunLoop {
-};
+struct __CFRunLoop {};
 
 namespace {
 
@@ -34,10 +33,11 @@ struct DnsSdCalls {
 
 lv::LoadableLibrary& dnssd_library()
 {
-    static lv::LoadableLibrary& library = *new lv::LoadableLibrary("dns_sd", LV_SONAME_avahi_compat_libdns_sd,
+    static lv::LoadableLibrary& library = *new lv::LoadableLibrary(
+        "dns_sd", LV_SONAME_avahi_compat_libdns_sd,
         { LV_LIBRARY_ENTRY(g_dnssd, DNSServiceBrowse), LV_LIBRARY_ENTRY(g_dnssd, DNSServiceResolve),
-            LV_LIBRARY_ENTRY(g_dnssd, DNSServiceRegister), LV_LIBRARY_ENTRY(g_dnssd, DNSServiceRefSockFD),
-            LV_LIBRARY_ENTRY(g_dnssd, DNSServiceProcessResult), LV_LIBRARY_ENTRY(g_dnssd, DNSServiceRefDeallocate) });
+          LV_LIBRARY_ENTRY(g_dnssd, DNSServiceRegister), LV_LIBRARY_ENTRY(g_dnssd, DNSServiceRefSockFD),
+          LV_LIBRARY_ENTRY(g_dnssd, DNSServiceProcessResult), LV_LIBRARY_ENTRY(g_dnssd, DNSServiceRefDeallocate) });
     return library;
 }
 
@@ -60,16 +60,13 @@ std::string utf8(CFStringRef s)
 void fail(CFStreamError* error, SInt32 code)
 {
     if (error)
-        *error = CFStreamError { kCFStreamErrorDomainNetServices, code };
+        *error = CFStreamError{ kCFStreamErrorDomainNetServices, code };
 }
 
 }
 
 struct __CFNetServiceBrowser final : lv::CFObject {
-    __CFNetServiceBrowser()
-        : CFObject(lv::CFKind::NetServiceBrowser)
-    {
-    }
+    __CFNetServiceBrowser() : CFObject(lv::CFKind::NetServiceBrowser) {}
     ~__CFNetServiceBrowser() override;
     std::string describe() const override { return "<CFNetServiceBrowser>"; }
     CFNetServiceBrowserClientCallBack callback = nullptr;
@@ -81,10 +78,7 @@ struct __CFNetServiceBrowser final : lv::CFObject {
 };
 
 struct __CFNetService final : lv::CFObject {
-    __CFNetService()
-        : CFObject(lv::CFKind::NetService)
-    {
-    }
+    __CFNetService() : CFObject(lv::CFKind::NetService) {}
     ~__CFNetService() override;
     std::string describe() const override { return "<CFNetService " + name + "." + type + ">"; }
     std::string domain, type, name;
@@ -119,14 +113,14 @@ void end_ref(DNSServiceRef& ref)
 }
 
 void DNSSD_API browse_reply(DNSServiceRef, DNSServiceFlags flags, uint32_t, DNSServiceErrorType errorCode,
-    const char* name, const char* type, const char* domain, void* context)
+                            const char* name, const char* type, const char* domain, void* context)
 {
     auto* browser = static_cast<__CFNetServiceBrowser*>(context);
     if (!browser->callback || browser->invalid)
         return;
-    CFStreamError error { 0, 0 };
+    CFStreamError error{ 0, 0 };
     if (errorCode != kDNSServiceErr_NoError) {
-        error = CFStreamError { kCFStreamErrorDomainNetServices, SInt32(errorCode) };
+        error = CFStreamError{ kCFStreamErrorDomainNetServices, SInt32(errorCode) };
         browser->callback(browser, 0, nullptr, &error, browser->info);
         return;
     }
@@ -147,21 +141,22 @@ void DNSSD_API browse_reply(DNSServiceRef, DNSServiceFlags flags, uint32_t, DNSS
 }
 
 void DNSSD_API resolve_reply(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServiceErrorType errorCode, const char*,
-    const char* host, uint16_t port, uint16_t textLength, const unsigned char* text, void* context)
+                             const char* host, uint16_t port, uint16_t textLength, const unsigned char* text,
+                             void* context)
 {
     auto* service = static_cast<__CFNetService*>(context);
-    CFStreamError error { 0, 0 };
+    CFStreamError error{ 0, 0 };
     if (errorCode == kDNSServiceErr_NoError) {
         if (!service->addressing)
             service->addressing = CFArrayCreateMutable(nullptr, 0, &kCFTypeArrayCallBacks);
         // The host's IPv4 addresses, each with the service's port (network order).
-        addrinfo hints {};
+        addrinfo hints{};
         hints.ai_family = AF_INET;
         hints.ai_socktype = SOCK_DGRAM;
         addrinfo* found = nullptr;
         if (host && getaddrinfo(host, nullptr, &hints, &found) == 0) {
             for (addrinfo* a = found; a; a = a->ai_next) {
-                sockaddr_in address {};
+                sockaddr_in address{};
                 std::memcpy(&address, a->ai_addr, std::min<std::size_t>(sizeof address, a->ai_addrlen));
                 address.sin_port = port;
                 CFDataRef data = CFDataCreate(nullptr, reinterpret_cast<const UInt8*>(&address), sizeof address);
@@ -174,21 +169,21 @@ void DNSSD_API resolve_reply(DNSServiceRef, DNSServiceFlags, uint32_t, DNSServic
             CFRelease(service->text);
         service->text = textLength ? CFDataCreate(nullptr, text, textLength) : nullptr;
     } else {
-        error = CFStreamError { kCFStreamErrorDomainNetServices, SInt32(errorCode) };
+        error = CFStreamError{ kCFStreamErrorDomainNetServices, SInt32(errorCode) };
     }
     if (service->callback)
         service->callback(service, &error, service->info);
 }
 
 void DNSSD_API register_reply(DNSServiceRef, DNSServiceFlags, DNSServiceErrorType errorCode, const char*, const char*,
-    const char*, void* context)
+                              const char*, void* context)
 {
     auto* service = static_cast<__CFNetService*>(context);
-    CFStreamError error { 0, 0 };
+    CFStreamError error{ 0, 0 };
     if (errorCode == kDNSServiceErr_NameConflict)
-        error = CFStreamError { kCFStreamErrorDomainNetServices, kCFNetServicesErrorCollision };
+        error = CFStreamError{ kCFStreamErrorDomainNetServices, kCFNetServicesErrorCollision };
     else if (errorCode != kDNSServiceErr_NoError)
-        error = CFStreamError { kCFStreamErrorDomainNetServices, SInt32(errorCode) };
+        error = CFStreamError{ kCFStreamErrorDomainNetServices, SInt32(errorCode) };
     if (service->callback)
         service->callback(service, &error, service->info);
 }
@@ -263,7 +258,7 @@ SInt32 CFRunLoopRunInMode(CFStringRef, CFTimeInterval seconds, Boolean returnAft
 }
 
 CFNetServiceBrowserRef CFNetServiceBrowserCreate(CFAllocatorRef, CFNetServiceBrowserClientCallBack clientCB,
-    CFNetServiceClientContext* clientContext)
+                                                 CFNetServiceClientContext* clientContext)
 {
     if (!clientCB)
         return nullptr;
@@ -289,8 +284,8 @@ void CFNetServiceBrowserUnscheduleFromRunLoop(CFNetServiceBrowserRef browser, CF
     }
 }
 
-Boolean CFNetServiceBrowserSearchForServices(CFNetServiceBrowserRef browser, CFStringRef domain, CFStringRef serviceType,
-    CFStreamError* error)
+Boolean CFNetServiceBrowserSearchForServices(CFNetServiceBrowserRef browser, CFStringRef domain,
+                                             CFStringRef serviceType, CFStreamError* error)
 {
     fail(error, 0);
     if (!browser || !serviceType || browser->invalid) {
@@ -308,7 +303,7 @@ Boolean CFNetServiceBrowserSearchForServices(CFNetServiceBrowserRef browser, CFS
     browser->type = utf8(serviceType);
     const std::string d = utf8(domain);
     const DNSServiceErrorType status = g_dnssd.DNSServiceBrowse(&browser->ref, 0, 0, browser->type.c_str(),
-        d.empty() ? nullptr : d.c_str(), browse_reply, browser);
+                                                                d.empty() ? nullptr : d.c_str(), browse_reply, browser);
     if (status != kDNSServiceErr_NoError) {
         browser->ref = nullptr;
         fail(error, SInt32(status));
@@ -320,7 +315,7 @@ Boolean CFNetServiceBrowserSearchForServices(CFNetServiceBrowserRef browser, CFS
 void CFNetServiceBrowserStopSearch(CFNetServiceBrowserRef browser, CFStreamError* error)
 {
     if (error)
-        *error = CFStreamError { 0, 0 };
+        *error = CFStreamError{ 0, 0 };
     if (browser)
         end_ref(browser->ref);
 }
@@ -335,7 +330,7 @@ void CFNetServiceBrowserInvalidate(CFNetServiceBrowserRef browser)
 }
 
 CFNetServiceRef CFNetServiceCreate(CFAllocatorRef, CFStringRef domain, CFStringRef serviceType, CFStringRef name,
-    SInt32 port)
+                                   SInt32 port)
 {
     if (!serviceType || !name)
         return nullptr;
@@ -350,7 +345,7 @@ CFNetServiceRef CFNetServiceCreate(CFAllocatorRef, CFStringRef domain, CFStringR
 }
 
 Boolean CFNetServiceSetClient(CFNetServiceRef service, CFNetServiceClientCallBack clientCB,
-    CFNetServiceClientContext* clientContext)
+                              CFNetServiceClientContext* clientContext)
 {
     if (!service)
         return false;
@@ -386,9 +381,10 @@ Boolean CFNetServiceRegister(CFNetServiceRef service, CFStreamError* error)
         fail(error, kDNSServiceErrServiceNotRunning);
         return false;
     }
-    const DNSServiceErrorType status = g_dnssd.DNSServiceRegister(&service->ref, 0, 0, service->name.c_str(),
-        service->type.c_str(), service->domain.empty() ? nullptr : service->domain.c_str(), nullptr,
-        htons(std::uint16_t(service->port)), 0, nullptr, register_reply, service);
+    const DNSServiceErrorType status =
+        g_dnssd.DNSServiceRegister(&service->ref, 0, 0, service->name.c_str(), service->type.c_str(),
+                                   service->domain.empty() ? nullptr : service->domain.c_str(), nullptr,
+                                   htons(std::uint16_t(service->port)), 0, nullptr, register_reply, service);
     if (status != kDNSServiceErr_NoError) {
         service->ref = nullptr;
         fail(error, SInt32(status));
@@ -408,8 +404,9 @@ Boolean CFNetServiceResolve(CFNetServiceRef service, CFStreamError* error)
         fail(error, kDNSServiceErrServiceNotRunning);
         return false;
     }
-    const DNSServiceErrorType status = g_dnssd.DNSServiceResolve(&service->ref, 0, 0, service->name.c_str(),
-        service->type.c_str(), service->domain.empty() ? "local." : service->domain.c_str(), resolve_reply, service);
+    const DNSServiceErrorType status =
+        g_dnssd.DNSServiceResolve(&service->ref, 0, 0, service->name.c_str(), service->type.c_str(),
+                                  service->domain.empty() ? "local." : service->domain.c_str(), resolve_reply, service);
     if (status != kDNSServiceErr_NoError) {
         service->ref = nullptr;
         fail(error, SInt32(status));

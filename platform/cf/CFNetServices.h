@@ -56,7 +56,7 @@ struct CFNetServiceClientContext {
 };
 
 using CFNetServiceBrowserClientCallBack = void (*)(CFNetServiceBrowserRef browser, CFOptionFlags flags,
-    CFTypeRef domainOrService, CFStreamError* error, void* info);
+                                                   CFTypeRef domainOrService, CFStreamError* error, void* info);
 using CFNetServiceClientCallBack = void (*)(CFNetServiceRef service, CFStreamError* error, void* info);
 
 CFRunLoopRef CFRunLoopGetCurrent();
@@ -72,18 +72,18 @@ enum : SInt32 {
 SInt32 CFRunLoopRunInMode(CFStringRef mode, CFTimeInterval seconds, Boolean returnAfterSourceHandled);
 
 CFNetServiceBrowserRef CFNetServiceBrowserCreate(CFAllocatorRef alloc, CFNetServiceBrowserClientCallBack clientCB,
-    CFNetServiceClientContext* clientContext);
+                                                 CFNetServiceClientContext* clientContext);
 void CFNetServiceBrowserScheduleWithRunLoop(CFNetServiceBrowserRef browser, CFRunLoopRef runLoop, CFStringRef mode);
 void CFNetServiceBrowserUnscheduleFromRunLoop(CFNetServiceBrowserRef browser, CFRunLoopRef runLoop, CFStringRef mode);
-Boolean CFNetServiceBrowserSearchForServices(CFNetServiceBrowserRef browser, CFStringRef domain, CFStringRef serviceType,
-    CFStreamError* error);
+Boolean CFNetServiceBrowserSearchForServices(CFNetServiceBrowserRef browser, CFStringRef domain,
+                                             CFStringRef serviceType, CFStreamError* error);
 void CFNetServiceBrowserStopSearch(CFNetServiceBrowserRef browser, CFStreamError* error);
 void CFNetServiceBrowserInvalidate(CFNetServiceBrowserRef browser);
 
 CFNetServiceRef CFNetServiceCreate(CFAllocatorRef alloc, CFStringRef domain, CFStringRef serviceType, CFStringRef name,
-    SInt32 port);
+                                   SInt32 port);
 Boolean CFNetServiceSetClient(CFNetServiceRef service, CFNetServiceClientCallBack clientCB,
-    CFNetServiceClientContext* clientContext);
+                              CFNetServiceClientContext* clientContext);
 void CFNetServiceScheduleWithRunLoop(CFNetServiceRef service, CFRunLoopRef runLoop, CFStringRef mode);
 void CFNetServiceUnscheduleFromRunLoop(CFNetServiceRef service, CFRunLoopRef runLoop, CFStringRef mode);
 Boolean CFNetServiceRegister(CFNetServiceRef service, CFStreamError* error);

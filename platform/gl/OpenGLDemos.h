@@ -15,9 +15,9 @@ void glNormal3d(GLdouble x, GLdouble y, GLdouble z);
 void glVertex3d(GLdouble x, GLdouble y, GLdouble z);
 void glColorMaterial(GLenum face, GLenum mode);
 void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY, GLdouble centerZ,
-    GLdouble upX, GLdouble upY, GLdouble upZ);
+               GLdouble upX, GLdouble upY, GLdouble upZ);
 GLint gluScaleImage(GLenum format, GLsizei wIn, GLsizei hIn, GLenum typeIn, const void* dataIn, GLsizei wOut,
-    GLsizei hOut, GLenum typeOut, GLvoid* dataOut);
+                    GLsizei hOut, GLenum typeOut, GLvoid* dataOut);
 struct GLUquadric;
 GLUquadric* gluNewQuadric();
 void gluDeleteQuadric(GLUquadric* quad);

@@ -40,12 +40,12 @@ TEST_F(DemoScenesTest, LightDragMapsThePointerAndNeedsAWindow)
         float lx, ly, lz; // the light afterwards
     };
     const Case cases[] = {
-        { 0, 0, 400, 150, false, 100, 0, -60 },   // x and y: the right edge, half height
+        { 0, 0, 400, 150, false, 100, 0, -60 }, // x and y: the right edge, half height
         { 0, 0, 0, 300, false, -100, -100, -60 }, // the left edge, the bottom
         { 0, 1, 200, 0, false, -100, -100, -60 }, // a release changes nothing
         { 2, 0, 200, 0, false, -100, -100, -60 }, // nor another button
         { 0, 0, 0, 300, true, -100, -100, -320 }, // Shift: depth, the bottom edge
-        { 0, 0, 0, 0, true, -100, -100, -520 },   // and the top
+        { 0, 0, 0, 0, true, -100, -100, -520 }, // and the top
         { 1, 0, 0, 150, false, -100, -100, -420 },
     };
     for (const Case& c : cases) {
@@ -87,7 +87,7 @@ TEST_F(DemoScenesTest, RoomCastsDarkShadowsOnItsFloor)
     EXPECT_GT(grey, 200) << "no shadow drawn";
     EXPECT_GT(lit, 1000);
     const SInt32 frames = d.frames;
-    ShadowRoomPress(Point { 100, 100 });
+    ShadowRoomPress(Point{ 100, 100 });
     EXPECT_EQ(d.frames, frames + 1);
     EXPECT_NE(d.timer, nullptr) << "a drag draws while the button is down";
     DrawShadowRoomFrame(); // the button is up: the drag ends with its timer
@@ -120,7 +120,8 @@ TEST_F(DemoScenesTest, TutorCellsStayInRangeAndShowTheirValues)
     tutor_motion(420, 286);
     EXPECT_EQ(tutor_cell_text(tutor_cell(21)), "90");
     // Between cells, or a release: nothing selected; cells of another page are not hit.
-    for (const auto& [state, x, y] : { std::tuple { 0, 100, 25 }, std::tuple { 1, 280, 25 }, std::tuple { 0, 230, 262 } }) {
+    for (const auto& [state, x, y] :
+         { std::tuple{ 0, 100, 25 }, std::tuple{ 1, 280, 25 }, std::tuple{ 0, 230, 262 } }) {
         spot_mouse(0, state, x, y);
         EXPECT_EQ(gTutor.selection, 0) << x << "," << y;
     }
@@ -177,7 +178,7 @@ TEST_F(DemoScenesTest, SheetAndRipplesAnswerPressesAndComeToRest)
     DemoWindowState& sheet = gDemoWindows.sheet;
     ASSERT_NE(sheet.context, nullptr);
     EXPECT_EQ(sheet.timer, nullptr);
-    RubberSheetPress(Point { 200, 300 }); // window (300, 200): the sheet's y is upwards
+    RubberSheetPress(Point{ 200, 300 }); // window (300, 200): the sheet's y is upwards
     EXPECT_TRUE(gDemoWindows.pulling);
     EXPECT_NE(sheet.timer, nullptr);
     ASSERT_GE(gSheetDemos.grabbed, 0);
@@ -193,7 +194,7 @@ TEST_F(DemoScenesTest, SheetAndRipplesAnswerPressesAndComeToRest)
     DemoWindowState& ripples = gDemoWindows.ripples;
     ASSERT_NE(ripples.context, nullptr);
     EXPECT_EQ(ripples.timer, nullptr);
-    RipplePress(Point { 256, 256 });
+    RipplePress(Point{ 256, 256 });
     EXPECT_NE(ripples.timer, nullptr);
     int frames = 0;
     while (ripples.timer && frames < 2000) {

@@ -87,7 +87,7 @@ TEST_F(FoldingDemosTest, CaseAndBagRunTheirCycles)
         if (states.empty() || states.back() != gFoldingDemos.caseMotion.state)
             states.push_back(gFoldingDemos.caseMotion.state);
     }
-    EXPECT_EQ(states, (std::vector<std::int32_t> { 0, 1, 2, 3, 4, 5, 0 }));
+    EXPECT_EQ(states, (std::vector<std::int32_t>{ 0, 1, 2, 3, 4, 5, 0 }));
     EXPECT_GE(gFoldingDemos.caseMotion.a, 0);
     // Three panels: 0, 2, 3, 2, 0.
     FoldingKey('p');
@@ -98,7 +98,7 @@ TEST_F(FoldingDemosTest, CaseAndBagRunTheirCycles)
         if (states.empty() || states.back() != gFoldingDemos.caseMotion.state)
             states.push_back(gFoldingDemos.caseMotion.state);
     }
-    EXPECT_EQ(states, (std::vector<std::int32_t> { 0, 2, 3, 2, 0 }));
+    EXPECT_EQ(states, (std::vector<std::int32_t>{ 0, 2, 3, 2, 0 }));
     // The bag unfolds to state 7, rests, and folds back to 0.
     FoldingKey('2');
     states.clear();
@@ -107,7 +107,7 @@ TEST_F(FoldingDemosTest, CaseAndBagRunTheirCycles)
         if (states.empty() || states.back() != gFoldingDemos.bagState)
             states.push_back(gFoldingDemos.bagState);
     }
-    const std::vector<std::int32_t> cycle { 0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0 };
+    const std::vector<std::int32_t> cycle{ 0, 1, 2, 3, 4, 5, 6, 7, 6, 5, 4, 3, 2, 1, 0 };
     ASSERT_GE(states.size(), cycle.size());
     EXPECT_EQ(std::vector<std::int32_t>(states.begin(), states.begin() + std::ptrdiff_t(cycle.size())), cycle);
     CloseFoldingDemonstrations();

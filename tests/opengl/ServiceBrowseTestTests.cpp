@@ -31,13 +31,13 @@ TEST_F(ServiceBrowseTest, KeysQuitAndContinue)
         bool quit, proceed;
     };
     const Case cases[] = {
-        { keyDown, 'q', true, false }, { keyDown, 'Q', true, false }, { autoKey, 'q', true, false },
-        { keyDown, 'c', false, true }, { autoKey, 'C', false, true }, { keyDown, 'x', false, false },
-        { keyUp, 'q', false, false }, { mouseDown, 'q', false, false },
+        { keyDown, 'q', true, false }, { keyDown, 'Q', true, false },    { autoKey, 'q', true, false },
+        { keyDown, 'c', false, true }, { autoKey, 'C', false, true },    { keyDown, 'x', false, false },
+        { keyUp, 'q', false, false },  { mouseDown, 'q', false, false },
     };
     for (const Case& c : cases) {
         gServiceBrowse.quit = gServiceBrowse.proceed = false;
-        EventRecord event {};
+        EventRecord event{};
         event.what = c.what;
         event.message = UInt32(UInt8(c.key));
         TestKeyFilter(&event);
@@ -55,7 +55,7 @@ TEST_F(ServiceBrowseTest, WithoutTheDaemonTheBrowseFailsPlainly)
     // Only "q" is ever typed; the run must not wait for it when the browse failed.
     gServiceBrowse.nextEvent = [&](EventRecord* event, UInt32) {
         ++waits;
-        *event = EventRecord {};
+        *event = EventRecord{};
         event->what = keyDown;
         event->message = 'q';
         return true;
@@ -69,8 +69,9 @@ TEST_F(ServiceBrowseTest, WithoutTheDaemonTheBrowseFailsPlainly)
     });
     EXPECT_TRUE(searched);
     EXPECT_TRUE(logged("The network service daemon (avahi-daemon) could not be reached: is it installed and running?"));
-    const bool started = std::any_of(gServiceBrowse.log.begin(), gServiceBrowse.log.end(),
-        [](const std::string& l) { return l.rfind("MyStartBrowsing returned error -655", 0) == 0; });
+    const bool started = std::any_of(gServiceBrowse.log.begin(), gServiceBrowse.log.end(), [](const std::string& l) {
+        return l.rfind("MyStartBrowsing returned error -655", 0) == 0;
+    });
     EXPECT_TRUE(started);
     EXPECT_FALSE(logged("Stopping the browser"));
     EXPECT_EQ(gServiceBrowse.browser, nullptr);

@@ -13,17 +13,20 @@ TEST(NetServices, WithoutTheDaemonEveryRequestFailsAndNothingStaysScheduled)
 {
     if (std::filesystem::exists("/run/avahi-daemon/socket"))
         GTEST_SKIP() << "an Avahi daemon runs here";
-    CFNetServiceClientContext context {};
+    CFNetServiceClientContext context{};
     int calls = 0;
     context.info = &calls;
     CFNetServiceBrowserRef browser = CFNetServiceBrowserCreate(
-        nullptr, [](CFNetServiceBrowserRef, CFOptionFlags, CFTypeRef, CFStreamError*, void* info) { ++*static_cast<int*>(info); },
+        nullptr,
+        [](CFNetServiceBrowserRef, CFOptionFlags, CFTypeRef, CFStreamError*, void* info) {
+            ++*static_cast<int*>(info);
+        },
         &context);
     ASSERT_NE(browser, nullptr);
     EXPECT_EQ(CFNetServiceBrowserCreate(nullptr, nullptr, &context), nullptr);
     CFNetServiceBrowserScheduleWithRunLoop(browser, CFRunLoopGetCurrent(), kCFRunLoopCommonModes);
     EXPECT_EQ(lv::net_services_scheduled(), 1u);
-    CFStreamError error { 0, 0 };
+    CFStreamError error{ 0, 0 };
     EXPECT_FALSE(CFNetServiceBrowserSearchForServices(browser, CFSTR(""), CFSTR("_myservice._udp."), &error));
     EXPECT_EQ(error.domain, kCFStreamErrorDomainNetServices);
     EXPECT_TRUE(error.error == kDNSServiceErrUnknown || error.error == kDNSServiceErrServiceNotRunning) << error.error;
@@ -38,7 +41,7 @@ TEST(NetServices, WithoutTheDaemonEveryRequestFailsAndNothingStaysScheduled)
     ASSERT_TRUE(CFStringGetCString(CFNetServiceGetName(service), text, sizeof text, kCFStringEncodingUTF8));
     EXPECT_STREQ(text, "TestString");
     CFNetServiceScheduleWithRunLoop(service, CFRunLoopGetCurrent(), kCFRunLoopCommonModes);
-    error = CFStreamError { 0, 0 };
+    error = CFStreamError{ 0, 0 };
     EXPECT_FALSE(CFNetServiceResolve(service, &error));
     EXPECT_EQ(error.domain, kCFStreamErrorDomainNetServices);
     EXPECT_EQ(CFNetServiceGetAddressing(service), nullptr);

@@ -440,13 +440,13 @@ using KeyboardWindow = Scripted;
 // browser that had them, while a browser shown or clicked in after it keeps them.
 TEST_F(KeyboardWindow, TheWindowInFrontOrTheOneGivenTheKeyboardGetsTheKeys)
 {
-    const Rect bounds { 100, 100, 200, 300 };
+    const Rect bounds{ 100, 100, 200, 300 };
     WindowRef document = nullptr, viewer = nullptr, browser = nullptr;
     ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute, &bounds, &document), noErr);
     ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute, &bounds, &viewer), noErr);
     ASSERT_EQ(CreateNewWindow(kFloatingWindowClass, kWindowCloseBoxAttribute, &bounds, &browser), noErr);
     std::vector<WindowRef> seen;
-    const EventTypeSpec keys { kEventClassKeyboard, kEventRawKeyDown };
+    const EventTypeSpec keys{ kEventClassKeyboard, kEventRawKeyDown };
     struct Target {
         std::vector<WindowRef>* seen;
         WindowRef window;
@@ -463,7 +463,7 @@ TEST_F(KeyboardWindow, TheWindowInFrontOrTheOneGivenTheKeyboardGetsTheKeys)
     }
     // Every window focuses a view, so that a key it gets is taken there.
     for (WindowRef w : { document, viewer }) {
-        const Rect corner { 0, 0, 1, 1 };
+        const Rect corner{ 0, 0, 1, 1 };
         ControlRef pane = nullptr;
         ASSERT_EQ(CreateUserPaneControl(w, &corner, 0, &pane), noErr);
         SetKeyboardFocus(w, pane, kControlFocusNextPart);
@@ -488,16 +488,26 @@ TEST_F(KeyboardWindow, TheWindowInFrontOrTheOneGivenTheKeyboardGetsTheKeys)
         ShowWindow(browser);
         for (Step step : c.steps) {
             switch (step) {
-            case kSelectDocument: SelectWindow(document); break;
-            case kSelectViewer: SelectWindow(viewer); break;
-            case kFocusBrowser: ASSERT_EQ(SetUserFocusWindow(browser), noErr); break;
-            case kSelectBrowser: SelectWindow(browser); break;
-            case kHideBrowser: HideWindow(browser); break;
+            case kSelectDocument:
+                SelectWindow(document);
+                break;
+            case kSelectViewer:
+                SelectWindow(viewer);
+                break;
+            case kFocusBrowser:
+                ASSERT_EQ(SetUserFocusWindow(browser), noErr);
+                break;
+            case kSelectBrowser:
+                SelectWindow(browser);
+                break;
+            case kHideBrowser:
+                HideWindow(browser);
+                break;
             }
         }
         seen.clear();
         lv::input::push_key(true, kVK_ANSI_A, 'a', 0);
-        EventRecord record {};
+        EventRecord record{};
         WaitNextEvent(keyDownMask, &record, 0, nullptr);
         ASSERT_EQ(seen.size(), 1u) << c.what;
         EXPECT_EQ(seen.front(), c.expected) << c.what;

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 UInt8 gAppleEventsAvailable;
 UInt8 gCreatedByAppleEventClient;
@@ -44,6 +45,25 @@ std::string absolute(const char* path)
 // anything else opens in a new window, which goes again when the open failed.
 OSErr open_item(FSSpec* fileSpec, FSRef* ref, const std::string& path)
 {
+    if (gImportingMeshContour) {
+        // A contour for the 3D views replaces the document's contour objects, but only
+        // once it has come in: a failed import leaves the user's contour where it was.
+        gImportingMeshContour = 0;
+        if (!gCurDocControlBlock || gCurDocControlBlock->wWindowKind != kDocumentWindowKind)
+            return paramErr;
+        std::vector<ObjectRecHandle> previous;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if ((*h)->meshContourSource() && !(*h)->deleted())
+                previous.push_back(h);
+        gImportIntoCurrentDocument = 1;
+        OSErr err = OpenDocumentFile(fileSpec, ref, false, false, false);
+        gImportIntoCurrentDocument = 0;
+        if (!err)
+            for (ObjectRecHandle h : previous)
+                (*h)->set_deleted(1);
+        InvalidateWindowContent(gFrontDocumentWindow);
+        return err;
+    }
     if (gImportFlag) {
         gImportIntoCurrentDocument = 1;
         OSErr err = OpenDocumentFile(fileSpec, ref, false, false, false);

@@ -7,6 +7,7 @@
 #include "opengl/models/PackagingModel.h"
 #include "platform/gl/GLSL.h"
 #include "postscript/ContourDocuments.h"
+#include "visualizer/PackagingModelGeometry.h"
 #include "visualizer/VisualizerShaders.h"
 #include "visualizer/records/FoldUpTemplateGeometry.h"
 
@@ -210,6 +211,8 @@ void Exhibit::renderCurModel() const
         glScalef(s, s, s);
         glTranslatef(-(minX + maxX) / 2, -(minY + maxY) / 2, -(minZ + maxZ) / 2);
         DrawModelMeshes(1);
+    } else if (modelIndex == 9 && DrawContourModel(1.0f, 14, GL_FILL) > 0) {
+        // The document's contour turned about its axis (nothing yet while the import waits).
     } else {
         draw_page_card();
     }

@@ -48,7 +48,8 @@ OSErr open_item(FSSpec* fileSpec, FSRef* ref, const std::string& path)
     if (gImportingMeshContour) {
         // A contour for the 3D views replaces the document's contour objects, but only
         // once it has come in: a failed import leaves the user's contour where it was.
-        gImportingMeshContour = 0;
+        // The mode lasts while contour requests wait (a drag along the model slider asks
+        // for several): it ends when the queue is empty, in open_or_print.
         if (!gCurDocControlBlock || gCurDocControlBlock->wWindowKind != kDocumentWindowKind)
             return paramErr;
         std::vector<ObjectRecHandle> previous;
@@ -139,6 +140,8 @@ OSErr open_or_print(const AppleEvent* event, bool print)
     // as a document, not into whatever was current when the media library imported.
     gImportFlag = 0;
     gOpenAsTemplateFlag = 0;
+    if (lv::pending_apple_events() == 0)
+        gImportingMeshContour = 0;
     return err;
 }
 

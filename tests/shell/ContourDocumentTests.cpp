@@ -70,6 +70,21 @@ TEST_F(ContourDocuments, EveryContourComesInAsOneTurnableProfile)
     }
 }
 
+TEST_F(ContourDocuments, RequestsQueuedTogetherAllImportIntoTheSameDocument)
+{
+    // A drag along the model list asks for several contours before the first arrives.
+    WindowControlBlock* document = gCurDocControlBlock;
+    gImportingMeshContour = 1;
+    for (int n : { 1, 2, 3 })
+        LoadMeshContourDocument(n);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_EQ(handle_pending(), noErr);
+        EXPECT_EQ(gCurDocControlBlock, document) << "imported, not opened as a document";
+        EXPECT_EQ(live_contours(), 1);
+    }
+    EXPECT_EQ(gImportingMeshContour, 0) << "the mode ends with the last request";
+}
+
 TEST_F(ContourDocuments, ContourNumbersOutsideTheTableAskForTheFirst)
 {
     for (int n : { -1, -22, 22, 1000 }) {

@@ -8,3 +8,7 @@
 extern UInt8 gOpenAsTemplateFlag;
 extern UInt8 gImportFlag;
 extern UInt8 gImportObjectsFlag;
+// Set by the 3D views before they ask for a contour document: the next open imports into
+// the current document, and the contour objects it had before are set aside only once the
+// import has succeeded.
+extern UInt8 gImportingMeshContour;

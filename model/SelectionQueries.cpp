@@ -124,12 +124,12 @@ Boolean GetFirstPathObject(ObjectRecHandle* found) { return first(head(), is_pat
 
 Boolean GetFirstMeshContourSource(ObjectRecHandle* found)
 {
-    return first(head(), [](ObjectRecHandle h) { return is_path_object(h) && (*h)->meshContourSource(); }, found);
+    return first(head(), [](ObjectRecHandle h) { return is_path_object(h) && (*h)->meshContourSource() && live(h); }, found);
 }
 
 Boolean GetLastMeshContourSource(ObjectRecHandle* found)
 {
-    return last([](ObjectRecHandle h) { return is_path_object(h) && (*h)->meshContourSource(); }, found);
+    return last([](ObjectRecHandle h) { return is_path_object(h) && (*h)->meshContourSource() && live(h); }, found);
 }
 
 Boolean CheckStyledSelection(SInt16 styleIndex)

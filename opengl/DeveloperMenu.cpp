@@ -9,6 +9,7 @@
 #include "opengl/TextureRangeWindow.h"
 #include "opengl/demos/DemoWindow.h"
 #include "panels/coreimage/CIDemoWindows.h"
+#include "opengl/demos/ServiceBrowseTest.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/MenuTables.h"
 
@@ -25,6 +26,12 @@ enum DeveloperItem : SInt16 {
     kViewTransitionItem = 9,
     kCoreImageWindowItem = 10,
     kBevelViewItem = 11,
+    kRubberSheetItem = 12,
+    kRippleItem = 13,
+    kShadowRoomItem = 14,
+    kLightingTutorItem = 15,
+    kFoldingItem = 16,
+    kNetworkBrowseItem = 17,
 };
 
 void developer_menu(SInt16 item)
@@ -68,6 +75,24 @@ void developer_menu(SInt16 item)
         break;
     case kBevelViewItem:
         OpenBevelViewWindow();
+        break;
+    case kRubberSheetItem:
+        OpenRubberSheetDemonstration();
+        break;
+    case kRippleItem:
+        OpenRippleDemonstration();
+        break;
+    case kShadowRoomItem:
+        OpenShadowRoomDemonstration();
+        break;
+    case kLightingTutorItem:
+        OpenLightingTutor();
+        break;
+    case kFoldingItem:
+        OpenFoldingDemonstrations();
+        break;
+    case kNetworkBrowseItem:
+        OpenServiceBrowseTest();
         break;
     default:
         break;

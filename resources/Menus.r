@@ -401,6 +401,12 @@ resource 'MENU' 170 "Developer" {
     item "View Transition"
     item "Core Image Window"
     item "Bevel View"
+    item "Rubber Sheet Demonstration"
+    item "Ripple Demonstration"
+    item "Shadowed Room"
+    item "Lighting Tutor"
+    item "Folding Demonstrations"
+    item "Network Browse Test"
 }
 
 resource 'MENU' 160 "Fill Options" {

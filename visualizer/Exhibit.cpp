@@ -1,8 +1,12 @@
 #include "visualizer/Exhibit.h"
 
+#include "documents/DocumentPackage.h"
+#include "documents/OpenModeFlags.h"
 #include "model/CurrentDocument.h"
+#include "model/SelectionQueries.h"
 #include "opengl/models/PackagingModel.h"
 #include "platform/gl/GLSL.h"
+#include "postscript/ContourDocuments.h"
 #include "visualizer/ModelGallery.h"
 #include "visualizer/PackagingModelGeometry.h"
 #include "visualizer/ParametricSurfaces.h"
@@ -181,6 +185,18 @@ void Exhibit::setSelectedModel(int model, int subIndex)
     modelIndex = model;
     if (packaging_mesh_index(model) && model <= 20)
         (void)LoadPackagingModel(model - 11, 0); // a failed load keeps the previous mesh
+    if (model == 9) {
+        // The contour model turns the document's contour object; a different contour asks
+        // for its document, which comes in as an import when the open event is handled
+        // (the old contour object goes only once that import has succeeded).
+        ObjectRecHandle source = nullptr;
+        const bool found = GetFirstMeshContourSource(&source) && source;
+        if (!found || subIndex != meshContourIndex) {
+            gImportingMeshContour = 1;
+            gImportIntoCurrentDocument = 1;
+            LoadMeshContourDocument(subIndex);
+        }
+    }
     meshContourIndex = subIndex;
     flipTextures = model != 0;
 }

@@ -324,7 +324,7 @@ int VisualizerControlValue(const VisualizerControls& c, VisualizerControl contro
     case VisualizerControl::docLabelVPosition: return int(std::lround(c.docLabel.vPosition));
     case VisualizerControl::backdropHue: return c.backdropHue;
     case VisualizerControl::mixRatio: return c.mixRatio;
-    case VisualizerControl::modelRow: return VisualizerRowOfModel(c.modelIndex);
+    case VisualizerControl::modelRow: return VisualizerRowOfModel(c.modelIndex, c.modelSubIndex);
     default: break;
     }
     const std::size_t k = std::size_t(std::clamp(c.editedLabel, 0, 5));
@@ -359,7 +359,7 @@ void ApplyVisualizerControl(VisualizerControls* c, VisualizerControl control, in
     case VisualizerControl::mixRatio: c->mixRatio = value; break;
     case VisualizerControl::modelRow:
         c->modelIndex = VisualizerModelOfRow(value);
-        c->modelSubIndex = 0;
+        c->modelSubIndex = VisualizerSubIndexOfRow(value);
         break;
     default: break;
     }
@@ -385,12 +385,22 @@ namespace {
 struct ModelRow {
     const char* title;
     SInt16 model;
+    SInt16 sub = 0;
 };
-// The packaging models are list entries 0 to 9, shown as models 11 to 20.
+// The packaging models are list entries 0 to 9, shown as models 11 to 20; the contour rows
+// are model 9, their sub-index the bundled contour document the model turns.
 constexpr ModelRow kModelRows[] = {
     { "Fold-up box", 2 }, { "Page", 0 }, { "Can", 11 }, { "Bag", 12 }, { "Billboard", 13 }, { "Football", 14 },
     { "Crate", 15 }, { "Sauce bottle", 16 }, { "Pepper sauce", 17 }, { "Tube", 18 }, { "Mug", 19 },
     { "Wine glass", 20 },
+    { "Contour: classic bottle", 9, 0 }, { "Contour: tall bottle", 9, 1 }, { "Contour: round bottle", 9, 2 },
+    { "Contour: flask", 9, 3 }, { "Contour: long-neck bottle", 9, 4 }, { "Contour: squat bottle", 9, 5 },
+    { "Contour: waisted bottle", 9, 6 }, { "Contour: shouldered bottle", 9, 7 }, { "Contour: carafe", 9, 8 },
+    { "Contour: vial", 9, 9 }, { "Contour: jug", 9, 10 }, { "Contour: tapered bottle", 9, 11 },
+    { "Contour: straight jar", 9, 12 }, { "Contour: round jar", 9, 13 }, { "Contour: wide jar", 9, 14 },
+    { "Contour: tall jar", 9, 15 }, { "Contour: bulged jar", 9, 16 }, { "Contour: pot", 9, 17 },
+    { "Contour: standard can", 9, 18 }, { "Contour: slim can", 9, 19 }, { "Contour: short can", 9, 20 },
+    { "Contour: egg", 9, 21 },
 };
 constexpr int kModelRowCount = int(sizeof kModelRows / sizeof kModelRows[0]);
 }
@@ -401,10 +411,12 @@ const char* VisualizerModelRowTitle(int row) { return row >= 1 && row <= kModelR
 
 SInt16 VisualizerModelOfRow(int row) { return row >= 1 && row <= kModelRowCount ? kModelRows[row - 1].model : 2; }
 
-int VisualizerRowOfModel(SInt16 model)
+SInt16 VisualizerSubIndexOfRow(int row) { return row >= 1 && row <= kModelRowCount ? kModelRows[row - 1].sub : 0; }
+
+int VisualizerRowOfModel(SInt16 model, SInt16 subIndex)
 {
     for (int i = 0; i < kModelRowCount; ++i)
-        if (kModelRows[i].model == model)
+        if (kModelRows[i].model == model && (model != 9 || kModelRows[i].sub == subIndex))
             return i + 1;
     return 1;
 }

@@ -110,9 +110,12 @@ int VisualizerControlValue(const VisualizerControls& controls, VisualizerControl
 void ApplyVisualizerControl(VisualizerControls* controls, VisualizerControl control, int value);
 
 // The model list's rows (1-based, as the model slider counts them) and the model index each
-// shows: the fold-up box, the page, then the bundled packaging models.
+// shows: the fold-up box, the page, the bundled packaging models, then the contour models
+// (model 9, one row per bundled contour document, its number the row's sub-index).
 int VisualizerModelRowCount();
 const char* VisualizerModelRowTitle(int row);
 SInt16 VisualizerModelOfRow(int row);
-// The row of a model index; 1 (the box) for a model no row shows.
-int VisualizerRowOfModel(SInt16 model);
+SInt16 VisualizerSubIndexOfRow(int row);
+// The row of a model index (and, for the contour model, its sub-index); 1 (the box) for a
+// model no row shows.
+int VisualizerRowOfModel(SInt16 model, SInt16 subIndex = 0);

@@ -419,7 +419,7 @@ void ZQVisualizer::show_model_row()
 {
     if (!m_modelName)
         return;
-    CFStringRef title = CFStringCreateWithCString(nullptr, VisualizerModelRowTitle(VisualizerRowOfModel(m_controls.modelIndex)),
+    CFStringRef title = CFStringCreateWithCString(nullptr, VisualizerModelRowTitle(VisualizerRowOfModel(m_controls.modelIndex, m_controls.modelSubIndex)),
         kCFStringEncodingUTF8);
     if (!title)
         return;

@@ -20,6 +20,8 @@ enum class CFKind : CFTypeID {
     Date = 42,
     URL = 29,
     Error = 30,
+    NetService = 60,
+    NetServiceBrowser = 61,
     TimeZone = 41,
 };
 

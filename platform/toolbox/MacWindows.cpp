@@ -744,6 +744,11 @@ void SelectWindow(WindowRef w)
     if (!valid(w))
         return;
     place_in_list(w);
+    // A document window brought to the front takes the keyboard back from a floating
+    // window given it earlier (a browser shown or clicked in), as a click in it does: the
+    // keys typed next are for the window the user now has in front.
+    if (g_userFocus && g_userFocus != w && w->visible && is_activating(w))
+        g_userFocus = nullptr;
     lv::host_window_changed(w);
     update_activation();
 }

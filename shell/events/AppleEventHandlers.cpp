@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 UInt8 gAppleEventsAvailable;
 UInt8 gCreatedByAppleEventClient;
@@ -45,6 +46,26 @@ std::string absolute(const char* path)
 // anything else opens in a new window, which goes again when the open failed.
 OSErr open_item(FSSpec* fileSpec, FSRef* ref, const std::string& path)
 {
+    if (gImportingMeshContour) {
+        // A contour for the 3D views replaces the document's contour objects, but only
+        // once it has come in: a failed import leaves the user's contour where it was.
+        // The mode lasts while contour requests wait (a drag along the model slider asks
+        // for several): it ends when the queue is empty, in open_or_print.
+        if (!gCurDocControlBlock || gCurDocControlBlock->wWindowKind != kDocumentWindowKind)
+            return paramErr;
+        std::vector<ObjectRecHandle> previous;
+        for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+            if ((*h)->meshContourSource() && !(*h)->deleted())
+                previous.push_back(h);
+        gImportIntoCurrentDocument = 1;
+        OSErr err = OpenDocumentFile(fileSpec, ref, false, false, false);
+        gImportIntoCurrentDocument = 0;
+        if (!err)
+            for (ObjectRecHandle h : previous)
+                (*h)->set_deleted(1);
+        InvalidateWindowContent(gFrontDocumentWindow);
+        return err;
+    }
     if (gImportFlag) {
         gImportIntoCurrentDocument = 1;
         OSErr err = OpenDocumentFile(fileSpec, ref, false, false, false);
@@ -129,6 +150,8 @@ OSErr open_or_print(const AppleEvent* event, bool print)
     // as a document, not into whatever was current when the media library imported.
     gImportFlag = 0;
     gOpenAsTemplateFlag = 0;
+    if (lv::pending_apple_events() == 0)
+        gImportingMeshContour = 0;
     return err;
 }
 

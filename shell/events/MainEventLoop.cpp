@@ -72,8 +72,17 @@ void menu_bar_click()
 void content_click()
 {
     gWorkControlBlock = GetWindowControlBlock(gEventWindow);
-    if (!gWorkControlBlock)
+    if (!gWorkControlBlock) {
+        // A window of the toolbox's own, with no document behind it (a developer's
+        // demonstration): a press brings it to the front and goes to its views.
+        WindowClass cls = 0;
+        if (!gEventWindow || GetWindowClass(gEventWindow, &cls) != noErr || cls != kDocumentWindowClass)
+            return;
+        if (gEventWindow != FrontNonFloatingWindow())
+            SelectWindow(gEventWindow);
+        HandleWindowContentClick(gEventWindow, &gCurrentEvent);
         return;
+    }
     if (gEventWindow != FrontNonFloatingWindow())
         SelectWindow(gEventWindow);
     HandleWindowContentClick(gEventWindow, &gCurrentEvent);

@@ -185,9 +185,16 @@ def gl_views(s):
         found = colours(desk, shot, area)
         print(f"    {len(found)} colours in the view", flush=True)
         check(len(found) > 12, "the viewer shows no lit model")
-        desk.click(window.right - 11, window.y - 11)
+    with s.step("keys typed into the Model Viewer turn the model, and Escape closes it alone"):
+        desk.key(*(["8"] * 6))
+        time.sleep(1.0)
+        turned = s.shot(desk, "model-viewer-turned")
+        share = changed(desk, shot, turned, area)
+        print(f"    six presses of 8 changed {share:.0%} of the view", flush=True)
+        check(share > 0.05, f"the keys did not turn the model ({share:.0%} changed)")
+        desk.key("Escape")
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Model Viewer"], 5,
-                   "closing the window ends the viewer")
+                   "Escape ends the viewer")
         check(program.running(), "the program ended with the viewer")
     with s.step("Quit: the program ends"):
         s.quit_and_check(desk, program)

@@ -24,10 +24,10 @@ SETUP_OK = (520, 446)
 VISUALIZER_BUTTON = (710, 25)
 # The visualizer's Snapshot button, below the view.
 SNAPSHOT_BUTTON = (575, 490)
-# The model slider's thumb at its first row (the box), below the view, and the travel
-# of one row of twelve.
+# The model slider's thumb at its first row (the box), below the view, and the travel of
+# one row of its 34 (the packaging models, then the contour models).
 MODEL_SLIDER = (97, 590)
-MODEL_STEP = 13
+MODEL_STEP = 144 / 33
 # The Commands menu at the right of the model row; the label row's popups below it.
 COMMANDS_POPUP = (560, 590)
 LABEL_PICTURE_POPUP = (325, 620)
@@ -206,7 +206,7 @@ def visualizer(s):
     with s.step("the model slider puts the artwork on another model"):
         # The slider's thumb starts at the box (row 1); two rows on is the can.
         start = (view.x + MODEL_SLIDER[0], view.y + MODEL_SLIDER[1])
-        desk.drag(start, (start[0] + MODEL_STEP * 2, start[1]), steps=10)
+        desk.drag(start, (round(start[0] + MODEL_STEP * 2), start[1]), steps=10)
         time.sleep(1.5)
         can = s.shot(desk, "another-model")
         a, b = view_pixels(desk, turned, view), view_pixels(desk, can, view)
@@ -215,6 +215,15 @@ def visualizer(s):
         print(f"    model: {changed:.3f} of the view changed, {art} artwork pixels", flush=True)
         check(changed > 0.05, "the model did not change")
         check(art > 300, "no artwork shows on the model")
+    with s.step("the slider's last row turns the bundled egg contour"):
+        at = (round(start[0] + MODEL_STEP * 2), start[1])
+        desk.drag(at, (at[0] + 600, at[1]), steps=12)
+        time.sleep(2.5)
+        egg = s.shot(desk, "contour-egg")
+        a, b = view_pixels(desk, can, view), view_pixels(desk, egg, view)
+        changed = sum(1 for p, q in zip(a, b) if max(abs(x - y) for x, y in zip(p, q)) > 40) / len(a)
+        print(f"    contour: {changed:.3f} of the view changed", flush=True)
+        check(changed > 0.05, "the contour model did not replace the packaging model")
     with s.step("made a gift bag in Document Setup, the document shows as a bag with its artwork"):
         set_document_kind(s, desk, doc, GIFT_BAG_RADIO)
         bag = s.shot(desk, "gift-bag")

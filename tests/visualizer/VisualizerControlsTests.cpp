@@ -190,7 +190,7 @@ TEST(VisualizerModelSlider, RowsAndModelsAnswerEachOther)
     EXPECT_EQ(VisualizerModelOfRow(2), 0);
     EXPECT_EQ(VisualizerModelOfRow(3), 11) << "the can, the first bundled model";
     for (int row = 1; row <= VisualizerModelRowCount(); ++row) {
-        EXPECT_EQ(VisualizerRowOfModel(VisualizerModelOfRow(row)), row);
+        EXPECT_EQ(VisualizerRowOfModel(VisualizerModelOfRow(row), VisualizerSubIndexOfRow(row)), row);
         EXPECT_STRNE(VisualizerModelRowTitle(row), "");
     }
     EXPECT_EQ(VisualizerModelOfRow(0), 2) << "a row past the list is the box";
@@ -202,4 +202,12 @@ TEST(VisualizerModelSlider, RowsAndModelsAnswerEachOther)
     EXPECT_EQ(VisualizerControlValue(c, VisualizerControl::modelRow), VisualizerModelRowCount());
     EXPECT_EQ(VisualizerModelOfRow(VisualizerModelRowCount() + 1), 2);
     EXPECT_EQ(VisualizerRowOfModel(4), 1) << "a model no row shows selects the box's row";
+    // The contour rows differ only by the contour they turn.
+    const int last = VisualizerModelRowCount();
+    EXPECT_EQ(VisualizerModelOfRow(last), 9);
+    EXPECT_EQ(VisualizerSubIndexOfRow(last), 21);
+    ApplyVisualizerControl(&c, VisualizerControl::modelRow, last - 3);
+    EXPECT_EQ(c.modelIndex, 9);
+    EXPECT_EQ(c.modelSubIndex, 18);
+    EXPECT_EQ(VisualizerControlValue(c, VisualizerControl::modelRow), last - 3);
 }

@@ -430,3 +430,91 @@ TEST_F(FloatingKeys, AFloatingWindowGivenTheKeyboardAnswersItsKeysFirst)
 }
 
 }
+
+namespace {
+
+using KeyboardWindow = Scripted;
+
+// Which window a typed key reaches, as the windows were shown, selected and given the
+// keyboard: a document window brought to the front takes the keys back from a floating
+// browser that had them, while a browser shown or clicked in after it keeps them.
+TEST_F(KeyboardWindow, TheWindowInFrontOrTheOneGivenTheKeyboardGetsTheKeys)
+{
+    const Rect bounds{ 100, 100, 200, 300 };
+    WindowRef document = nullptr, viewer = nullptr, browser = nullptr;
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute, &bounds, &document), noErr);
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute, &bounds, &viewer), noErr);
+    ASSERT_EQ(CreateNewWindow(kFloatingWindowClass, kWindowCloseBoxAttribute, &bounds, &browser), noErr);
+    std::vector<WindowRef> seen;
+    const EventTypeSpec keys{ kEventClassKeyboard, kEventRawKeyDown };
+    struct Target {
+        std::vector<WindowRef>* seen;
+        WindowRef window;
+    };
+    Target targets[] = { { &seen, document }, { &seen, viewer }, { &seen, browser } };
+    const EventHandlerUPP handler = [](EventHandlerCallRef, EventRef, void* data) -> OSStatus {
+        auto* t = static_cast<Target*>(data);
+        t->seen->push_back(t->window);
+        return noErr;
+    };
+    for (Target& t : targets) {
+        ASSERT_EQ(InstallWindowEventHandler(t.window, handler, 1, &keys, &t, nullptr), noErr);
+        ShowWindow(t.window);
+    }
+    // Every window focuses a view, so that a key it gets is taken there.
+    for (WindowRef w : { document, viewer }) {
+        const Rect corner{ 0, 0, 1, 1 };
+        ControlRef pane = nullptr;
+        ASSERT_EQ(CreateUserPaneControl(w, &corner, 0, &pane), noErr);
+        SetKeyboardFocus(w, pane, kControlFocusNextPart);
+    }
+    enum Step { kSelectDocument, kSelectViewer, kFocusBrowser, kSelectBrowser, kHideBrowser };
+    struct Case {
+        const char* what;
+        std::vector<Step> steps;
+        WindowRef expected;
+    };
+    const Case cases[] = {
+        { "the front document", { kSelectDocument }, document },
+        { "a browser given the keyboard", { kSelectDocument, kFocusBrowser }, browser },
+        { "a document window opened after the browser took the keyboard", { kFocusBrowser, kSelectViewer }, viewer },
+        { "the browser given it again after that", { kFocusBrowser, kSelectViewer, kFocusBrowser }, browser },
+        { "a browser brought forward keeps it", { kFocusBrowser, kSelectBrowser }, browser },
+        { "a hidden browser gives it back", { kSelectViewer, kFocusBrowser, kHideBrowser }, viewer },
+    };
+    for (const Case& c : cases) {
+        lv::input::begin_script();
+        ASSERT_EQ(SetUserFocusWindow(nullptr), noErr);
+        ShowWindow(browser);
+        for (Step step : c.steps) {
+            switch (step) {
+            case kSelectDocument:
+                SelectWindow(document);
+                break;
+            case kSelectViewer:
+                SelectWindow(viewer);
+                break;
+            case kFocusBrowser:
+                ASSERT_EQ(SetUserFocusWindow(browser), noErr);
+                break;
+            case kSelectBrowser:
+                SelectWindow(browser);
+                break;
+            case kHideBrowser:
+                HideWindow(browser);
+                break;
+            }
+        }
+        seen.clear();
+        lv::input::push_key(true, kVK_ANSI_A, 'a', 0);
+        EventRecord record{};
+        WaitNextEvent(keyDownMask, &record, 0, nullptr);
+        ASSERT_EQ(seen.size(), 1u) << c.what;
+        EXPECT_EQ(seen.front(), c.expected) << c.what;
+    }
+    ASSERT_EQ(SetUserFocusWindow(nullptr), noErr);
+    for (WindowRef w : { document, viewer, browser })
+        DisposeWindow(w);
+}
+
+}

@@ -33,7 +33,6 @@ enum : GLenum {
     GL_STENCIL_BUFFER_BIT = 0x00000400,
     GL_STENCIL_TEST = 0x0B90,
     GL_NEVER = 0x0200,
-    GL_LESS = 0x0201,
     GL_EQUAL = 0x0202,
     GL_ALWAYS = 0x0207,
     GL_KEEP = 0x1E00,

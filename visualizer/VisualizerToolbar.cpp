@@ -420,14 +420,16 @@ void VisualizerPopupChose(const char* id, int tag)
     }
 }
 
-void MakeVisualizerToolbar(WindowRef window, SInt16 top)
+void MakeVisualizerToolbar(WindowRef window, SInt16 left)
 {
-    SInt16 left = 8;
+    // A column beside the view: under the panel the window would reach past the bottom of
+    // a laptop's screen.
+    SInt16 top = 8;
     for (const VisualizerPopupSpec& spec : kSpecs) {
         if (is(spec.identifier, "media") || is(spec.identifier, "snapshot"))
-            left = SInt16(left + 24); // a flexible space before the last group
-        const Rect bounds = { top, left, SInt16(top + 40), SInt16(left + 40) };
-        left = SInt16(left + 44);
+            top = SInt16(top + 24); // a flexible space before the last group
+        const Rect bounds = { top, SInt16(left + 4), SInt16(top + 40), SInt16(left + 44) };
+        top = SInt16(top + 44);
         ZQImagePopUpButton* button = ZQImagePopUpButton::create(window, bounds);
         if (!button)
             continue;

@@ -1,4 +1,4 @@
-// The visualizer's row of icon popup buttons below its panel: the controls, the packaging
+// The visualizer's column of icon popup buttons beside its view: the controls, the packaging
 // model families, the media sources and the snapshot with the frame export. A click on an
 // icon does the button's main thing (the family's first model, a snapshot); holding the
 // button opens its menu of variants. The frame export runs from here: while a movie or
@@ -14,8 +14,8 @@
 
 class OpenGLView;
 
-// The row's height under the panel.
-constexpr SInt16 kVisualizerToolbarHeight = 46;
+// The column's width beside the view.
+constexpr SInt16 kVisualizerToolbarWidth = 48;
 
 // One menu item of a toolbar popup: its title ("-" a separator) and tag.
 struct VisualizerPopupItem {
@@ -36,8 +36,8 @@ bool VisualizerModelForPopup(const char* identifier, int tag, SInt16* model, SIn
 struct CGImage;
 CGImage* CreateVisualizerToolbarIcon(const char* identifier);
 
-// Builds the row in the window at `top`.
-void MakeVisualizerToolbar(WindowRef window, SInt16 top);
+// Builds the column in the window at `left`.
+void MakeVisualizerToolbar(WindowRef window, SInt16 left);
 // A button's plain click and a chosen menu item, as the buttons send them.
 void VisualizerPopupClicked(const char* identifier);
 void VisualizerPopupChose(const char* identifier, int tag);

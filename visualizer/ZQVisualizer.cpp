@@ -294,7 +294,7 @@ WindowRef ZQVisualizer::makeWindow()
     if (m_window)
         return m_window;
     // Below the toolbar, clear of its buttons.
-    Rect bounds = { 130, 200, SInt16(130 + kViewHeight + kPanelHeight + kVisualizerToolbarHeight), SInt16(200 + kViewWidth) };
+    Rect bounds = { 130, 200, SInt16(130 + kViewHeight + kPanelHeight), SInt16(200 + kViewWidth + kVisualizerToolbarWidth) };
     if (CreateNewWindow(kFloatingWindowClass,
             kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &m_window)
             != noErr
@@ -315,7 +315,7 @@ WindowRef ZQVisualizer::makeWindow()
         { kEventClassKeyboard, kEventRawKeyDown }, { kEventClassKeyboard, kEventRawKeyRepeat } };
     InstallWindowEventHandler(m_window, NewEventHandlerUPP(window_event), 5, kWindowEvents, nullptr, nullptr);
     make_panel();
-    MakeVisualizerToolbar(m_window, SInt16(kViewHeight + kPanelHeight));
+    MakeVisualizerToolbar(m_window, kViewWidth);
     if (gCurDocControlBlock)
         setVisualizerFromDocWindowControlBlock(gCurDocControlBlock);
     showControls();

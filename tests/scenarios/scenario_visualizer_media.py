@@ -14,9 +14,9 @@ from scenario_files import FILE_ITEMS, choose_file_item, save_through_dialog
 from scenario_styling import window_named
 from scenario_visualizer import DOCUMENT_SETUP_ITEM, FOLD_UP_BOX_RADIO, SETUP_OK, VISUALIZER_BUTTON, colourful, view_pixels
 
-# The toolbar row below the panel: icon buttons of 40 pixels, 44 apart, from x = 8, with a
-# gap of 24 before the media and the snapshot buttons.
-ROW_Y = 480 + 130 + 20
+# The toolbar column right of the view: icon buttons of 40 pixels, 44 apart, from y = 8,
+# with a gap of 24 before the media and the snapshot buttons.
+COLUMN_X = 640 + 4 + 20
 ICONS = {"controls": 28, "plane": 72, "box": 116, "bag": 160, "can": 204, "bottle": 248, "jar": 292,
          "media": 360, "snapshot": 428}
 # The menus' rows: "n" an item, "-" a separator.
@@ -34,7 +34,7 @@ def changed_share(desk, a, b, view):
 
 def hold_icon(desk, window, name):
     """Presses the icon and keeps the button down until its menu opens."""
-    x, y = window.client.x + ICONS[name], window.client.y + ROW_Y
+    x, y = window.client.x + COLUMN_X, window.client.y + ICONS[name]
     desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1", "sleep", "0.8")
     menu = wait_until(desk.popups, 5, f"the {name} menu opens")[-1][1]
     desk.run("xdotool", "mouseup", "1")
@@ -103,7 +103,7 @@ def visualizer_media(s):
         time.sleep(2.0)
         box = s.shot(desk, "toolbar-row")
     with s.step("a click on the can icon puts the artwork on the can"):
-        desk.click(window.client.x + ICONS["can"], window.client.y + ROW_Y)
+        desk.click(window.client.x + COLUMN_X, window.client.y + ICONS["can"])
         time.sleep(1.5)
         can = s.shot(desk, "can")
         share = changed_share(desk, box, can, view)
@@ -121,7 +121,7 @@ def visualizer_media(s):
         check(share > 0.02, "the bottle menu's choice did not change the model")
     with s.step("a movie put on label 1 of the saved document plays on the box"):
         package = save_through_dialog(s, desk, doc, "Carton", desk.home)
-        desk.click(window.client.x + ICONS["box"], window.client.y + ROW_Y)
+        desk.click(window.client.x + COLUMN_X, window.client.y + ICONS["box"])
         time.sleep(1.0)
         plain = s.shot(desk, "box-again", key=False)
         menu = hold_icon(desk, window, "media")

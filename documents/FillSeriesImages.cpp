@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -45,8 +46,13 @@ SInt32 lv::visualizer_image_uses(const WindowControlBlock* block, SInt32 id)
         return 0;
     const VisualizerSettings& v = block->wDocumentWindow.wVisualizerSettings;
     SInt32 n = 0;
-    for (SInt32 key : v.labelImageKey)
+    // The settings record is packed: its keys are read by copy, never through a reference.
+    const char* keys = reinterpret_cast<const char*>(&v.labelImageKey);
+    for (std::size_t i = 0; i < sizeof v.labelImageKey / sizeof(SInt32); ++i) {
+        SInt32 key;
+        std::memcpy(&key, keys + i * sizeof key, sizeof key);
         n += key == id;
+    }
     n += v.reflectionImageKey == id;
     n += v.orbitImageKey == id;
     n += v.backdrop_A_ImageKey == id;

@@ -37,9 +37,9 @@ int LoadMeshContourDocument(int n)
     const std::string path = ContourDocumentPath(n);
     if (path.empty() || !lv::path_is_folder(path))
         return 0;
-    FSSpec spec {};
-    if (lv::spec_from_path(path, &spec) != noErr)
+    FSSpec file {};
+    if (lv::spec_from_path(path, &file) != noErr)
         return 0;
-    (void)SendOpenDocumentsEvent(&kCurrentProcessPSN, &spec, 1);
+    (void)SendOpenDocumentsEvent(&kCurrentProcessPSN, &file, 1);
     return 0;
 }

@@ -65,7 +65,7 @@ constexpr int kMediaBackdrop = int(MediaSlot::backdropA), kMediaLabel1 = int(Med
 // Menu tags of the controls button.
 enum : int { kTagStationary = 3, kTagSpinLeft = 4, kTagSpinRight = 5 };
 
-const std::vector<VisualizerPopupSpec> kSpecs = {
+const std::vector<VisualizerPopupDefinition> kPopups = {
     { "controls", 11, { { "Stationary Model", kTagStationary }, { "Spin Model Left", kTagSpinLeft },
                           { "Spin Model Right", kTagSpinRight } } },
     { "plane", 0, { { "Page", 0 } } },
@@ -325,7 +325,7 @@ void sync_codec_marks(MenuRef menu)
 {
     if (!menu)
         return;
-    const VisualizerPopupSpec& snapshot = kSpecs.back();
+    const VisualizerPopupDefinition& snapshot = kPopups.back();
     for (std::size_t i = 0; i < snapshot.items.size(); ++i) {
         const int tag = snapshot.items[i].tag;
         if (tag >= kTagCodec)
@@ -335,7 +335,7 @@ void sync_codec_marks(MenuRef menu)
 
 }
 
-const std::vector<VisualizerPopupSpec>& VisualizerPopupSpecs() { return kSpecs; }
+const std::vector<VisualizerPopupDefinition>& VisualizerPopupDefinitions() { return kPopups; }
 
 SInt32 VisualizerModelSelectionIndex() { return g_toolbar.modelSelectionIndex; }
 
@@ -425,8 +425,8 @@ void MakeVisualizerToolbar(WindowRef window, SInt16 left)
     // A column beside the view: under the panel the window would reach past the bottom of
     // a laptop's screen.
     SInt16 top = 8;
-    for (const VisualizerPopupSpec& spec : kSpecs) {
-        if (is(spec.identifier, "media") || is(spec.identifier, "snapshot"))
+    for (const VisualizerPopupDefinition& popup : kPopups) {
+        if (is(popup.identifier, "media") || is(popup.identifier, "snapshot"))
             top = SInt16(top + 24); // a flexible space before the last group
         const Rect bounds = { top, SInt16(left + 4), SInt16(top + 40), SInt16(left + 44) };
         top = SInt16(top + 44);
@@ -435,14 +435,14 @@ void MakeVisualizerToolbar(WindowRef window, SInt16 left)
             continue;
         ZQImagePopUpButtonCell& cell = button->cell();
         cell.setUsesItemFromMenu(false);
-        cell.setCommandOnClickCode(spec.clickCode);
-        if (CGImageRef icon = CreateVisualizerToolbarIcon(spec.identifier)) {
+        cell.setCommandOnClickCode(popup.clickCode);
+        if (CGImageRef icon = CreateVisualizerToolbarIcon(popup.identifier)) {
             button->setIconImage(icon);
             CGImageRelease(icon);
         }
         MenuRef menu = nullptr;
         if (CreateNewMenu(0, 0, &menu) == noErr && menu) {
-            for (const VisualizerPopupItem& item : spec.items) {
+            for (const VisualizerPopupItem& item : popup.items) {
                 if (is(item.title, "-")) {
                     Str255 line;
                     lv::set_pstring(line, "-");
@@ -455,11 +455,11 @@ void MakeVisualizerToolbar(WindowRef window, SInt16 left)
                     CFRelease(title);
             }
             cell.setMenu(menu);
-            if (is(spec.identifier, "snapshot"))
+            if (is(popup.identifier, "snapshot"))
                 sync_codec_marks(menu);
         }
-        const char* id = spec.identifier;
-        const VisualizerPopupSpec* s = &spec;
+        const char* id = popup.identifier;
+        const VisualizerPopupDefinition* s = &popup;
         cell.setAction([id] { VisualizerPopupClicked(id); });
         cell.setMenuChoiceAction([id, s, menu](int item) {
             if (item < 1 || std::size_t(item) > s->items.size() || s->items[std::size_t(item - 1)].tag < 0)

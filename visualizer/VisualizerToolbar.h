@@ -22,13 +22,13 @@ struct VisualizerPopupItem {
     const char* title;
     int tag;
 };
-struct VisualizerPopupSpec {
+struct VisualizerPopupDefinition {
     const char* identifier; // the toolbar item's identifier
     int clickCode;          // handed to the controller's selectModel before the action
     std::vector<VisualizerPopupItem> items;
 };
 // The buttons in their order, left to right.
-const std::vector<VisualizerPopupSpec>& VisualizerPopupSpecs();
+const std::vector<VisualizerPopupDefinition>& VisualizerPopupDefinitions();
 // The model (index, sub-index) a model family's button or item selects; false for a tag
 // that is no model.
 bool VisualizerModelForPopup(const char* identifier, int tag, SInt16* model, SInt16* subIndex);

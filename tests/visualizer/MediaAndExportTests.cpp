@@ -435,7 +435,7 @@ TEST(VisualizerPopups, IconsAndItemsChooseTheirModelsAndTheClickCodeReachesTheCo
 {
     reset_program_state();
     std::vector<std::string> ids;
-    for (const VisualizerPopupSpec& s : VisualizerPopupSpecs())
+    for (const VisualizerPopupDefinition& s : VisualizerPopupDefinitions())
         ids.push_back(s.identifier);
     EXPECT_EQ(ids, (std::vector<std::string> { "controls", "plane", "box", "bag", "can", "bottle", "jar", "media", "snapshot" }));
     const struct {

@@ -66,7 +66,9 @@ def editor_print(s):
         subprocess.run(["pdftoppm", "-r", "100", "-png", "-singlefile", pdf, prefix], check=True)
         check(os.path.exists(prefix + ".png"), "pdftoppm renders the page")
         # The PDF's text is outlines: the rendered page is read as a reader reads it.
-        text = subprocess.run(["tesseract", prefix + ".png", "-"], capture_output=True, text=True).stdout
+        # One thread: on a loaded machine tesseract's thread pool can stall for minutes.
+        text = subprocess.run(["tesseract", prefix + ".png", "-"], capture_output=True, text=True,
+                              env=dict(os.environ, OMP_THREAD_LIMIT="1")).stdout
         check("Grocery list" in text and "our site" in text, f"the page shows the text: {text!r}")
 
     with s.step("Help > Text on a Circle shows text set on a turning circle"):

@@ -338,6 +338,12 @@ VisualizerControlRange VisualizerControlRangeOf(VisualizerControl control)
     case VisualizerControl::backdropBRow:
     case VisualizerControl::reflectionRow: return { 1, 7 };
     case VisualizerControl::orbSurfaceRow: return { 1, 8 };
+    case VisualizerControl::orbSpinSpeed: return { -300, 300 };
+    case VisualizerControl::orbSize:
+    case VisualizerControl::orbLabelOpacity:
+    case VisualizerControl::orbOpacity:
+    case VisualizerControl::orbMix:
+    case VisualizerControl::orbReflection: return { 0, 100 };
     default: return control >= VisualizerControl::labelMirror ? VisualizerControlRange { 0, 1 } : VisualizerControlRange { 0, 100 };
     }
 }
@@ -372,6 +378,15 @@ int VisualizerControlValue(const VisualizerControls& c, VisualizerControl contro
     case VisualizerControl::orbSurfaceMedia: return c.orbUsesMedia;
     case VisualizerControl::orbMirror: return c.orbMirror;
     case VisualizerControl::orbFreeze: return c.orbFreeze;
+    case VisualizerControl::orbShown: return c.orbVisible;
+    case VisualizerControl::orbSpin: return c.spinOrb;
+    case VisualizerControl::orbLabel: return c.orbLabelVisible;
+    case VisualizerControl::orbSpinSpeed: return int(std::lround(c.orbSpinSpeed * 100));
+    case VisualizerControl::orbSize: return c.orbScale;
+    case VisualizerControl::orbLabelOpacity: return c.orbLabelOpacity;
+    case VisualizerControl::orbOpacity: return c.orbOpacity;
+    case VisualizerControl::orbMix: return c.orbMixRatio;
+    case VisualizerControl::orbReflection: return c.orbReflection;
     default: break;
     }
     const std::size_t k = std::size_t(std::clamp(c.editedLabel, 0, 5));
@@ -421,10 +436,26 @@ void apply_surroundings(VisualizerControls* c, VisualizerControl control, int va
     case VisualizerControl::orbSurfaceMedia: c->orbUsesMedia = on; break;
     case VisualizerControl::orbMirror: c->orbMirror = on; break;
     case VisualizerControl::orbFreeze: c->orbFreeze = on; break;
+    case VisualizerControl::orbShown: c->orbVisible = on; break;
+    case VisualizerControl::orbSpin: c->spinOrb = on; break;
+    case VisualizerControl::orbLabel: c->orbLabelVisible = on; break;
+    // Moving the speed starts the orbit turning.
+    case VisualizerControl::orbSpinSpeed: c->orbSpinSpeed = float(value) / 100, c->spinOrb = true; break;
+    case VisualizerControl::orbSize: c->orbScale = value; break;
+    case VisualizerControl::orbLabelOpacity: c->orbLabelOpacity = value; break;
+    case VisualizerControl::orbOpacity: c->orbOpacity = value; break;
+    case VisualizerControl::orbMix: c->orbMixRatio = value; break;
+    case VisualizerControl::orbReflection: c->orbReflection = value; break;
     default: break;
     }
 }
 
+}
+
+void ResetVisualizerOrbControls(VisualizerControls* c)
+{
+    c->orbOpacity = 50;
+    c->orbLabelOpacity = 50;
 }
 
 void ApplyVisualizerControl(VisualizerControls* c, VisualizerControl control, int value)

@@ -125,7 +125,19 @@ enum class VisualizerControl {
     orbSurfaceMedia, // 0 or 1
     orbMirror,
     orbFreeze,
+    // The orbiting model's own switches and sliders.
+    orbShown,        // 0 or 1
+    orbSpin,         // 0 or 1
+    orbLabel,        // 0 or 1
+    orbSpinSpeed,    // −300..300: the speed × 100
+    orbSize,         // 0..100
+    orbLabelOpacity, // 0..100
+    orbOpacity,      // 0..100
+    orbMix,          // 0..100
+    orbReflection,   // 0..100
 };
+// The orbiting model's reset: its opacity and its label's at half.
+void ResetVisualizerOrbControls(VisualizerControls* controls);
 // A popup control's item titles (1-based); "" past its last item.
 const char* VisualizerControlItemTitle(VisualizerControl control, int item);
 struct VisualizerControlRange {

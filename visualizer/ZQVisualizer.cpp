@@ -105,6 +105,17 @@ OSStatus snapshot_event(EventHandlerCallRef, EventRef, void*)
     return noErr;
 }
 
+OSStatus orb_reset_event(EventHandlerCallRef, EventRef, void*)
+{
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    ResetVisualizerOrbControls(&v->controls());
+    v->syncCurrentExhibitWithUI();
+    v->showControls();
+    v->redraw();
+    v->setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
+    return noErr;
+}
+
 struct PanelEntry {
     const char* label; // null for a check box, which carries its own title
     const char* title; // "popup" beside a label: a popup menu of the control's items
@@ -162,6 +173,15 @@ const PanelEntry kPanel[] = {
     { nullptr, "Mirror label", VisualizerControl::labelMirror, {}, LV_SIDE(12, 8, 116) },
     { nullptr, "Freeze label", VisualizerControl::labelFreeze, {}, LV_SIDE(12, 120, 232) },
     { nullptr, "Mirror artwork", VisualizerControl::docLabelMirror, {}, LV_SIDE(13, 8, 140) },
+    { nullptr, "Orbiter", VisualizerControl::orbShown, {}, LV_SIDE(15, 8, 80) },
+    { nullptr, "Spin", VisualizerControl::orbSpin, {}, LV_SIDE(15, 84, 156) },
+    { nullptr, "Label", VisualizerControl::orbLabel, {}, LV_SIDE(15, 160, 232) },
+    { "Speed", nullptr, VisualizerControl::orbSpinSpeed, LV_SIDE(16, 8, 84), LV_SIDE(16, 84, 232) },
+    { "Size", nullptr, VisualizerControl::orbSize, LV_SIDE(17, 8, 84), LV_SIDE(17, 84, 232) },
+    { "Label", nullptr, VisualizerControl::orbLabelOpacity, LV_SIDE(18, 8, 84), LV_SIDE(18, 84, 232) },
+    { "Opacity", nullptr, VisualizerControl::orbOpacity, LV_SIDE(19, 8, 84), LV_SIDE(19, 84, 232) },
+    { "Mix", nullptr, VisualizerControl::orbMix, LV_SIDE(20, 8, 84), LV_SIDE(20, 84, 232) },
+    { "Reflection", nullptr, VisualizerControl::orbReflection, LV_SIDE(21, 8, 84), LV_SIDE(21, 84, 232) },
 #undef LV_SIDE
 #undef LV_SIDE_ROW
 };
@@ -418,6 +438,13 @@ void ZQVisualizer::make_panel()
     if (CreatePushButtonControl(m_window, &r, CFSTR("Snapshot…"), &snapshot) == noErr && snapshot) {
         static const EventTypeSpec kHit[] = { { kEventClassControl, kEventControlHit } };
         InstallControlEventHandler(snapshot, NewEventHandlerUPP(snapshot_event), 1, kHit, nullptr, nullptr);
+    }
+    // The orbiting model's reset, below its sliders.
+    ControlRef reset = nullptr;
+    const Rect resetRect = { SInt16(10 + 26 * 22), SInt16(kSide + 84), SInt16(10 + 26 * 22 + 20), SInt16(kSide + 232) };
+    if (CreatePushButtonControl(m_window, &resetRect, CFSTR("Reset Orbiter"), &reset) == noErr && reset) {
+        static const EventTypeSpec kHit[] = { { kEventClassControl, kEventControlHit } };
+        InstallControlEventHandler(reset, NewEventHandlerUPP(orb_reset_event), 1, kHit, nullptr, nullptr);
     }
 }
 

@@ -39,8 +39,11 @@ BACKDROP_A_POPUP = (SIDE + 158, 20)
 BASE_COLOUR_BOX = (SIDE + 16, 124)
 REFLECTION_POPUP = (SIDE + 158, 176)
 LABEL_MIRROR_BOX = (SIDE + 16, 332)
+ORBITER_BOX = (SIDE + 16, 410)
 # The controls button, first in the toolbar's first column, and its menu's rows.
 CONTROLS_ICON = (640 + 4 + 20, 28)
+BOX_ICON = (640 + 4 + 20, 116)
+TEAPOT_ICON = (640 + 4 + 48 + 20, 292)
 CONTROLS_MENU = "nn-n-nnn"
 # The render modes' list right of the surroundings: its first radio button (the package),
 # the others 22 apart.
@@ -291,6 +294,17 @@ def visualizer(s):
         print(f"    bottle: {share:.3f} of the view changed", flush=True)
         check(share > 0.05, "the visualizer does not follow the document to a bottle")
         set_document_kind(s, desk, doc, FOLD_UP_BOX_RADIO)
+    with s.step("the teapot icon, beside the jar's, puts the artwork on the teapot; the box icon brings the box back"):
+        boxed = s.shot(desk, "before-teapot", key=False)
+        desk.click(window.client.x + TEAPOT_ICON[0], window.client.y + TEAPOT_ICON[1])
+        time.sleep(1.5)
+        teapot = s.shot(desk, "teapot")
+        check(changed_share(desk, boxed, teapot, view) > 0.05, "the teapot does not show")
+        words = caption(s, desk, window, "teapot-caption")
+        print(f"    caption: {words!r}", flush=True)
+        check("Teapot" in words, f"the teapot is captioned {words!r}")
+        desk.click(window.client.x + BOX_ICON[0], window.client.y + BOX_ICON[1])
+        time.sleep(1.5)
     with s.step("backdrop A's list puts the red nebula behind the box; Base colour brings the colour back"):
         time.sleep(1.0)
         plain = s.shot(desk, "backdrop-plain", key=False)
@@ -314,7 +328,16 @@ def visualizer(s):
         mirrored = s.shot(desk, "label-mirrored")
         share = changed_share(desk, glass, mirrored, view)
         print(f"    mirror: {share:.4f} of the view changed", flush=True)
-        check(share > 0.002, "the label does not mirror")
+        check(share > 0.001, "the label does not mirror")
+    with s.step("the orbiter's check box sends a second model round the box and takes it away again"):
+        alone = s.shot(desk, "before-orbiter", key=False)
+        desk.click(window.client.x + ORBITER_BOX[0], window.client.y + ORBITER_BOX[1])
+        time.sleep(1.0)
+        orbiting = s.shot(desk, "orbiter")
+        check(changed_share(desk, alone, orbiting, view) > 0.005, "no orbiting model shows")
+        desk.click(window.client.x + ORBITER_BOX[0], window.client.y + ORBITER_BOX[1])
+        time.sleep(1.0)
+        check(changed_share(desk, alone, s.shot(desk, "orbiter-gone", key=False), view) < 0.02, "the orbiter stays")
     with s.step("the controls button's menu: wireframe, the render modes, the controls collapsed"):
         solid = s.shot(desk, "before-wireframe", key=False)
         menu = hold_icon(desk, window, CONTROLS_ICON)

@@ -106,6 +106,21 @@ TEST_F(VisualizerSurroundingsTest, ThePanelsWidgetsSetTheirControls)
     ApplyVisualizerControl(&c, VisualizerControl::labelFreeze, 1);
     EXPECT_TRUE(c.labelMirror[2] && c.labelFreeze[2]);
     EXPECT_FALSE(c.labelMirror[0] || c.labelFreeze[0]);
+    // The orbiting model's speed slider counts hundredths, and moving it starts the orbit.
+    ApplyVisualizerControl(&c, VisualizerControl::orbSpinSpeed, -125);
+    EXPECT_FLOAT_EQ(c.orbSpinSpeed, -1.25f);
+    EXPECT_TRUE(c.spinOrb);
+    EXPECT_EQ(VisualizerControlValue(c, VisualizerControl::orbSpinSpeed), -125);
+    ApplyVisualizerControl(&c, VisualizerControl::orbSpinSpeed, 9999);
+    EXPECT_FLOAT_EQ(c.orbSpinSpeed, 3.0f);
+    ApplyVisualizerControl(&c, VisualizerControl::orbSize, 40);
+    ApplyVisualizerControl(&c, VisualizerControl::orbOpacity, 80);
+    EXPECT_EQ(c.orbScale, 40);
+    ResetVisualizerOrbControls(&c);
+    EXPECT_EQ(c.orbOpacity, 50);
+    EXPECT_EQ(c.orbLabelOpacity, 50);
+    EXPECT_EQ(c.orbScale, 40) << "the reset leaves the size";
+    EXPECT_TRUE(VisualizerControlsInRange(c));
 }
 
 TEST_F(VisualizerSurroundingsTest, CheckBoxesRowsAndZoomsSurviveASaveAndALoad)

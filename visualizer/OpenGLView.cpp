@@ -168,7 +168,8 @@ void OpenGLView::draw_scene(bool withBackdrop)
         SharedVisualizerMedia().uploadPending();
     if (withBackdrop)
         m_backDrop.renderFrame({});
-    if (withBackdrop && mediaControls)
+    // The base colour alone, or the two sources over it.
+    if (withBackdrop && mediaControls && !mediaControls->backdropUsesBaseColor)
         SharedVisualizerMedia().drawBackdrop(*mediaControls);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();

@@ -160,8 +160,8 @@ void ZQVisualizer::chooseLabelImage(int label, int row)
         SetVisualizerLabelImage(label, nullptr);
         m_controls.labelVisible[k] = false;
     } else if (CGImageRef stock = CreateVisualizerStockLabelImage(label, row)) {
-        SetVisualizerLabelImage(label, stock);
         CGImageRelease(stock);
+        show_stock_label(label);
     } else if (row == kLabelImageOwnPicture) {
         // No frames are drawn behind the dialog.
         stop_timer();

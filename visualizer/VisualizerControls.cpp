@@ -1,6 +1,7 @@
 #include "visualizer/VisualizerControls.h"
 
 #include "visualizer/VisualizerLabels.h"
+#include "visualizer/VisualizerSurroundings.h"
 #include "visualizer/records/VisualizerSettingsDefaults.h"
 
 #include <algorithm>
@@ -85,6 +86,8 @@ void load_labels(const VisualizerSettings& s, VisualizerControls* c)
         c->labelOpacity[std::size_t(i)] = s.labelImageOpacity[i];
         c->labelSizeBasis[std::size_t(i)] = int(size_basis(s, i));
         c->labelImageRow[std::size_t(i)] = int(flags.imageRadio());
+        c->labelMirror[std::size_t(i)] = flags.mirror();
+        c->labelFreeze[std::size_t(i)] = flags.freeze();
     }
 }
 
@@ -139,6 +142,16 @@ void load_surroundings(const VisualizerSettings& s, VisualizerControls* c)
     c->backdropBlend = s.backdropBlendRatio;
     c->backdropHue = int(s.backdropHueAngle());
     c->backdropInSnapshots = s.backdrop_A_IncludeBackdropInSnapshots();
+    c->backdropUsesBaseColor = !s.backdrop_A_UseMediaSourceMixerForBackdrop();
+    c->orbUsesMedia = c->orbitImageRow != 0;
+    c->backdropAMirror = s.backdrop_A_Mirror();
+    c->backdropAFreeze = s.backdrop_A_Freeze();
+    c->backdropBMirror = s.backdrop_B_Mirror();
+    c->backdropBFreeze = s.backdrop_B_Freeze();
+    c->reflectionMirror = s.reflectionMirror();
+    c->reflectionFreeze = s.reflectionFreeze();
+    c->orbMirror = s.orbitMirror();
+    c->orbFreeze = s.orbitFreeze();
     c->trackBallA[0] = s.backdrop_A_TrackBall_xRot;
     c->trackBallA[1] = s.backdrop_A_TrackBall_yRot;
     c->trackBallA[2] = s.backdrop_A_TrackBall_zRot;
@@ -163,6 +176,8 @@ void store_labels(const VisualizerControls& c, VisualizerSettings* s)
         VisualizerLabelFlags flags = s->labelFlags[i];
         flags.set_visible(c.labelVisible[k]);
         flags.set_imageRadio(unsigned(c.labelImageRow[k]));
+        flags.set_mirror(c.labelMirror[k]);
+        flags.set_freeze(c.labelFreeze[k]);
         s->labelFlags[i] = flags;
         s->labelImage[i] = rect_of(c.labels[k]);
         s->labelImageOpacity[i] = byte_percent(c.labelOpacity[k]);
@@ -216,11 +231,22 @@ void store_surroundings(const VisualizerControls& c, VisualizerSettings* s)
     s->set_backdrop_B_ImageRadio(unsigned(c.backdropBRow));
     s->backdrop_A_ProjectionIndex = UInt8(c.projectionA);
     s->backdrop_B_ProjectionIndex = UInt8(c.projectionB);
-    s->backdrop_A_Zoom = byte_percent(int(std::lround(c.backdropAZoom * 100)));
-    s->backdrop_B_Zoom = byte_percent(int(std::lround(c.backdropBZoom * 100)));
+    s->backdrop_A_Zoom = UInt8(std::clamp(std::lround(c.backdropAZoom * 100), 0L, 255L));
+    s->backdrop_B_Zoom = UInt8(std::clamp(std::lround(c.backdropBZoom * 100), 0L, 255L));
     s->backdropBlendRatio = c.backdropBlend;
     s->set_backdropHueAngle(unsigned(c.backdropHue) % 512);
     s->set_backdrop_A_IncludeBackdropInSnapshots(c.backdropInSnapshots);
+    s->set_backdrop_A_UseMediaSourceMixerForBackdrop(!c.backdropUsesBaseColor);
+    s->set_backdrop_A_Mirror(c.backdropAMirror);
+    s->set_backdrop_A_Freeze(c.backdropAFreeze);
+    s->set_backdrop_B_Mirror(c.backdropBMirror);
+    s->set_backdrop_B_Freeze(c.backdropBFreeze);
+    s->set_reflectionMirror(c.reflectionMirror);
+    s->set_reflectionFreeze(c.reflectionFreeze);
+    // The orb's tiling bit repeats its mirror bit.
+    s->set_orbitMirror(c.orbMirror);
+    s->set_tileOrbitImage(c.orbMirror);
+    s->set_orbitFreeze(c.orbFreeze);
     s->backdrop_A_TrackBall_xRot = c.trackBallA[0];
     s->backdrop_A_TrackBall_yRot = c.trackBallA[1];
     s->backdrop_A_TrackBall_zRot = c.trackBallA[2];
@@ -279,7 +305,7 @@ bool VisualizerControlsInRange(const VisualizerControls& c)
         ok = ok && in(v, -360, 360);
     ok = ok && in(c.modelHPosition, -100, 100) && in(c.modelVPosition, -100, 100);
     ok = ok && in(c.spinSpeed, -10, 10) && in(c.orbSpinSpeed, -10, 10) && in(c.backdropBlend, 0, 1);
-    ok = ok && in(c.backdropAZoom, 0, 1) && in(c.backdropBZoom, 0, 1);
+    ok = ok && in(c.backdropAZoom, 0, 2.55f) && in(c.backdropBZoom, 0, 2.55f);
     for (int v : { c.docLabelOpacity, c.modelScale, c.mixRatio, c.reflection, c.modelOpacity, c.surfaceOpacity,
              c.orbScale, c.orbReflection, c.orbMixRatio, c.orbLabelOpacity, c.orbOpacity, c.floorStartOpacity,
              c.floorDecay })
@@ -308,7 +334,17 @@ VisualizerControlRange VisualizerControlRangeOf(VisualizerControl control)
     case VisualizerControl::labelImageRow: return { 1, kVisualizerLabelImageRowCount };
     case VisualizerControl::labelVisible: return { 0, 1 };
     case VisualizerControl::labelPlace: return { 1, 9 };
-    default: return { 0, 100 };
+    case VisualizerControl::backdropARow:
+    case VisualizerControl::backdropBRow:
+    case VisualizerControl::reflectionRow: return { 1, 7 };
+    case VisualizerControl::orbSurfaceRow: return { 1, 8 };
+    case VisualizerControl::orbSpinSpeed: return { -300, 300 };
+    case VisualizerControl::orbSize:
+    case VisualizerControl::orbLabelOpacity:
+    case VisualizerControl::orbOpacity:
+    case VisualizerControl::orbMix:
+    case VisualizerControl::orbReflection: return { 0, 100 };
+    default: return control >= VisualizerControl::labelMirror ? VisualizerControlRange { 0, 1 } : VisualizerControlRange { 0, 100 };
     }
 }
 
@@ -325,6 +361,32 @@ int VisualizerControlValue(const VisualizerControls& c, VisualizerControl contro
     case VisualizerControl::backdropHue: return c.backdropHue;
     case VisualizerControl::mixRatio: return c.mixRatio;
     case VisualizerControl::modelRow: return VisualizerRowOfModel(c.modelIndex, c.modelSubIndex);
+    case VisualizerControl::docLabelMirror: return c.docLabelMirror;
+    case VisualizerControl::backdropARow: return std::clamp(c.backdropARow, 0, 6) + 1;
+    case VisualizerControl::backdropBRow: return std::clamp(c.backdropBRow, 0, 6) + 1;
+    case VisualizerControl::backdropBaseColor: return c.backdropUsesBaseColor;
+    case VisualizerControl::backdropInSnapshots: return c.backdropInSnapshots;
+    case VisualizerControl::backdropAMirror: return c.backdropAMirror;
+    case VisualizerControl::backdropAFreeze: return c.backdropAFreeze;
+    case VisualizerControl::backdropBMirror: return c.backdropBMirror;
+    case VisualizerControl::backdropBFreeze: return c.backdropBFreeze;
+    case VisualizerControl::reflectionRow: return std::clamp(c.reflectionImageRow, 0, 6) + 1;
+    case VisualizerControl::reflectionVisible: return c.reflectionVisible;
+    case VisualizerControl::reflectionMirror: return c.reflectionMirror;
+    case VisualizerControl::reflectionFreeze: return c.reflectionFreeze;
+    case VisualizerControl::orbSurfaceRow: return std::clamp(c.orbitImageRow, 0, 7) + 1;
+    case VisualizerControl::orbSurfaceMedia: return c.orbUsesMedia;
+    case VisualizerControl::orbMirror: return c.orbMirror;
+    case VisualizerControl::orbFreeze: return c.orbFreeze;
+    case VisualizerControl::orbShown: return c.orbVisible;
+    case VisualizerControl::orbSpin: return c.spinOrb;
+    case VisualizerControl::orbLabel: return c.orbLabelVisible;
+    case VisualizerControl::orbSpinSpeed: return int(std::lround(c.orbSpinSpeed * 100));
+    case VisualizerControl::orbSize: return c.orbScale;
+    case VisualizerControl::orbLabelOpacity: return c.orbLabelOpacity;
+    case VisualizerControl::orbOpacity: return c.orbOpacity;
+    case VisualizerControl::orbMix: return c.orbMixRatio;
+    case VisualizerControl::orbReflection: return c.orbReflection;
     default: break;
     }
     const std::size_t k = std::size_t(std::clamp(c.editedLabel, 0, 5));
@@ -338,8 +400,62 @@ int VisualizerControlValue(const VisualizerControls& c, VisualizerControl contro
     case VisualizerControl::labelVSize: return int(std::lround(c.labels[k].vSize));
     case VisualizerControl::labelVPosition: return int(std::lround(c.labels[k].vPosition));
     case VisualizerControl::labelPlace: return PopupItemFromLabelSizeBasis(c.labelSizeBasis[k]) + 1;
+    case VisualizerControl::labelMirror: return c.labelMirror[k];
+    case VisualizerControl::labelFreeze: return c.labelFreeze[k];
     default: return 0;
     }
+}
+
+namespace {
+
+// The surroundings' widgets: a list's row goes in with what the row brings along (its
+// projection and zoom, the base colour off), the reflection's eye sets the model's
+// opacity and reflection together.
+void apply_surroundings(VisualizerControls* c, VisualizerControl control, int value)
+{
+    const bool on = value != 0;
+    switch (control) {
+    case VisualizerControl::docLabelMirror: c->docLabelMirror = on; break;
+    case VisualizerControl::backdropARow: ApplyVisualizerSurroundingChoice(c, VisualizerSurrounding::backdropA, value - 1); break;
+    case VisualizerControl::backdropBRow: ApplyVisualizerSurroundingChoice(c, VisualizerSurrounding::backdropB, value - 1); break;
+    case VisualizerControl::reflectionRow: ApplyVisualizerSurroundingChoice(c, VisualizerSurrounding::reflection, value - 1); break;
+    case VisualizerControl::orbSurfaceRow: ApplyVisualizerSurroundingChoice(c, VisualizerSurrounding::orbSurface, value - 1); break;
+    case VisualizerControl::backdropBaseColor: c->backdropUsesBaseColor = on; break;
+    case VisualizerControl::backdropInSnapshots: c->backdropInSnapshots = on; break;
+    case VisualizerControl::backdropAMirror: c->backdropAMirror = on; break;
+    case VisualizerControl::backdropAFreeze: c->backdropAFreeze = on; break;
+    case VisualizerControl::backdropBMirror: c->backdropBMirror = on; break;
+    case VisualizerControl::backdropBFreeze: c->backdropBFreeze = on; break;
+    case VisualizerControl::reflectionVisible:
+        c->reflectionVisible = on;
+        c->modelOpacity = on ? 92 : 100;
+        c->reflection = on ? 12 : 0;
+        break;
+    case VisualizerControl::reflectionMirror: c->reflectionMirror = on; break;
+    case VisualizerControl::reflectionFreeze: c->reflectionFreeze = on; break;
+    case VisualizerControl::orbSurfaceMedia: c->orbUsesMedia = on; break;
+    case VisualizerControl::orbMirror: c->orbMirror = on; break;
+    case VisualizerControl::orbFreeze: c->orbFreeze = on; break;
+    case VisualizerControl::orbShown: c->orbVisible = on; break;
+    case VisualizerControl::orbSpin: c->spinOrb = on; break;
+    case VisualizerControl::orbLabel: c->orbLabelVisible = on; break;
+    // Moving the speed starts the orbit turning.
+    case VisualizerControl::orbSpinSpeed: c->orbSpinSpeed = float(value) / 100, c->spinOrb = true; break;
+    case VisualizerControl::orbSize: c->orbScale = value; break;
+    case VisualizerControl::orbLabelOpacity: c->orbLabelOpacity = value; break;
+    case VisualizerControl::orbOpacity: c->orbOpacity = value; break;
+    case VisualizerControl::orbMix: c->orbMixRatio = value; break;
+    case VisualizerControl::orbReflection: c->orbReflection = value; break;
+    default: break;
+    }
+}
+
+}
+
+void ResetVisualizerOrbControls(VisualizerControls* c)
+{
+    c->orbOpacity = 50;
+    c->orbLabelOpacity = 50;
 }
 
 void ApplyVisualizerControl(VisualizerControls* c, VisualizerControl control, int value)
@@ -361,7 +477,7 @@ void ApplyVisualizerControl(VisualizerControls* c, VisualizerControl control, in
         c->modelIndex = VisualizerModelOfRow(value);
         c->modelSubIndex = VisualizerSubIndexOfRow(value);
         break;
-    default: break;
+    default: apply_surroundings(c, control, value); break;
     }
     const std::size_t k = std::size_t(std::clamp(c->editedLabel, 0, 5));
     switch (control) {
@@ -375,6 +491,8 @@ void ApplyVisualizerControl(VisualizerControls* c, VisualizerControl control, in
     case VisualizerControl::labelVSize: c->labels[k].vSize = float(value), c->labelSizeBasis[k] = 0; break;
     case VisualizerControl::labelVPosition: c->labels[k].vPosition = float(value), c->labelSizeBasis[k] = 0; break;
     case VisualizerControl::labelPlace: c->labelSizeBasis[k] = LabelSizeBasisFromPopupItem(value - 1); break;
+    case VisualizerControl::labelMirror: c->labelMirror[k] = value != 0; break;
+    case VisualizerControl::labelFreeze: c->labelFreeze[k] = value != 0; break;
     default: break;
     }
     if (control >= VisualizerControl::docLabelHSize && control <= VisualizerControl::docLabelVPosition)
@@ -387,20 +505,23 @@ struct ModelRow {
     SInt16 model;
     SInt16 sub = 0;
 };
-// The packaging models are list entries 0 to 9, shown as models 11 to 20; the contour rows
-// are model 9, their sub-index the bundled contour document the model turns.
+// Every model the toolbar's popups choose, in their order and with their titles: the page
+// and the disc, the boxes and bags of the fold-up templates, the turned surfaces, the
+// contour models (model 9, their sub-index the bundled contour document the model turns)
+// and the bundled can.
 constexpr ModelRow kModelRows[] = {
-    { "Fold-up box", 2 }, { "Page", 0 }, { "Can", 11 }, { "Bag", 12 }, { "Billboard", 13 }, { "Football", 14 },
-    { "Crate", 15 }, { "Sauce bottle", 16 }, { "Pepper sauce", 17 }, { "Tube", 18 }, { "Mug", 19 },
-    { "Wine glass", 20 },
-    { "Contour: classic bottle", 9, 0 }, { "Contour: tall bottle", 9, 1 }, { "Contour: round bottle", 9, 2 },
-    { "Contour: flask", 9, 3 }, { "Contour: long-neck bottle", 9, 4 }, { "Contour: squat bottle", 9, 5 },
-    { "Contour: waisted bottle", 9, 6 }, { "Contour: shouldered bottle", 9, 7 }, { "Contour: carafe", 9, 8 },
-    { "Contour: vial", 9, 9 }, { "Contour: jug", 9, 10 }, { "Contour: tapered bottle", 9, 11 },
-    { "Contour: straight jar", 9, 12 }, { "Contour: round jar", 9, 13 }, { "Contour: wide jar", 9, 14 },
-    { "Contour: tall jar", 9, 15 }, { "Contour: bulged jar", 9, 16 }, { "Contour: pot", 9, 17 },
-    { "Contour: standard can", 9, 18 }, { "Contour: slim can", 9, 19 }, { "Contour: short can", 9, 20 },
-    { "Contour: egg", 9, 21 },
+    { "Plane", 0 }, { "Disc", 1 }, { "Vinyl LP", 1, 1 },
+    { "Product Box", 2 }, { "Cereal Box", 2, 1 }, { "Snack", 2, 2 }, { "Gift", 2, 3 },
+    { "Gift Bag", 3 }, { "Product Bag", 3, 1 }, { "Snack Bag", 3, 2 },
+    { "Sphere", 4 }, { "Cylinder", 5 }, { "Cone", 6 }, { "Torus", 7 }, { "Teapot", 8 },
+    { "Water", 9, 0 }, { "Sport Drink", 9, 1 }, { "Hot Sauce", 9, 2 }, { "Fruit Juice", 9, 3 },
+    { "Pill Bottle", 9, 4 }, { "Bordeaux", 9, 5 }, { "Burgundy", 9, 6 }, { "Rhine", 9, 7 },
+    { "Champagne", 9, 8 }, { "Long Neck", 9, 9 }, { "Stubby", 9, 10 }, { "Perfume", 9, 11 },
+    { "Peanut Butter Jar", 9, 12 }, { "Salsa Jar", 9, 13 }, { "Sauce Jar", 9, 14 }, { "Jelly Jar", 9, 15 },
+    { "Mustard Jar", 9, 16 }, { "Cookie Jar", 9, 17 },
+    { "Juice", 9, 18 }, { "Soup", 9, 19 }, { "Tuna Fish", 9, 20 },
+    { "Egg", 9, 21 },
+    { "Pop Top", 11 },
 };
 constexpr int kModelRowCount = int(sizeof kModelRows / sizeof kModelRows[0]);
 }
@@ -409,16 +530,30 @@ int VisualizerModelRowCount() { return kModelRowCount; }
 
 const char* VisualizerModelRowTitle(int row) { return row >= 1 && row <= kModelRowCount ? kModelRows[row - 1].title : ""; }
 
-SInt16 VisualizerModelOfRow(int row) { return row >= 1 && row <= kModelRowCount ? kModelRows[row - 1].model : 2; }
+SInt16 VisualizerModelOfRow(int row) { return row >= 1 && row <= kModelRowCount ? kModelRows[row - 1].model : 0; }
 
 SInt16 VisualizerSubIndexOfRow(int row) { return row >= 1 && row <= kModelRowCount ? kModelRows[row - 1].sub : 0; }
 
 int VisualizerRowOfModel(SInt16 model, SInt16 subIndex)
 {
-    for (int i = 0; i < kModelRowCount; ++i)
-        if (kModelRows[i].model == model && (model != 9 || kModelRows[i].sub == subIndex))
+    int first = 0;
+    for (int i = 0; i < kModelRowCount; ++i) {
+        if (kModelRows[i].model != model)
+            continue;
+        if (kModelRows[i].sub == subIndex)
             return i + 1;
-    return 1;
+        if (!first)
+            first = i + 1;
+    }
+    // A variant no row shows reads as its model's first row.
+    return first ? first : 1;
+}
+
+namespace {
+const char* surrounding_title(VisualizerSurrounding which, int item)
+{
+    return item >= 1 && item <= VisualizerSurroundingRowCount(which) ? VisualizerSurroundingChoice(which, item - 1).title : "";
+}
 }
 
 const char* VisualizerControlItemTitle(VisualizerControl control, int item)
@@ -428,6 +563,10 @@ const char* VisualizerControlItemTitle(VisualizerControl control, int item)
     case VisualizerControl::labelEdited: return item >= 1 && item <= 6 ? kLabels[item - 1] : "";
     case VisualizerControl::labelImageRow: return VisualizerLabelImageRowTitle(item - 1);
     case VisualizerControl::labelPlace: return LabelSizeBasisPopupTitle(item - 1);
+    case VisualizerControl::backdropARow: return surrounding_title(VisualizerSurrounding::backdropA, item);
+    case VisualizerControl::backdropBRow: return surrounding_title(VisualizerSurrounding::backdropB, item);
+    case VisualizerControl::reflectionRow: return surrounding_title(VisualizerSurrounding::reflection, item);
+    case VisualizerControl::orbSurfaceRow: return surrounding_title(VisualizerSurrounding::orbSurface, item);
     default: return "";
     }
 }

@@ -55,6 +55,15 @@ struct VisualizerControls {
     float backdropAZoom = 0, backdropBZoom = 0, backdropBlend = 0.1f;
     int backdropHue = 0;
     bool backdropInSnapshots = false;
+    // The backdrop's own colour rather than its two sources.
+    bool backdropUsesBaseColor = true;
+    // The orbiting model's surface shows its source rather than the document's artwork.
+    bool orbUsesMedia = false;
+    // Each source's mirror and freeze check boxes: backdrops A and B, the reflection, the
+    // orb's surface, labels 1 to 6.
+    bool backdropAMirror = false, backdropAFreeze = false, backdropBMirror = false, backdropBFreeze = false;
+    bool reflectionMirror = false, reflectionFreeze = false, orbMirror = false, orbFreeze = false;
+    std::array<bool, 6> labelMirror {}, labelFreeze {};
     float trackBallA[3] {}, trackBallB[3] {};
     RGBColor backdropColor { 65535, 65535, 65535 };
     RGBColor modelColor { 65535, 65535, 65535 };
@@ -96,7 +105,39 @@ enum class VisualizerControl {
     labelVSize,        // 0..100
     labelVPosition,    // 0..100
     labelPlace,        // 1..9: the size-basis popup's item + 1
+    labelMirror,       // 0 or 1: the edited label's source shown mirrored
+    labelFreeze,       // 0 or 1: its movie or camera held on one picture
+    docLabelMirror,    // 0 or 1: kept with the document; its artwork has no mirror
+    // The surroundings: each list's row + 1 (a popup's item), and the check boxes.
+    backdropARow,        // 1..7
+    backdropBRow,        // 1..7
+    backdropBaseColor,   // 0 or 1
+    backdropInSnapshots, // 0 or 1
+    backdropAMirror,
+    backdropAFreeze,
+    backdropBMirror,
+    backdropBFreeze,
+    reflectionRow,     // 1..7
+    reflectionVisible, // 0 or 1: the reflection's eye (model opacity and reflection follow)
+    reflectionMirror,
+    reflectionFreeze,
+    orbSurfaceRow,   // 1..8
+    orbSurfaceMedia, // 0 or 1
+    orbMirror,
+    orbFreeze,
+    // The orbiting model's own switches and sliders.
+    orbShown,        // 0 or 1
+    orbSpin,         // 0 or 1
+    orbLabel,        // 0 or 1
+    orbSpinSpeed,    // −300..300: the speed × 100
+    orbSize,         // 0..100
+    orbLabelOpacity, // 0..100
+    orbOpacity,      // 0..100
+    orbMix,          // 0..100
+    orbReflection,   // 0..100
 };
+// The orbiting model's reset: its opacity and its label's at half.
+void ResetVisualizerOrbControls(VisualizerControls* controls);
 // A popup control's item titles (1-based); "" past its last item.
 const char* VisualizerControlItemTitle(VisualizerControl control, int item);
 struct VisualizerControlRange {
@@ -109,13 +150,12 @@ int VisualizerControlValue(const VisualizerControls& controls, VisualizerControl
 // label slider puts the label's size basis back to 0, the sliders' own.
 void ApplyVisualizerControl(VisualizerControls* controls, VisualizerControl control, int value);
 
-// The model list's rows (1-based, as the model slider counts them) and the model index each
-// shows: the fold-up box, the page, the bundled packaging models, then the contour models
-// (model 9, one row per bundled contour document, its number the row's sub-index).
+// The model list's rows (1-based, as the model slider counts them): every model (index,
+// sub-index) the toolbar's model popups choose, in their order, titled as their items.
 int VisualizerModelRowCount();
 const char* VisualizerModelRowTitle(int row);
 SInt16 VisualizerModelOfRow(int row);
 SInt16 VisualizerSubIndexOfRow(int row);
-// The row of a model index (and, for the contour model, its sub-index); 1 (the box) for a
-// model no row shows.
+// The row of a model and sub-index; a sub-index no row shows gives the model's first row,
+// a model no row shows the first row.
 int VisualizerRowOfModel(SInt16 model, SInt16 subIndex = 0);

@@ -82,6 +82,25 @@ const char* VisualizerLabelImageRowTitle(int row)
     return row >= 0 && row < kVisualizerLabelImageRowCount ? kTitles[row] : "";
 }
 
+CGImageRef CreateMirroredVisualizerLabelImage(CGImageRef image)
+{
+    if (!image)
+        return nullptr;
+    const std::size_t w = CGImageGetWidth(image), h = CGImageGetHeight(image);
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(nullptr, w, h, 8, w * 4, rgb,
+        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(rgb);
+    if (!c)
+        return nullptr;
+    CGContextTranslateCTM(c, CGFloat(w), 0);
+    CGContextScaleCTM(c, -1, 1);
+    CGContextDrawImage(c, CGRectMake(0, 0, CGFloat(w), CGFloat(h)), image);
+    CGImageRef mirrored = CGBitmapContextCreateImage(c);
+    CGContextRelease(c);
+    return mirrored;
+}
+
 CGImageRef CreateVisualizerStockLabelImage(int label, int row)
 {
     if (!valid_label(label) || (row != kLabelImageGradient && row != kLabelImageGlass))

@@ -42,6 +42,9 @@ CGImageRef CreateVisualizerStockLabelImage(int label, int row);
 // Whether the stock picture of the row may be shown mirrored (label 1's gradient and
 // glass, and the camera on every label).
 bool VisualizerLabelRowCanMirror(int label, int row);
+// The picture mirrored left to right, as a label shows it with its mirror check box on;
+// null when it cannot be drawn.
+CGImageRef CreateMirroredVisualizerLabelImage(CGImageRef image);
 
 // ---- Size basis ----
 // The size-basis popup: item 0 the sliders, item 1 the whole template, item 2 a separator,

@@ -63,17 +63,40 @@ enum : int {
 enum : int { kMediaFile = 0, kMediaCamera = 1, kMediaRemove = 2 };
 constexpr int kMediaBackdrop = int(MediaSlot::backdropA), kMediaLabel1 = int(MediaSlot::label1);
 // Menu tags of the controls button.
-enum : int { kTagStationary = 3, kTagSpinLeft = 4, kTagSpinRight = 5 };
+enum : int {
+    kTagShowControls = 0,
+    kTagShowRenderModes = 1,
+    kTagWireframe = 2,
+    kTagStationary = 3,
+    kTagSpinLeft = 4,
+    kTagSpinRight = 5,
+};
+// Menu tags of the orbit button.
+enum : int { kTagEarthOrbit = 0, kTagOrbitOff = 3 };
 
 const std::vector<VisualizerPopupDefinition> kPopups = {
-    { "controls", 11, { { "Stationary Model", kTagStationary }, { "Spin Model Left", kTagSpinLeft },
-                          { "Spin Model Right", kTagSpinRight } } },
-    { "plane", 0, { { "Page", 0 } } },
-    { "box", 2, { { "Fold-up Box", 0 } } },
-    { "bag", 3, { { "Bag", 0 } } },
-    { "can", 11, { { "Can", 0 } } },
-    { "bottle", 9, { { "Sauce Bottle", 0 }, { "Pepper Sauce", 1 }, { "Tube", 2 } } },
-    { "jar", 9, { { "Mug", 0 }, { "Wine Glass", 1 }, { "Crate", 2 }, { "Football", 3 }, { "Billboard", 4 } } },
+    { "controls", 11,
+        { { "Show Visualizer Controls", kTagShowControls }, { "Show Render Modes", kTagShowRenderModes }, { "-", -1 },
+            { "View As Wireframe", kTagWireframe }, { "-", -1 }, { "Stationary Model", kTagStationary },
+            { "Spin Model Left", kTagSpinLeft }, { "Spin Model Right", kTagSpinRight } } },
+    { "plane", 0, { { "Plane", 0 } } },
+    { "disc", 1, { { "Disc", 0 }, { "Vinyl LP", 1 } } },
+    { "box", 2, { { "Product Box", 0 }, { "Cereal Box", 1 }, { "Snack", 2 }, { "Gift", 3 } } },
+    { "bag", 3, { { "Gift Bag", 0 }, { "Product Bag", 1 }, { "Snack Bag", 2 } } },
+    { "sphere", 4, { { "Sphere", 0 }, { "Egg", 21 } } },
+    { "cylinder", 5, { { "Cylinder", 0 } } },
+    { "cone", 6, { { "Cone", 0 } } },
+    { "torus", 7, { { "Torus", 0 } } },
+    { "teapot", 8, { { "Teapot", 0 } } },
+    { "can", 11, { { "Pop Top", 11 }, { "Juice", 18 }, { "Soup", 19 }, { "Tuna Fish", 20 } } },
+    { "bottle", 9,
+        { { "Water", 0 }, { "Sport Drink", 1 }, { "Hot Sauce", 2 }, { "Fruit Juice", 3 }, { "Pill Bottle", 4 },
+            { "Bordeaux", 5 }, { "Burgundy", 6 }, { "Rhine", 7 }, { "Champagne", 8 }, { "Long Neck", 9 },
+            { "Stubby", 10 }, { "Perfume", 11 } } },
+    { "jar", 9,
+        { { "Peanut Butter Jar", 12 }, { "Salsa Jar", 13 }, { "Sauce Jar", 14 }, { "Jelly Jar", 15 },
+            { "Mustard Jar", 16 }, { "Cookie Jar", 17 } } },
+    { "orbit", 10, { { "Earth Orbit", kTagEarthOrbit }, { "-", -1 }, { "Turn Off Orbit", kTagOrbitOff } } },
     { "media", 13,
         { { "Backdrop: Picture or Movie...", kMediaBackdrop * 10 + kMediaFile },
             { "Backdrop: Camera", kMediaBackdrop * 10 + kMediaCamera },
@@ -162,6 +185,50 @@ void draw_icon(CGContextRef c, const char* id)
         CGContextStrokeEllipseInRect(c, CGRectMake(19, 8, 9, 11));
         colour(0.3, 0.5, 0.8);
         CGContextFillRect(c, CGRectMake(7, 10, 16, 6));
+    } else if (is(id, "disc")) {
+        colour(0.15, 0.15, 0.17);
+        CGContextFillEllipseInRect(c, CGRectMake(3, 3, 26, 26));
+        colour(0.85, 0.3, 0.25);
+        CGContextFillEllipseInRect(c, CGRectMake(11, 11, 10, 10));
+        colour(0.95, 0.95, 0.95);
+        CGContextFillEllipseInRect(c, CGRectMake(15, 15, 2, 2));
+    } else if (is(id, "sphere") || is(id, "orbit")) {
+        const bool orbit = is(id, "orbit");
+        colour(0.25, 0.5, 0.85);
+        CGContextFillEllipseInRect(c, orbit ? CGRectMake(9, 9, 14, 14) : CGRectMake(4, 4, 24, 24));
+        colour(0.75, 0.85, 0.98);
+        CGContextFillEllipseInRect(c, orbit ? CGRectMake(12, 16, 4, 4) : CGRectMake(9, 16, 7, 7));
+        if (orbit) {
+            CGContextSetRGBStrokeColor(c, 0.4, 0.4, 0.45, 1);
+            CGContextSetLineWidth(c, 1.5);
+            CGContextStrokeEllipseInRect(c, CGRectMake(2, 10, 28, 12));
+            colour(0.9, 0.6, 0.2);
+            CGContextFillEllipseInRect(c, CGRectMake(24, 11, 6, 6));
+        }
+    } else if (is(id, "cylinder")) {
+        colour(0.55, 0.6, 0.7);
+        CGContextFillRect(c, CGRectMake(8, 6, 16, 20));
+        CGContextFillEllipseInRect(c, CGRectMake(8, 3, 16, 6));
+        colour(0.75, 0.8, 0.88);
+        CGContextFillEllipseInRect(c, CGRectMake(8, 23, 16, 6));
+    } else if (is(id, "cone")) {
+        colour(0.85, 0.55, 0.2);
+        fill_poly(c, { { 6, 6 }, { 26, 6 }, { 16, 29 } });
+        colour(0.7, 0.42, 0.15);
+        CGContextFillEllipseInRect(c, CGRectMake(6, 3, 20, 6));
+    } else if (is(id, "torus")) {
+        CGContextSetRGBStrokeColor(c, 0.75, 0.5, 0.3, 1);
+        CGContextSetLineWidth(c, 6);
+        CGContextStrokeEllipseInRect(c, CGRectMake(5, 9, 22, 14));
+    } else if (is(id, "teapot")) {
+        colour(0.85, 0.85, 0.9);
+        CGContextFillEllipseInRect(c, CGRectMake(8, 5, 16, 15));
+        fill_poly(c, { { 22, 12 }, { 29, 20 }, { 27, 21 }, { 21, 15 } });
+        CGContextSetRGBStrokeColor(c, 0.85, 0.85, 0.9, 1);
+        CGContextSetLineWidth(c, 2);
+        CGContextStrokeEllipseInRect(c, CGRectMake(3, 9, 8, 8));
+        colour(0.6, 0.6, 0.7);
+        CGContextFillEllipseInRect(c, CGRectMake(14, 19, 4, 4));
     } else if (is(id, "media")) {
         colour(0.2, 0.2, 0.22);
         CGContextFillRect(c, CGRectMake(3, 6, 26, 20));
@@ -290,6 +357,9 @@ void media_command(ZQVisualizer* v, int tag)
     if (!kept)
         forget_kept_media(slot);
     media.takeMediaSource(slot, std::move(source), &v->controls(), kept);
+    // A backdrop's source shows in place of the base colour.
+    if (slot == MediaSlot::backdropA || slot == MediaSlot::backdropB)
+        v->controls().backdropUsesBaseColor = false;
     (void)media.feed(VisualizerMedia::clock());
     apply_controls(v);
 }
@@ -341,24 +411,29 @@ SInt32 VisualizerModelSelectionIndex() { return g_toolbar.modelSelectionIndex; }
 
 bool VisualizerModelForPopup(const char* id, int tag, SInt16* model, SInt16* sub)
 {
-    // This program's model numbers: 0 the page, 2 the fold-up box, 11 to 20 the bundled
-    // packaging models (can, bag, billboard, football, crate, sauce bottle, pepper sauce,
-    // tube, mug, wine glass).
-    struct Choice {
-        const char* id;
-        int tag;
-        SInt16 model;
-    };
-    static constexpr Choice kChoices[] = { { "plane", 0, 0 }, { "box", 0, 2 }, { "bag", 0, 12 }, { "can", 0, 11 },
-        { "bottle", 0, 16 }, { "bottle", 1, 17 }, { "bottle", 2, 18 }, { "jar", 0, 19 }, { "jar", 1, 20 },
-        { "jar", 2, 15 }, { "jar", 3, 14 }, { "jar", 4, 13 } };
-    for (const Choice& c : kChoices)
-        if (is(c.id, id) && c.tag == tag) {
-            *model = c.model;
-            *sub = 0;
-            return true;
-        }
-    return false;
+    // Only a tag of the button's own menu is a model.
+    const VisualizerPopupDefinition* popup = nullptr;
+    for (const VisualizerPopupDefinition& p : kPopups)
+        if (is(p.identifier, id))
+            popup = &p;
+    if (!popup || popup->clickCode > 11 || is(id, "controls") || is(id, "orbit"))
+        return false;
+    bool listed = false;
+    for (const VisualizerPopupItem& item : popup->items)
+        listed = listed || (item.tag == tag && tag >= 0);
+    if (!listed)
+        return false;
+    // The families of one model take the tag as the model's sub-index (the disc, the boxes,
+    // the bags); the sphere's and the can's other items, the bottles and the jars are
+    // contours (model 9) numbered by the tag.
+    const SInt16 code = SInt16(popup->clickCode);
+    if ((is(id, "sphere") && tag != 0) || (is(id, "can") && tag != code) || code == 9)
+        *model = 9, *sub = SInt16(tag);
+    else if (is(id, "can"))
+        *model = code, *sub = 0;
+    else
+        *model = code, *sub = SInt16(tag);
+    return true;
 }
 
 CGImage* CreateVisualizerToolbarIcon(const char* identifier)
@@ -377,19 +452,44 @@ CGImage* CreateVisualizerToolbarIcon(const char* identifier)
 void VisualizerPopupClicked(const char* id)
 {
     ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
-    SInt16 model = 0, sub = 0;
-    if (VisualizerModelForPopup(id, 0, &model, &sub)) {
-        choose_model(v, model, sub);
-    } else if (is(id, "controls")) {
-        // A click starts and stops the model's turning.
-        VisualizerControls& c = v->controls();
-        c.spinModel = !c.spinModel;
+    // A model button's icon chooses its family's first item (the jar button the peanut
+    // butter jar, the can button the pop-top can).
+    for (const VisualizerPopupDefinition& p : kPopups) {
+        SInt16 model = 0, sub = 0;
+        if (is(p.identifier, id) && !p.items.empty() && VisualizerModelForPopup(id, p.items.front().tag, &model, &sub)) {
+            choose_model(v, model, sub);
+            return;
+        }
+    }
+    if (is(id, "controls")) {
+        v->toggleControlsViewOpen();
+    } else if (is(id, "orbit")) {
+        SetupVisualizerForOrbit(&v->controls(), true);
         apply_controls(v);
     } else if (is(id, "snapshot")) {
         v->snapshotCommand();
     } else if (is(id, "media")) {
         media_command(v, kMediaLabel1 * 10 + kMediaFile);
     }
+}
+
+namespace {
+
+void controls_command(ZQVisualizer* v, int tag)
+{
+    VisualizerControls& c = v->controls();
+    switch (tag) {
+    case kTagShowControls: v->toggleControlsViewOpen(); return;
+    case kTagShowRenderModes: v->toggleExhibitsViewOpen(); return;
+    case kTagWireframe: ToggleVisualizerWireframe(&c); break;
+    case kTagStationary: SetVisualizerStationary(&c); break;
+    case kTagSpinLeft: ToggleVisualizerSpin(&c, -1); break;
+    case kTagSpinRight: ToggleVisualizerSpin(&c, 1); break;
+    default: return;
+    }
+    apply_controls(v);
+}
+
 }
 
 void VisualizerPopupChose(const char* id, int tag)
@@ -401,12 +501,9 @@ void VisualizerPopupChose(const char* id, int tag)
         return;
     }
     if (is(id, "controls")) {
-        VisualizerControls& c = v->controls();
-        c.spinModel = tag != kTagStationary;
-        if (tag == kTagSpinLeft)
-            c.spinSpeed = -std::abs(c.spinSpeed ? c.spinSpeed : 0.55f);
-        else if (tag == kTagSpinRight)
-            c.spinSpeed = std::abs(c.spinSpeed ? c.spinSpeed : 0.55f);
+        controls_command(v, tag);
+    } else if (is(id, "orbit")) {
+        SetupVisualizerForOrbit(&v->controls(), tag != kTagOrbitOff);
         apply_controls(v);
     } else if (is(id, "media")) {
         media_command(v, tag);
@@ -420,16 +517,56 @@ void VisualizerPopupChose(const char* id, int tag)
     }
 }
 
-void MakeVisualizerToolbar(WindowRef window, SInt16 left)
+void MarkVisualizerControlsMenu(MenuRef menu, bool controlsOpen, bool renderModesOpen, const VisualizerControls& c)
 {
-    // A column beside the view: under the panel the window would reach past the bottom of
-    // a laptop's screen.
-    SInt16 top = 8;
+    if (!menu)
+        return;
+    const std::vector<VisualizerPopupItem>& items = kPopups.front().items;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        bool on = false;
+        switch (items[i].tag) {
+        case kTagShowControls: on = controlsOpen; break;
+        case kTagShowRenderModes: on = renderModesOpen; break;
+        case kTagWireframe: on = VisualizerCommandChecked(c, VisualizerCommand::wireframe); break;
+        case kTagStationary: on = VisualizerCommandChecked(c, VisualizerCommand::stationary); break;
+        case kTagSpinLeft: on = VisualizerCommandChecked(c, VisualizerCommand::spinLeft); break;
+        case kTagSpinRight: on = VisualizerCommandChecked(c, VisualizerCommand::spinRight); break;
+        default: continue;
+        }
+        CheckMenuItem(menu, MenuItemIndex(i + 1), on);
+    }
+}
+
+namespace {
+
+// Where a button stands: its column and its row. The first column holds the controls, the
+// page, box, bag, can, bottle and jar, then after a gap the media and the snapshot; the
+// second the orbit and the other models beside them.
+Rect toolbar_place(const char* id, SInt16 left)
+{
+    static const char* const kFirst[] = { "controls", "plane", "box", "bag", "can", "bottle", "jar", "media", "snapshot" };
+    static const char* const kSecond[] = { "orbit", "disc", "sphere", "cylinder", "cone", "torus", "teapot" };
+    int column = 0, row = 0;
+    for (int i = 0; i < 9; ++i)
+        if (is(kFirst[i], id))
+            row = i;
+    for (int i = 0; i < 7; ++i)
+        if (is(kSecond[i], id))
+            column = 1, row = i;
+    const SInt16 top = SInt16(8 + 44 * row + (row >= 7 ? 24 : 0) + (row >= 8 ? 24 : 0));
+    const SInt16 x = SInt16(left + 4 + 48 * column);
+    return { top, x, SInt16(top + 40), SInt16(x + 40) };
+}
+
+}
+
+MenuRef MakeVisualizerToolbar(WindowRef window, SInt16 left)
+{
+    // Two columns beside the view: under the panel the window would reach past the bottom
+    // of a laptop's screen.
+    MenuRef controlsMenu = nullptr;
     for (const VisualizerPopupDefinition& popup : kPopups) {
-        if (is(popup.identifier, "media") || is(popup.identifier, "snapshot"))
-            top = SInt16(top + 24); // a flexible space before the last group
-        const Rect bounds = { top, SInt16(left + 4), SInt16(top + 40), SInt16(left + 44) };
-        top = SInt16(top + 44);
+        const Rect bounds = toolbar_place(popup.identifier, left);
         ZQImagePopUpButton* button = ZQImagePopUpButton::create(window, bounds);
         if (!button)
             continue;
@@ -457,6 +594,8 @@ void MakeVisualizerToolbar(WindowRef window, SInt16 left)
             cell.setMenu(menu);
             if (is(popup.identifier, "snapshot"))
                 sync_codec_marks(menu);
+            if (is(popup.identifier, "controls"))
+                controlsMenu = menu;
         }
         const char* id = popup.identifier;
         const VisualizerPopupDefinition* s = &popup;
@@ -469,6 +608,7 @@ void MakeVisualizerToolbar(WindowRef window, SInt16 left)
                 sync_codec_marks(menu);
         });
     }
+    return controlsMenu;
 }
 
 // ---- frame export ----

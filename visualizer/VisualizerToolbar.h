@@ -7,6 +7,7 @@
 
 #include "platform/core/MacTypes.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Menus.h"
 #include "visualizer/FrameExport.h"
 
 #include <string>
@@ -14,8 +15,8 @@
 
 class OpenGLView;
 
-// The column's width beside the view.
-constexpr SInt16 kVisualizerToolbarWidth = 48;
+// The width of the two columns of buttons beside the view.
+constexpr SInt16 kVisualizerToolbarWidth = 96;
 
 // One menu item of a toolbar popup: its title ("-" a separator) and tag.
 struct VisualizerPopupItem {
@@ -36,8 +37,12 @@ bool VisualizerModelForPopup(const char* identifier, int tag, SInt16* model, SIn
 struct CGImage;
 CGImage* CreateVisualizerToolbarIcon(const char* identifier);
 
-// Builds the column in the window at `left`.
-void MakeVisualizerToolbar(WindowRef window, SInt16 left);
+// Builds the columns in the window at `left`; answers the controls button's menu, whose
+// check marks the window keeps (MarkVisualizerControlsMenu).
+MenuRef MakeVisualizerToolbar(WindowRef window, SInt16 left);
+struct VisualizerControls;
+// The controls menu's marks: the panes shown, wireframe, and which way the model spins.
+void MarkVisualizerControlsMenu(MenuRef menu, bool controlsOpen, bool renderModesOpen, const VisualizerControls& controls);
 // A button's plain click and a chosen menu item, as the buttons send them.
 void VisualizerPopupClicked(const char* identifier);
 void VisualizerPopupChose(const char* identifier, int tag);

@@ -105,6 +105,17 @@ OSStatus snapshot_event(EventHandlerCallRef, EventRef, void*)
     return noErr;
 }
 
+OSStatus orb_reset_event(EventHandlerCallRef, EventRef, void*)
+{
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    ResetVisualizerOrbControls(&v->controls());
+    v->syncCurrentExhibitWithUI();
+    v->showControls();
+    v->redraw();
+    v->setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
+    return noErr;
+}
+
 struct PanelEntry {
     const char* label; // null for a check box, which carries its own title
     const char* title; // "popup" beside a label: a popup menu of the control's items
@@ -117,6 +128,7 @@ struct PanelEntry {
 constexpr SInt16 kRow1 = ZQVisualizer::kViewHeight + 10, kRow2 = kRow1 + 30, kRow3 = kRow2 + 30, kRow4 = kRow3 + 30;
 // The label row: which label, its picture, shown, opacity; then its place and size.
 constexpr SInt16 kRow5 = kRow4 + 30, kRow6 = kRow5 + 30;
+constexpr SInt16 kSide = ZQVisualizer::kViewWidth + kVisualizerToolbarWidth;
 const PanelEntry kPanel[] = {
     { "Zoom", nullptr, VisualizerControl::zoom, { kRow1, 10, kRow1 + 18, 90 }, { kRow1, 90, kRow1 + 20, 250 } },
     { nullptr, "Spin", VisualizerControl::spinModel, {}, { kRow1, 270, kRow1 + 18, 340 } },
@@ -137,6 +149,41 @@ const PanelEntry kPanel[] = {
     { "Height", nullptr, VisualizerControl::labelVSize, { kRow6, 255, kRow6 + 18, 300 }, { kRow6, 300, kRow6 + 20, 375 } },
     { "Up", nullptr, VisualizerControl::labelVPosition, { kRow6, 380, kRow6 + 18, 405 }, { kRow6, 405, kRow6 + 20, 480 } },
     { "", "popup", VisualizerControl::labelPlace, { kRow6, 485, kRow6 + 18, 490 }, { kRow6, 490, kRow6 + 20, 630 } },
+    // Beside the toolbar: the backdrop's two sources, the reflection and the orbiting
+    // model's surface, each a list with its check boxes below it; then the mirror and
+    // freeze of the label the label row edits, and the artwork's mirror.
+#define LV_SIDE_ROW(i) SInt16(10 + 26 * (i))
+#define LV_SIDE(i, from, to) { LV_SIDE_ROW(i), SInt16(kSide + (from)), SInt16(LV_SIDE_ROW(i) + 20), SInt16(kSide + (to)) }
+    { "Backdrop A", "popup", VisualizerControl::backdropARow, LV_SIDE(0, 8, 84), LV_SIDE(0, 84, 232) },
+    { nullptr, "Mirror", VisualizerControl::backdropAMirror, {}, LV_SIDE(1, 84, 156) },
+    { nullptr, "Freeze", VisualizerControl::backdropAFreeze, {}, LV_SIDE(1, 160, 232) },
+    { "Backdrop B", "popup", VisualizerControl::backdropBRow, LV_SIDE(2, 8, 84), LV_SIDE(2, 84, 232) },
+    { nullptr, "Mirror", VisualizerControl::backdropBMirror, {}, LV_SIDE(3, 84, 156) },
+    { nullptr, "Freeze", VisualizerControl::backdropBFreeze, {}, LV_SIDE(3, 160, 232) },
+    { nullptr, "Base colour", VisualizerControl::backdropBaseColor, {}, LV_SIDE(4, 8, 110) },
+    { nullptr, "In snapshots", VisualizerControl::backdropInSnapshots, {}, LV_SIDE(4, 116, 232) },
+    { "Reflection", "popup", VisualizerControl::reflectionRow, LV_SIDE(6, 8, 84), LV_SIDE(6, 84, 232) },
+    { nullptr, "Shown", VisualizerControl::reflectionVisible, {}, LV_SIDE(7, 8, 80) },
+    { nullptr, "Mirror", VisualizerControl::reflectionMirror, {}, LV_SIDE(7, 84, 156) },
+    { nullptr, "Freeze", VisualizerControl::reflectionFreeze, {}, LV_SIDE(7, 160, 232) },
+    { "Orb surface", "popup", VisualizerControl::orbSurfaceRow, LV_SIDE(9, 8, 84), LV_SIDE(9, 84, 232) },
+    { nullptr, "Media", VisualizerControl::orbSurfaceMedia, {}, LV_SIDE(10, 8, 80) },
+    { nullptr, "Mirror", VisualizerControl::orbMirror, {}, LV_SIDE(10, 84, 156) },
+    { nullptr, "Freeze", VisualizerControl::orbFreeze, {}, LV_SIDE(10, 160, 232) },
+    { nullptr, "Mirror label", VisualizerControl::labelMirror, {}, LV_SIDE(12, 8, 116) },
+    { nullptr, "Freeze label", VisualizerControl::labelFreeze, {}, LV_SIDE(12, 120, 232) },
+    { nullptr, "Mirror artwork", VisualizerControl::docLabelMirror, {}, LV_SIDE(13, 8, 140) },
+    { nullptr, "Orbiter", VisualizerControl::orbShown, {}, LV_SIDE(15, 8, 80) },
+    { nullptr, "Spin", VisualizerControl::orbSpin, {}, LV_SIDE(15, 84, 156) },
+    { nullptr, "Label", VisualizerControl::orbLabel, {}, LV_SIDE(15, 160, 232) },
+    { "Speed", nullptr, VisualizerControl::orbSpinSpeed, LV_SIDE(16, 8, 84), LV_SIDE(16, 84, 232) },
+    { "Size", nullptr, VisualizerControl::orbSize, LV_SIDE(17, 8, 84), LV_SIDE(17, 84, 232) },
+    { "Label", nullptr, VisualizerControl::orbLabelOpacity, LV_SIDE(18, 8, 84), LV_SIDE(18, 84, 232) },
+    { "Opacity", nullptr, VisualizerControl::orbOpacity, LV_SIDE(19, 8, 84), LV_SIDE(19, 84, 232) },
+    { "Mix", nullptr, VisualizerControl::orbMix, LV_SIDE(20, 8, 84), LV_SIDE(20, 84, 232) },
+    { "Reflection", nullptr, VisualizerControl::orbReflection, LV_SIDE(21, 8, 84), LV_SIDE(21, 84, 232) },
+#undef LV_SIDE
+#undef LV_SIDE_ROW
 };
 
 // A popup shows its chosen item as its title.
@@ -278,6 +325,12 @@ void ZQVisualizer::tearDown()
     m_widgets.clear();
     m_modelName = nullptr;
     m_commands = nullptr;
+    m_controlsPane.clear();
+    m_modesPane.clear();
+    m_modesLeft = 0;
+    m_controlsMenu = nullptr;
+    m_controlsOpen = true;
+    m_exhibitsOpen = false;
     for (MenuRef menu : m_menus)
         DisposeMenu(menu);
     m_menus.clear();
@@ -293,8 +346,9 @@ WindowRef ZQVisualizer::makeWindow()
 {
     if (m_window)
         return m_window;
-    // Below the toolbar, clear of its buttons.
-    Rect bounds = { 130, 200, SInt16(130 + kViewHeight + kPanelHeight), SInt16(200 + kViewWidth + kVisualizerToolbarWidth) };
+    // Below the toolbar, clear of its buttons; layout_panes sizes it to the panes shown.
+    Rect bounds = { 130, 130, SInt16(130 + kViewHeight + kPanelHeight),
+        SInt16(130 + kViewWidth + kVisualizerToolbarWidth + kSideWidth) };
     if (CreateNewWindow(kFloatingWindowClass,
             kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &m_window)
             != noErr
@@ -315,10 +369,21 @@ WindowRef ZQVisualizer::makeWindow()
         { kEventClassKeyboard, kEventRawKeyDown }, { kEventClassKeyboard, kEventRawKeyRepeat } };
     InstallWindowEventHandler(m_window, NewEventHandlerUPP(window_event), 5, kWindowEvents, nullptr, nullptr);
     make_panel();
-    MakeVisualizerToolbar(m_window, kViewWidth);
+    // Everything below the view and beside the toolbar is the controls' panes.
+    ControlRef root = nullptr;
+    if (GetRootControl(m_window, &root) == noErr && root)
+        for (HIViewRef v = HIViewGetFirstSubview(root); v; v = HIViewGetNextView(v)) {
+            Rect r {};
+            GetControlBounds(v, &r);
+            if (r.top >= kViewHeight || r.left >= kViewWidth + kVisualizerToolbarWidth)
+                m_controlsPane.push_back(v);
+        }
+    m_controlsMenu = MakeVisualizerToolbar(m_window, kViewWidth);
+    make_render_modes();
     if (gCurDocControlBlock)
         setVisualizerFromDocWindowControlBlock(gCurDocControlBlock);
     showControls();
+    layout_panes();
     return m_window;
 }
 
@@ -374,6 +439,13 @@ void ZQVisualizer::make_panel()
         static const EventTypeSpec kHit[] = { { kEventClassControl, kEventControlHit } };
         InstallControlEventHandler(snapshot, NewEventHandlerUPP(snapshot_event), 1, kHit, nullptr, nullptr);
     }
+    // The orbiting model's reset, below its sliders.
+    ControlRef reset = nullptr;
+    const Rect resetRect = { SInt16(10 + 26 * 22), SInt16(kSide + 84), SInt16(10 + 26 * 22 + 20), SInt16(kSide + 232) };
+    if (CreatePushButtonControl(m_window, &resetRect, CFSTR("Reset Orbiter"), &reset) == noErr && reset) {
+        static const EventTypeSpec kHit[] = { { kEventClassControl, kEventControlHit } };
+        InstallControlEventHandler(reset, NewEventHandlerUPP(orb_reset_event), 1, kHit, nullptr, nullptr);
+    }
 }
 
 // The Commands menu, at the right of the model row.
@@ -412,6 +484,8 @@ void ZQVisualizer::show_command_marks()
             : VisualizerCommandChecked(m_controls, c);
         CheckMenuItem(menu, MenuItemIndex(i + 1), checked);
     }
+    MarkVisualizerControlsMenu(m_controlsMenu, m_controlsOpen, m_exhibitsOpen, m_controls);
+    show_render_modes();
 }
 
 // The model's name beside its slider.
@@ -481,6 +555,15 @@ void ZQVisualizer::controlChanged(VisualizerControl control, int value)
         show_model_row();
     if (control == VisualizerControl::labelImageRow)
         chooseLabelImage(m_controls.editedLabel, m_controls.labelImageRow[std::size_t(m_controls.editedLabel)]);
+    if (control == VisualizerControl::labelMirror)
+        show_stock_label(m_controls.editedLabel);
+    switch (control) {
+    case VisualizerControl::backdropARow: chooseSurrounding(VisualizerSurrounding::backdropA, value - 1); break;
+    case VisualizerControl::backdropBRow: chooseSurrounding(VisualizerSurrounding::backdropB, value - 1); break;
+    case VisualizerControl::reflectionRow: chooseSurrounding(VisualizerSurrounding::reflection, value - 1); break;
+    case VisualizerControl::orbSurfaceRow: chooseSurrounding(VisualizerSurrounding::orbSurface, value - 1); break;
+    default: break;
+    }
     syncCurrentExhibitWithUI();
     // Popups show their new item; another label shows its own values, and a label placed
     // on a template region shows the sliders that took the place over.
@@ -581,6 +664,7 @@ void ZQVisualizer::syncCurrentExhibitWithUI()
     e.modelColor = c.modelColor;
     v.backDrop()->baseColor = c.backdropColor;
     v.backDrop()->hueAngle = float(c.backdropHue);
+    apply_source_flags();
     m_dirtyFrame = true;
 }
 
@@ -604,17 +688,12 @@ void ZQVisualizer::setVisualizerFromDocWindowControlBlock(WindowControlBlock* bl
     if (m_controls.pitch == 0 && m_controls.angle == 0)
         m_controls.pitch = 15, m_controls.angle = -30;
     // The stock label pictures come back with their rows; the others are the media's.
-    for (int i = 0; i < 6; ++i) {
-        const int row = m_controls.labelImageRow[std::size_t(i)];
-        CGImageRef stock = CreateVisualizerStockLabelImage(i, row);
-        if (stock || row == kLabelImageNone)
-            SetVisualizerLabelImage(i, stock);
-        if (stock)
-            CGImageRelease(stock);
-    }
+    for (int i = 0; i < 6; ++i)
+        show_stock_label(i);
     m_curDocWindowBlock = block;
     m_docChangeCount = block->wChangeCount;
     RestoreMediaFromDocument(block, &SharedVisualizerMedia(), nullptr);
+    restore_surroundings();
     m_docKind = kind;
     syncCurrentExhibitWithUI();
     showControls();

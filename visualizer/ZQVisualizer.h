@@ -9,6 +9,7 @@
 #include "platform/toolbox/Menus.h"
 #include "visualizer/VisualizerCommands.h"
 #include "visualizer/VisualizerControls.h"
+#include "visualizer/VisualizerSurroundings.h"
 
 #include <memory>
 #include <vector>
@@ -76,6 +77,17 @@ public:
     // Asks where, then writes the label artwork there (PDF, or PNG for a ".png" name).
     void exportLabelImagesCommand();
 
+    // A surrounding's row was chosen (backdrop A or B, the reflection, the orb's surface):
+    // its source follows, drawn by the program when the bundle has no such picture.
+    void chooseSurrounding(VisualizerSurrounding which, int row);
+
+    // The panes of controls (the panel below the view and the surroundings beside it) and
+    // the list of render modes: each shown or collapsed, the window sized to what shows.
+    void toggleControlsViewOpen();
+    void toggleExhibitsViewOpen();
+    bool controlsViewOpen() const { return m_controlsOpen; }
+    bool exhibitsViewOpen() const { return m_exhibitsOpen; }
+
     // A control of the panel below the view changed to `value`.
     void controlChanged(VisualizerControl control, int value);
     // The panel's widgets show the controls' values.
@@ -83,6 +95,8 @@ public:
 
     // The size of the drawn view, and of the panel of controls below it.
     static constexpr SInt16 kViewWidth = 640, kViewHeight = 480, kPanelHeight = 190;
+    // The widths of the surroundings' pane and of the render modes' list.
+    static constexpr SInt16 kSideWidth = 240, kModesWidth = 150;
 
 private:
     ZQVisualizer();
@@ -96,6 +110,20 @@ private:
     void make_commands_popup();
     void show_model_row();
     void show_command_marks();
+    void make_render_modes();
+    void layout_panes();
+    void show_render_modes();
+    // Every source's mirror and freeze follow their check boxes.
+    void apply_source_flags();
+    // A label's stock picture, mirrored when its check box says so and the row allows it.
+    void show_stock_label(int label);
+    // After a load: the surroundings shown with a picture of their list that the document
+    // does not keep get that picture again.
+    void restore_surroundings();
+    std::vector<ControlRef> m_controlsPane, m_modesPane;
+    SInt16 m_modesLeft = 0;
+    MenuRef m_controlsMenu = nullptr;
+    bool m_controlsOpen = true, m_exhibitsOpen = false;
     // The panel's popup menus, which the window's popups do not own.
     std::vector<MenuRef> m_menus;
     ControlRef m_commands = nullptr;

@@ -9,6 +9,7 @@ import subprocess
 import time
 
 from harness import Rect, check, scenario, wait_until
+from scenario_print import ocr, text_of
 from scenario_files import FILE_ITEMS, choose_file_item, image_size, save_through_dialog, start_document
 from scenario_styling import window_named
 
@@ -24,10 +25,29 @@ SETUP_OK = (520, 446)
 VISUALIZER_BUTTON = (710, 25)
 # The visualizer's Snapshot button, below the view.
 SNAPSHOT_BUTTON = (575, 490)
-# The model slider's thumb at its first row (the box), below the view, and the travel of
-# one row of its 34 (the packaging models, then the contour models).
+# The model slider's thumb at its first row (the plane), below the view, and the travel of
+# one row of its 38 (every model the toolbar's popups choose, in their order); the rows
+# the scenario visits, and the model's caption beside the slider.
 MODEL_SLIDER = (97, 590)
-MODEL_STEP = 144 / 33
+MODEL_STEP = 144 / 37
+MODEL_ROWS = {"Product Box": 4, "Cylinder": 12, "Egg": 37}
+MODEL_CAPTION = Rect(260, 578, 210, 22)
+# The surroundings beside the toolbar (relative to the window's content): the backdrop A
+# list, the base colour, the reflection list and its eye, the label's mirror.
+SIDE = 640 + 96
+BACKDROP_A_POPUP = (SIDE + 158, 20)
+BASE_COLOUR_BOX = (SIDE + 16, 124)
+REFLECTION_POPUP = (SIDE + 158, 176)
+LABEL_MIRROR_BOX = (SIDE + 16, 332)
+ORBITER_BOX = (SIDE + 16, 410)
+# The controls button, first in the toolbar's first column, and its menu's rows.
+CONTROLS_ICON = (640 + 4 + 20, 28)
+BOX_ICON = (640 + 4 + 20, 116)
+TEAPOT_ICON = (640 + 4 + 48 + 20, 292)
+CONTROLS_MENU = "nn-n-nnn"
+# The render modes' list right of the surroundings: its first radio button (the package),
+# the others 22 apart.
+RENDER_MODES = (SIDE + 240 + 24, 44)
 # The Commands menu at the right of the model row; the label row's popups below it.
 COMMANDS_POPUP = (560, 590)
 LABEL_PICTURE_POPUP = (325, 620)
@@ -63,6 +83,35 @@ def choose_popup_item(s, desk, window, at, downs, label=None):
 # The Commands menu's items, as Down steps from its first (separators are stepped over).
 COMMANDS = {"Spin Right": 0, "Spin Left": 1, "Stationary": 2, "Wireframe": 3, "Factory Defaults": 4,
             "Export Label Artwork": 11, "Orbit": 12, "Package": 13, "Bumpmap": 14, "Earth": 17, "Gooch": 21}
+
+
+def hold_icon(desk, window, at):
+    """Presses an icon of the toolbar and keeps the button down until its menu opens."""
+    x, y = window.client.x + at[0], window.client.y + at[1]
+    desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "mousedown", "1", "sleep", "0.8")
+    menu = wait_until(desk.popups, 5, "the menu opens")[-1][1]
+    desk.run("xdotool", "mouseup", "1")
+    time.sleep(0.3)
+    return menu
+
+
+def choose_menu_row(desk, menu, layout, index):
+    """Clicks item `index` (1-based, separators counted) of the open menu."""
+    normal, separators = layout.count("n"), layout.count("-")
+    row = (menu.height - 2 - 2 * separators) / normal
+    before = layout[:index - 1]
+    y = menu.y + 1 + before.count("n") * row + before.count("-") * 2 + row / 2
+    desk.click(menu.x + 60, int(y))
+    wait_until(lambda: not desk.popups(), 5, "the menu closes")
+    time.sleep(1.0)
+
+
+def caption(s, desk, window, label):
+    """The model's caption beside the model slider, as tesseract reads it."""
+    shot = s.shot(desk, label, key=False)
+    at = Rect(window.client.x + MODEL_CAPTION.x, window.client.y + MODEL_CAPTION.y, MODEL_CAPTION.width,
+              MODEL_CAPTION.height)
+    return text_of(ocr(desk, shot, at, layout=7))
 
 
 def changed_share(desk, a, b, view):
@@ -204,9 +253,10 @@ def visualizer(s):
         back = s.shot(desk, "demonstration-ended")
         check(changed_share(desk, turned, back, view) < 0.01, "the box does not come back")
     with s.step("the model slider puts the artwork on another model"):
-        # The slider's thumb starts at the box (row 1); two rows on is the can.
-        start = (view.x + MODEL_SLIDER[0], view.y + MODEL_SLIDER[1])
-        desk.drag(start, (round(start[0] + MODEL_STEP * 2), start[1]), steps=10)
+        # The slider's thumb stands at the box's row; the cylinder is further on.
+        def thumb(row):
+            return (round(view.x + MODEL_SLIDER[0] + MODEL_STEP * (row - 1)), view.y + MODEL_SLIDER[1])
+        desk.drag(thumb(MODEL_ROWS["Product Box"]), thumb(MODEL_ROWS["Cylinder"]), steps=10)
         time.sleep(1.5)
         can = s.shot(desk, "another-model")
         a, b = view_pixels(desk, turned, view), view_pixels(desk, can, view)
@@ -215,15 +265,17 @@ def visualizer(s):
         print(f"    model: {changed:.3f} of the view changed, {art} artwork pixels", flush=True)
         check(changed > 0.05, "the model did not change")
         check(art > 300, "no artwork shows on the model")
-    with s.step("the slider's last row turns the bundled egg contour"):
-        at = (round(start[0] + MODEL_STEP * 2), start[1])
-        desk.drag(at, (at[0] + 600, at[1]), steps=12)
+    with s.step("the slider's egg row turns the bundled egg contour"):
+        desk.drag(thumb(MODEL_ROWS["Cylinder"]), thumb(MODEL_ROWS["Egg"]), steps=12)
         time.sleep(2.5)
         egg = s.shot(desk, "contour-egg")
         a, b = view_pixels(desk, can, view), view_pixels(desk, egg, view)
         changed = sum(1 for p, q in zip(a, b) if max(abs(x - y) for x, y in zip(p, q)) > 40) / len(a)
         print(f"    contour: {changed:.3f} of the view changed", flush=True)
-        check(changed > 0.05, "the contour model did not replace the packaging model")
+        check(changed > 0.05, "the contour model did not replace the cylinder")
+        words = caption(s, desk, window, "egg-caption")
+        print(f"    caption: {words!r}", flush=True)
+        check("Egg" in words, f"the egg is captioned {words!r}")
     with s.step("made a gift bag in Document Setup, the document shows as a bag with its artwork"):
         set_document_kind(s, desk, doc, GIFT_BAG_RADIO)
         bag = s.shot(desk, "gift-bag")
@@ -232,6 +284,9 @@ def visualizer(s):
         print(f"    bag: {share:.3f} of the view changed, {art} artwork pixels", flush=True)
         check(share > 0.05, "the visualizer does not follow the document to a bag")
         check(art > 300, "no artwork shows on the bag")
+        words = caption(s, desk, window, "gift-bag-caption")
+        print(f"    caption: {words!r}", flush=True)
+        check("Gift Bag" in words, f"the gift bag is captioned {words!r}")
     with s.step("made a water bottle, the document shows as a bottle with its label"):
         set_document_kind(s, desk, doc, WATER_BOTTLE_RADIO)
         bottle = s.shot(desk, "water-bottle")
@@ -239,6 +294,81 @@ def visualizer(s):
         print(f"    bottle: {share:.3f} of the view changed", flush=True)
         check(share > 0.05, "the visualizer does not follow the document to a bottle")
         set_document_kind(s, desk, doc, FOLD_UP_BOX_RADIO)
+    with s.step("the teapot icon, beside the jar's, puts the artwork on the teapot; the box icon brings the box back"):
+        boxed = s.shot(desk, "before-teapot", key=False)
+        desk.click(window.client.x + TEAPOT_ICON[0], window.client.y + TEAPOT_ICON[1])
+        time.sleep(1.5)
+        teapot = s.shot(desk, "teapot")
+        check(changed_share(desk, boxed, teapot, view) > 0.05, "the teapot does not show")
+        words = caption(s, desk, window, "teapot-caption")
+        print(f"    caption: {words!r}", flush=True)
+        check("Teapot" in words, f"the teapot is captioned {words!r}")
+        desk.click(window.client.x + BOX_ICON[0], window.client.y + BOX_ICON[1])
+        time.sleep(1.5)
+    with s.step("backdrop A's list puts the red nebula behind the box; Base colour brings the colour back"):
+        time.sleep(1.0)
+        plain = s.shot(desk, "backdrop-plain", key=False)
+        choose_popup_item(s, desk, window, BACKDROP_A_POPUP, 2, "backdrop-menu")  # Document, Stage, Red Nebula
+        nebula = s.shot(desk, "backdrop-nebula")
+        share = changed_share(desk, plain, nebula, view)
+        print(f"    backdrop: {share:.3f} of the view changed", flush=True)
+        check(share > 0.2, "the backdrop does not show the nebula")
+        desk.click(window.client.x + BASE_COLOUR_BOX[0], window.client.y + BASE_COLOUR_BOX[1])
+        time.sleep(1.0)
+        back = s.shot(desk, "backdrop-base-colour", key=False)
+        check(changed_share(desk, plain, back, view) < 0.02, "the base colour does not come back")
+    with s.step("the reflection's list gives the box an environment to reflect"):
+        choose_popup_item(s, desk, window, REFLECTION_POPUP, 2, "reflection-menu")  # Church, Cathedral, Green Glass
+        s.shot(desk, "reflection-glass")
+    with s.step("label 1 in glass, mirrored by its check box"):
+        choose_popup_item(s, desk, window, LABEL_PICTURE_POPUP, 2)  # None, Gradient, Glass
+        glass = s.shot(desk, "label-glass", key=False)
+        desk.click(window.client.x + LABEL_MIRROR_BOX[0], window.client.y + LABEL_MIRROR_BOX[1])
+        time.sleep(1.0)
+        mirrored = s.shot(desk, "label-mirrored")
+        share = changed_share(desk, glass, mirrored, view)
+        print(f"    mirror: {share:.4f} of the view changed", flush=True)
+        check(share > 0.001, "the label does not mirror")
+    with s.step("the orbiter's check box sends a second model round the box and takes it away again"):
+        alone = s.shot(desk, "before-orbiter", key=False)
+        desk.click(window.client.x + ORBITER_BOX[0], window.client.y + ORBITER_BOX[1])
+        time.sleep(1.0)
+        orbiting = s.shot(desk, "orbiter")
+        check(changed_share(desk, alone, orbiting, view) > 0.005, "no orbiting model shows")
+        desk.click(window.client.x + ORBITER_BOX[0], window.client.y + ORBITER_BOX[1])
+        time.sleep(1.0)
+        check(changed_share(desk, alone, s.shot(desk, "orbiter-gone", key=False), view) < 0.02, "the orbiter stays")
+    with s.step("the controls button's menu: wireframe, the render modes, the controls collapsed"):
+        solid = s.shot(desk, "before-wireframe", key=False)
+        menu = hold_icon(desk, window, CONTROLS_ICON)
+        s.shot(desk, "controls-menu", key=False)
+        choose_menu_row(desk, menu, CONTROLS_MENU, 4)  # View As Wireframe
+        wire = s.shot(desk, "wireframe")
+        check(changed_share(desk, solid, wire, view) > 0.02, "the wireframe does not show")
+        choose_menu_row(desk, hold_icon(desk, window, CONTROLS_ICON), CONTROLS_MENU, 4)
+        width = window_named(desk, "Visualizer").client.width
+        choose_menu_row(desk, hold_icon(desk, window, CONTROLS_ICON), CONTROLS_MENU, 2)  # Show Render Modes
+        modes = window_named(desk, "Visualizer")
+        s.shot(desk, "render-modes")
+        print(f"    render modes: {width} -> {modes.client.width} wide", flush=True)
+        check(modes.client.width > width, "the render modes do not show")
+        desk.click(window.client.x + RENDER_MODES[0], window.client.y + RENDER_MODES[1] + 4 * 22)  # Earth
+        time.sleep(1.0)
+        earth = s.shot(desk, "render-mode-earth")
+        check(changed_share(desk, solid, earth, view) > 0.05, "the Earth render mode does not show")
+        desk.click(window.client.x + RENDER_MODES[0], window.client.y + RENDER_MODES[1])  # Package
+        time.sleep(1.0)
+        check(changed_share(desk, solid, s.shot(desk, "render-mode-package", key=False), view) < 0.02,
+              "the package does not come back")
+        choose_menu_row(desk, hold_icon(desk, window, CONTROLS_ICON), CONTROLS_MENU, 1)  # Show Visualizer Controls
+        collapsed = window_named(desk, "Visualizer")
+        s.shot(desk, "controls-collapsed")
+        print(f"    collapsed: {collapsed.client.width} x {collapsed.client.height}", flush=True)
+        check(collapsed.client.height < modes.client.height, "the controls do not collapse")
+        choose_menu_row(desk, hold_icon(desk, window, CONTROLS_ICON), CONTROLS_MENU, 1)
+        choose_menu_row(desk, hold_icon(desk, window, CONTROLS_ICON), CONTROLS_MENU, 2)
+        shown = window_named(desk, "Visualizer")
+        check((shown.client.width, shown.client.height) == (width, modes.client.height), "the panes do not come back")
     with s.step("the toolbar's button hides the visualizer and shows it again"):
         desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")

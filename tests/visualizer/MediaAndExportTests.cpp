@@ -319,6 +319,7 @@ TEST_F(MediaFrameTest, PicturesShowOnTheBackdropAndInALabelOnTheModel)
     EXPECT_FALSE(greenish(plainCentre));
 
     VisualizerMedia& media = SharedVisualizerMedia();
+    controls.backdropUsesBaseColor = false; // the backdrop shows its sources
     media.takeMediaSource(MediaSlot::backdropA, MediaSource::mediaSourceWithFile(write_picture("green.png", 0xFF10D020u)),
         &controls);
     ASSERT_TRUE(media.feed(VisualizerMedia::clock()));
@@ -437,15 +438,18 @@ TEST(VisualizerPopups, IconsAndItemsChooseTheirModelsAndTheClickCodeReachesTheCo
     std::vector<std::string> ids;
     for (const VisualizerPopupDefinition& s : VisualizerPopupDefinitions())
         ids.push_back(s.identifier);
-    EXPECT_EQ(ids, (std::vector<std::string> { "controls", "plane", "box", "bag", "can", "bottle", "jar", "media", "snapshot" }));
+    EXPECT_EQ(ids, (std::vector<std::string> { "controls", "plane", "disc", "box", "bag", "sphere", "cylinder", "cone",
+                       "torus", "teapot", "can", "bottle", "jar", "orbit", "media", "snapshot" }));
     const struct {
         const char* id;
         int tag;
-        SInt16 model; // -1: no model
+        SInt16 model, sub; // model -1: no model
     } choices[] = {
-        { "plane", 0, 0 }, { "box", 0, 2 }, { "bag", 0, 12 }, { "can", 0, 11 }, { "bottle", 0, 16 }, { "bottle", 1, 17 },
-        { "bottle", 2, 18 }, { "jar", 0, 19 }, { "jar", 1, 20 }, { "jar", 4, 13 }, { "snapshot", 0, -1 },
-        { "controls", 3, -1 }, { "bottle", 7, -1 },
+        { "plane", 0, 0, 0 }, { "disc", 1, 1, 1 }, { "box", 3, 2, 3 }, { "bag", 0, 3, 0 }, { "bag", 1, 3, 1 },
+        { "sphere", 0, 4, 0 }, { "sphere", 21, 9, 21 }, { "cylinder", 0, 5, 0 }, { "teapot", 0, 8, 0 },
+        { "can", 11, 11, 0 }, { "can", 18, 9, 18 }, { "bottle", 0, 9, 0 }, { "bottle", 11, 9, 11 }, { "jar", 12, 9, 12 },
+        { "jar", 17, 9, 17 }, { "snapshot", 0, -1, 0 }, { "controls", 3, -1, 0 }, { "orbit", 0, -1, 0 },
+        { "bottle", 12, -1, 0 }, { "jar", 0, -1, 0 }, { "box", 4, -1, 0 },
     };
     for (const auto& c : choices) {
         SCOPED_TRACE(std::string(c.id) + " " + std::to_string(c.tag));
@@ -454,9 +458,20 @@ TEST(VisualizerPopups, IconsAndItemsChooseTheirModelsAndTheClickCodeReachesTheCo
         EXPECT_EQ(found, c.model >= 0);
         if (found) {
             EXPECT_EQ(model, c.model);
-            EXPECT_EQ(sub, 0);
+            EXPECT_EQ(sub, c.sub);
         }
     }
+    // Every model an item chooses has its row on the model slider, titled as the item.
+    for (const VisualizerPopupDefinition& p : VisualizerPopupDefinitions())
+        for (const VisualizerPopupItem& item : p.items) {
+            SInt16 model = -1, sub = -1;
+            if (!VisualizerModelForPopup(p.identifier, item.tag, &model, &sub))
+                continue;
+            const int row = VisualizerRowOfModel(model, sub);
+            EXPECT_EQ(VisualizerModelOfRow(row), model) << item.title;
+            EXPECT_EQ(VisualizerSubIndexOfRow(row), sub) << item.title;
+            EXPECT_STREQ(VisualizerModelRowTitle(row), item.title);
+        }
     lv::visualizer_select_model(11);
     EXPECT_EQ(VisualizerModelSelectionIndex(), 11);
     reset_program_state();

@@ -185,29 +185,57 @@ TEST(VisualizerControls, ARecordNeverWrittenLoadsAsTheDefaults)
 
 TEST(VisualizerModelSlider, RowsAndModelsAnswerEachOther)
 {
-    ASSERT_GE(VisualizerModelRowCount(), 3);
-    EXPECT_EQ(VisualizerModelOfRow(1), 2) << "the fold-up box first";
-    EXPECT_EQ(VisualizerModelOfRow(2), 0);
-    EXPECT_EQ(VisualizerModelOfRow(3), 11) << "the can, the first bundled model";
+    // Every model the toolbar's popups choose has its row, titled as its item.
+    struct Case {
+        int row;
+        SInt16 model, sub;
+        const char* title;
+    };
+    static const Case kCases[] = {
+        { 1, 0, 0, "Plane" }, { 2, 1, 0, "Disc" }, { 3, 1, 1, "Vinyl LP" }, { 4, 2, 0, "Product Box" },
+        { 7, 2, 3, "Gift" }, { 8, 3, 0, "Gift Bag" }, { 9, 3, 1, "Product Bag" }, { 10, 3, 2, "Snack Bag" },
+        { 11, 4, 0, "Sphere" }, { 12, 5, 0, "Cylinder" }, { 13, 6, 0, "Cone" }, { 14, 7, 0, "Torus" },
+        { 15, 8, 0, "Teapot" }, { 16, 9, 0, "Water" }, { 27, 9, 11, "Perfume" }, { 28, 9, 12, "Peanut Butter Jar" },
+        { 34, 9, 18, "Juice" }, { 37, 9, 21, "Egg" }, { 38, 11, 0, "Pop Top" },
+    };
+    EXPECT_EQ(VisualizerModelRowCount(), 38);
+    for (const Case& k : kCases) {
+        EXPECT_EQ(VisualizerModelOfRow(k.row), k.model) << k.title;
+        EXPECT_EQ(VisualizerSubIndexOfRow(k.row), k.sub) << k.title;
+        EXPECT_STREQ(VisualizerModelRowTitle(k.row), k.title);
+        EXPECT_EQ(VisualizerRowOfModel(k.model, k.sub), k.row) << k.title;
+    }
     for (int row = 1; row <= VisualizerModelRowCount(); ++row) {
         EXPECT_EQ(VisualizerRowOfModel(VisualizerModelOfRow(row), VisualizerSubIndexOfRow(row)), row);
         EXPECT_STRNE(VisualizerModelRowTitle(row), "");
     }
-    EXPECT_EQ(VisualizerModelOfRow(0), 2) << "a row past the list is the box";
+    // Past the list: no title; a variant no row shows reads as its model's first row.
+    EXPECT_STREQ(VisualizerModelRowTitle(0), "");
+    EXPECT_STREQ(VisualizerModelRowTitle(VisualizerModelRowCount() + 1), "");
+    EXPECT_EQ(VisualizerRowOfModel(3, 7), 8) << "a bag of another template is still a bag";
+    EXPECT_EQ(VisualizerRowOfModel(30, 0), 1);
+
     VisualizerControls c;
-    ApplyVisualizerControl(&c, VisualizerControl::modelRow, 3);
-    EXPECT_EQ(c.modelIndex, 11);
-    EXPECT_EQ(VisualizerControlValue(c, VisualizerControl::modelRow), 3);
+    ApplyVisualizerControl(&c, VisualizerControl::modelRow, 8);
+    EXPECT_EQ(c.modelIndex, 3);
+    EXPECT_EQ(c.modelSubIndex, 0);
+    EXPECT_EQ(VisualizerControlValue(c, VisualizerControl::modelRow), 8);
     ApplyVisualizerControl(&c, VisualizerControl::modelRow, 99);
+    EXPECT_EQ(c.modelIndex, 11) << "the slider's end is the last row";
     EXPECT_EQ(VisualizerControlValue(c, VisualizerControl::modelRow), VisualizerModelRowCount());
-    EXPECT_EQ(VisualizerModelOfRow(VisualizerModelRowCount() + 1), 2);
-    EXPECT_EQ(VisualizerRowOfModel(4), 1) << "a model no row shows selects the box's row";
-    // The contour rows differ only by the contour they turn.
-    const int last = VisualizerModelRowCount();
-    EXPECT_EQ(VisualizerModelOfRow(last), 9);
-    EXPECT_EQ(VisualizerSubIndexOfRow(last), 21);
-    ApplyVisualizerControl(&c, VisualizerControl::modelRow, last - 3);
-    EXPECT_EQ(c.modelIndex, 9);
-    EXPECT_EQ(c.modelSubIndex, 18);
-    EXPECT_EQ(VisualizerControlValue(c, VisualizerControl::modelRow), last - 3);
+}
+
+TEST(VisualizerModelSlider, EveryRowSurvivesASaveAndALoad)
+{
+    // A damaged file is put right on load, but no model a row shows may be lost there.
+    for (int row = 1; row <= VisualizerModelRowCount(); ++row) {
+        VisualizerControls c;
+        ApplyVisualizerControl(&c, VisualizerControl::modelRow, row);
+        VisualizerSettings s;
+        SetDefaultVisualizerSettings(&s);
+        StoreVisualizerControls(c, &s);
+        VisualizerControls back;
+        LoadVisualizerControls(s, &back);
+        EXPECT_EQ(VisualizerControlValue(back, VisualizerControl::modelRow), row) << VisualizerModelRowTitle(row);
+    }
 }

@@ -162,8 +162,7 @@ void validate_percentages(VisualizerSettings* s)
 {
     for (UInt8* p : { &s->modelSize, &s->colorBlend, &s->labelShininess, &s->modelOpacity, &s->surfaceOpacity,
              &s->zqDocLabelImageOpacity, &s->orbSize, &s->orbLableReflection, &s->orbColorBlend, &s->orbImageOpacity,
-             &s->orbOpacity, &s->floorReflectionStartOpacity, &s->floorReflectionDecayRate, &s->backdrop_A_Zoom,
-             &s->backdrop_B_Zoom })
+             &s->orbOpacity, &s->floorReflectionStartOpacity, &s->floorReflectionDecayRate })
         *p = percent(*p);
     for (UInt8& p : s->labelImageOpacity)
         p = percent(p);

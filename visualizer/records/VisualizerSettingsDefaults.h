@@ -33,7 +33,7 @@ void ValidateVisualizerSettings(VisualizerSettings* settings);
 
 // The largest model index, radio row, projection row and size basis the visualizer knows.
 constexpr SInt16 kVisualizerMaxModelIndex = 11;
-constexpr SInt16 kVisualizerMaxSubIndex = 15;
-constexpr UInt8 kVisualizerMaxRadioRow = 6;
+constexpr SInt16 kVisualizerMaxSubIndex = 21; // the egg, the last bundled contour
+constexpr UInt8 kVisualizerMaxRadioRow = 7; // the orbiting model's surface has eight rows
 constexpr UInt8 kVisualizerMaxProjectionRow = 3;
 constexpr UInt8 kVisualizerMaxSizeBasis = 7;

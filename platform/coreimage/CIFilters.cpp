@@ -89,7 +89,25 @@ void blur_rows(CITile& wide, const std::vector<float>& k, int width)
         std::vector<float> sums(std::size_t(width) * 4);
         for (int y = first; y < end; ++y) {
             const float* centre = wide.at(r, y); // the first output column's pixel
-            for (int x = 0; x < width; ++x) {
+            // Four pixels at a time: their sums are independent, so the processor need not
+            // wait on each addition before the next.
+            constexpr int kRun = 4;
+            int x = 0;
+            for (; x + kRun <= width; x += kRun) {
+                const float* p = centre + std::size_t(x) * 4;
+                float acc[kRun * 4];
+                for (int c = 0; c < kRun * 4; ++c)
+                    acc[c] = w[0] * p[c];
+                for (int j = 1; j <= r; ++j) {
+                    const float* a = p + std::ptrdiff_t(j) * 4;
+                    const float* b = p - std::ptrdiff_t(j) * 4;
+                    const float wj = w[j];
+                    for (int c = 0; c < kRun * 4; ++c)
+                        acc[c] += wj * (a[c] + b[c]);
+                }
+                std::copy(acc, acc + kRun * 4, &sums[std::size_t(x) * 4]);
+            }
+            for (; x < width; ++x) {
                 const float* p = centre + std::size_t(x) * 4;
                 float acc[4] = { w[0] * p[0], w[0] * p[1], w[0] * p[2], w[0] * p[3] };
                 for (int j = 1; j <= r; ++j) {

@@ -4,6 +4,9 @@
 //   Goal: at most 40 ms on one core.
 //   Blur: σ = 10 over 2550×3300 (a letter page at 300 dpi), beside pixman's separable
 //   convolution with the same kernel on the same pixels. Goal: at most 1.0× pixman's time.
+// Our filters spread their passes over worker threads: their CPU column is the whole
+// process's time (what one core would take), not the calling thread's share, and the
+// time column is the wall clock.
 #include "platform/coreimage/CoreImage.h"
 
 #include <benchmark/benchmark.h>
@@ -57,7 +60,7 @@ void ShaderPipeline(benchmark::State& state)
         benchmark::DoNotOptimize(world.data());
     }
 }
-BENCHMARK(ShaderPipeline)->Unit(benchmark::kMillisecond);
+BENCHMARK(ShaderPipeline)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 constexpr int kPageW = 2550, kPageH = 3300;
 constexpr double kSigma = 10;
@@ -73,7 +76,7 @@ void BlurOurs(benchmark::State& state)
         benchmark::DoNotOptimize(t.rgba.data());
     }
 }
-BENCHMARK(BlurOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BlurOurs)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BlurPixmanSeparable(benchmark::State& state)
 {

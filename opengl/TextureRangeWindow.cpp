@@ -3,6 +3,8 @@
 #include "foundation/ResetRegistry.h"
 #include "foundation/QDStateSavers.h"
 #include "palettes/PaletteServices.h"
+#include "palettes/popups/ColorPopup.h"
+#include "palettes/popups/FillTypePopup.h"
 #include "palettes/popups/PopupDrawers.h"
 #include "render/LibraryPictures.h"
 #include "render/cache/LockedWorlds.h"
@@ -10,6 +12,7 @@
 #include "render/page/RenderScale.h"
 #include "platform/toolbox/Sound.h"
 #include "render/RectUtilities.h"
+#include "styles/CurrentStyleSettings.h"
 #include "styles/WorkshopSelection.h"
 #include "foundation/strings/MessageStrings.h"
 #include "views/lists/ImageListView.h"
@@ -324,6 +327,22 @@ void SetTextureRangeRotation(SInt32 degrees)
         HIViewSetNeedsDisplay(s.view, true);
 }
 
+bool TextureRangeRotationControlsWanted()
+{
+    const CurrentStyleSettings& settings = gCurrentStyleSettings;
+    const SInt16 fillType = gWorkshopPage == 1 ? settings.shadowFillType : settings.mainFillType;
+    return (fillType == 2 || fillType == 4) && gFillTypeTab == 0 && gColorPopupTab == 0;
+}
+
+void ShowTextureRangeRotationControls()
+{
+    TextureRangeWindowState& s = gTextureRangeWindowState;
+    const bool shown = TextureRangeRotationControlsWanted();
+    for (ControlRef control : { s.rotationArrows, s.rotationText })
+        if (control)
+            shown ? ShowControl(control) : HideControl(control);
+}
+
 void SelectTextureRangeTab(SInt32 tab)
 {
     TextureRangeWindowState& s = gTextureRangeWindowState;
@@ -463,10 +482,9 @@ void build_tab_panes(WindowRef window)
     if (CreateLittleArrowsControl(window, &kRotationArrows, SInt32(gTileEditingCopy.tileRotationAngle), -1, 360, 1,
             &s.rotationArrows)
             == noErr
-        && s.rotationArrows) {
+        && s.rotationArrows)
         SetControlAction(s.rotationArrows, NewControlActionUPP(rotation_arrows_action));
-        ShowControl(s.rotationArrows);
-    }
+    ShowTextureRangeRotationControls();
 }
 
 }
@@ -488,8 +506,11 @@ TextureRangeWindow::TextureRangeWindow()
     s.windowRef = window;
     SetWindowActivationScope(window, kWindowActivationScopeIndependent);
     SetTitle(CFSTR("TextureRange_2_ViewWindow"));
-    static const EventTypeSpec kWindowEvents[] = { { kEventClassWindow, kEventWindowClose } };
-    RegisterForEvents(1, kWindowEvents);
+    // Activation: the fill may have changed in the workshop meanwhile (the turn's controls
+    // follow it).
+    static const EventTypeSpec kWindowEvents[] = { { kEventClassWindow, kEventWindowClose },
+        { kEventClassWindow, kEventWindowActivated } };
+    RegisterForEvents(2, kWindowEvents);
     const HIRect frame = HIRectMake(kViewFrame.left, kViewFrame.top, kViewFrame.right - kViewFrame.left,
         kViewFrame.bottom - kViewFrame.top);
     CreateTextureRangeView(window, &frame, RGBColor { 65535, 0, 0 }, &s.view);
@@ -584,6 +605,8 @@ OSStatus TextureRangeWindow::HandleEvent(EventHandlerCallRef callRef, TCarbonEve
         Hide();
         return noErr;
     }
+    if (event.GetClass() == kEventClassWindow && event.GetKind() == kEventWindowActivated)
+        ShowTextureRangeRotationControls();
     return TWindow::HandleEvent(callRef, event);
 }
 

@@ -80,6 +80,12 @@ std::string TextureRangeRotationText(float degrees);
 SInt32 TextureRangeRotationStep(SInt32 value, bool up);
 // Sets the turn from the arrows: the tile setting, the readout and the view follow.
 void SetTextureRangeRotation(SInt32 degrees);
+// Whether the turn's arrows and readout belong on screen: only for a fill of type 2 or 4
+// (the blends that have a direction) on the workshop's current page, and only while
+// neither popup (fill type, colour) has a tab other than its first chosen.
+bool TextureRangeRotationControlsWanted();
+// Shows or hides the arrows and the readout by that rule.
+void ShowTextureRangeRotationControls();
 // The tabs: 0 shows the grids, 1 the list-view test.
 void SelectTextureRangeTab(SInt32 tab);
 // The list-view test's buttons: the list's line count (10, 100 or 1000).

@@ -57,6 +57,21 @@ void TrackBall::setOrientation(float x, float y, float z)
     m_rotation = MultiplyQuaternions(MultiplyQuaternions(half(x, 0), half(y, 1)), half(z, 2));
 }
 
+void TrackBall::setAngleForIndex(float degrees, int index)
+{
+    if (index < 0 || index > 2)
+        return;
+    TrackBallAngles a = orientation();
+    (index == 0 ? a.x : index == 1 ? a.y : a.z) = degrees;
+    setOrientation(a.x, a.y, a.z);
+}
+
+void TrackBall::setFocusedPortion(int portion)
+{
+    if (portion >= 0 && portion <= 3)
+        m_focusedPortion = portion;
+}
+
 void TrackBall::rotateAboutAxis(const float axis[3], float radians)
 {
     const float h = radians / 2, s = std::sin(h);
@@ -73,6 +88,7 @@ void TrackBall::mouseDown(float x, float y)
     m_dragX = m_dragY = -1;
     if (!pointIsWithinTrackBall(x, y))
         return;
+    m_focusedPortion = 0;
     m_dragX = x;
     m_dragY = y;
 }

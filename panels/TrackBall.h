@@ -30,6 +30,9 @@ public:
     const TrackBallQuaternion& rotation() const { return m_rotation; }
     // qx · qy · qz of the three angles in degrees; sends no action.
     void setOrientation(float x, float y, float z);
+    // One of the three angles (index 0 to 2) replaced, the other two kept; other indices
+    // change nothing.
+    void setAngleForIndex(float degrees, int index);
     // Turns by the angle about the unit axis, in the view's fixed frame (r · q).
     void rotateAboutAxis(const float axis[3], float radians);
 
@@ -47,10 +50,16 @@ public:
     // The wheel: across about y, up and down about x, depth about z, by π/24 a step.
     bool scrollWheel(float deltaX, float deltaY, float deltaZ);
 
+    // The keyboard focus inside the control: 0 the whole ball, 1 to 3 the angle field of
+    // x, y or z. A press on the ball takes it back to 0.
+    int focusedPortion() const { return m_focusedPortion; }
+    void setFocusedPortion(int portion);
+
 private:
     void unproject(float x, float y, float out[3]) const;
 
     TrackBallQuaternion m_rotation;
     float m_centreX, m_centreY, m_radius;
     float m_dragX = -1, m_dragY = -1;
+    int m_focusedPortion = 0;
 };

@@ -6,6 +6,7 @@
 #include "model/CurrentObject.h"
 #include "model/WindowControlBlock.h"
 #include "palettes/PaletteServices.h"
+#include "panels/TrackBallAccessibility.h"
 #include "platform/gl/OpenGL.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -362,8 +363,10 @@ WindowRef ZQVisualizer::makeWindow()
     m_pane = MakeWorkshopPane(m_window, nullptr, { 0, 0, kViewHeight, kViewWidth });
     static const EventTypeSpec kPaneEvents[] = { { kEventClassControl, kEventControlDraw },
         { kEventClassControl, kEventControlClick } };
-    if (m_pane)
+    if (m_pane) {
         InstallControlEventHandler(m_pane, NewEventHandlerUPP(pane_event), 2, kPaneEvents, nullptr, nullptr);
+        make_trackball_accessible();
+    }
     static const EventTypeSpec kWindowEvents[] = { { kEventClassWindow, kEventWindowClose },
         { kEventClassWindow, kEventWindowShown }, { kEventClassWindow, kEventWindowHidden },
         { kEventClassKeyboard, kEventRawKeyDown }, { kEventClassKeyboard, kEventRawKeyRepeat } };
@@ -385,6 +388,32 @@ WindowRef ZQVisualizer::makeWindow()
     showControls();
     layout_panes();
     return m_window;
+}
+
+// The view is the trackball: assistive programs read and set its angles as the camera's.
+void ZQVisualizer::make_trackball_accessible()
+{
+    auto update = [this] { m_ball.setOrientation(m_controls.pitch, m_controls.angle, 0); };
+    auto action = [this] {
+        // The camera keeps the angles about x and y.
+        take_camera_from_ball();
+        syncCurrentExhibitWithUI();
+        redraw();
+        setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
+    };
+    auto focusChanged = [this] {
+        if (m_pane)
+            HIViewSetNeedsDisplay(m_pane, true);
+    };
+    SetControlAccessibility(m_pane, std::make_unique<TrackBallAccessibility>(m_pane, m_ball, update, action, focusChanged));
+}
+
+void ZQVisualizer::take_camera_from_ball()
+{
+    // Each angle within a half turn either way.
+    auto signed_angle = [](float a) { return a > 180 ? a - 360 : a; };
+    m_controls.pitch = signed_angle(m_ball.xRotation());
+    m_controls.angle = signed_angle(m_ball.yRotation());
 }
 
 void ZQVisualizer::make_panel()
@@ -780,13 +809,12 @@ void ZQVisualizer::beginTurn(int x, int y)
 
 void ZQVisualizer::turnTo(int x, int y)
 {
+    const TrackBallAngles before = m_ball.orientation();
     if (!m_ball.mouseDragged(float(x), float(kViewHeight - y)))
         return;
-    // The camera keeps two of the ball's angles (about x and y), each within a half turn
-    // either way.
-    auto signed_angle = [](float a) { return a > 180 ? a - 360 : a; };
-    m_controls.pitch = signed_angle(m_ball.xRotation());
-    m_controls.angle = signed_angle(m_ball.yRotation());
+    PostTrackBallValueChanges(m_pane, before, m_ball.orientation());
+    // The camera keeps two of the ball's angles (about x and y).
+    take_camera_from_ball();
     syncCurrentExhibitWithUI();
     redraw();
 }
@@ -803,11 +831,11 @@ bool ZQVisualizer::turnByKey(UInt32 keyCode, bool option)
     default: return false;
     }
     m_ball.setOrientation(m_controls.pitch, m_controls.angle, 0);
+    const TrackBallAngles before = m_ball.orientation();
     if (!m_ball.keyDown(arrow, option))
         return true;
-    auto signed_angle = [](float a) { return a > 180 ? a - 360 : a; };
-    m_controls.pitch = signed_angle(m_ball.xRotation());
-    m_controls.angle = signed_angle(m_ball.yRotation());
+    PostTrackBallValueChanges(m_pane, before, m_ball.orientation());
+    take_camera_from_ball();
     syncCurrentExhibitWithUI();
     redraw();
     setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);

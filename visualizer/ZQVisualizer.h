@@ -107,6 +107,9 @@ private:
     ControlRef m_pane = nullptr;
     OpaqueEventLoopTimerRef* m_timer = nullptr;
     void make_panel();
+    void make_trackball_accessible();
+    // The camera's pitch and turn from the ball's angles about x and y.
+    void take_camera_from_ball();
     void make_commands_popup();
     void show_model_row();
     void show_command_marks();

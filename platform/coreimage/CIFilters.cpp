@@ -74,36 +74,83 @@ std::vector<float> gaussian_kernel(double sigma)
     return k;
 }
 
-// Convolves the tile's rows (horizontal) or columns with the kernel, in place; pixels
-// beyond the tile count as transparent.
-void convolve(CITile& t, const std::vector<float>& k, bool horizontal)
+// The blur is separable: rows first, then columns, each with the kernel folded about its
+// centre (the weights are symmetric, so each pair of pixels at the same distance shares a
+// multiplication). `wide` holds the output's region with the kernel's reach on every side;
+// pixels beyond it count as transparent.
+
+// Rows: each row of `wide` takes its horizontal sums over the output's columns, in place
+// (the row's other pixels are no longer needed once its sums are made).
+void blur_rows(CITile& wide, const std::vector<float>& k, int width)
 {
     const int r = int(k.size() / 2);
-    const int count = horizontal ? t.width : t.height, lines = horizontal ? t.height : t.width;
-    std::vector<float> line(std::size_t(count) * 4), out(std::size_t(count) * 4);
-    for (int l = 0; l < lines; ++l) {
-        for (int i = 0; i < count; ++i) {
-            const float* p = horizontal ? t.at(i, l) : t.at(l, i);
-            std::copy(p, p + 4, &line[std::size_t(i) * 4]);
-        }
-        for (int i = 0; i < count; ++i) {
-            float acc[4] = {};
-            const int j0 = std::max(0, i - r), j1 = std::min(count - 1, i + r);
-            for (int j = j0; j <= j1; ++j) {
-                const float w = k[std::size_t(j - i + r)];
-                const float* s = &line[std::size_t(j) * 4];
-                acc[0] += w * s[0];
-                acc[1] += w * s[1];
-                acc[2] += w * s[2];
-                acc[3] += w * s[3];
+    const float* w = k.data() + r; // w[-r … r]
+    lv::ci::parallel_runs(wide.height, 32, [&](int first, int end) {
+        std::vector<float> sums(std::size_t(width) * 4);
+        for (int y = first; y < end; ++y) {
+            const float* centre = wide.at(r, y); // the first output column's pixel
+            // Four pixels at a time: their sums are independent, so the processor need not
+            // wait on each addition before the next.
+            constexpr int kRun = 4;
+            int x = 0;
+            for (; x + kRun <= width; x += kRun) {
+                const float* p = centre + std::size_t(x) * 4;
+                float acc[kRun * 4];
+                for (int c = 0; c < kRun * 4; ++c)
+                    acc[c] = w[0] * p[c];
+                for (int j = 1; j <= r; ++j) {
+                    const float* a = p + std::ptrdiff_t(j) * 4;
+                    const float* b = p - std::ptrdiff_t(j) * 4;
+                    const float wj = w[j];
+                    for (int c = 0; c < kRun * 4; ++c)
+                        acc[c] += wj * (a[c] + b[c]);
+                }
+                std::copy(acc, acc + kRun * 4, &sums[std::size_t(x) * 4]);
             }
-            std::copy(acc, acc + 4, &out[std::size_t(i) * 4]);
+            for (; x < width; ++x) {
+                const float* p = centre + std::size_t(x) * 4;
+                float acc[4] = { w[0] * p[0], w[0] * p[1], w[0] * p[2], w[0] * p[3] };
+                for (int j = 1; j <= r; ++j) {
+                    const float* a = p + std::ptrdiff_t(j) * 4;
+                    const float* b = p - std::ptrdiff_t(j) * 4;
+                    for (int c = 0; c < 4; ++c)
+                        acc[c] += w[j] * (a[c] + b[c]);
+                }
+                std::copy(acc, acc + 4, &sums[std::size_t(x) * 4]);
+            }
+            std::copy(sums.begin(), sums.end(), wide.at(r, y));
         }
-        for (int i = 0; i < count; ++i) {
-            float* p = horizontal ? t.at(i, l) : t.at(l, i);
-            std::copy(&out[std::size_t(i) * 4], &out[std::size_t(i) * 4 + 4], p);
+    });
+}
+
+// Columns: each output row is a weighted sum of whole rows of `wide`, taken in strips a
+// few cache lines wide so that the rows a strip needs stay in the cache from one output
+// row to the next.
+void blur_columns(const CITile& wide, const std::vector<float>& k, CITile& out)
+{
+    const int r = int(k.size() / 2);
+    const float* w = k.data() + r;
+    constexpr std::size_t kStrip = 512; // floats: 128 pixels
+    const std::size_t rowFloats = std::size_t(out.width) * 4;
+    const int strips = int((rowFloats + kStrip - 1) / kStrip);
+    lv::ci::parallel_runs(strips * out.height, 64, [&](int first, int end) {
+        for (int job = first; job < end; ++job) {
+            // Strip by strip, each down all of its rows.
+            const int strip = job / out.height, y = job % out.height;
+            const std::size_t x0 = std::size_t(strip) * kStrip, x1 = std::min(rowFloats, x0 + kStrip);
+            float* o = out.at(0, y);
+            const float* centre = wide.at(r, y + r);
+            for (std::size_t i = x0; i < x1; ++i)
+                o[i] = w[0] * centre[i];
+            for (int j = 1; j <= r; ++j) {
+                const float* a = wide.at(r, y + r + j);
+                const float* b = wide.at(r, y + r - j);
+                const float wj = w[j];
+                for (std::size_t i = x0; i < x1; ++i)
+                    o[i] += wj * (a[i] + b[i]);
+            }
         }
-    }
+    });
 }
 
 CIImageRef blurred(const CIImageRef& in, double sigma)
@@ -113,13 +160,14 @@ CIImageRef blurred(const CIImageRef& in, double sigma)
     const auto kernel = gaussian_kernel(sigma);
     const double margin = double(kernel.size() / 2);
     return std::make_shared<CIImage>(in->extent().insetBy(-margin, -margin), [in, kernel, margin](CITile& out) {
-        CITile wide = in->render(out.rect.insetBy(-margin, -margin));
-        convolve(wide, kernel, true);
-        convolve(wide, kernel, false);
-        for (int y = 0; y < out.height; ++y)
-            for (int x = 0; x < out.width; ++x)
-                wide.sample(int(out.rect.x) + x, int(out.rect.y) + y, out.at(x, y));
-    });
+        CITile wide;
+        wide.rgba = lv::ci::take_scratch(std::size_t(out.width + 2 * int(margin)) * std::size_t(out.height + 2 * int(margin)) * 4);
+        in->renderInto(out.rect.insetBy(-margin, -margin), wide);
+        blur_rows(wide, kernel, out.width);
+        blur_columns(wide, kernel, out);
+        lv::ci::give_scratch(std::move(wide.rgba));
+    },
+        nullptr, true); // every pixel of the region is written
 }
 
 // ---- the filters -------------------------------------------------------------------------

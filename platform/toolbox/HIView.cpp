@@ -1,4 +1,5 @@
 // HIObject classes, the view tree and the Control Manager's state and notifications.
+#include "platform/toolbox/Accessibility_p.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include "platform/core/MacRoman.h"
@@ -721,6 +722,7 @@ void lv::view_dispose_tree(ControlRef c)
     for (auto* child : children)
         view_dispose_tree(child);
     lv::send_simple(&c->target, kEventClassHIObject, kEventHIObjectDestruct);
+    lv::forget_control_accessibility(c);
     if (c->kind == StandardKind::ToolbarItem)
         lv::toolbar_item_disposed(c);
     unlink_from_parent(c);

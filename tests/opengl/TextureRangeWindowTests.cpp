@@ -1,6 +1,9 @@
 // The texture-range window's tabs, list-view test and rotation arrows.
 #include "opengl/TextureRangeWindow.h"
 
+#include "palettes/popups/ColorPopup.h"
+#include "palettes/popups/FillTypePopup.h"
+#include "styles/CurrentStyleSettings.h"
 #include "styles/WorkshopSelection.h"
 #include "support/ProgramState.h"
 
@@ -38,6 +41,53 @@ TEST_F(TextureRangeWindowTest, TheRotationArrowsStepAndWrapRound)
     EXPECT_EQ(gTileEditingCopy.tileRotationAngle, 45.0f);
     ASSERT_TRUE(gTextureRangeWindowState.rotationArrows);
     EXPECT_EQ(GetControl32BitValue(gTextureRangeWindowState.rotationArrows), 45);
+}
+
+TEST_F(TextureRangeWindowTest, TheTurnShowsOnlyForDirectedBlendsWithBothPopupsOnTheirFirstTab)
+{
+    struct Case {
+        UInt32 page;
+        SInt16 mainType, shadowType;
+        SInt32 fillTab, colourTab;
+        bool shown;
+    };
+    const Case cases[] = {
+        { 0, 2, 1, 0, 0, true }, { 0, 4, 1, 0, 0, true }, // the blends with a direction
+        { 0, 1, 2, 0, 0, false }, { 0, 3, 2, 0, 0, false }, { 0, 5, 4, 0, 0, false },
+        { 0, 2, 1, 1, 0, false }, { 0, 4, 1, 3, 0, false }, // the fill-type popup's other tabs
+        { 0, 2, 1, 0, 1, false },                           // the colour popup's list tab
+        { 1, 1, 4, 0, 0, true }, { 1, 2, 1, 0, 0, false }, // the shadow page: its own fill type
+    };
+    ASSERT_TRUE(NewTextureRangeWindow());
+    TextureRangeWindowState& s = gTextureRangeWindowState;
+    ASSERT_TRUE(s.rotationArrows && s.rotationText);
+    for (const Case& c : cases) {
+        gWorkshopPage = c.page;
+        gCurrentStyleSettings.mainFillType = c.mainType;
+        gCurrentStyleSettings.shadowFillType = c.shadowType;
+        gFillTypeTab = c.fillTab;
+        gColorPopupTab = c.colourTab;
+        ShowTextureRangeRotationControls();
+        const std::string what = "page " + std::to_string(c.page) + " types " + std::to_string(c.mainType) + "/"
+            + std::to_string(c.shadowType) + " tabs " + std::to_string(c.fillTab) + "/" + std::to_string(c.colourTab);
+        EXPECT_EQ(TextureRangeRotationControlsWanted(), c.shown) << what;
+        EXPECT_EQ(bool(IsControlVisible(s.rotationArrows)), c.shown) << what;
+        EXPECT_EQ(bool(IsControlVisible(s.rotationText)), c.shown) << what;
+    }
+}
+
+TEST_F(TextureRangeWindowTest, TheTurnFollowsTheFillWhenTheWindowIsBroughtBack)
+{
+    gCurrentStyleSettings.mainFillType = 1;
+    WindowRef window = NewTextureRangeWindow();
+    ASSERT_TRUE(window);
+    TextureRangeWindowState& s = gTextureRangeWindowState;
+    EXPECT_FALSE(IsControlVisible(s.rotationArrows)) << "a plain colour fill has no turn";
+    gCurrentStyleSettings.mainFillType = 2;
+    ShowWindow(window);
+    SelectWindow(window);
+    EXPECT_TRUE(IsControlVisible(s.rotationArrows)) << "activation looks at the fill again";
+    HideWindow(window);
 }
 
 TEST_F(TextureRangeWindowTest, TheTabsSwitchBetweenTheGridsAndTheListTest)

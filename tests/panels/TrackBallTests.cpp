@@ -70,3 +70,25 @@ TEST(TrackBall, DragsTurnTheBallUnderThePointerAndNeverGiveANaN)
     ball.mouseUp();
     EXPECT_FALSE(ball.mouseDragged(10, 10));
 }
+
+TEST(TrackBall, OneAngleIsReplacedAndAPressTakesTheFocusBackToTheBall)
+{
+    TrackBall ball(50, 50, 50);
+    ball.setOrientation(10, 20, 30);
+    ball.setAngleForIndex(-45, 1);
+    EXPECT_NEAR(ball.xRotation(), 10, 1e-3);
+    EXPECT_NEAR(ball.yRotation(), 315, 1e-3) << "brought into 0 … 360";
+    EXPECT_NEAR(ball.zRotation(), 30, 1e-3);
+    ball.setAngleForIndex(99, 3); // no such angle: nothing changes
+    EXPECT_NEAR(ball.xRotation(), 10, 1e-3);
+    EXPECT_NEAR(ball.zRotation(), 30, 1e-3);
+
+    ball.setFocusedPortion(3);
+    EXPECT_EQ(ball.focusedPortion(), 3);
+    ball.setFocusedPortion(4); // only the ball and the three fields
+    EXPECT_EQ(ball.focusedPortion(), 3);
+    ball.mouseDown(200, 200); // outside: the focus stays
+    EXPECT_EQ(ball.focusedPortion(), 3);
+    ball.mouseDown(50, 50);
+    EXPECT_EQ(ball.focusedPortion(), 0);
+}

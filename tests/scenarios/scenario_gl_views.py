@@ -94,6 +94,9 @@ def gl_views(s):
         print(f"    the view shows {len(found)} colours, the grid {len(grid)}", flush=True)
         check(len(found) > 12, f"the texture-range view shows no picture ({len(found)} colours)")
         check(len(grid) > 12, f"the picture grid is empty ({len(grid)} colours)")
+        # The document's style fills with a plain colour: the turn has no arrows then.
+        arrows = colours(desk, shot, Rect(window.x + 248, window.y + 28 + 272, 15, 22))
+        check(len(arrows) <= 2, f"the turn's arrows show for a plain fill ({len(arrows)} colours)")
         desk.click(window.x + 320 + 36 * 6 + 18, window.y + 28 + 12 + 36 * 2 + 18)
         time.sleep(1.0)
         chosen = s.shot(desk, "texture-range-chosen")

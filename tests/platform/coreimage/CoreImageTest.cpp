@@ -198,6 +198,54 @@ TEST(CoreImageFilters, GaussianBlurMatchesDirectConvolution)
     }
 }
 
+TEST(CoreImageFilters, GaussianBlurOfAWideRegionMatchesTheSeparableSums)
+{
+    // A picture of varied colour and alpha, blurred with σ 10 over a region that runs past
+    // its edges and is wider than the blur's column strips: every pixel as the plain
+    // separable convolution makes it (rows, then columns, pixels beyond the picture
+    // transparent), summed in double here.
+    const int w = 300, h = 170;
+    std::vector<std::uint8_t> px(std::size_t(w) * h * 4);
+    std::uint32_t seed = 12345;
+    for (std::uint8_t& b : px) {
+        seed = seed * 1664525u + 1013904223u;
+        b = std::uint8_t(seed >> 24);
+    }
+    const CIImageRef in = CIImage::imageWithRGBA8(px.data(), w, h, std::size_t(w) * 4, false);
+    const double sigma = 10;
+    const CIRect region { -20, 15, 357, 190 };
+    const CITile got = apply("CIGaussianBlur", in, { { "inputRadius", sigma } })->render(region);
+    const int r = int(std::ceil(sigma * 3));
+    std::vector<double> k(std::size_t(2 * r + 1));
+    double sum = 0;
+    for (int i = -r; i <= r; ++i)
+        sum += k[std::size_t(i + r)] = double(float(std::exp(-0.5 * i * i / (sigma * sigma))));
+    for (double& v : k)
+        v = double(float(v / sum));
+    const CITile src = in->render({ 0, 0, double(w), double(h) });
+    auto pixel = [&](int x, int y, int c) { return x < 0 || y < 0 || x >= w || y >= h ? 0.0 : double(src.at(x, y)[c]); };
+    const int x0 = int(region.x), y0 = int(region.y), rw = int(region.width), rh = int(region.height);
+    std::vector<double> rows(std::size_t(rw) * std::size_t(rh + 2 * r) * 4);
+    for (int y = 0; y < rh + 2 * r; ++y)
+        for (int x = 0; x < rw; ++x)
+            for (int c = 0; c < 4; ++c) {
+                double acc = 0;
+                for (int j = -r; j <= r; ++j)
+                    acc += k[std::size_t(j + r)] * pixel(x0 + x + j, y0 + y - r, c);
+                rows[(std::size_t(y) * std::size_t(rw) + std::size_t(x)) * 4 + std::size_t(c)] = acc;
+            }
+    double worst = 0;
+    for (int y = 0; y < rh; ++y)
+        for (int x = 0; x < rw; ++x)
+            for (int c = 0; c < 4; ++c) {
+                double want = 0;
+                for (int j = -r; j <= r; ++j)
+                    want += k[std::size_t(j + r)] * rows[(std::size_t(y + r + j) * std::size_t(rw) + std::size_t(x)) * 4 + std::size_t(c)];
+                worst = std::max(worst, std::fabs(double(got.at(x, y)[c]) - want));
+            }
+    EXPECT_LT(worst, 2e-6) << "the largest difference from the plain convolution";
+}
+
 TEST(CoreImageFilters, SourceOverAndGenerators)
 {
     const CIImageRef top = CIImage::imageWithColor({ 1, 0, 0, 0.5f });

@@ -18,6 +18,7 @@
 #include "model/ObjectDeletion.h"
 #include "model/TextObjectFonts.h"
 #include "platform/files/PackageSwap.h"
+#include "render/DrawObjectRegistry.h"
 #include "render/ObjectRendering.h"
 #include "model/PageViewState.h"
 #include "model/WindowControlBlock.h"
@@ -26,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -150,11 +152,15 @@ void BM_SavePackage(benchmark::State& state)
 }
 
 // The same document saved before anything drew it: every object is rendered for the
-// thumbnail.
+// thumbnail, once each (the picture's bounds come from that render, and the picture is
+// drawn from the renders it left). "renders_per_save" counts the styled objects and
+// shadows rendered by one save: 600 and 600 here (texts, panels and circle panels, each
+// with its shadow), the work the thumbnail's pixels need and no more.
 void BM_SavePackageUnshown(benchmark::State& state)
 {
     Document& d = document();
     const std::string package = d.folder + "/Bench.zqdx";
+    const lv::RenderCounters before = lv::render_counters();
     for (auto _ : state) {
         state.PauseTiming();
         Document::forget_render_caches();
@@ -162,6 +168,10 @@ void BM_SavePackageUnshown(benchmark::State& state)
         if (SaveDocumentPackage(&d.block, package) != noErr)
             state.SkipWithError("save failed");
     }
+    const lv::RenderCounters& after = lv::render_counters();
+    const double saves = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["renders_per_save"] = double(after.objectsRendered - before.objectsRendered) / saves;
+    state.counters["shadow_renders_per_save"] = double(after.shadowsRendered - before.shadowsRendered) / saves;
 }
 
 void BM_OpenPackage(benchmark::State& state)

@@ -34,6 +34,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/DrawObject.h"
+#include "render/DrawObjectRegistry.h"
 #include "render/ObjectRendering.h"
 #include "render/page/PageGeometry.h"
 #include "shell/pageview/PageViewDrawing.h"
@@ -49,6 +50,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -239,9 +241,13 @@ void BM_Save(benchmark::State& state)
     report(state, doc.count);
 }
 
+// The thumbnail is the one picture a save draws: "renders_per_save" counts the objects a
+// save renders for it (each object once, and its shadow once), the cost of a document no
+// window has drawn.
 void BM_SaveUndrawn(benchmark::State& state)
 {
     GridDocument doc(int(state.range(0)));
+    const lv::RenderCounters before = lv::render_counters();
     for (auto _ : state) {
         state.PauseTiming();
         GridDocument::forget_render_caches();
@@ -250,6 +256,10 @@ void BM_SaveUndrawn(benchmark::State& state)
             state.SkipWithError("save failed");
     }
     report(state, doc.count);
+    const double saves = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["renders_per_save"] = double(lv::render_counters().objectsRendered - before.objectsRendered) / saves;
+    state.counters["shadow_renders_per_save"]
+        = double(lv::render_counters().shadowsRendered - before.shadowsRendered) / saves;
 }
 
 #define LV_COUNTS ->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime()

@@ -13,6 +13,22 @@
 #include <string>
 #include <vector>
 
+namespace {
+
+// Drawing allocates and frees many blocks for every path it fills (the rasteriser's edge
+// and span pools): with the allocator's default trim threshold of 128 KiB each fill gave
+// those pages back to the system at its end, and the next fill faulted them in again,
+// which took three times as long as the filling. Up to 64 MiB of freed memory stays with
+// the process, and blocks up to 16 MiB (mask and pixel buffers) come from that memory
+// rather than being mapped afresh each time. Set once, as the library loads.
+__attribute__((constructor)) void keep_freed_memory()
+{
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+}
+
+} // namespace
+
 namespace lv {
 namespace {
 

@@ -3,6 +3,7 @@
 #include "foundation/QDStateSavers.h"
 #include "model/WindowTable.h"
 #include "platform/fonts/QuickDrawText.h"
+#include "platform/toolbox/Appearance.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -190,11 +191,13 @@ void GridBrowserWindow::DrawContent()
         RGBForeColor(&grey);
         PaintRect(&band);
         ForeColor(blackColor);
-        ::MoveTo(SInt16(band.left + 8), SInt16(band.bottom - 7));
-        Str255 text {};
-        text[0] = UInt8(std::min<std::size_t>(header.size(), 255));
-        std::copy_n(header.begin(), text[0], text + 1);
-        DrawString(text);
+        // The band's text is UTF-8 (a style's or a font's name).
+        CFStringRef text = CFStringCreateWithCString(nullptr, header.c_str(), kCFStringEncodingUTF8);
+        const Rect box { SInt16(band.top + 4), SInt16(band.left + 8), SInt16(band.bottom - 2), SInt16(band.right - 4) };
+        if (text) {
+            (void)DrawThemeTextBox(text, kThemeCurrentPortFont, kThemeStateActive, false, &box, teFlushLeft, nullptr); // an unreadable name leaves the band empty
+            CFRelease(text);
+        }
         ::MoveTo(band.left, SInt16(band.bottom - 1));
         LineTo(band.right, SInt16(band.bottom - 1));
     }

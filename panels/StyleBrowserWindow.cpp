@@ -6,7 +6,7 @@
 #include "panels/StyleBrowser.h"
 
 #include "cocoa/text/ZQLayoutManager.h"
-#include "documents/ui/StyleLibraryThumbnails.h"
+#include "documents/DocumentServices.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
 #include "model/WindowControlBlock.h"
@@ -21,6 +21,7 @@
 #include "render/RenderServices.h"
 #include "shell/pageview/DrawingStateRoutines.h"
 #include "shell/window/MenuItemPreview.h"
+#include "palettes/StyleLibraryResources.h"
 #include "shell/window/MenuTables.h"
 #include "styles/ColorUsage.h"
 #include "styles/StyleLibrary.h"
@@ -60,6 +61,9 @@ enum : UInt32 {
     kCommandRestore = FOUR_CHAR_CODE("sbRs"),
     kCommandRerender = FOUR_CHAR_CODE("sbRr"),
 };
+
+// The style popup's menu: the library's names from item 3 on.
+MenuRef style_popup_menu() { return gPopupMenus[kStylePopupMenuSlot]; }
 
 CFStringRef cf(const std::string& text)
 {
@@ -480,7 +484,7 @@ std::string ZQStyleBrowser::headerText() const
 // chosen entry's item under the mouse.
 void ZQStyleBrowser::headerClicked(Point where)
 {
-    MenuRef menu = GetStyleLibraryMenu();
+    MenuRef menu = style_popup_menu();
     WindowRef w = window();
     if (!menu || !w || CountMenuItems(menu) < 3) {
         SysBeep(1);
@@ -518,7 +522,7 @@ SInt16 ZQStyleBrowser::footerHeight() const { return SInt16(kRowHeight * (m_expa
 
 std::string ZQStyleBrowser::styleTitle() const
 {
-    MenuRef menu = GetStyleLibraryMenu();
+    MenuRef menu = style_popup_menu();
     if (!menu || gStylePopupItem == 0 || gStylePopupItem > CountMenuItems(menu))
         return {};
     CFStringRef text = nullptr;

@@ -4,7 +4,7 @@ object by clicking them, watching the page change."""
 
 import time
 
-from harness import Rect, check, scenario, wait_until
+from harness import Rect, check, scenario, selection_frame, wait_until
 from scenario_styling import Page, quit_without_saving, window_named
 
 # The grid of the style browser as it opens: below the style popup's band, left of the
@@ -100,7 +100,8 @@ def browsers_style_library(s):
     page = Page(s, desk, doc)
     with s.step("a rectangle is drawn and stays selected; the browser opens beside it"):
         shape = s.draw_rectangle(desk, doc)
-        area = Rect(shape.x - 10, shape.y - 10, shape.width + 20, shape.height + 20)
+        # With the selection's handles around it.
+        area = Rect(shape.x - 30, shape.y - 30, shape.width + 60, shape.height + 60)
         page.menu("Styles", 1)
         frame = window_named(desk, "Style Browser")
         browser = frame.client
@@ -112,7 +113,8 @@ def browsers_style_library(s):
         wait_until(desk.popups, 5, "the style library menu pops up")
         time.sleep(0.5)
         page.shot("style-popup", key=True)
-        desk.key("Down", "Down", "Down", "Return")
+        # Below "None" and "Single", the library's third entry.
+        desk.key("Down", "Down", "Down", "Down", "Down", "Return")
         wait_until(lambda: not desk.popups(), 5, "the menu closes")
         chosen = page.shot("style-popup-chosen", key=True, settle=big_sample(browser))
         page.check_changed(opened, chosen, big_sample(browser), "the large sample of the entry chosen from the popup")
@@ -128,7 +130,8 @@ def browsers_style_library(s):
         grown = wait_until(lambda: (lambda c: c if c.height >= browser.height + STYLE_ROW - 2 else None)(
             window_named(desk, "Style Browser").client), 5, "the browser grows by the maintenance row")
         after = page.shot("maintenance-open", key=True, settle=area)
-        page.check_changed(before, after, area, "the rectangle's handles go")
+        check(selection_frame(s, desk, before, doc), "the rectangle was selected")
+        check(not selection_frame(s, desk, after, doc), "nothing is selected on the page while the area is open")
     with s.step("Append adds the chosen entry again at the end of the library, and chooses it"):
         count_before = page.shot("before-append", settle=grown)
         desk.click(*style_control(grown, 2, 10 + 48 + 54 + 56 + 58 + 4 * 4 + 30, grown=True))
@@ -145,7 +148,7 @@ def browsers_style_library(s):
         before = page.shot("before-rename", settle=label)
         field = style_control(grown, 2, grown.width - 60, grown=True)
         desk.click(*field)
-        desk.key("ctrl+a")
+        desk.key("End", *(["BackSpace"] * 32))
         desk.run("xdotool", "type", "--delay", "40", "Night Gold")
         desk.key("Return")
         renamed = page.shot("renamed", key=True, settle=label)
@@ -155,7 +158,8 @@ def browsers_style_library(s):
         wait_until(lambda: (lambda c: c if c.height <= grown.height - STYLE_ROW + 2 else None)(
             window_named(desk, "Style Browser").client), 5, "the browser shrinks")
         back = page.shot("maintenance-closed", key=True, settle=area)
-        page.check_changed(after, back, area, "the rectangle's handles come back")
+        frame = selection_frame(s, desk, back, doc)
+        check(frame and frame.intersects(area), f"the rectangle is selected again ({frame})")
     with s.step("a drag from a cell out onto the page drops nothing there"):
         browser = window_named(desk, "Style Browser").client
         away = Rect(doc.client.x + 60, doc.client.bottom - 200, 200, 150)

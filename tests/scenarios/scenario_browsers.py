@@ -153,6 +153,12 @@ def browsers_style_library(s):
         desk.key("Return")
         renamed = page.shot("renamed", key=True, settle=label)
         page.check_changed(before, renamed, label, "the large sample's label", least=0.005)
+    with s.step("Cut takes the renamed entry out of the library: its cell goes"):
+        cells = Rect(grown.x, grown.y + STYLE_HEADER, grown.width - STYLE_SIDE, grown.height - STYLE_HEADER - 2 * STYLE_ROW)
+        before = page.shot("before-cut", settle=cells)
+        desk.click(*style_control(grown, 2, 34, grown=True))
+        cut = page.shot("cut", key=True, settle=cells)
+        page.check_changed(before, cut, cells, "the grid without the cut entry", least=0.005)
     with s.step("closing the area shrinks the window and gives the rectangle its selection back"):
         desk.click(*style_control(grown, 1, grown.width - 150, grown=True))
         wait_until(lambda: (lambda c: c if c.height <= grown.height - STYLE_ROW + 2 else None)(

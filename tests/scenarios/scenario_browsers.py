@@ -159,6 +159,12 @@ def browsers_style_library(s):
         desk.click(*style_control(grown, 2, 34, grown=True))
         cut = page.shot("cut", key=True, settle=cells)
         page.check_changed(before, cut, cells, "the grid without the cut entry", least=0.005)
+    with s.step("Insert puts the cut style back before the chosen entry: the grid has its cell again"):
+        desk.click(*style_control(grown, 2, 10 + 48 + 54 + 56 + 3 * 4 + 29, grown=True))
+        inserted = page.shot("inserted", key=True, settle=cells)
+        page.check_changed(cut, inserted, cells, "the grid with the inserted entry", least=0.005)
+        label = Rect(grown.right - STYLE_SIDE + 8, big_sample(grown).bottom, STYLE_SIDE - 16, 40)
+        page.check_same(renamed, inserted, label, "the large sample's label names the cut style again", most=0.05)
     with s.step("closing the area shrinks the window and gives the rectangle its selection back"):
         desk.click(*style_control(grown, 1, grown.width - 150, grown=True))
         wait_until(lambda: (lambda c: c if c.height <= grown.height - STYLE_ROW + 2 else None)(

@@ -387,6 +387,14 @@ OSStatus GridBrowserWindow::keyDown(TCarbonEvent& event)
         setItemSize(std::clamp(size, kSmallestSize, kLargestSize));
         return noErr;
     }
+    UInt32 modifiers = 0;
+    (void)event.GetParameter(kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers); // none: plain keys
+    const bool command = (modifiers & cmdKey) != 0;
+    if (command && (code == kKeyUp || code == kKeyDown)) {
+        if (!m_client.commandArrowsScroll())
+            return noErr;
+        code = code == kKeyUp ? kKeyHome : kKeyEnd;
+    }
     // Home and End scroll to the grid's top and to its last item; the selection stays.
     if (code == kKeyHome || code == kKeyEnd) {
         if (m_client.itemCount() == 0) {

@@ -37,6 +37,9 @@ public:
         // True when a double click chooses its item again with its click count (the media
         // library enters a folder so); otherwise it goes to the window's delegate.
         virtual bool doubleClickChooses() const { return false; }
+        // True when Command-Up and Command-Down move the view to the grid's first and last
+        // items (Home and End scroll there in every grid).
+        virtual bool commandArrowsScroll() const { return true; }
     };
 
     // Told of a double click on an item. A grid without one does nothing on a double click,

@@ -97,6 +97,7 @@ public:
     SInt16 sideWidth() const override;
     void drawSide(const Rect& side) override;
     SInt16 footerHeight() const override;
+    bool commandArrowsScroll() const override { return false; }
 
 private:
     ZQStyleBrowser();

@@ -402,3 +402,28 @@ TEST_F(StyleGridMouseTest, ADoubleClickGoesToTheDelegateAndChoosesNothingMore)
 }
 
 }
+
+namespace {
+
+TEST_F(StyleGridMouseTest, HomeAndEndScrollTheGridAndCommandArrowsDoNothingHere)
+{
+    auto key = [&](UInt32 code, UInt32 modifiers) {
+        TCarbonEvent down(kEventClassKeyboard, kEventRawKeyDown);
+        down.SetParameter(kEventParamKeyCode, typeUInt32, sizeof code, &code);
+        down.SetParameter(kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers);
+        (void)m_window->HandleEvent(nullptr, down);
+    };
+    key(119, 0); // End
+    const double end = m_window->scroll();
+    EXPECT_GT(end, 0.0) << "the last cell is scrolled into view";
+    EXPECT_EQ(m_browser->selectedStyle(), 0) << "the selection stays";
+    key(126, cmdKey); // Command-Up: the style grid does not move
+    EXPECT_EQ(m_window->scroll(), end);
+    key(115, 0); // Home
+    EXPECT_EQ(m_window->scroll(), 0.0);
+    key(125, cmdKey);
+    EXPECT_EQ(m_window->scroll(), 0.0);
+    EXPECT_EQ(m_browser->selectedStyle(), 0);
+}
+
+}

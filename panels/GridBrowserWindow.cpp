@@ -3,9 +3,9 @@
 #include "foundation/QDStateSavers.h"
 #include "model/WindowTable.h"
 #include "platform/fonts/QuickDrawText.h"
-#include "platform/toolbox/Appearance.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Appearance.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
@@ -195,7 +195,8 @@ void GridBrowserWindow::DrawContent()
         CFStringRef text = CFStringCreateWithCString(nullptr, header.c_str(), kCFStringEncodingUTF8);
         const Rect box { SInt16(band.top + 4), SInt16(band.left + 8), SInt16(band.bottom - 2), SInt16(band.right - 4) };
         if (text) {
-            (void)DrawThemeTextBox(text, kThemeCurrentPortFont, kThemeStateActive, false, &box, teFlushLeft, nullptr); // an unreadable name leaves the band empty
+            // A text that cannot be drawn leaves the band empty.
+            (void)DrawThemeTextBox(text, kThemeCurrentPortFont, kThemeStateActive, false, &box, teFlushLeft, nullptr);
             CFRelease(text);
         }
         ::MoveTo(band.left, SInt16(band.bottom - 1));

@@ -1,15 +1,16 @@
-// The style browser: its window, and choosing entries of the library it shows.
+// The style browser: its window, choosing entries of the library it shows, its library
+// maintenance commands, and the grid's mouse and keys.
 #include "cocoa/text/ZQLayoutManager.h"
 #include "model/CurrentObject.h"
 #include "panels/StyleBrowser.h"
 #include "platform/toolbox/InputScript.h"
-#include "views/framework/TCarbonEvent.h"
 #include "styles/ColorUsage.h"
 #include "styles/DefaultStyleSet.h"
-#include "tools/PasteAttributes.h"
 #include "styles/StyleLibrary.h"
 #include "support/PortPixels.h"
 #include "support/ProgramState.h"
+#include "tools/PasteAttributes.h"
+#include "views/framework/TCarbonEvent.h"
 
 #include <gtest/gtest.h>
 

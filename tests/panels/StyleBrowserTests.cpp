@@ -2,6 +2,7 @@
 // maintenance commands, and the grid's mouse and keys.
 #include "cocoa/text/ZQLayoutManager.h"
 #include "model/CurrentObject.h"
+#include "palettes/StyleLibraryResources.h"
 #include "panels/StyleBrowser.h"
 #include "platform/toolbox/InputScript.h"
 #include "styles/ColorUsage.h"
@@ -425,6 +426,28 @@ TEST_F(StyleGridMouseTest, HomeAndEndScrollTheGridAndCommandArrowsDoNothingHere)
     key(125, cmdKey);
     EXPECT_EQ(m_window->scroll(), 0.0);
     EXPECT_EQ(m_browser->selectedStyle(), 0);
+}
+
+}
+
+namespace {
+
+TEST(StyleRecordValidation, EveryStyleOfTheProgramsOwnSetIsAccepted)
+{
+    for (SInt16 i = 0; i < DefaultStyleCount(); ++i) {
+        StyleRecord style;
+        ASSERT_TRUE(MakeDefaultStyle(i, &style));
+        EXPECT_EQ(ValidateStyleRecord(&style), 1) << "default style " << i;
+    }
+}
+
+TEST(StyleRecordValidation, ALibraryRefusesARecordOutOfRange)
+{
+    lv::test::reset_program_state();
+    StyleRecord style;
+    ASSERT_TRUE(MakeDefaultStyle(0, &style));
+    style.fillSeriesType = 9;
+    EXPECT_FALSE(InsertStyleResourceMenuItem(&style, 0));
 }
 
 }

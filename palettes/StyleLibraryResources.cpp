@@ -3,6 +3,7 @@
 #include "documents/ui/StyleLibraryThumbnails.h"
 #include "documents/records/StyleRecordUpgrade.h"
 #include "model/CurrentObject.h"
+#include "panels/PanelServices.h"
 #include "platform/cf/CFString.h"
 #include "platform/files/Resources.h"
 #include "render/RectUtilities.h"
@@ -239,7 +240,9 @@ OSErr SaveStyleLibraryResources()
 
 Boolean InsertStyleResourceMenuItem(StyleRecord* style, SInt16 n)
 {
-    if (!style)
+    // A record from outside (a library file, the clipboard) whose fields index shader,
+    // series or thumbnail lists past their ends never enters the library.
+    if (!style || !ValidateStyleRecord(style))
         return false;
     // A name is at most 31 bytes.
     style->styleName[0] = std::min<UInt8>(style->styleName[0], 31);

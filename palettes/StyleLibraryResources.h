@@ -38,7 +38,8 @@ constexpr int kStylePopupMenuSlot = 9;
 // versions are brought to the current form as they are copied. -108 when memory runs
 // out: that block is left as it was.
 OSErr EnsureStyleLibraryCapacity(SInt16 count, SInt16 spare, Handle sourceMain, Handle sourceParallel);
-// Inserts the style as entry n (0 .. count) of both resources, both blocks and both menus.
+// Inserts the style as entry n (0 .. count) of both resources, both blocks and both menus;
+// false, changing nothing, for a record with fields out of range (ValidateStyleRecord).
 Boolean InsertStyleResourceMenuItem(StyleRecord* style, SInt16 n);
 // Deletes entry n from both resources, both blocks and both menus.
 Boolean DeleteStyleResource(SInt16 n);

@@ -61,6 +61,7 @@ void lv::reset_browsers()
     delete gBrowsers.style;
     delete gBrowsers.glyph;
     gBrowsers = {};
+    gStyleBrowserState = {};
 }
 // Floating windows: gone before the shell closes the document windows.
 const lv::RegisterReset g_reset_browsers("browsers", 44, lv::reset_browsers);

@@ -5,24 +5,31 @@
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "platform/toolbox/Appearance.h"
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Sound.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <iterator>
 
 namespace {
 
 constexpr double kWheelStep = 40.0;
+// A press moves this far before it drags; while dragging outside the grid it scrolls a
+// step this often.
+constexpr SInt16 kDragSlop = 5;
+constexpr double kAutoscrollStep = 0.2;
 // The keys that grow and shrink the items step by this factor, within these sizes.
 constexpr double kSizeStep = 1.25, kSmallestSize = 24.0, kLargestSize = 240.0;
 constexpr SInt16 kHeaderHeight = 22;
 // Seconds after a showing when the cells are drawn again over the showing's paint.
 constexpr double kShowingDelay = 0.25;
 
-enum : UInt32 { kKeyLeft = 123, kKeyRight = 124, kKeyDown = 125, kKeyUp = 126 };
+enum : UInt32 { kKeyHome = 115, kKeyEnd = 119, kKeyLeft = 123, kKeyRight = 124, kKeyDown = 125, kKeyUp = 126 };
 
 const EventTypeSpec kEvents[] = {
     { kEventClassWindow, kEventWindowClose },
@@ -184,11 +191,14 @@ void GridBrowserWindow::DrawContent()
         RGBForeColor(&grey);
         PaintRect(&band);
         ForeColor(blackColor);
-        ::MoveTo(SInt16(band.left + 8), SInt16(band.bottom - 7));
-        Str255 text {};
-        text[0] = UInt8(std::min<std::size_t>(header.size(), 255));
-        std::copy_n(header.begin(), text[0], text + 1);
-        DrawString(text);
+        // The band's text is UTF-8 (a style's or a font's name).
+        CFStringRef text = CFStringCreateWithCString(nullptr, header.c_str(), kCFStringEncodingUTF8);
+        const Rect box { SInt16(band.top + 4), SInt16(band.left + 8), SInt16(band.bottom - 2), SInt16(band.right - 4) };
+        if (text) {
+            // A text that cannot be drawn leaves the band empty.
+            (void)DrawThemeTextBox(text, kThemeCurrentPortFont, kThemeStateActive, false, &box, teFlushLeft, nullptr);
+            CFRelease(text);
+        }
         ::MoveTo(band.left, SInt16(band.bottom - 1));
         LineTo(band.right, SInt16(band.bottom - 1));
     }
@@ -297,15 +307,70 @@ OSStatus GridBrowserWindow::mouseDown(TCarbonEvent& event)
         return noErr;
     }
     const std::int32_t i = m_grid.index_at(local.h - area.left, local.v - area.top + m_scroll);
-    if (i >= 0) {
-        m_client.chooseItem(UInt32(i), clicks);
-        // A choice may pick a tool, which gives the keyboard to the document: the browser
-        // keeps it, as the click was in the browser.
-        if (IsWindowVisible(GetWindowRef()))
-            (void)SetUserFocusWindow(GetWindowRef()); // a shown window is valid
-        redraw();
+    if (i < 0)
+        return noErr;
+    if (clicks >= 2 && !m_client.doubleClickChooses()) {
+        // The first click chose the item; the second only tells the delegate, if any.
+        if (m_delegate)
+            m_delegate->doubleClickOnItem(UInt32(i));
+        return noErr;
     }
+    m_client.chooseItem(UInt32(i), clicks);
+    if (clicks < 2)
+        trackDrag(local);
+    // A choice may pick a tool, which gives the keyboard to the document: the browser
+    // keeps it, as the click was in the browser.
+    if (IsWindowVisible(GetWindowRef()))
+        (void)SetUserFocusWindow(GetWindowRef()); // a shown window is valid
+    redraw();
     return noErr;
+}
+
+void GridBrowserWindow::trackDrag(Point down)
+{
+    CGrafPtr port = GetWindowPort(GetWindowRef());
+    if (!port || !IsWindowVisible(GetWindowRef()))
+        return;
+    Point current = down;
+    bool dragging = false;
+    for (;;) {
+        Point where = current;
+        MouseTrackingResult result = 0;
+        // The time-out is the auto-scroll's step while the mouse rests outside the grid.
+        if (TrackMouseLocationWithOptions(port, 0, kAutoscrollStep, &where, nullptr, &result) != noErr
+            || result == kMouseTrackingUserCancelled)
+            return;
+        if (result != kMouseTrackingTimedOut)
+            current = where;
+        else if (!Button())
+            result = kMouseTrackingMouseUp; // released where no tracking saw it
+        if (!dragging && std::abs(current.h - down.h) < kDragSlop && std::abs(current.v - down.v) < kDragSlop) {
+            if (result == kMouseTrackingMouseUp)
+                return;
+            continue;
+        }
+        dragging = true;
+        layout();
+        const Rect area = gridArea();
+        // Above or below the grid it scrolls towards the mouse.
+        const double before = m_scroll;
+        if (current.v < area.top)
+            m_scroll -= std::min<double>(area.top - current.v, kWheelStep);
+        else if (current.v >= area.bottom)
+            m_scroll += std::min<double>(current.v - area.bottom + 1, kWheelStep);
+        layout();
+        if (m_scroll != before)
+            redraw();
+        if (result == kMouseTrackingMouseUp) {
+            // The release point held to the grid picks the item.
+            const double x = std::clamp<double>(current.h - area.left, 0, std::max(0, area.right - area.left - 1));
+            const double y = std::clamp<double>(current.v - area.top, 0, std::max(0, area.bottom - area.top - 1));
+            const std::int32_t i = m_grid.index_at(x, y + m_scroll);
+            if (i >= 0 && i != m_client.selectedItem())
+                m_client.chooseItem(UInt32(i), 1);
+            return;
+        }
+    }
 }
 
 OSStatus GridBrowserWindow::keyDown(TCarbonEvent& event)
@@ -321,6 +386,29 @@ OSStatus GridBrowserWindow::keyDown(TCarbonEvent& event)
     if (ch == '+' || ch == '=' || ch == '-') {
         const double size = m_grid.item_size() * (ch == '-' ? 1.0 / kSizeStep : kSizeStep);
         setItemSize(std::clamp(size, kSmallestSize, kLargestSize));
+        return noErr;
+    }
+    UInt32 modifiers = 0;
+    (void)event.GetParameter(kEventParamKeyModifiers, typeUInt32, sizeof modifiers, &modifiers); // none: plain keys
+    const bool command = (modifiers & cmdKey) != 0;
+    if (command && (code == kKeyUp || code == kKeyDown)) {
+        if (!m_client.commandArrowsScroll())
+            return noErr;
+        code = code == kKeyUp ? kKeyHome : kKeyEnd;
+    }
+    // Home and End scroll to the grid's top and to its last item; the selection stays.
+    if (code == kKeyHome || code == kKeyEnd) {
+        if (m_client.itemCount() == 0) {
+            SysBeep(1);
+            return noErr;
+        }
+        if (code == kKeyHome) {
+            m_scroll = 0;
+            layout();
+            redraw();
+        } else {
+            scrollIntoView(m_client.itemCount() - 1);
+        }
         return noErr;
     }
     using Move = lv::LibraryGrid::Move;

@@ -34,6 +34,22 @@ public:
         // The height of a band below the grid that holds the client's controls (none
         // without); clicks and keys there go to the controls.
         virtual SInt16 footerHeight() const { return 0; }
+        // True when a double click chooses its item again with its click count (the media
+        // library enters a folder so); otherwise it goes to the window's delegate.
+        virtual bool doubleClickChooses() const { return false; }
+        // True when Command-Up and Command-Down move the view to the grid's first and last
+        // items (Home and End scroll there in every grid).
+        virtual bool commandArrowsScroll() const { return true; }
+    };
+
+    // Told of a double click on an item. A grid without one does nothing on a double click,
+    // and a drag out of it carries nothing.
+    class Delegate {
+    public:
+        virtual ~Delegate() = default;
+        virtual void doubleClickOnItem(UInt32 index) = 0;
+        // What a drag that leaves the grid may do (none: it only moves the selection).
+        virtual UInt32 draggingSourceOperationMask(bool) const { return 0; }
     };
 
     // `content` in global coordinates; the grid's items `itemSize` points square.
@@ -41,6 +57,13 @@ public:
     ~GridBrowserWindow() override;
 
     lv::LibraryGrid& grid() { return m_grid; }
+    void setDelegate(Delegate* delegate) { m_delegate = delegate; }
+    Delegate* delegate() const { return m_delegate; }
+    // What a drag out of the grid may do: the delegate's answer, none without one.
+    UInt32 draggingSourceOperationMask(bool local) const
+    {
+        return m_delegate ? m_delegate->draggingSourceOperationMask(local) : 0;
+    }
     double scroll() const { return m_scroll; }
     // The item size; the share of the grid scrolled away is kept.
     void setItemSize(double size);
@@ -63,9 +86,13 @@ private:
     static void showingTimer(EventLoopTimerRef timer, void* window);
     OSStatus mouseDown(TCarbonEvent& event);
     OSStatus keyDown(TCarbonEvent& event);
+    // Follows a press until the release: past 5 points it drags, scrolling the grid while
+    // the mouse is above or below it; the release then chooses the item under it.
+    void trackDrag(Point down);
 
     Client& m_client;
     lv::LibraryGrid m_grid;
     double m_scroll = 0; // points of the grid scrolled away above the window
     EventLoopTimerRef m_showingTimer = nullptr;
+    Delegate* m_delegate = nullptr;
 };

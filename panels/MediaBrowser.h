@@ -77,8 +77,9 @@ public:
     // the current document. False, sending nothing, for an entry that is no document or a
     // path that names nothing.
     bool openOrImportZQDoc(UInt32 index, bool forImport);
-    // Photos tab: opens the photo as a new document or imports it into the current one.
-    bool openOrImportImageToZQDoc(UInt32 index, bool forImport);
+    // Photos tab: opens the photo as a new document, as a template (the text editor is
+    // closed first, keeping its text), or imports it into the current one.
+    bool openOrImportImageToZQDoc(UInt32 index, bool forImport, bool forOpenAsTemplate = false);
     // The files of the selected photos (none on other tabs).
     std::vector<std::string> selectedPhotoPaths() const;
 
@@ -108,6 +109,7 @@ public:
     SInt32 selectedItem() const override { return m_selected; }
     void drawItem(UInt32 index, const Rect& cell) override;
     void chooseItem(UInt32 index, UInt32 clicks) override;
+    bool doubleClickChooses() const override { return true; }
     void headerClicked(Point) override { (void)goUp(); } // nothing to go up to: no change
     std::string headerText() const override;
     SInt16 footerHeight() const override;
@@ -118,7 +120,7 @@ private:
     void refresh();
     void loadTab();
     const LibraryFolderNode* currentNode() const;
-    bool sendOpen(const std::string& path, bool forImport);
+    bool sendOpen(const std::string& path, bool forImport, bool asTemplate = false);
 
     void* m_delegate = nullptr;
     MediaBrowserWindow* m_window = nullptr;

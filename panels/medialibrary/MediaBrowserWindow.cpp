@@ -4,6 +4,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "cocoa/DroppedText.h"
+#include "cocoa/text/EditorCalls.h"
 #include "documents/OpenModeFlags.h"
 #include "foundation/AppleEventLaunching.h"
 #include "foundation/ResetRegistry.h"
@@ -39,6 +40,7 @@ enum : UInt32 {
     kCommandMusicTab = FOUR_CHAR_CODE("mdMu"),
     kCommandOpen = FOUR_CHAR_CODE("mdOp"),
     kCommandImport = FOUR_CHAR_CODE("mdIm"),
+    kCommandOpenTemplate = FOUR_CHAR_CODE("mdTp"),
     kCommandFillSelection = FOUR_CHAR_CODE("mdFl"),
     kCommandSongOptions = FOUR_CHAR_CODE("mdCk"),
     kCommandPlaceSongList = FOUR_CHAR_CODE("mdSL"),
@@ -160,6 +162,7 @@ public:
         (void)CreateEditUnicodeTextControl(GetWindowRef(), &r, CFSTR(""), false, nullptr, &m_search); // no search without it
         m_open = button("Open", kCommandOpen);
         m_import = button("Import", kCommandImport);
+        m_template = button("Open as Template", kCommandOpenTemplate);
         m_fill = button("Fill Selection", kCommandFillSelection);
         m_number = check("Number", kCommandSongOptions);
         m_artist = check("Artist", kCommandSongOptions);
@@ -211,6 +214,7 @@ public:
         for (ControlRef c : { m_open, m_import })
             show(c, !music);
         show(m_fill, tab == Tab::Photos);
+        show(m_template, tab == Tab::Photos);
         for (ControlRef c : { m_number, m_artist, m_time, m_caps, m_paragraph, m_place, m_container })
             show(c, music);
         if (music)
@@ -244,6 +248,10 @@ public:
         case kCommandDocumentsTab: m_controller.showTab(Tab::Documents); return true;
         case kCommandPhotosTab: m_controller.showTab(Tab::Photos); return true;
         case kCommandMusicTab: m_controller.showTab(Tab::Music); return true;
+        case kCommandOpenTemplate:
+            if (selected >= 0 && m_controller.currentTab() == Tab::Photos)
+                (void)m_controller.openOrImportImageToZQDoc(UInt32(selected), false, true); // nothing to open: nothing sent
+            return true;
         case kCommandOpen:
         case kCommandImport: {
             const bool import = command.commandID == kCommandImport;
@@ -334,6 +342,7 @@ private:
         place(m_open, row2, 10, 80);
         place(m_import, row2, 96, 80);
         place(m_fill, row2, 182, 110);
+        place(m_template, row2, 298, 130);
         place(m_number, row2, 10, 80);
         place(m_artist, row2, 92, 66);
         place(m_time, row2, 160, 60);
@@ -418,7 +427,7 @@ private:
     EventLoopTimerRef m_timer = nullptr;
     ControlRef m_gridPane = nullptr;
     ControlRef m_documents = nullptr, m_photos = nullptr, m_music = nullptr, m_search = nullptr;
-    ControlRef m_open = nullptr, m_import = nullptr, m_fill = nullptr;
+    ControlRef m_open = nullptr, m_import = nullptr, m_fill = nullptr, m_template = nullptr;
     ControlRef m_number = nullptr, m_artist = nullptr, m_time = nullptr, m_caps = nullptr, m_paragraph = nullptr;
     ControlRef m_place = nullptr;
     ControlRef m_container = nullptr;
@@ -686,7 +695,7 @@ void ZQMediaBrowserController::chooseItem(UInt32 index, UInt32 clicks)
         (void)enterEntry(index);
 }
 
-bool ZQMediaBrowserController::sendOpen(const std::string& path, bool forImport)
+bool ZQMediaBrowserController::sendOpen(const std::string& path, bool forImport, bool asTemplate)
 {
     gImportFlag = forImport;
     gOpenAsTemplateFlag = 0;
@@ -698,6 +707,14 @@ bool ZQMediaBrowserController::sendOpen(const std::string& path, bool forImport)
         CFRelease(text);
     if (made != noErr)
         return false;
+    if (asTemplate) {
+        // The editor's text goes back into its object before a new document takes the
+        // front.
+        CloseCocoaTextEditor(true);
+        gImportFlag = 0;
+        gOpenAsTemplateFlag = 1;
+        gImportObjectsFlag = 0;
+    }
     return SendOpenDocumentsEvent(&kCurrentProcessPSN, &fileSpec, 1) == noErr;
 }
 
@@ -708,11 +725,11 @@ bool ZQMediaBrowserController::openOrImportZQDoc(UInt32 index, bool forImport)
     return sendOpen(m_entries[index].path, forImport);
 }
 
-bool ZQMediaBrowserController::openOrImportImageToZQDoc(UInt32 index, bool forImport)
+bool ZQMediaBrowserController::openOrImportImageToZQDoc(UInt32 index, bool forImport, bool forOpenAsTemplate)
 {
     if (m_tab != Tab::Photos || index >= m_entries.size() || m_entries[index].kind != Entry::Kind::Photo)
         return false;
-    return sendOpen(m_entries[index].path, forImport);
+    return sendOpen(m_entries[index].path, forImport && !forOpenAsTemplate, forOpenAsTemplate);
 }
 
 std::vector<std::string> ZQMediaBrowserController::selectedPhotoPaths() const

@@ -405,7 +405,19 @@ TEST_F(MediaLibraryTest, ThePhotosTabListsThePicturesFolderAndTheMusicTabItsPlay
     lv::reset_apple_events();
     ASSERT_TRUE(browser->openOrImportImageToZQDoc(1, true));
     EXPECT_EQ(gImportFlag, 1);
+    EXPECT_EQ(gOpenAsTemplateFlag, 0);
     EXPECT_EQ(lv::pending_apple_events(), 1u);
+    // As a template: a new untitled document, never an import, whatever was asked before.
+    ASSERT_TRUE(browser->openOrImportImageToZQDoc(1, true, true));
+    EXPECT_EQ(gImportFlag, 0);
+    EXPECT_EQ(gOpenAsTemplateFlag, 1);
+    EXPECT_EQ(gImportObjectsFlag, 0);
+    EXPECT_EQ(lv::pending_apple_events(), 2u);
+    fs::remove(pictures + "/hill.png");
+    gOpenAsTemplateFlag = 0;
+    EXPECT_FALSE(browser->openOrImportImageToZQDoc(1, false, true)) << "a photo that is gone sends nothing";
+    EXPECT_EQ(lv::pending_apple_events(), 2u);
+    EXPECT_EQ(gOpenAsTemplateFlag, 0) << "nor sets the template mode for the next open";
     lv::reset_apple_events();
 
     browser->showTab(ZQMediaBrowserController::Tab::Music);

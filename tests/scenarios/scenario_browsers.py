@@ -4,12 +4,16 @@ object by clicking them, watching the page change."""
 
 import time
 
-from harness import Rect, check, scenario, wait_until
+from harness import Rect, check, scenario, selection_frame, wait_until
 from scenario_styling import Page, quit_without_saving, window_named
 
-# The grid of the style browser as it opens: thumbnails of 96 points with 19 between
-# them, six to a row of the window's 744 points.
-STYLE_CELL = (744 / 6.0, 96 + 19)
+# The grid of the style browser as it opens: below the style popup's band, left of the
+# band with the chosen style drawn large, thumbnails of 96 points with 19 between them,
+# five to a row of the 584 points left; the sample controls in a row below the grid, and
+# the library maintenance row below them once it is open.
+STYLE_HEADER, STYLE_SIDE, STYLE_ROW = 22, 160, 34
+STYLE_CELL = ((744 - STYLE_SIDE) / 5.0, 96 + 19)
+STYLE_COLUMNS = 5
 
 
 def coloured_share(desk, shot, rect):
@@ -21,8 +25,16 @@ def coloured_share(desk, shot, rect):
 
 
 def style_cell_centre(browser, index):
-    column, row = index % 6, index // 6
-    return (int(browser.x + (column + 0.5) * STYLE_CELL[0]), int(browser.y + (row + 0.5) * STYLE_CELL[1]))
+    column, row = index % STYLE_COLUMNS, index // STYLE_COLUMNS
+    return (int(browser.x + (column + 0.5) * STYLE_CELL[0]),
+            int(browser.y + STYLE_HEADER + (row + 0.5) * STYLE_CELL[1]))
+
+
+def style_control(browser, row, x, grown=False):
+    """A point of the control rows below the grid, `x` points from the window's left."""
+    rows = 2 if grown else 1
+    top = browser.y + browser.height - rows * STYLE_ROW
+    return (browser.x + x, top + (row - 1) * STYLE_ROW + 17)
 
 
 @scenario("browsers-style")
@@ -42,7 +54,7 @@ def browsers_style(s):
         check(not browser.intersects(area), f"the browser {browser} leaves the rectangle {area} in view")
         shot = page.shot("style-browser-open")
         # Each of the first row's cells shows a drawing, not a blank cell.
-        for i in range(6):
+        for i in range(STYLE_COLUMNS):
             x, y = style_cell_centre(browser, i)
             cell = Rect(x - 40, y - 50, 80, 80)
             share = coloured_share(desk, shot, cell)
@@ -73,6 +85,105 @@ def browsers_style(s):
     with s.step("Quit, Don't Save: the program ends"):
         quit_without_saving(s, desk, program)
 
+
+
+def big_sample(browser):
+    """The band beside the grid where the chosen style is drawn large."""
+    return Rect(browser.right - STYLE_SIDE + 14, browser.y + STYLE_HEADER + 14, STYLE_SIDE - 28, STYLE_SIDE - 28)
+
+
+@scenario("browsers-style-library")
+def browsers_style_library(s):
+    desk = s.login()
+    program = s.start(desk)
+    doc = s.wait_ready(desk)
+    page = Page(s, desk, doc)
+    with s.step("a rectangle is drawn and stays selected; the browser opens beside it"):
+        shape = s.draw_rectangle(desk, doc)
+        # With the selection's handles around it.
+        area = Rect(shape.x - 30, shape.y - 30, shape.width + 60, shape.height + 60)
+        page.menu("Styles", 1)
+        frame = window_named(desk, "Style Browser")
+        browser = frame.client
+        opened = page.shot("library-browser-open", key=True, settle=big_sample(browser))
+        share = coloured_share(desk, opened, big_sample(browser))
+        check(share > 0.05, f"the chosen style is drawn large beside the grid ({share * 100:.1f} %)")
+    with s.step("the style popup above the grid chooses another entry: the large sample shows it"):
+        desk.click(browser.x + 80, browser.y + STYLE_HEADER // 2)
+        wait_until(desk.popups, 5, "the style library menu pops up")
+        time.sleep(0.5)
+        page.shot("style-popup", key=True)
+        # Below "None" and "Single", the library's third entry.
+        desk.key("Down", "Down", "Down", "Down", "Down", "Return")
+        wait_until(lambda: not desk.popups(), 5, "the menu closes")
+        chosen = page.shot("style-popup-chosen", key=True, settle=big_sample(browser))
+        page.check_changed(opened, chosen, big_sample(browser), "the large sample of the entry chosen from the popup")
+    with s.step("the slider makes the samples smaller: more of them fit in a row"):
+        grid = Rect(browser.x, browser.y + STYLE_HEADER, browser.width - STYLE_SIDE, 120)
+        x, y = style_control(browser, 1, 195)
+        desk.click(x, y)
+        smaller = page.shot("style-samples-smaller", key=True, settle=grid)
+        page.check_changed(chosen, smaller, grid, "the grid at the smaller sample size")
+    with s.step("Library Maintenance opens its row below: the window grows and the page's selection is parked"):
+        before = page.shot("before-maintenance", settle=area)
+        desk.click(*style_control(browser, 1, browser.width - 150))
+        grown = wait_until(lambda: (lambda c: c if c.height >= browser.height + STYLE_ROW - 2 else None)(
+            window_named(desk, "Style Browser").client), 5, "the browser grows by the maintenance row")
+        after = page.shot("maintenance-open", key=True, settle=area)
+        check(selection_frame(s, desk, before, doc), "the rectangle was selected")
+        check(not selection_frame(s, desk, after, doc), "nothing is selected on the page while the area is open")
+    with s.step("Append adds the chosen entry again at the end of the library, and chooses it"):
+        count_before = page.shot("before-append", settle=grown)
+        desk.click(*style_control(grown, 2, 10 + 48 + 54 + 56 + 58 + 4 * 4 + 30, grown=True))
+        appended = page.shot("appended", key=True, settle=grown)
+        page.check_changed(count_before, appended, Rect(grown.x, grown.y, grown.width - STYLE_SIDE, grown.height - 2 * STYLE_ROW),
+                           "the grid with the appended entry", least=0.002)
+    with s.step("the Dark background darkens the chosen entry's sample"):
+        before = appended
+        desk.click(*style_control(grown, 1, 352 + 20, grown=True))
+        dark = page.shot("dark-background", key=True, settle=big_sample(grown))
+        page.check_changed(before, dark, big_sample(grown), "the large sample on the dark background")
+    with s.step("a new name typed into the name field and Return renames the entry"):
+        label = Rect(grown.right - STYLE_SIDE + 8, big_sample(grown).bottom, STYLE_SIDE - 16, 40)
+        before = page.shot("before-rename", settle=label)
+        field = style_control(grown, 2, grown.width - 60, grown=True)
+        desk.click(*field)
+        desk.key("End", *(["BackSpace"] * 32))
+        desk.run("xdotool", "type", "--delay", "40", "Night Gold")
+        desk.key("Return")
+        renamed = page.shot("renamed", key=True, settle=label)
+        page.check_changed(before, renamed, label, "the large sample's label", least=0.005)
+    with s.step("Cut takes the renamed entry out of the library: its cell goes"):
+        cells = Rect(grown.x, grown.y + STYLE_HEADER, grown.width - STYLE_SIDE, grown.height - STYLE_HEADER - 2 * STYLE_ROW)
+        before = page.shot("before-cut", settle=cells)
+        desk.click(*style_control(grown, 2, 34, grown=True))
+        cut = page.shot("cut", key=True, settle=cells)
+        page.check_changed(before, cut, cells, "the grid without the cut entry", least=0.005)
+    with s.step("Insert puts the cut style back before the chosen entry: the grid has its cell again"):
+        desk.click(*style_control(grown, 2, 10 + 48 + 54 + 56 + 3 * 4 + 29, grown=True))
+        inserted = page.shot("inserted", key=True, settle=cells)
+        page.check_changed(cut, inserted, cells, "the grid with the inserted entry", least=0.005)
+        label = Rect(grown.right - STYLE_SIDE + 8, big_sample(grown).bottom, STYLE_SIDE - 16, 40)
+        page.check_same(renamed, inserted, label, "the large sample's label names the cut style again", most=0.05)
+    with s.step("closing the area shrinks the window and gives the rectangle its selection back"):
+        desk.click(*style_control(grown, 1, grown.width - 150, grown=True))
+        wait_until(lambda: (lambda c: c if c.height <= grown.height - STYLE_ROW + 2 else None)(
+            window_named(desk, "Style Browser").client), 5, "the browser shrinks")
+        back = page.shot("maintenance-closed", key=True, settle=area)
+        frame = selection_frame(s, desk, back, doc)
+        check(frame and frame.intersects(area), f"the rectangle is selected again ({frame})")
+    with s.step("a drag from a cell out onto the page drops nothing there"):
+        browser = window_named(desk, "Style Browser").client
+        away = Rect(doc.client.x + 60, doc.client.bottom - 200, 200, 150)
+        before = page.shot("before-drag-out", settle=away)
+        start = style_cell_centre(browser, 1)
+        desk.run("xdotool", "mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1", "sleep", "0.2",
+                 "mousemove", "--sync", str(start[0] + 20), str(start[1] + 20), "sleep", "0.2",
+                 "mousemove", "--sync", str(away.x + 100), str(away.y + 75), "sleep", "0.6", "mouseup", "1")
+        dropped = page.shot("after-drag-out", key=True, settle=away)
+        page.check_same(before, dropped, away, "the page where the drag ended")
+    with s.step("Quit, Don't Save: the program ends"):
+        quit_without_saving(s, desk, program)
 
 
 # The tool palette's glyph button (column 1, row 5), centre relative to the palette.

@@ -180,5 +180,17 @@ def media_library(s):
         rows = desk.pixels(closed, area)
         still = sum(1 for y in range(top, bottom, 2) for x in range(left, right, 2) if rows[y][x][2] > rows[y][x][0] + 60)
         check(still > len(blue) * 0.7, f"the oval stays ({still} of {len(blue)} blue samples)")
+    with s.step("the Photos tab's Open as Template opens the photo in a new untitled window"):
+        desk.click(*footer_point(panel, 1, 130))
+        time.sleep(1.0)
+        desk.click(*cell_centre(panel, 1, 0))
+        count = len(s.documents(desk))
+        desk.click(*footer_point(panel, 2, 363))
+        s.wait_document(desk, count + 1)
+        made = max(s.documents(desk), key=lambda w: w.wid)
+        time.sleep(1.0)
+        shot = s.shot(desk, "media-photo-template")
+        orange = coloured_share(desk, shot, made.client, lambda p: p[0] > 220 and 100 < p[1] < 200 and p[2] < 120)
+        check(orange > 0.005, f"the new window shows the photo ({orange * 100:.1f} % orange)")
     with s.step("the program is still running"):
         check(program.running(), "the program runs")

@@ -739,6 +739,8 @@ public:
         if (m_bar)
             m_bar->setGeometry(0, 0, std::max(1, r.right - r.left), bar_height());
         setWindowTitle(QString::fromLatin1(m_window->title.c_str()));
+        if (windowOpacity() != double(m_window->alpha))
+            setWindowOpacity(double(m_window->alpha));
         if (m_window->visible && !isVisible()) {
             show();
             learn_frame(this);

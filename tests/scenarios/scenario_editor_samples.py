@@ -27,6 +27,12 @@ def help_item(s, desk, doc, from_last):
     desk.click(menus[-1][1].x + 40, help_item_y(menus[-1][1], from_last))
 
 
+def text_windows(desk, edited=None):
+    """The text document windows (the drawing's are named "Untitled-1 @ 100%")."""
+    return [w for w in desk.windows() if w.name.startswith("Untitled") and " @ " not in w.name
+            and (edited is None or ("Edited" in w.name) == edited)]
+
+
 def count(desk, shot, area, test):
     return sum(1 for row in desk.pixels(shot, area) for p in row if test(*p))
 
@@ -55,15 +61,17 @@ def editor_samples(s):
         window = window_named(desk, "Transparent Window")
         time.sleep(0.8)
         before = s.shot(desk, "transparent-window-opaque")
-        image = Rect(window.client.x + 12, window.client.y + 12, 260, 260)
+        # The content starts below the window's own menu bar.
+        top = window.client.y + MENU_BAR_HEIGHT
+        image = Rect(window.client.x + 12, top + 12, 260, 260)
         blue = lambda r, g, b: b > 180 and r < 100
         red = lambda r, g, b: r > 180 and g < 100 and b < 110
         check(count(desk, before, image, blue) > 5000, "the opaque window shows the circle")
-        slider_y = window.client.y + 12 + 260 + 12 + 12
+        slider_y = top + 12 + 260 + 12 + 12
         desk.drag((window.client.x + 12 + 255, slider_y), (window.client.x + 12 + 60, slider_y))
         time.sleep(0.8)
         after = s.shot(desk, "transparent-window-see-through")
-        opacity = desk.run("xprop", "-id", hex(window.wid), "_NET_WM_WINDOW_OPACITY", check_status=False)
+        opacity = desk.run("xprop", "-id", window.wid, "_NET_WM_WINDOW_OPACITY", check_status=False)
         found = re.search(r"= (\d+)", opacity)
         check(found and int(found.group(1)) < 0.7 * 0xFFFFFFFF, f"the window asks to be see-through: {opacity.strip()}")
         check(count(desk, after, image, red) > 2000, "the pentagram shows once the window is see-through")
@@ -72,12 +80,12 @@ def editor_samples(s):
 
     with s.step("View > Developer > Log Editor Text writes the front text document's text system to the log"):
         choose_file_item(s, desk, doc, "New Text Document")
-        text = wait_until(lambda: [w for w in desk.windows() if w.name.startswith("Untitled")], 10,
-                          "the text document's window opens")[0]
+        text = wait_until(lambda: text_windows(desk), 10, "the text document's window opens")[0]
         time.sleep(0.8)
         desk.click(text.client.x + 60, text.client.y + 40)
         desk.run("xdotool", "type", "--delay", "40", "Logged words")
-        time.sleep(0.3)
+        time.sleep(0.5)
+        s.shot(desk, "text-document-typed")
         developer_item(s, desk, doc, LOG_EDITOR_TEXT)
         wait_until(lambda: "text storage: 12 characters: Logged words" in program.stderr(), 5,
                    "the log names the text")
@@ -101,15 +109,22 @@ def editor_samples(s):
         applied = s.shot(desk, "properties-applied")
         ink = count(desk, applied, field, lambda r, g, b: max(r, g, b) < 100)
         check(ink > 60, f"the Author field holds the name ({ink} dark pixels)")
-        text = [w for w in desk.windows() if w.name.startswith("Untitled")][0]
-        desk.click(text.client.x + 200, text.client.y + 40)
-        # The typing is one step, the author another: two Undos leave the author empty.
-        desk.key("ctrl+z")
+        # Hiding the panel gives the keyboard back; the text document's window, behind the
+        # drawing's since its menus were used, comes to the front.
+        choose_file_item(s, desk, doc, "Text Document Properties...")
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Document Properties"], 5, "the panel hides")
+        text = text_windows(desk)[0]
+        desk.run("xdotool", "windowactivate", "--sync", text.wid, check_status=False)
+        time.sleep(0.6)
+        desk.click(text.client.x + 200, text.client.y + 120)
         time.sleep(0.3)
         desk.key("ctrl+z")
+        time.sleep(0.6)
+        s.shot(desk, "text-document-undone-once")
+        choose_file_item(s, desk, doc, "Text Document Properties...")
+        panel = window_named(desk, "Document Properties")
         time.sleep(0.6)
         undone = s.shot(desk, "properties-undone")
         ink = count(desk, undone, field, lambda r, g, b: max(r, g, b) < 100)
         check(ink < 10, f"one Undo took back both edits of the Author field ({ink} dark pixels left)")
-        wait_until(lambda: [w for w in desk.windows() if w.name.startswith("Untitled") and "Edited" not in w.name], 5,
-                   "the document is clean again")
+        check(text_windows(desk, edited=True), "the typing is still there: the document stays edited")

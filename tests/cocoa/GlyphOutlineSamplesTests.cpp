@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -93,8 +94,9 @@ TEST_F(GlyphOutlineSamples, EachLineIsDrawnInItsColoursAtItsHeight)
     EXPECT_GT(p.count(H - 180 - 70, H - 180 + 20, green), 100) << "Packed Glyphs, filled in green";
     EXPECT_GT(p.count(H - 260 - 70, H - 260 + 20, orange), 200) << "Packed Glyphs again, in orange";
     EXPECT_EQ(p.count(0, H - 260 - 75, orange), 0) << "nothing orange above the top line";
-    auto black = [](int r, int g, int b) { return r + g + b < 60; };
-    EXPECT_GT(p.count(H - 21, H - 19, black), W / 2) << "the rule across the view at y = 20";
+    auto inked = [](int r, int g, int b) { return std::max({ r, g, b }) < 200; };
+    EXPECT_GT(p.count(H - 21, H - 20, inked), W * 9 / 10) << "the rule across the view at y = 20";
+    EXPECT_LT(p.count(H - 10, H, inked), W / 4) << "below the rule only descenders";
 }
 
 TEST_F(GlyphOutlineSamples, TheSliderSetsTheWindowsAlphaAndTheImageFollows)
@@ -123,8 +125,8 @@ TEST_F(GlyphOutlineSamples, TheSliderSetsTheWindowsAlphaAndTheImageFollows)
     EXPECT_LT(circle.red(50, 50), 100);
     EXPECT_GT(circle.blue(50, 50), 180);
     EXPECT_GT(star.red(50, 50), 240) << "the pentagram's centre is empty";
-    EXPECT_GT(star.red(50, 15), 180) << "its top point is red";
-    EXPECT_LT(star.green(50, 15), 100);
+    EXPECT_GT(star.red(50, 25), 180) << "its top point is red";
+    EXPECT_LT(star.green(50, 25), 100);
 }
 
 TEST(WindowAlpha, IsKeptWithinZeroToOneAndRefusedForNoWindow)

@@ -120,8 +120,10 @@ TEST_F(GlyphOutlineSamples, TheSliderSetsTheWindowsAlphaAndTheImageFollows)
 
     // The two images differ where it matters: the circle fills its centre, the pentagram
     // (even-odd) leaves its centre empty.
-    const Pixels circle = draw_into(100, 100, [](CGContextRef c) { CustomView::drawImage(c, CustomView::Image::Circle, CGRectMake(0, 0, 100, 100)); });
-    const Pixels star = draw_into(100, 100, [](CGContextRef c) { CustomView::drawImage(c, CustomView::Image::Pentagram, CGRectMake(0, 0, 100, 100)); });
+    auto image = [](CustomView::Image which) {
+        return draw_into(100, 100, [which](CGContextRef c) { CustomView::drawImage(c, which, CGRectMake(0, 0, 100, 100)); });
+    };
+    const Pixels circle = image(CustomView::Image::Circle), star = image(CustomView::Image::Pentagram);
     EXPECT_LT(circle.red(50, 50), 100);
     EXPECT_GT(circle.blue(50, 50), 180);
     EXPECT_GT(star.red(50, 50), 240) << "the pentagram's centre is empty";

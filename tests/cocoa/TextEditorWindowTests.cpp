@@ -1,4 +1,10 @@
 #include "cocoa/CocoaController.h"
+#include "support/PortPixels.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGColor.h"
+#include "model/WindowTable.h"
+#include "cocoa/TextGlyphView.h"
 #include "cocoa/ControllerDiagnostics.h"
 #include "cocoa/LayoutCanvasView.h"
 #include "platform/appkit/LayoutManager.h"
@@ -576,6 +582,65 @@ TEST_F(TextEditorWindowTest, DiagnosticsLogTheEditorsTextSystem)
     doTest(0);
     EXPECT_EQ(int(lv::text_data(h)->frontToBack), 0);
     EXPECT_NE(int(lv::text_data(h)->textFlags) & 0x8000, 0) << "mode 0 fuses the letters";
+}
+
+// Help > Glyph Outlines echoes its "Single Glyphs" outline, three times as large, in the
+// front document window through the program's own path drawing.
+TEST_F(TextEditorWindowTest, TheGlyphOutlineSampleEchoesItsOutlineInTheDocumentWindow)
+{
+    WindowRef front = nullptr;
+    Rect bounds { 100, 120, 700, 1020 };
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &bounds, &front), noErr);
+    const auto previous = gFrontDocumentWindow;
+    gFrontDocumentWindow.ref = lv::window_reference(front);
+    {
+        // White, so that what the echo frames is ink on it.
+        CGrafPtr savedPort = nullptr;
+        GDHandle savedDevice = nullptr;
+        GetGWorld(&savedPort, &savedDevice);
+        SetGWorld(GetWindowPort(front), nullptr);
+        Rect all {};
+        GetPortBounds(GetWindowPort(front), &all);
+        EraseRect(&all);
+        SetGWorld(savedPort, savedDevice);
+    }
+    auto ink = [&] {
+        const lv::test::ImageView pixels = lv::test::window_pixels(front);
+        int n = 0;
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                n += lv::test::inked(pixels.at(x, y)) ? 1 : 0;
+        return n;
+    };
+    const int before = ink();
+    ShowTextGlyphWindow();
+    ASSERT_TRUE(TextGlyphWindow());
+    HIViewRef content = nullptr;
+    ASSERT_EQ(HIViewFindByID(HIViewGetRoot(TextGlyphWindow()), kHIViewWindowContentID, &content), noErr);
+    TextGlyphView* view = nullptr;
+    for (HIViewRef v = HIViewGetFirstSubview(content); v && !view; v = HIViewGetNextView(v))
+        if (void* instance = HIObjectDynamicCast(v, CFSTR("com.brellansoftware.lettrovane.TextGlyphView")))
+            view = static_cast<TextGlyphView*>(static_cast<TView*>(instance));
+    ASSERT_TRUE(view);
+    std::vector<UInt32> pixels(620 * 340);
+    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(pixels.data(), 620, 340, 8, 620 * 4, space, kCGImageAlphaPremultipliedFirst);
+    CGColorSpaceRelease(space);
+    ASSERT_TRUE(c);
+    view->drawSample(c, CGRectMake(0, 0, 620, 340));
+    CGContextRelease(c);
+    EXPECT_GT(ink(), before + 500) << "the outline is framed in the document window";
+    (void)lv::test::window_pixels(front, "glyph-outline-echo.png");
+    // The sample window's close box.
+    EventRef close = nullptr;
+    ASSERT_EQ(CreateEvent(nullptr, kEventClassWindow, kEventWindowClose, GetCurrentEventTime(), 0, &close), noErr);
+    WindowRef sample = TextGlyphWindow();
+    SetEventParameter(close, kEventParamDirectObject, typeWindowRef, sizeof sample, &sample);
+    SendEventToEventTarget(close, GetWindowEventTarget(sample));
+    ReleaseEvent(close);
+    EXPECT_FALSE(TextGlyphWindow());
+    gFrontDocumentWindow = previous;
+    DisposeWindow(front);
 }
 
 }

@@ -3,6 +3,7 @@
 #include "cocoa/EditorViewSupport.h"
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/text/ZQTextContainer.h"
+#include "platform/appkit/LayoutManager.h"
 #include "cocoa/ZQTextView.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -113,6 +114,8 @@ OSStatus LayoutCanvasView::Create(WindowRef window, ZQTextView* textView, Layout
         return paramErr;
     (*outView)->m_textView = textView;
     (*outView)->fitToWindow();
+    // The editor's text view lies on the first page.
+    (*outView)->setNumberOfPages(1);
     return noErr;
 }
 
@@ -269,4 +272,93 @@ void LayoutCanvasView::track_resize(HIPoint start, int directionH, int direction
         if (result == kMouseTrackingMouseUp || result == kMouseTrackingUserCancelled)
             break;
     }
+}
+
+void LayoutCanvasView::setPrintInfo(const CanvasPrintInfo& info)
+{
+    if (info == m_printInfo)
+        return;
+    m_printInfo = info;
+    Invalidate();
+}
+
+void LayoutCanvasView::setNumberOfPages(UInt32 pages)
+{
+    if (pages == m_numPages)
+        return;
+    // The pages below the editor's page are drawn where the canvas reaches; the canvas
+    // itself keeps the page view's frame.
+    m_numPages = pages;
+    Invalidate();
+}
+
+HIRect LayoutCanvasView::pageRectForPageNumber(UInt32 page) const
+{
+    const HIRect frame = const_cast<LayoutCanvasView*>(this)->Frame();
+    return HIRectMake(frame.origin.x, frame.origin.y + float(page) * (m_printInfo.paperHeight + pageSeparatorHeight()),
+        m_printInfo.paperWidth, m_printInfo.paperHeight);
+}
+
+NSSize LayoutCanvasView::documentSizeInPage() const
+{
+    const CanvasPrintInfo& p = m_printInfo;
+    return { p.paperWidth - p.leftMargin - p.rightMargin + 2 * defaultLineFragmentPadding(),
+        p.paperHeight - p.topMargin - p.bottomMargin };
+}
+
+bool LayoutCanvasView::knowsPageRange(NSRange* range) const
+{
+    if (range)
+        range->length = m_numPages;
+    return true;
+}
+
+HIRect LayoutCanvasView::rectForPage(UInt32) const { return editorFrameForTextObject(ObjectRecHandle()); }
+
+float LayoutCanvasView::defaultLineFragmentPadding()
+{
+    static const float padding = NSTextContainer(NSSize { 100, 100 }).lineFragmentPadding();
+    return padding;
+}
+
+HIRect LayoutCanvasView::editorFrameForTextObject(ObjectRecHandle text) const
+{
+    RgnHandle region = gEditorContainerInfo.region;
+    if (!region || EmptyRgn(region))
+        return HIRectMake(2222, 2222, 555, 555);
+    Rect bounds {};
+    GetRegionBounds(region, &bounds);
+    const float width = float(bounds.right - bounds.left), height = float(bounds.bottom - bounds.top);
+    const Point offset = GetCocoaTextEditorPageOffset();
+    if (ObjectRecHandle panel = ContainerInfoPanel(gEditorContainerInfo); panel && *panel) {
+        const Rect r = (*panel)->rect;
+        return HIRectMake(float(r.left + offset.h), float(r.top + offset.v), width, height);
+    }
+    if (text && *text) {
+        // The text area centred on what the text draws.
+        const Rect image = (*text)->totalImageRect;
+        const float cx = (image.left + image.right) / 2.0f, cy = (image.top + image.bottom) / 2.0f;
+        return HIRectMake(std::floor(cx - width / 2) + offset.h, std::floor(cy - height / 2) + offset.v, width, height);
+    }
+    // The text on page 0 inside its left and top margins, the line padding reaching into
+    // the left one.
+    const HIRect page = pageRectForPageNumber(0);
+    return HIRectMake(page.origin.x + m_printInfo.leftMargin - defaultLineFragmentPadding(),
+        page.origin.y + m_printInfo.topMargin, width, height);
+}
+
+bool CompleteEditorLayout(NSLayoutManager& manager, const std::vector<NSTextContainer*>& containers,
+    NSTextContainer* container, bool atEnd, const std::function<void()>& removePage)
+{
+    if (container && atEnd) {
+        const auto at = std::find(containers.begin(), containers.end(), container);
+        if (at != containers.end())
+            for (std::size_t behind = std::size_t(containers.end() - at) - 1; behind > 0; --behind)
+                if (removePage)
+                    removePage();
+        return false;
+    }
+    if (containers.empty() || (container && container != containers.back()))
+        return false;
+    return manager.glyphRangeForTextContainer(containers.back()).length > 0;
 }

@@ -4,9 +4,24 @@
 // back; a press on the frame around it resizes a free text's editing box.
 #pragma once
 
+#include "model/ObjectRecords.h"
+#include "platform/appkit/AttributedString.h"
+#include "platform/cf/NSValues.h"
 #include "views/framework/TView.h"
 
+#include <functional>
+#include <vector>
+
 class ZQTextView;
+class NSLayoutManager;
+class NSTextContainer;
+
+// The paper the canvas lays its pages out on and the margins of each page, in points.
+struct CanvasPrintInfo {
+    float paperWidth = 612, paperHeight = 792;
+    float leftMargin = 72, rightMargin = 72, topMargin = 72, bottomMargin = 72;
+    bool operator==(const CanvasPrintInfo&) const = default;
+};
 
 class LayoutCanvasView : public TView {
 public:
@@ -22,6 +37,28 @@ public:
     // The canvas covers the window's whole content area.
     void fitToWindow();
 
+    // Pages: one under the editor's text, a page more for each text container the text
+    // flows into. Page n lies below page n - 1 with a separator between them.
+    const CanvasPrintInfo& printInfo() const { return m_printInfo; }
+    void setPrintInfo(const CanvasPrintInfo& info);
+    UInt32 numberOfPages() const { return m_numPages; }
+    // A new count redraws the canvas and, when it grew, the strip of the new pages.
+    void setNumberOfPages(UInt32 pages);
+    static constexpr float pageSeparatorHeight() { return 5; }
+    // Page n's paper in the canvas's coordinates.
+    HIRect pageRectForPageNumber(UInt32 page) const;
+    // The text area of a page: the paper within its margins, widened by the line fragment
+    // padding on both sides so that the padding stays inside the margins.
+    NSSize documentSizeInPage() const;
+    // Printing: the pages there are, and the text view's frame for every page.
+    bool knowsPageRange(NSRange* range) const;
+    HIRect rectForPage(UInt32 page) const;
+    // Where the text view lies: the editor's text area; {2222, 2222, 555, 555} when the
+    // editor has no container region yet.
+    HIRect editorFrameForTextObject(ObjectRecHandle text) const;
+    // The line fragment padding of a new text container (measured once).
+    static float defaultLineFragmentPadding();
+
 private:
     explicit LayoutCanvasView(HIViewRef view);
     static OSStatus Construct(HIViewRef view, TView** outInstance);
@@ -30,4 +67,14 @@ private:
     void track_resize(HIPoint start, int directionH, int directionV);
 
     ZQTextView* m_textView = nullptr;
+    CanvasPrintInfo m_printInfo;
+    UInt32 m_numPages = 0;
 };
+
+// After a layout pass over `container` (null: over the manager's text as a whole):
+// when layout ended in that container, the pages of the containers behind it are
+// removed (`removePage` once for each); otherwise, when the container is the manager's
+// last one or none is given and text is left over for the last container, the text
+// overflows. Answers whether the text overflows its containers.
+bool CompleteEditorLayout(NSLayoutManager& manager, const std::vector<NSTextContainer*>& containers,
+    NSTextContainer* container, bool atEnd, const std::function<void()>& removePage);

@@ -1,5 +1,7 @@
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/GlyphSampleView.h"
+#include "cocoa/TextGlyphView.h"
+#include "cocoa/TransparentWindow.h"
 #include "cocoa/editor/EditorDocumentCommands.h"
 
 #include "cocoa/CocoaController.h"
@@ -41,6 +43,7 @@
 #include "tools/state/ToolState.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <memory>
 
@@ -709,6 +712,12 @@ OSStatus HandleCocoaTextEditorCommand(UInt32 command)
     case FOUR_CHAR_CODE("GLSV"):
         ShowGlyphSampleWindow();
         return noErr;
+    case FOUR_CHAR_CODE("GLTV"):
+        ShowTextGlyphWindow();
+        return noErr;
+    case FOUR_CHAR_CODE("TRWN"):
+        ShowTransparentWindow();
+        return noErr;
     default:
         // The transition and tab-view window requests made no window: they are gone. The
         // commands of the editor's own documents go to their windows.
@@ -848,6 +857,27 @@ ZQTextStorage* cocoa_text_editor_text() { return editor().visible ? editor().tex
 NSRange cocoa_text_editor_selection() { return editor().view ? editor().view->selectedRange() : NSRange {}; }
 double cocoa_text_editor_scale() { return editor().scale; }
 ZQTextView* cocoa_text_view() { return editor().view; }
+LayoutCanvasView* cocoa_text_editor_canvas() { return editor().canvas; }
+
+bool cocoa_text_editor_overflows()
+{
+    Editor& e = editor();
+    if (!e.view || !e.text)
+        return false;
+    NSLayoutManager& manager = e.view->layoutManager();
+    NSTextContainer* container = manager.firstTextContainer();
+    if (!container)
+        return false;
+    const NSRange laid = manager.glyphRangeForTextContainer(container);
+    const bool atEnd = laid.location + laid.length >= manager.numberOfGlyphs();
+    return CompleteEditorLayout(manager, { container }, container, atEnd, [&e] {
+        // The editor has one text view; a page behind it has no view of its own to remove.
+        std::fprintf(stderr, "removePage called\n");
+        if (e.canvas && e.canvas->numberOfPages() > 1)
+            e.canvas->setNumberOfPages(e.canvas->numberOfPages() - 1);
+    });
+}
+
 WindowRef cocoa_text_editor_host_window() { return editor().host; }
 void reset_cocoa_text_editor()
 {

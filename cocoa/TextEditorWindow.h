@@ -23,6 +23,7 @@
 
 class ZQTextStorage;
 class ZQTextView;
+class LayoutCanvasView;
 
 // The container panel whose text the editor edits (none for free text): the panel the
 // body-text tool made or clicked (`gTextContainerObject`), one variable under both names
@@ -83,6 +84,11 @@ NSRange cocoa_text_editor_selection();
 double cocoa_text_editor_scale();
 // The editor's text view (null before the window is made).
 ZQTextView* cocoa_text_view();
+// Whether the editor's text runs past its container's shape (the pages behind the one
+// layout ended in are removed first); false while no editor exists.
+bool cocoa_text_editor_overflows();
+// The canvas behind the editor's text view; null before the editor is made.
+LayoutCanvasView* cocoa_text_editor_canvas();
 // The document window the editor lies in while it is open (null while closed, and while
 // it is open on its own window for want of a document window).
 WindowRef cocoa_text_editor_host_window();

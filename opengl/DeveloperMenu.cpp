@@ -1,7 +1,9 @@
 // The View menu's Developer submenu: the OpenGL layer's test windows, the switch that lets
 // held keys act as its developer switches, and the demonstrations (the GL ones, the view
 // transition and the Core Image windows).
+#include "cocoa/ControllerDiagnostics.h"
 #include "cocoa/FancyTransitionWindow.h"
+#include "cocoa/ZQTextView.h"
 #include "opengl/DistortPreview.h"
 #include "opengl/OffscreenGLScenes.h"
 #include "opengl/RendererDescriptions.h"
@@ -32,6 +34,13 @@ enum DeveloperItem : SInt16 {
     kLightingTutorItem = 15,
     kFoldingItem = 16,
     kNetworkBrowseItem = 17,
+    kLogEditorTextItem = 19,
+    kLogEditorStringItem = 20,
+    kLogTextDetailsItem = 21,
+    kChangeTextObjectTestItem = 22,
+    kOverlapFusedItem = 23,
+    kOverlapBackToFrontItem = 24,
+    kOverlapFrontToBackItem = 25,
 };
 
 void developer_menu(SInt16 item)
@@ -93,6 +102,24 @@ void developer_menu(SInt16 item)
         break;
     case kNetworkBrowseItem:
         OpenServiceBrowseTest();
+        break;
+    case kLogEditorTextItem:
+        logCocoaTextStuff(1);
+        break;
+    case kLogEditorStringItem:
+        if (ZQTextView* view = DiagnosticTextView(); view && view->textStorage())
+            iterateAttributesForString(view->textStorage()->string());
+        break;
+    case kLogTextDetailsItem:
+        logTextDetails(item);
+        break;
+    case kChangeTextObjectTestItem:
+        (void)ChangeTextObjectTest(); // the counter is only for the log and tests
+        break;
+    case kOverlapFusedItem:
+    case kOverlapBackToFrontItem:
+    case kOverlapFrontToBackItem:
+        doTest(SInt16(item - kOverlapFusedItem));
         break;
     default:
         break;

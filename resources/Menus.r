@@ -407,6 +407,14 @@ resource 'MENU' 170 "Developer" {
     item "Lighting Tutor"
     item "Folding Demonstrations"
     item "Network Browse Test"
+    item "-"
+    item "Log Editor Text"
+    item "Log Editor String"
+    item "Log Text Details"
+    item "Change Text Object Test"
+    item "Text Overlap: Fused"
+    item "Text Overlap: Back to Front"
+    item "Text Overlap: Front to Back"
 }
 
 resource 'MENU' 160 "Fill Options" {

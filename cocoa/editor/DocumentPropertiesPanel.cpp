@@ -1,5 +1,6 @@
 #include "cocoa/editor/DocumentPropertiesPanel.h"
 
+#include "cocoa/ZQTextView.h"
 #include "cocoa/editor/EditorDocument.h"
 #include "cocoa/editor/EditorDocumentWindows.h"
 #include "foundation/ResetRegistry.h"
@@ -164,14 +165,19 @@ bool apply_document_properties()
     EditorDocument* doc = front_document();
     if (!doc)
         return false;
-    auto& props = doc->properties();
+    // Each changed property is an undo step of the document's window; the panel shows
+    // what an undo or redo puts back.
+    ZQTextView* view = document_view(front_document_window());
+    lv::UndoManager* undo = view ? &view->undoManager() : nullptr;
     for (std::size_t i = 0; i < kRows; ++i) {
         const std::string value = field_text(i);
         panel().texts[i] = value;
-        if (value.empty())
-            props.erase(kPropertyKeys[i]);
-        else
-            props[kPropertyKeys[i]] = value;
+        doc->set_property(kPropertyKeys[i], value, undo, [undo] {
+            // Only an undone or redone change: while applying, the fields below this one
+            // still hold what the user typed.
+            if (undo && (undo->isUndoing() || undo->isRedoing()))
+                load_document_properties();
+        });
     }
     return true;
 }

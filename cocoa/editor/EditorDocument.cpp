@@ -41,6 +41,18 @@ std::string name_of(const std::string& path) { return lv::file_name_of(path); }
 
 bool has_attachments(const NSAttributedString& text) { return text.string().find(u'\uFFFC') != std::u16string::npos; }
 
+// The name a property's undo step carries.
+std::string property_title(const std::string& key)
+{
+    static const std::pair<const char*, const char*> kTitles[] = { { "author", "Author" }, { "company", "Company" },
+        { "copyright", "Copyright" }, { "title", "Title" }, { "subject", "Subject" }, { "keywords", "Keywords" },
+        { "comment", "Comment" } };
+    for (const auto& [k, title] : kTitles)
+        if (key == k)
+            return title;
+    return key;
+}
+
 constexpr const char* kLeft = "\u201c";
 constexpr const char* kRight = "\u201d";
 
@@ -158,9 +170,45 @@ void EditorDocument::note_undo_change(lv::UndoManager::Change change)
     case lv::UndoManager::Change::Cleared:
         return;
     }
+    ++m_undoCheckpoints;
     // Undone back to where it was saved: the text is as saved again.
     if (m_changeCount == 0)
         m_savedEdits = m_text->edits();
+}
+
+std::string EditorDocument::property(const std::string& key) const
+{
+    const auto it = m_properties.find(key);
+    return it == m_properties.end() ? std::string() : it->second;
+}
+
+void EditorDocument::set_property(const std::string& key, const std::string& value, lv::UndoManager* undo,
+    const std::function<void()>& changed)
+{
+    const std::string old = property(key);
+    if (old == value)
+        return;
+    if (undo) {
+        // Undoing and redoing always register their inverse; a fresh change joins the step
+        // of the same property when nothing else came between.
+        const bool replaying = undo->isUndoing() || undo->isRedoing();
+        const bool joins = !replaying && key == m_lastChangedProperty && m_lastPropertyCheckpoint == m_undoCheckpoints
+            && undo->canUndo();
+        if (!joins) {
+            undo->beginUndoGrouping();
+            undo->registerUndo([this, key, old, undo, changed] { set_property(key, old, undo, changed); });
+            undo->setActionName(property_title(key));
+            undo->endUndoGrouping();
+            m_lastChangedProperty = replaying ? std::string() : key;
+            m_lastPropertyCheckpoint = m_undoCheckpoints;
+        }
+    }
+    if (value.empty())
+        m_properties.erase(key);
+    else
+        m_properties[key] = value;
+    if (changed)
+        changed();
 }
 
 std::string EditorDocument::display_name() const

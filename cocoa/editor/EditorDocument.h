@@ -9,6 +9,7 @@
 #include "platform/appkit/UndoManager.h"
 #include "platform/files/SaveWithBackup.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,6 +102,14 @@ public:
     // one away.
     void track_undo();
     void note_undo_change(lv::UndoManager::Change change);
+    // Sets a property (an empty value removes it) as one undo step named for it. Further
+    // changes of the same property with nothing done, undone or redone between them join
+    // that step, so that one Undo takes back a run of edits to one field. Nothing when the
+    // value is the one it has. `changed` runs after every change, undone and redone ones
+    // too.
+    void set_property(const std::string& key, const std::string& value, lv::UndoManager* undo,
+        const std::function<void()>& changed = {});
+    std::string property(const std::string& key) const;
     // Whether the file changed on disk since it was read or saved.
     bool edited_externally() const;
 
@@ -124,6 +133,11 @@ private:
     unsigned m_savedEdits = 0;
     int m_changeCount = 0;
     std::optional<timespec> m_fileDate;
+    // Steps done, undone or redone so far, and the property changed last with the count
+    // it left: a change of the same property at the same count joins its step.
+    unsigned m_undoCheckpoints = 0;
+    unsigned m_lastPropertyCheckpoint = 0;
+    std::string m_lastChangedProperty;
     unsigned m_untitledNumber = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "cocoa/editor/EditorDocumentCommands.h"
 #include "platform/appkit/SpellChecker.h"
 
+#include "cocoa/ControllerDiagnostics.h"
 #include "cocoa/ZQTextView.h"
 #include "cocoa/editor/EditorPreferences.h"
 #include "cocoa/editor/EditorLinks.h"
@@ -1069,8 +1070,10 @@ OSStatus handle_document_command(UInt32 command)
             print_document(*d);
         return noErr;
     case kCommandPageSetupTextDocument:
-        if (DocumentWindow* d = front_record())
-            RunPageSetupDialog(&d->printing, d->window);
+        if (DocumentWindow* d = front_record()) {
+            if (RunPageSetupDialog(&d->printing, d->window) == noErr)
+                print_info_updated(d->window);
+        }
         return noErr;
     case kCommandDocumentProperties:
         if (ZQController* c = ZQController::sharedZQController())
@@ -1106,6 +1109,13 @@ bool print_document_window(WindowRef window, std::string* error)
     if (!d)
         return false;
     return print_quietly(*d, error);
+}
+
+void print_info_updated(WindowRef window)
+{
+    AdvanceTextObjectTestCounter();
+    if (DocumentWindow* d = record_of(window))
+        d->view->Invalidate();
 }
 
 std::vector<WindowRef> document_windows_front_to_back()

@@ -47,6 +47,9 @@ bool save_document_window(WindowRef window, std::optional<std::string> target, b
 // Prints a document window's document on the default printer, asking nothing; false with
 // a reason when it could not.
 bool print_document_window(WindowRef window, std::string* error);
+// The document's print setup changed (its paper, or the diagnostics' counter): the window
+// shows it again.
+void print_info_updated(WindowRef window);
 // The editor document windows, the front one first.
 std::vector<WindowRef> document_windows_front_to_back();
 // Closes a document window without asking, whatever its changes.

@@ -425,5 +425,7 @@ struct OpaqueWindowPtr {
     float drawerLeading = 0, drawerTrailing = 0;
     UInt32 drawerState = 4;  // kWindowDrawerClosed
     bool toolbarShown = false;
+    // How opaque the whole window shows, 0 (invisible) to 1 (SetWindowAlpha).
+    float alpha = 1;
     void* host = nullptr;  // the Qt widget
 };

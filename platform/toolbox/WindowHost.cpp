@@ -739,6 +739,9 @@ public:
         if (m_bar)
             m_bar->setGeometry(0, 0, std::max(1, r.right - r.left), bar_height());
         setWindowTitle(QString::fromLatin1(m_window->title.c_str()));
+        // The offscreen platform has no opacity (and says so for every call).
+        if (windowOpacity() != double(m_window->alpha) && QGuiApplication::platformName() != QLatin1String("offscreen"))
+            setWindowOpacity(double(m_window->alpha));
         if (m_window->visible && !isVisible()) {
             show();
             learn_frame(this);

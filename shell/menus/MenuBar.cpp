@@ -107,6 +107,10 @@ void BuildMenus()
         AppendMenuItemTextWithCFString(help, CFSTR("Text on a Circle"), 0, code("CIRV"), &circleItem);
         MenuItemIndex glyphsItem = 0;
         AppendMenuItemTextWithCFString(help, CFSTR("Glyph Drawing Modes"), 0, code("GLSV"), &glyphsItem);
+        MenuItemIndex outlinesItem = 0;
+        AppendMenuItemTextWithCFString(help, CFSTR("Glyph Outlines"), 0, code("GLTV"), &outlinesItem);
+        MenuItemIndex transparentItem = 0;
+        AppendMenuItemTextWithCFString(help, CFSTR("Transparent Window"), 0, code("TRWN"), &transparentItem);
         // The progress panel's own check: it shows the panel stepping, and Cancel stops it.
         MenuItemIndex progressItem = 0;
         AppendMenuItemTextWithCFString(help, CFSTR("Progress Panel Test"), 0, code("PRGT"), &progressItem);

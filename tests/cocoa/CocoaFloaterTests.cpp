@@ -229,7 +229,8 @@ TEST_F(CocoaFloaterTest, ThePropertiesPanelShowsAndKeepsTheFrontTextDocumentsPro
     EXPECT_EQ(doc->properties().at("title"), "Leaves") << "hiding the panel keeps what was typed";
     EXPECT_EQ(doc->properties().count("author"), 0u) << "an emptied field removes the property";
     EXPECT_NE(GetUserFocusWindow(), c.propertiesPanel);
+    EXPECT_TRUE(doc->is_edited()) << "changed properties are changes to save";
     WindowRef front = lv::editor::front_document_window();
     ASSERT_NE(front, nullptr);
-    (void)lv::editor::close_document_window(front);
+    lv::editor::close_document_window_unsaved(front);
 }

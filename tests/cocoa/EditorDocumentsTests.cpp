@@ -2,6 +2,7 @@
 // every format through File > Open Text Document…, and saving with the format and
 // encoding choices, the questions before a lossy save and the safe save underneath.
 #include "cocoa/ZQTextView.h"
+#include "cocoa/editor/DocumentPropertiesPanel.h"
 #include "cocoa/editor/EditorDocument.h"
 #include "cocoa/editor/EditorDocumentCommands.h"
 #include "cocoa/editor/EditorDocumentWindows.h"
@@ -447,6 +448,58 @@ TEST_F(EditorDocumentsTest, TheEditedStateFollowsUndo)
     EXPECT_TRUE(doc->is_edited()) << "undone past the save";
     view->redo();
     EXPECT_FALSE(doc->is_edited()) << "back at the saved text";
+}
+
+// The properties panel's edits: one undo step per property, a run of edits of one field
+// with nothing between them joins its step, and undo and redo show in the panel.
+TEST_F(EditorDocumentsTest, PropertyEditsOfOneFieldAreOneUndoStep)
+{
+    write_file(path("p.txt"), "Text");
+    ASSERT_EQ(open_documents({ path("p.txt") }, kNoEncoding, false, false), 1u);
+    EditorDocument* doc = front_document();
+    ZQTextView* view = document_view(front_document_window());
+    ASSERT_TRUE(doc && view);
+    ASSERT_TRUE(make_document_properties_panel());
+    load_document_properties();
+    const std::size_t author = 0, title = 3;
+    set_document_property_field(author, "J");
+    ASSERT_TRUE(apply_document_properties());
+    set_document_property_field(author, "Jane");
+    ASSERT_TRUE(apply_document_properties());
+    ASSERT_TRUE(apply_document_properties()) << "an unchanged field makes no step";
+    EXPECT_EQ(doc->property("author"), "Jane");
+    EXPECT_TRUE(doc->is_edited());
+    EXPECT_EQ(view->undoManager().undoCount(), 1u);
+    EXPECT_EQ(view->undoManager().undoMenuItemTitle(), "Undo Author");
+
+    // Another field is a step of its own; typing between two edits of one field parts them.
+    set_document_property_field(title, "Notes");
+    ASSERT_TRUE(apply_document_properties());
+    EXPECT_EQ(view->undoManager().undoMenuItemTitle(), "Undo Title");
+    view->setSelectedRange({ 4, 0 });
+    view->insertText(u"!");
+    set_document_property_field(title, "Notes 2");
+    ASSERT_TRUE(apply_document_properties());
+    EXPECT_EQ(view->undoManager().undoCount(), 4u);
+
+    view->undo();
+    EXPECT_EQ(doc->property("title"), "Notes");
+    EXPECT_EQ(document_property_field(title), "Notes") << "the panel shows what undo put back";
+    view->undo();
+    EXPECT_EQ(doc->text().string(), u"Text");
+    view->undo();
+    EXPECT_EQ(doc->property("title"), "");
+    view->undo();
+    EXPECT_EQ(doc->property("author"), "") << "one undo takes back the whole run of edits to the author";
+    EXPECT_FALSE(doc->is_edited());
+    view->redo();
+    EXPECT_EQ(doc->property("author"), "Jane");
+    EXPECT_EQ(document_property_field(author), "Jane");
+    // A change right after a redo is a new step, not part of the redone one.
+    set_document_property_field(author, "Jane Doe");
+    ASSERT_TRUE(apply_document_properties());
+    view->undo();
+    EXPECT_EQ(doc->property("author"), "Jane");
 }
 
 }

@@ -1,10 +1,20 @@
 #include "cocoa/CocoaController.h"
+#include "support/PortPixels.h"
+#include "platform/toolbox/HIView.h"
+#include "platform/quartz/CGContext.h"
+#include "platform/quartz/CGColor.h"
+#include "model/WindowTable.h"
+#include "cocoa/TextGlyphView.h"
+#include "cocoa/ControllerDiagnostics.h"
+#include "cocoa/LayoutCanvasView.h"
+#include "platform/appkit/LayoutManager.h"
 #include "cocoa/text/ObjectTextBridge.h"
 #include "cocoa/text/PlainFunctionBridge.h"
 #include "cocoa/TextEditorWindow.h"
 #include "cocoa/text/ZQTextStorage.h"
 #include "cocoa/ZQTextView.h"
 #include "cocoa/text/ContainerShapeTable.h"
+#include "model/ObjectAccess.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
 #include "panels/GlyphToolState.h"
@@ -492,4 +502,146 @@ TEST_F(TextEditorWindowTest, GlyphPresetFontFollowsThePresetIndex)
     lv::set_bundle_directory("");
 }
 
+// The canvas's pages: the editor's text lies on page 1; the page geometry follows the
+// paper and its margins; layout that ends in a container removes the pages behind it,
+// and text left over for the last container overflows.
+TEST_F(TextEditorWindowTest, CanvasPagesFollowThePaperAndTheTextsLayout)
+{
+    ObjectRecHandle h = text_object(u"Pages");
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, false), noErr);
+    LayoutCanvasView* canvas = lv::cocoa_text_editor_canvas();
+    ASSERT_TRUE(canvas);
+    EXPECT_EQ(canvas->numberOfPages(), 1u);
+    NSRange range { 0, 0 };
+    EXPECT_TRUE(canvas->knowsPageRange(&range));
+    EXPECT_EQ(range.length, 1u);
+    canvas->setPrintInfo({ 600, 800, 50, 70, 40, 60 });
+    const float padding = LayoutCanvasView::defaultLineFragmentPadding();
+    EXPECT_EQ(canvas->documentSizeInPage().width, 600 - 50 - 70 + 2 * padding);
+    EXPECT_EQ(canvas->documentSizeInPage().height, 800 - 40 - 60);
+    const HIRect p0 = canvas->pageRectForPageNumber(0), p2 = canvas->pageRectForPageNumber(2);
+    EXPECT_EQ(p2.origin.y - p0.origin.y, 2 * (800 + LayoutCanvasView::pageSeparatorHeight()));
+    EXPECT_EQ(p2.size.width, 600);
+    EXPECT_FALSE(lv::cocoa_text_editor_overflows()) << "a short text fits its box";
+
+    // Three pages' containers; layout ended in the first: the two behind it go.
+    NSLayoutManager& manager = lv::cocoa_text_view()->layoutManager();
+    NSTextContainer a({ 100, 100 }), b({ 100, 100 }), c({ 100, 100 });
+    int removed = 0;
+    EXPECT_FALSE(CompleteEditorLayout(manager, { &a, &b, &c }, &a, true, [&] { ++removed; }));
+    EXPECT_EQ(removed, 2);
+    removed = 0;
+    EXPECT_FALSE(CompleteEditorLayout(manager, { &a, &b, &c }, &c, true, [&] { ++removed; }));
+    EXPECT_EQ(removed, 0) << "ended in the last page: nothing to trim";
+    EXPECT_FALSE(CompleteEditorLayout(manager, { &a, &b }, &a, false, [&] { ++removed; }))
+        << "not the last container: no verdict yet";
+    EXPECT_EQ(removed, 0);
+    CloseCocoaTextEditor(true);
 }
+
+// A container panel too small for its text: the editor's text overflows it.
+TEST_F(TextEditorWindowTest, TextLeftOverForThePanelOverflows)
+{
+    ObjectRecHandle panel = make(kPanelObject, { 50, 50, 80, 90 }, true);
+    (*panel)->set_objectWasJustGrown(1);
+    ASSERT_EQ(SyncCocoaTextEditorWindow(), noErr);
+    ASSERT_TRUE(IsCocoaTextEditorVisible());
+    ZQTextView* view = lv::cocoa_text_view();
+    view->selectAll();
+    view->insertText(u"A text far too long for a panel this small to hold in its shape at all");
+    EXPECT_TRUE(lv::cocoa_text_editor_overflows());
+    view->selectAll();
+    view->insertText(u"A");
+    EXPECT_FALSE(lv::cocoa_text_editor_overflows());
+    CloseCocoaTextEditor(false);
+}
+
+// The diagnostics: the log of the editor's text system names its parts and its text, and
+// the test counter runs 1, 2, 3 and round again.
+TEST_F(TextEditorWindowTest, DiagnosticsLogTheEditorsTextSystem)
+{
+    ObjectRecHandle h = text_object(u"Logged words");
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, false), noErr);
+    ASSERT_EQ(DiagnosticTextView(), lv::cocoa_text_view());
+    const std::string log = DescribeTextViewForLog(*lv::cocoa_text_view());
+    for (const char* part : { "text view:", "layout manager:", "container:", "line fragments:", "line fragments in full:",
+             "line 0:", "text storage: 12 characters: Logged words" })
+        EXPECT_NE(log.find(part), std::string::npos) << part << " in\n" << log;
+    CloseCocoaTextEditor(true);
+
+    EXPECT_EQ(TextObjectTestCounter(), 1);
+    std::vector<SInt32> seen;
+    for (int i = 0; i < 4; ++i)
+        seen.push_back(ChangeTextObjectTest());
+    EXPECT_EQ(seen, (std::vector<SInt32> { 2, 3, 1, 2 }));
+
+    // The overlap test sets the first selected text's overlap mode from the item's tag.
+    doTest(2);
+    ASSERT_TRUE(lv::text_data(h));
+    EXPECT_EQ(int(lv::text_data(h)->frontToBack), 1);
+    doTest(0);
+    EXPECT_EQ(int(lv::text_data(h)->frontToBack), 0);
+    EXPECT_NE(int(lv::text_data(h)->textFlags) & 0x8000, 0) << "mode 0 fuses the letters";
+}
+
+// Help > Glyph Outlines echoes its "Single Glyphs" outline, three times as large, in the
+// front document window through the program's own path drawing.
+TEST_F(TextEditorWindowTest, TheGlyphOutlineSampleEchoesItsOutlineInTheDocumentWindow)
+{
+    WindowRef front = nullptr;
+    Rect bounds { 100, 120, 700, 1020 };
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &bounds, &front), noErr);
+    const auto previous = gFrontDocumentWindow;
+    gFrontDocumentWindow.ref = lv::window_reference(front);
+    {
+        // White, so that what the echo frames is ink on it.
+        CGrafPtr savedPort = nullptr;
+        GDHandle savedDevice = nullptr;
+        GetGWorld(&savedPort, &savedDevice);
+        SetGWorld(GetWindowPort(front), nullptr);
+        Rect all {};
+        GetPortBounds(GetWindowPort(front), &all);
+        EraseRect(&all);
+        SetGWorld(savedPort, savedDevice);
+    }
+    auto ink = [&] {
+        const lv::test::ImageView pixels = lv::test::window_pixels(front);
+        int n = 0;
+        for (int y = 0; y < pixels.height; ++y)
+            for (int x = 0; x < pixels.width; ++x)
+                n += lv::test::inked(pixels.at(x, y)) ? 1 : 0;
+        return n;
+    };
+    const int before = ink();
+    ShowTextGlyphWindow();
+    ASSERT_TRUE(TextGlyphWindow());
+    HIViewRef content = nullptr;
+    ASSERT_EQ(HIViewFindByID(HIViewGetRoot(TextGlyphWindow()), kHIViewWindowContentID, &content), noErr);
+    TextGlyphView* view = nullptr;
+    for (HIViewRef v = HIViewGetFirstSubview(content); v && !view; v = HIViewGetNextView(v))
+        if (void* instance = HIObjectDynamicCast(v, CFSTR("com.brellansoftware.lettrovane.TextGlyphView")))
+            view = static_cast<TextGlyphView*>(static_cast<TView*>(instance));
+    ASSERT_TRUE(view);
+    std::vector<UInt32> pixels(620 * 340);
+    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(pixels.data(), 620, 340, 8, 620 * 4, space, kCGImageAlphaPremultipliedFirst);
+    CGColorSpaceRelease(space);
+    ASSERT_TRUE(c);
+    view->drawSample(c, CGRectMake(0, 0, 620, 340));
+    CGContextRelease(c);
+    EXPECT_GT(ink(), before + 500) << "the outline is framed in the document window";
+    (void)lv::test::window_pixels(front, "glyph-outline-echo.png");
+    // The sample window's close box.
+    EventRef close = nullptr;
+    ASSERT_EQ(CreateEvent(nullptr, kEventClassWindow, kEventWindowClose, GetCurrentEventTime(), 0, &close), noErr);
+    WindowRef sample = TextGlyphWindow();
+    SetEventParameter(close, kEventParamDirectObject, typeWindowRef, sizeof sample, &sample);
+    SendEventToEventTarget(close, GetWindowEventTarget(sample));
+    ReleaseEvent(close);
+    EXPECT_FALSE(TextGlyphWindow());
+    gFrontDocumentWindow = previous;
+    DisposeWindow(front);
+}
+
+}
+

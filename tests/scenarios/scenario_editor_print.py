@@ -18,9 +18,9 @@ FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtu
 
 
 def help_item_y(menu, from_last):
-    """The middle of the Help menu's item `from_last` items above its last one: its five
-    items (the web page, updates and the three samples) and one separator."""
-    rows = (menu.height - 2 - 2) / 5
+    """The middle of the Help menu's item `from_last` items above its last one: its seven
+    items (the web page, updates and the five samples) and one separator."""
+    rows = (menu.height - 2 - 2) / 7
     return int(menu.y + menu.height - 1 - rows * (from_last + 0.5))
 
 
@@ -76,7 +76,7 @@ def editor_print(s):
         menus = wait_until(desk.popups, 5, "the Help menu opens")
         time.sleep(0.5)
         menu = menus[-1][1]
-        desk.click(menu.x + 40, help_item_y(menu, 2))
+        desk.click(menu.x + 40, help_item_y(menu, 4))
         circle = window_named(desk, "Text on a Circle")
         time.sleep(0.6)
         first = s.shot(desk, "text-on-a-circle")
@@ -96,7 +96,7 @@ def editor_print(s):
         desk.click(doc.client.x + 455, doc.client.y + MENU_BAR_HEIGHT // 2)
         menus = wait_until(desk.popups, 5, "the Help menu opens")
         time.sleep(0.5)
-        desk.click(menus[-1][1].x + 40, help_item_y(menus[-1][1], 1))
+        desk.click(menus[-1][1].x + 40, help_item_y(menus[-1][1], 3))
         glyphs = window_named(desk, "Glyph Drawing Modes")
         time.sleep(0.6)
         s.shot(desk, "glyph-modes-layout-manager")

@@ -7,6 +7,7 @@
 #include "opengl/RendererDescriptions.h"
 #include "opengl/SurfaceTestWindows.h"
 #include "opengl/TextureRangeWindow.h"
+#include "opengl/demos/ATSUITest.h"
 #include "opengl/demos/DemoWindow.h"
 #include "panels/coreimage/CIDemoWindows.h"
 #include "opengl/demos/ServiceBrowseTest.h"
@@ -32,6 +33,7 @@ enum DeveloperItem : SInt16 {
     kLightingTutorItem = 15,
     kFoldingItem = 16,
     kNetworkBrowseItem = 17,
+    kATSUITestItem = 18,
 };
 
 void developer_menu(SInt16 item)
@@ -93,6 +95,9 @@ void developer_menu(SInt16 item)
         break;
     case kNetworkBrowseItem:
         OpenServiceBrowseTest();
+        break;
+    case kATSUITestItem:
+        (void)StartATSUITest(); // without its window the test does not start
         break;
     default:
         break;

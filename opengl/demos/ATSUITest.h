@@ -7,12 +7,12 @@
 // frees all it made.
 #pragma once
 
-#include "platform/fonts/ATSUnicode.h"
+#include "platform/fonts/ATSUGlyphPaths.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
-#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/MenuCommandMarks.h"
 
 #include <vector>
 

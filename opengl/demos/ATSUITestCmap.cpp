@@ -2,7 +2,7 @@
 #include "opengl/demos/ATSUITest.h"
 
 #include "foundation/strings/FontScript.h"
-#include "platform/fonts/ATSFonts.h"
+#include "platform/fonts/FontTables.h"
 
 #include <algorithm>
 #include <new>

@@ -1,7 +1,9 @@
 #include "platform/fonts/ATSFonts.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
+#include "platform/fonts/FontOutlines_p.h"
 #include "platform/fonts/FontRegistry.h"
+#include "platform/fonts/FontTables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -86,7 +88,7 @@ OSStatus FMGetFontTable(FMFont font, FourCharCode tag, ByteOffset offset, ByteCo
         return kFMInvalidFontErr;
     auto face = lv::font_for_number(family, style);
     std::vector<UInt8> bytes;
-    if (!face || !face->sfnt_table(tag, bytes))
+    if (!face || !lv::sfnt_table(*face, tag, bytes))
         return kATSInvalidFontTableAccess;
     ByteCount n = 0;
     if (!buffer)

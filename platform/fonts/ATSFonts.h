@@ -63,16 +63,6 @@ OSStatus ATSUFontIDtoFOND(ATSUFontID font, short* fontFamilyID, Style* style);
 // 0 when no installed font has the name.
 ATSFontRef ATSFontFindFromPostScriptName(CFStringRef name, OptionBits options);
 OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle style, FMFont* font, FMFontStyle* intrinsicStyle);
-inline constexpr OSStatus kFMInvalidFontErr = -985;
-// The font has no such table.
-inline constexpr OSStatus kATSInvalidFontTableAccess = -8814;
-using ByteOffset = UInt32;
-// Reads `count` bytes from `offset` of the font's table `tag` into the buffer; with no
-// buffer only the table's length comes back. *actualLength is the number of bytes read
-// (fewer near the table's end). kFMInvalidFontErr for an unknown font,
-// kATSInvalidFontTableAccess for a table the font lacks.
-OSStatus FMGetFontTable(FMFont font, FourCharCode tag, ByteOffset offset, ByteCount count, void* buffer,
-    ByteCount* actualLength);
 
 // The number of fonts in the font list; paramErr for a null argument.
 OSStatus ATSUFontCount(ItemCount* count);

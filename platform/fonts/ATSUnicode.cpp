@@ -3,7 +3,9 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
+#include "platform/fonts/ATSUGlyphPaths.h"
 #include "platform/fonts/ATSUStyle_p.h"
+#include "platform/fonts/FontOutlines_p.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -1392,7 +1394,7 @@ OSStatus ATSUGlyphGetQuadraticPaths(ATSUStyle style, GlyphID glyph, ATSQuadratic
     if (glyph >= face.font->glyph_count())
         return paramErr;
     QuadraticWalk walk { newPath, lineTo, curveTo, closePath, data };
-    for (const lv::OutlineElement& e : face.font->native_outline(glyph, face.size)) {
+    for (const lv::OutlineElement& e : lv::native_outline(*face.font, glyph, face.size)) {
         walk.element(e);
         if (walk.status != noErr)
             break;
@@ -1411,6 +1413,6 @@ OSStatus ATSUGetNativeCurveType(ATSUStyle style, ATSCurveType* curveType)
     StyleFace face = face_of(style);
     if (!face.font)
         return kATSUInvalidFontErr;
-    *curveType = face.font->quadratic_outlines() ? kATSQuadCurveType : kATSCubicCurveType;
+    *curveType = lv::quadratic_outlines(*face.font) ? kATSQuadCurveType : kATSCubicCurveType;
     return noErr;
 }

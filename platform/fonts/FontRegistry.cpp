@@ -5,6 +5,7 @@
 #include "platform/fonts/FontCoverage.h"
 #include "platform/fonts/ATSFonts.h"
 #include "platform/fonts/FontLibraries_p.h"
+#include "platform/fonts/FontOutlines_p.h"
 #include "platform/fonts/Fonts.h"
 
 #include <algorithm>
@@ -279,14 +280,14 @@ public:
     }
 
     void append_outline(UInt32 glyph, double size, double x, double y, CGMutablePathRef path) const override;
-    std::vector<OutlineElement> native_outline(UInt32 glyph, double size) const override;
-    bool quadratic_outlines() const override
+    std::vector<OutlineElement> native_outline(UInt32 glyph, double size) const;
+    bool quadratic_outlines() const
     {
         std::lock_guard lock(m_mutex);
         FT_ULong length = 0;
         return FT_IS_SFNT(m_face) && FT_Load_Sfnt_Table(m_face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &length) == 0;
     }
-    bool sfnt_table(UInt32 tag, std::vector<UInt8>& bytes) const override;
+    bool sfnt_table(UInt32 tag, std::vector<UInt8>& bytes) const;
     std::vector<ShapedGlyph> shape(std::u16string_view text, double size, bool kerning,
         const std::vector<FeatureSetting>& features) const override;
     std::vector<UInt32> feature_tags() const override;
@@ -907,6 +908,25 @@ UInt32 language_size(std::string_view language)
 {
     const FcCharSet* wanted = FcLangGetCharSet(reinterpret_cast<const FcChar8*>(std::string(language).c_str()));
     return wanted ? UInt32(FcCharSetCount(wanted)) : 0;
+}
+
+std::vector<OutlineElement> native_outline(const Font& font, UInt32 glyph, double size)
+{
+    const auto* ft = dynamic_cast<const FtFont*>(&font);
+    return ft ? ft->native_outline(glyph, size) : std::vector<OutlineElement> {};
+}
+
+bool quadratic_outlines(const Font& font)
+{
+    const auto* ft = dynamic_cast<const FtFont*>(&font);
+    return ft && ft->quadratic_outlines();
+}
+
+bool sfnt_table(const Font& font, UInt32 tag, std::vector<UInt8>& bytes)
+{
+    const auto* ft = dynamic_cast<const FtFont*>(&font);
+    bytes.clear();
+    return ft && ft->sfnt_table(tag, bytes);
 }
 
 }

@@ -96,16 +96,6 @@ struct NamedInstance {
 
 inline constexpr UInt16 kNoFontNameID = 0xFFFF;
 
-// One piece of a glyph's outline as the font draws it, in points with y up from the
-// glyph origin: a move starts a contour (p[0]), a line ends at p[0], a quadratic piece
-// has its control point at p[0] and ends at p[1], a cubic has controls p[0], p[1] and ends
-// at p[2]; a close ends the contour. Every contour ends with the line (or curve) back to
-// its first point, which may be of no length.
-struct OutlineElement {
-    enum Kind : UInt8 { Move, Line, Quadratic, Cubic, Close } kind;
-    CGPoint p[3];
-};
-
 // One face of a family. Faces are shared and live for the whole run.
 class Font {
 public:
@@ -133,14 +123,6 @@ public:
     // The glyph's outline at `size` points, y up, origin on the baseline at the pen;
     // quadratic segments raised to cubics. Appended to `path` moved by (x, y).
     virtual void append_outline(UInt32 glyph, double size, double x, double y, CGMutablePathRef path) const = 0;
-    // The glyph's outline at `size` points with its pieces as the font holds them
-    // (quadratic in TrueType outlines, cubic in PostScript ones); empty for a glyph
-    // without one.
-    virtual std::vector<OutlineElement> native_outline(UInt32 glyph, double size) const = 0;
-    // Whether the face's outlines are quadratic (TrueType 'glyf') rather than cubic.
-    virtual bool quadratic_outlines() const = 0;
-    // The bytes of one of the face's tables ('cmap'); false when it has none.
-    virtual bool sfnt_table(UInt32 tag, std::vector<UInt8>& bytes) const = 0;
     // Shapes UTF-16 text at `size` points with kerning (GPOS or the 'kern' table) unless
     // `kerning` is false, and with the shaper's default features changed by `features`.
     virtual std::vector<ShapedGlyph> shape(std::u16string_view text, double size, bool kerning = true,

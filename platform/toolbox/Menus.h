@@ -79,10 +79,6 @@ OSStatus GetMenuItemHierarchicalID(MenuRef menu, MenuItemIndex item, MenuID* sub
 OSStatus SetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef submenu);
 OSStatus GetMenuItemHierarchicalMenu(MenuRef menu, MenuItemIndex item, MenuRef* submenu);
 void CheckMenuItem(MenuRef theMenu, MenuItemIndex item, Boolean checked);
-// The mark of the first item with the command (in the menu, or in any listed menu when it
-// is null); menuItemNotFoundErr when no item has it.
-OSStatus SetMenuCommandMark(MenuRef inMenu, MenuCommand inCommandID, UniChar inMark);
-OSStatus GetMenuCommandMark(MenuRef inMenu, MenuCommand inCommandID, UniChar* outMark);
 void SetItemMark(MenuRef theMenu, MenuItemIndex item, CharParameter markChar);
 void GetItemMark(MenuRef theMenu, MenuItemIndex item, CharParameter* markChar);
 void SetItemStyle(MenuRef theMenu, MenuItemIndex item, SInt16 chStyle);

@@ -8,7 +8,7 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalStrings.h"
-#include "platform/fonts/ATSFonts.h"
+#include "platform/fonts/FontTables.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/StandardFontMenu.h"
 #include "support/PortPixels.h"

@@ -4,8 +4,8 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalStrings.h"
-#include "platform/fonts/ATSFonts.h"
-#include "platform/fonts/ATSUnicode.h"
+#include "platform/fonts/FontTables.h"
+#include "platform/fonts/ATSUGlyphPaths.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/Fonts.h"
 

@@ -2,6 +2,7 @@
 // several faces with a submenu of their faces, and each item answering its family and face.
 #include "platform/core/MacErrors.h"
 #include "platform/fonts/FontRegistry.h"
+#include "platform/toolbox/MenuCommandMarks.h"
 #include "platform/toolbox/StandardFontMenu.h"
 
 #include <gtest/gtest.h>

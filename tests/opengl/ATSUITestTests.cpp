@@ -187,25 +187,29 @@ TEST_F(ATSUITest, ABoundsChangeRedrawsOnlyWhenTheSizeChanged)
 {
     ASSERT_EQ(StartATSUITest(), noErr);
     ATSUITestState& s = gATSUITest;
-    SizeWindow(s.window, 500, 322, true);
-    for (const UInt32 attributes : { UInt32(kWindowBoundsChangeOriginChanged), UInt32(kWindowBoundsChangeSizeChanged) }) {
+    auto bounds_changed = [&](UInt32 attributes) {
         EventRef e = nullptr;
-        ASSERT_EQ(CreateEvent(nullptr, kEventClassWindow, kEventWindowBoundsChanged, 0, 0, &e), noErr);
+        EXPECT_EQ(CreateEvent(nullptr, kEventClassWindow, kEventWindowBoundsChanged, 0, 0, &e), noErr);
         SetEventParameter(e, kEventParamAttributes, typeUInt32, sizeof attributes, &attributes);
         SetEventParameter(e, kEventParamDirectObject, typeWindowRef, sizeof s.window, &s.window);
         const OSStatus err = HandleTestWindowBoundsChanged(e);
         ReleaseEvent(e);
-        Rect r {};
-        GetPortBounds(s.world, &r);
-        if (attributes == kWindowBoundsChangeOriginChanged) {
-            EXPECT_EQ(err, eventNotHandledErr);
-            EXPECT_EQ(r.right, 640) << "not redrawn";
-        } else {
-            EXPECT_EQ(err, noErr);
-            EXPECT_EQ(r.right, 500);
-            EXPECT_EQ(r.bottom, 300) << "the window less its menu strip";
-        }
-    }
+        return err;
+    };
+    s.size = Long2Fix(12); // seen only in a redraw
+    EXPECT_EQ(bounds_changed(kWindowBoundsChangeOriginChanged), eventNotHandledErr);
+    const Ink unchanged = ink(s.world, 0, 480);
+    ApplyTestStyleAttributes();
+    EXPECT_EQ(bounds_changed(kWindowBoundsChangeOriginChanged), eventNotHandledErr);
+    EXPECT_EQ(ink(s.world, 0, 480).dark, unchanged.dark) << "a move does not redraw";
+    // The window system's own size change reaches the handler, which fits the drawing to it.
+    SizeWindow(s.window, 500, 322, true);
+    Rect r {};
+    GetPortBounds(s.world, &r);
+    EXPECT_EQ(r.right, 500);
+    EXPECT_EQ(r.bottom, 300) << "the window less its menu strip";
+    EXPECT_LT(ink(s.world, 0, 300).dark, unchanged.dark / 2) << "redrawn at 12 points";
+    EXPECT_EQ(bounds_changed(kWindowBoundsChangeSizeChanged), noErr);
 }
 
 // ---- The callbacks ----------------------------------------------------------------------
@@ -241,8 +245,9 @@ TEST_P(OutlineCallbacks, QuadraticLineCountedWhetherOrNotDrawn)
     QuadNewPathCallback(&d);
     EXPECT_EQ(d.newPath, 1);
     QuadLineCallback(&a, &b, &d);
-    const Float32Point q { 50, 40 }, e { 60, 60 };
-    QuadCurveCallback(&b, &q, &e, &d);
+    // The curve (its chord in QuickDraw) lies away from the line.
+    const Float32Point from { 60, 10 }, q { 65, 5 }, e { 70, 20 };
+    QuadCurveCallback(&from, &q, &e, &d);
     QuadClosePathCallback(&d);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, c.printed);

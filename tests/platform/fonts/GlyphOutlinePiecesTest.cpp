@@ -108,7 +108,7 @@ TEST_P(GlyphOutlinePieces, QuadraticWalkIsClosedContinuousAndOfTheGlyphsHeight)
     EXPECT_EQ(type, GetParam().native);
     auto face = lv::font_for_number(SInt16((font - 1) >> 2));
     ASSERT_TRUE(face);
-    // "o" has two contours; "H" straight lines only.
+    // "o" and "e" have two contours; "H" one of straight lines only.
     for (char16_t ch : { u'o', u'H', u'e' }) {
         const GlyphID glyph = GlyphID(face->glyph_for(ch));
         QuadWalk walk;
@@ -119,7 +119,7 @@ TEST_P(GlyphOutlinePieces, QuadraticWalkIsClosedContinuousAndOfTheGlyphsHeight)
         EXPECT_EQ(status, noErr);
         EXPECT_TRUE(walk.continuous) << char(ch);
         EXPECT_EQ(walk.newPaths, walk.closes) << char(ch);
-        EXPECT_EQ(walk.closes, ch == u'o' ? 2 : 1) << char(ch);
+        EXPECT_EQ(walk.closes, ch == u'H' ? 1 : 2) << char(ch);
         if (ch == u'H')
             EXPECT_EQ(walk.curves, 0);
         else
@@ -141,7 +141,8 @@ TEST(GlyphOutlinePiecesErrors, StatusOfAStoppingCallbackAndBadArguments)
     StyleOwner s(font, 24);
     OSStatus status = noErr;
     auto stop = [](const Float32Point*, const Float32Point*, void*) -> OSStatus { return 7; };
-    EXPECT_EQ(ATSUGlyphGetQuadraticPaths(s.style, 1, nullptr, stop, nullptr, nullptr, nullptr, &status), noErr);
+    const GlyphID h = GlyphID(lv::font_for_name("DejaVu Sans")->glyph_for('H'));
+    EXPECT_EQ(ATSUGlyphGetQuadraticPaths(s.style, h, nullptr, stop, nullptr, nullptr, nullptr, &status), noErr);
     EXPECT_EQ(status, 7);
     EXPECT_EQ(ATSUGlyphGetQuadraticPaths(s.style, 0xFFFF, nullptr, nullptr, nullptr, nullptr, nullptr, &status),
         paramErr);

@@ -33,10 +33,10 @@ TEST_F(StandardFontMenu, FamiliesInOrderWithFaceSubmenus)
     ASSERT_EQ(CreateStandardFontMenu(menu, 0, 201, kHierarchicalFontMenuOption, &submenus), noErr);
     const UInt16 items = CountMenuItems(menu);
     ASSERT_GT(items, 2);
-    ASSERT_GT(submenus, 0u) << "DejaVu Sans has several faces";
+    ASSERT_GT(submenus, 0u) << "Geneva has several faces";
     std::set<MenuID> ids;
     std::string previous;
-    bool sawDejaVu = false;
+    bool sawGeneva = false;
     for (UInt16 item = 1; item <= items; ++item) {
         const std::string name = item_text(menu, item);
         EXPECT_LT(previous, name) << "names in order, each once";
@@ -60,12 +60,13 @@ TEST_F(StandardFontMenu, FamiliesInOrderWithFaceSubmenus)
             EXPECT_EQ(f, family);
             EXPECT_TRUE(faces.insert(style).second) << name << " faces differ";
         }
-        if (name == "DejaVu Sans") {
-            sawDejaVu = true;
+        // Geneva is the Mac family the installed DejaVu Sans stands in for.
+        if (name == "Geneva") {
+            sawGeneva = true;
             EXPECT_EQ(item_text(sub, 1), "Book") << "the font's own style name";
         }
     }
-    EXPECT_TRUE(sawDejaVu);
+    EXPECT_TRUE(sawGeneva);
     EXPECT_EQ(ids.size(), submenus);
     EXPECT_EQ(GetFontFamilyFromMenuSelection(menu, MenuItemIndex(items + 1), nullptr, nullptr), paramErr);
     MenuRef other = nullptr;

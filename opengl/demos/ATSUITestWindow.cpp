@@ -152,9 +152,9 @@ OSStatus strip_click_handler(EventHandlerCallRef, EventRef, void*)
         MenuRef menu = s.*(t.menu);
         if (!menu || local.h < t.left || local.h >= t.right)
             continue;
-        Point at = { SInt16(content_rect(s.window).top + kStripHeight), t.left };
-        LocalToGlobal(&at);
-        const long chosen = PopUpMenuSelect(menu, at.v, at.h, 1);
+        Rect content {};
+        (void)GetWindowBounds(s.window, kWindowContentRgn, &content); // a shown window has one
+        const long chosen = PopUpMenuSelect(menu, SInt16(content.top + kStripHeight), SInt16(content.left + t.left), 1);
         if (MenuRef chosenMenu = chosen ? menu_of_choice(MenuID(chosen >> 16)) : nullptr)
             send_menu_command(chosenMenu, MenuItemIndex(chosen & 0xFFFF));
         break;
@@ -411,7 +411,7 @@ OSStatus HandleTestWindowBoundsChanged(EventRef event)
 OSStatus CreateTestWindow()
 {
     ATSUITestState& s = gATSUITest;
-    const Rect bounds = { 80, 120, SInt16(80 + kStripHeight + kInitialHeight), SInt16(120 + kInitialWidth) };
+    const Rect bounds = { 160, 600, SInt16(160 + kStripHeight + kInitialHeight), SInt16(600 + kInitialWidth) };
     const WindowAttributes attributes = kWindowCloseBoxAttribute | kWindowCompositingAttribute
         | kWindowStandardHandlerAttribute | kWindowResizableAttribute | kWindowLiveResizeAttribute;
     if (OSStatus err = CreateNewWindow(kDocumentWindowClass, attributes, &bounds, &s.window)) {

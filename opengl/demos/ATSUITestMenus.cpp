@@ -32,7 +32,7 @@ MenuRef command_menu(MenuID id, const char* title, std::initializer_list<Command
     return menu;
 }
 
-// The item whose submenu is the given menu, as a font menu item number; 0 for none.
+// Marks the font menu item whose submenu is the given one (a submenu of the font menu).
 void set_parent_mark(MenuRef submenu, CharParameter mark)
 {
     ATSUITestState& s = gATSUITest;

@@ -182,6 +182,16 @@ def gl_demos(s):
         after = band_ink(desk, smaller, Rect(window.x, top + 80, 600, 45))
         print(f"    after choosing a size: text {after}", flush=True)
         check(after[0] < text[0] / 2, "choosing a smaller size did not redraw the text smaller")
+        desk.click(window.x + 27, window.y + 28 + 11)
+        time.sleep(0.8)
+        fonts = s.shot(desk, "atsui-test-font-menu")
+        # The families' names, in the menu below the title.
+        area = Rect(window.x + 10, top, 210, 300)
+        names = band_ink(desk, fonts, area)[0] - band_ink(desk, smaller, area)[0]
+        print(f"    the Font menu adds {names} dark pixels of family names", flush=True)
+        check(names > 1000, "the Font menu did not open")
+        desk.key("Escape")
+        time.sleep(0.5)
         close_window(s, desk, program, window, "ATSUI Test")
     with s.step("Quit: the program ends"):
         s.quit_and_check(desk, program)

@@ -9,8 +9,8 @@
 #include "opengl/TextureRangeWindow.h"
 #include "opengl/demos/ATSUITest.h"
 #include "opengl/demos/DemoWindow.h"
-#include "panels/coreimage/CIDemoWindows.h"
 #include "opengl/demos/ServiceBrowseTest.h"
+#include "panels/coreimage/CIDemoWindows.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/MenuTables.h"
 

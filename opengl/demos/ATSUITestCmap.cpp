@@ -9,15 +9,9 @@
 
 namespace {
 
-UInt16 big16(const std::vector<UInt8>& b, std::size_t at)
-{
-    return UInt16((b[at] << 8) | b[at + 1]);
-}
+UInt16 big16(const std::vector<UInt8>& b, std::size_t at) { return UInt16((b[at] << 8) | b[at + 1]); }
 
-UInt32 big32(const std::vector<UInt8>& b, std::size_t at)
-{
-    return (UInt32(big16(b, at)) << 16) | big16(b, at + 2);
-}
+UInt32 big32(const std::vector<UInt8>& b, std::size_t at) { return (UInt32(big16(b, at)) << 16) | big16(b, at + 2); }
 
 constexpr std::size_t kSubHeaderKeys = 6; // after format, length and language
 constexpr std::size_t kSubHeaderKeyCount = 256;

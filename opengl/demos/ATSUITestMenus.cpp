@@ -78,16 +78,22 @@ void CreateTestCommandMenus()
 {
     ATSUITestState& s = gATSUITest;
     s.sizeMenu = command_menu(kTestSizeMenuID, "Size",
-        { { "9 Point", FOUR_CHAR_CODE("Z009") }, { "12 Point", FOUR_CHAR_CODE("Z012") },
-            { "18 Point", FOUR_CHAR_CODE("Z018") }, { "24 Point", FOUR_CHAR_CODE("Z024") },
-            { "36 Point", FOUR_CHAR_CODE("Z036") }, { "48 Point", FOUR_CHAR_CODE("Z048") },
-            { "72 Point", FOUR_CHAR_CODE("Z072") }, { "96 Point", FOUR_CHAR_CODE("Z096") } });
+                              { { "9 Point", FOUR_CHAR_CODE("Z009") },
+                                { "12 Point", FOUR_CHAR_CODE("Z012") },
+                                { "18 Point", FOUR_CHAR_CODE("Z018") },
+                                { "24 Point", FOUR_CHAR_CODE("Z024") },
+                                { "36 Point", FOUR_CHAR_CODE("Z036") },
+                                { "48 Point", FOUR_CHAR_CODE("Z048") },
+                                { "72 Point", FOUR_CHAR_CODE("Z072") },
+                                { "96 Point", FOUR_CHAR_CODE("Z096") } });
     s.optionsMenu = command_menu(kTestOptionsMenuID, "Options",
-        { { "Use Core Graphics", FOUR_CHAR_CODE("OPT1") }, { "Flush Each Segment", FOUR_CHAR_CODE("OPT2") },
-            { "Skip Zero-Length Lines", FOUR_CHAR_CODE("OPT3") } });
+                                 { { "Use Core Graphics", FOUR_CHAR_CODE("OPT1") },
+                                   { "Flush Each Segment", FOUR_CHAR_CODE("OPT2") },
+                                   { "Skip Zero-Length Lines", FOUR_CHAR_CODE("OPT3") } });
     s.debugMenu = command_menu(kTestDebugMenuID, "Debug",
-        { { "Report Curve Type", FOUR_CHAR_CODE("DBG1") }, { "Count Segments", FOUR_CHAR_CODE("DBG2") },
-            { "Count Segment Kinds", FOUR_CHAR_CODE("DBG3") } });
+                               { { "Report Curve Type", FOUR_CHAR_CODE("DBG1") },
+                                 { "Count Segments", FOUR_CHAR_CODE("DBG2") },
+                                 { "Count Segment Kinds", FOUR_CHAR_CODE("DBG3") } });
     (void)SetMenuCommandMark(s.sizeMenu, s.sizeCommand, checkMark);
     // The marks and enabling show the switches' start values.
     const std::pair<MenuRef, std::pair<MenuCommand, UInt8>> flags[] = {
@@ -116,8 +122,8 @@ OSStatus CreateTestFontMenu(MenuID menuID)
     }
     s.checkedMenu = s.fontMenu;
     ItemCount submenus = 0;
-    const OSStatus err
-        = CreateStandardFontMenu(s.fontMenu, 0, MenuID(menuID + 1), kHierarchicalFontMenuOption, &submenus);
+    const OSStatus err =
+        CreateStandardFontMenu(s.fontMenu, 0, MenuID(menuID + 1), kHierarchicalFontMenuOption, &submenus);
     s.fontSubmenuCount = UInt32(submenus);
     if (err == noErr)
         CollectFontSubmenuItems();

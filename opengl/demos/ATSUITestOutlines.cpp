@@ -14,31 +14,19 @@
 namespace {
 
 // Quartz mode with a context to draw in; null in QuickDraw mode.
-CGContextRef quartz()
-{
-    return gATSUITest.useCoreGraphics ? gATSUITest.context : nullptr;
-}
+CGContextRef quartz() { return gATSUITest.useCoreGraphics ? gATSUITest.context : nullptr; }
 
 struct Place {
     float x, y;
     bool operator==(const Place&) const = default;
 };
 
-Place place(const OutlineCallbackData* d, const Float32Point* p)
-{
-    return { p->x + d->originX, p->y + d->originY };
-}
+Place place(const OutlineCallbackData* d, const Float32Point* p) { return { p->x + d->originX, p->y + d->originY }; }
 
 // Quartz's y runs upwards from the port's bottom.
-CGFloat up(const OutlineCallbackData* d, float y)
-{
-    return CGFloat(d->height - y);
-}
+CGFloat up(const OutlineCallbackData* d, float y) { return CGFloat(d->height - y); }
 
-void qd_move(Place p)
-{
-    MoveTo(short(std::trunc(p.x)), short(std::trunc(p.y)));
-}
+void qd_move(Place p) { MoveTo(short(std::trunc(p.x)), short(std::trunc(p.y))); }
 
 // A QuickDraw segment drawn to p; with flushSegments the port shows it a tick later.
 void qd_line(Place p)
@@ -107,7 +95,7 @@ OSStatus QuadLineCallback(const Float32Point* pt1, const Float32Point* pt2, void
 }
 
 OSStatus QuadCurveCallback(const Float32Point* pt1, const Float32Point* controlPt, const Float32Point* pt2,
-    void* callBackDataPtr)
+                           void* callBackDataPtr)
 {
     auto* d = static_cast<OutlineCallbackData*>(callBackDataPtr);
     const Place p1 = place(d, pt1), q = place(d, controlPt), p2 = place(d, pt2);
@@ -161,7 +149,7 @@ OSStatus CubicLineToCallback(const Float32Point* pt, void* callBackDataPtr)
 {
     auto* d = static_cast<OutlineCallbackData*>(callBackDataPtr);
     const Place p = place(d, pt);
-    if (!(gATSUITest.skipZeroLengthLines && p == Place { d->currentX, d->currentY })) {
+    if (!(gATSUITest.skipZeroLengthLines && p == Place{ d->currentX, d->currentY })) {
         if (CGContextRef c = quartz())
             CGContextAddLineToPoint(c, p.x, up(d, p.y));
         else if (!gATSUITest.useCoreGraphics)
@@ -174,7 +162,7 @@ OSStatus CubicLineToCallback(const Float32Point* pt, void* callBackDataPtr)
 }
 
 OSStatus CubicCurveToCallback(const Float32Point* pt1, const Float32Point* pt2, const Float32Point* pt3,
-    void* callBackDataPtr)
+                              void* callBackDataPtr)
 {
     auto* d = static_cast<OutlineCallbackData*>(callBackDataPtr);
     const Place c1 = place(d, pt1), c2 = place(d, pt2), end = place(d, pt3);
@@ -210,8 +198,8 @@ OSStatus CubicClosePathCallback(void*)
 
 namespace {
 
-OSStatus glyph_records_from_info(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length,
-    ItemCount* count, GlyphRecord** records)
+OSStatus glyph_records_from_info(ATSUTextLayout layout, UniCharArrayOffset start, UniCharCount length, ItemCount* count,
+                                 GlyphRecord** records)
 {
     ByteCount size = 0;
     if (OSStatus err = ATSUGetGlyphInfo(layout, start, length, &size, nullptr))
@@ -236,18 +224,18 @@ OSStatus glyph_records_from_info(ATSUTextLayout layout, UniCharArrayOffset start
     return noErr;
 }
 
-OSStatus glyph_records_direct(ATSUTextLayout layout, UniCharArrayOffset start, ItemCount* count,
-    GlyphRecord** records)
+OSStatus glyph_records_direct(ATSUTextLayout layout, UniCharArrayOffset start, ItemCount* count, GlyphRecord** records)
 {
     void* array = nullptr;
     ItemCount n = 0;
-    if (OSStatus err = ATSUDirectGetLayoutDataArrayPtrFromTextLayout(layout, start,
-            kATSUDirectDataLayoutRecordATSLayoutRecordCurrent, &array, &n))
+    if (OSStatus err = ATSUDirectGetLayoutDataArrayPtrFromTextLayout(
+            layout, start, kATSUDirectDataLayoutRecordATSLayoutRecordCurrent, &array, &n))
         return err;
     void* deltaArray = nullptr;
     ItemCount deltaCount = 0;
     if (ATSUDirectGetLayoutDataArrayPtrFromTextLayout(layout, start, kATSUDirectDataBaselineDeltaFixedArray,
-            &deltaArray, &deltaCount) != noErr)
+                                                      &deltaArray, &deltaCount)
+        != noErr)
         deltaArray = nullptr;
     const auto* layoutRecords = static_cast<const ATSLayoutRecord*>(array);
     const auto* deltas = static_cast<const Fixed*>(deltaArray);
@@ -269,7 +257,7 @@ OSStatus glyph_records_direct(ATSUTextLayout layout, UniCharArrayOffset start, I
 }
 
 OSStatus GetLineGlyphRecords(ATSUTextLayout layout, UniCharArrayOffset lineStart, UniCharCount lineLength,
-    ItemCount* count, GlyphRecord** records)
+                             ItemCount* count, GlyphRecord** records)
 {
     if (!count || !records)
         return paramErr;
@@ -284,9 +272,9 @@ OSStatus GetLineGlyphRecords(ATSUTextLayout layout, UniCharArrayOffset lineStart
 
 namespace {
 
-template<typename Walk>
+template <typename Walk>
 void walk_glyphs(ATSUTextLayout layout, UniCharArrayOffset lineStart, UniCharCount lineLength, Fixed x, Fixed y,
-    float height, Walk walk)
+                 float height, Walk walk)
 {
     ItemCount count = 0;
     GlyphRecord* records = nullptr;
@@ -296,7 +284,7 @@ void walk_glyphs(ATSUTextLayout layout, UniCharArrayOffset lineStart, UniCharCou
         // A deleted glyph (the line's closing record among them) has no outline.
         if (records[i].glyphID == kATSDeletedGlyphcode)
             continue;
-        OutlineCallbackData data { float(Fix2X(x)) + records[i].x, float(Fix2X(y)) + records[i].y, height, 1, 0, 0 };
+        OutlineCallbackData data{ float(Fix2X(x)) + records[i].x, float(Fix2X(y)) + records[i].y, height, 1, 0, 0 };
         walk(records[i].glyphID, &data);
     }
     std::free(records);
@@ -316,7 +304,7 @@ void end_outlines(CGContextRef context)
 }
 
 void DrawQuadraticOutlines(float height, ATSUTextLayout layout, ATSUStyle style, UniCharArrayOffset lineStart,
-    UniCharCount lineLength, Fixed x, Fixed y, CGContextRef context)
+                           UniCharCount lineLength, Fixed x, Fixed y, CGContextRef context)
 {
     gATSUITest.context = context;
     if (!gATSUITest.useCoreGraphics) {
@@ -328,13 +316,14 @@ void DrawQuadraticOutlines(float height, ATSUTextLayout layout, ATSUStyle style,
     walk_glyphs(layout, lineStart, lineLength, x, y, height, [style](GlyphID glyph, OutlineCallbackData* data) {
         OSStatus status = noErr;
         (void)ATSUGlyphGetQuadraticPaths(style, glyph, QuadNewPathCallback, QuadLineCallback, QuadCurveCallback,
-            QuadClosePathCallback, data, &status); // a glyph without an outline draws nothing
+                                         QuadClosePathCallback, data,
+                                         &status); // a glyph without an outline draws nothing
     });
     end_outlines(context);
 }
 
-void DrawCubicOutlines(ATSUTextLayout layout, ATSUStyle style, UniCharArrayOffset lineStart,
-    UniCharCount lineLength, Fixed x, Fixed y, CGContextRef context, float height)
+void DrawCubicOutlines(ATSUTextLayout layout, ATSUStyle style, UniCharArrayOffset lineStart, UniCharCount lineLength,
+                       Fixed x, Fixed y, CGContextRef context, float height)
 {
     gATSUITest.context = context;
     if (gATSUITest.useCoreGraphics && context) {
@@ -345,22 +334,16 @@ void DrawCubicOutlines(ATSUTextLayout layout, ATSUStyle style, UniCharArrayOffse
     walk_glyphs(layout, lineStart, lineLength, x, y, height, [style](GlyphID glyph, OutlineCallbackData* data) {
         OSStatus status = noErr;
         (void)ATSUGlyphGetCubicPaths(style, glyph, CubicMoveToCallback, CubicLineToCallback, CubicCurveToCallback,
-            CubicClosePathCallback, data, &status); // a glyph without an outline draws nothing
+                                     CubicClosePathCallback, data, &status); // a glyph without an outline draws nothing
     });
     end_outlines(context);
 }
 
 // ---- The text objects ------------------------------------------------------------------
 
-void SetTestFont(ATSUFontID font)
-{
-    gATSUITest.font = font;
-}
+void SetTestFont(ATSUFontID font) { gATSUITest.font = font; }
 
-void SetTestFontSize(Fixed size)
-{
-    gATSUITest.size = size;
-}
+void SetTestFontSize(Fixed size) { gATSUITest.size = size; }
 
 void ApplyTestStyleAttributes()
 {

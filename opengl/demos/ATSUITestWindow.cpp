@@ -3,8 +3,8 @@
 
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
-#include "platform/core/Gestalt.h"
 #include "platform/core/FixMath.h"
+#include "platform/core/Gestalt.h"
 #include "platform/core/MacErrors.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -39,14 +39,14 @@ constexpr StripTitle kStripTitles[] = {
 void reset_atsui_test()
 {
     CloseATSUITest();
-    gATSUITest = ATSUITestState {};
+    gATSUITest = ATSUITestState{};
 }
 
 const lv::RegisterReset g_reset_atsui_test("ATSUI test", 894, reset_atsui_test);
 
 Rect content_rect(WindowRef window)
 {
-    Rect r {};
+    Rect r{};
     GetPortBounds(GetWindowPort(window), &r);
     return r;
 }
@@ -95,11 +95,11 @@ void show_world()
     StSaveGWorld saved(GetWindowPort(s.window));
     ForeColor(blackColor);
     BackColor(whiteColor);
-    Rect from {};
+    Rect from{};
     GetPortBounds(s.world, &from);
     const Rect to = pane_rect(s.window);
-    CopyBits(GetPortBitMapForCopyBits(s.world), GetPortBitMapForCopyBits(GetWindowPort(s.window)), &from, &to,
-        srcCopy, nullptr);
+    CopyBits(GetPortBitMapForCopyBits(s.world), GetPortBitMapForCopyBits(GetWindowPort(s.window)), &from, &to, srcCopy,
+             nullptr);
 }
 
 OSStatus strip_draw_handler(EventHandlerCallRef, EventRef, void*)
@@ -117,7 +117,7 @@ OSStatus pane_draw_handler(EventHandlerCallRef, EventRef, void*)
 // Sends a menu's choice to the window as the menu bar sends its commands.
 void send_menu_command(MenuRef menu, MenuItemIndex item)
 {
-    HICommand command {};
+    HICommand command{};
     command.attributes = kHICommandFromMenu;
     command.menu.menuRef = menu;
     command.menu.menuItemIndex = item;
@@ -146,13 +146,13 @@ OSStatus strip_click_handler(EventHandlerCallRef, EventRef, void*)
     if (!s.window)
         return eventNotHandledErr;
     StSaveGWorld saved(GetWindowPort(s.window));
-    Point local {};
+    Point local{};
     GetMouse(&local);
     for (const StripTitle& t : kStripTitles) {
         MenuRef menu = s.*(t.menu);
         if (!menu || local.h < t.left || local.h >= t.right)
             continue;
-        Rect content {};
+        Rect content{};
         (void)GetWindowBounds(s.window, kWindowContentRgn, &content); // a shown window has one
         const long chosen = PopUpMenuSelect(menu, SInt16(content.top + kStripHeight), SInt16(content.left + t.left), 1);
         if (MenuRef chosenMenu = chosen ? menu_of_choice(MenuID(chosen >> 16)) : nullptr)
@@ -162,10 +162,7 @@ OSStatus strip_click_handler(EventHandlerCallRef, EventRef, void*)
     return noErr;
 }
 
-OSStatus command_handler(EventHandlerCallRef, EventRef event, void*)
-{
-    return HandleTestCommand(event);
-}
+OSStatus command_handler(EventHandlerCallRef, EventRef event, void*) { return HandleTestCommand(event); }
 
 OSStatus window_handler(EventHandlerCallRef, EventRef event, void*)
 {
@@ -208,7 +205,7 @@ GWorldPtr window_world()
     Rect r = pane_rect(s.window);
     OffsetRect(&r, SInt16(-r.left), SInt16(-r.top));
     if (s.world) {
-        Rect old {};
+        Rect old{};
         GetPortBounds(s.world, &old);
         if (EqualRect(&old, &r))
             return s.world;
@@ -247,8 +244,8 @@ void report_curve_type()
 CGContextRef begin_quartz(CGrafPtr port)
 {
     CGContextRef context = nullptr;
-    const OSStatus err = gATSUITest.newerQuickDraw ? QDBeginCGContext(port, &context)
-                                                   : CreateCGContextForPort(port, &context);
+    const OSStatus err =
+        gATSUITest.newerQuickDraw ? QDBeginCGContext(port, &context) : CreateCGContextForPort(port, &context);
     return err == noErr ? context : nullptr;
 }
 
@@ -292,7 +289,7 @@ void DrawTestWindow(WindowRef window, CGrafPtr port)
         return;
     {
         StSaveGWorld saved(target);
-        Rect bounds {};
+        Rect bounds{};
         GetPortBounds(target, &bounds);
         ForeColor(blackColor);
         BackColor(whiteColor);
@@ -315,12 +312,18 @@ UInt8* flag_of(MenuCommand command)
 {
     ATSUITestState& s = gATSUITest;
     switch (command) {
-    case FOUR_CHAR_CODE("OPT2"): return &s.flushSegments;
-    case FOUR_CHAR_CODE("OPT3"): return &s.skipZeroLengthLines;
-    case FOUR_CHAR_CODE("DBG1"): return &s.reportCurveType;
-    case FOUR_CHAR_CODE("DBG2"): return &s.countSegments;
-    case FOUR_CHAR_CODE("DBG3"): return &s.countKinds;
-    default: return nullptr;
+    case FOUR_CHAR_CODE("OPT2"):
+        return &s.flushSegments;
+    case FOUR_CHAR_CODE("OPT3"):
+        return &s.skipZeroLengthLines;
+    case FOUR_CHAR_CODE("DBG1"):
+        return &s.reportCurveType;
+    case FOUR_CHAR_CODE("DBG2"):
+        return &s.countSegments;
+    case FOUR_CHAR_CODE("DBG3"):
+        return &s.countKinds;
+    default:
+        return nullptr;
     }
 }
 
@@ -373,7 +376,7 @@ bool handle_menu_command(const HICommand& command)
 OSStatus HandleTestCommand(EventRef event)
 {
     ATSUITestState& s = gATSUITest;
-    HICommand command {};
+    HICommand command{};
     if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command)
             != noErr
         || !command.menu.menuRef)
@@ -393,7 +396,7 @@ OSStatus HandleTestWindowBoundsChanged(EventRef event)
 {
     UInt32 attributes = 0;
     (void)GetEventParameter(event, kEventParamAttributes, typeUInt32, nullptr, sizeof attributes, nullptr,
-        &attributes); // missing: no size change
+                            &attributes); // missing: no size change
     if (!(attributes & kWindowBoundsChangeSizeChanged))
         return eventNotHandledErr;
     WindowRef window = nullptr;
@@ -426,7 +429,7 @@ OSStatus CreateTestWindow()
     CreateTestCommandMenus();
     (void)CreateTestFontMenu(kTestFontMenuID); // without fonts the menu stays empty
     static const EventTypeSpec kWindowEvents[] = { { kEventClassWindow, kEventWindowClose },
-        { kEventClassWindow, kEventWindowBoundsChanged } };
+                                                   { kEventClassWindow, kEventWindowBoundsChanged } };
     InstallWindowEventHandler(s.window, NewEventHandlerUPP(window_handler), 2, kWindowEvents, nullptr, nullptr);
     static const EventTypeSpec kCommand = { kEventClassCommand, kEventCommandProcess };
     InstallWindowEventHandler(s.window, NewEventHandlerUPP(command_handler), 1, &kCommand, nullptr, nullptr);
@@ -453,7 +456,7 @@ ATSUFontID geneva()
     ATSUFontID font = kATSUInvalidFontID;
     static const char kName[] = "Geneva";
     if (ATSUFindFontFromName(kName, sizeof kName - 1, kFontFullName, kFontNoPlatformCode, kFontNoScriptCode,
-            kFontNoLanguageCode, &font)
+                             kFontNoLanguageCode, &font)
             == noErr
         && font != kATSUInvalidFontID)
         return font;

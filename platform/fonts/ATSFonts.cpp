@@ -80,7 +80,7 @@ OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle style,
 }
 
 OSStatus FMGetFontTable(FMFont font, FourCharCode tag, ByteOffset offset, ByteCount count, void* buffer,
-    ByteCount* actualLength)
+                        ByteCount* actualLength)
 {
     short family = 0;
     Style style = 0;

@@ -1334,7 +1334,7 @@ struct QuadraticWalk {
     ATSQuadraticClosePathProcPtr closePath;
     void* data;
     OSStatus status = noErr;
-    CGPoint current {};
+    CGPoint current{};
 
     void line(CGPoint to)
     {
@@ -1353,11 +1353,11 @@ struct QuadraticWalk {
     void cubic(CGPoint c1, CGPoint c2, CGPoint to)
     {
         const CGPoint p0 = current;
-        auto mid = [](CGPoint a, CGPoint b) { return CGPoint { (a.x + b.x) / 2, (a.y + b.y) / 2 }; };
+        auto mid = [](CGPoint a, CGPoint b) { return CGPoint{ (a.x + b.x) / 2, (a.y + b.y) / 2 }; };
         const CGPoint a = mid(p0, c1), b = mid(c1, c2), c = mid(c2, to);
         const CGPoint ab = mid(a, b), bc = mid(b, c), m = mid(ab, bc);
         auto control = [](CGPoint s, CGPoint k1, CGPoint k2, CGPoint e) {
-            return CGPoint { (3 * (k1.x + k2.x) - (s.x + e.x)) / 4, (3 * (k1.y + k2.y) - (s.y + e.y)) / 4 };
+            return CGPoint{ (3 * (k1.x + k2.x) - (s.x + e.x)) / 4, (3 * (k1.y + k2.y) - (s.y + e.y)) / 4 };
         };
         curve(control(p0, a, ab, m), m);
         if (status == noErr)
@@ -1370,10 +1370,18 @@ struct QuadraticWalk {
             status = newPath ? newPath(data) : noErr;
             current = e.p[0];
             break;
-        case lv::OutlineElement::Line: line(e.p[0]); break;
-        case lv::OutlineElement::Quadratic: curve(e.p[0], e.p[1]); break;
-        case lv::OutlineElement::Cubic: cubic(e.p[0], e.p[1], e.p[2]); break;
-        case lv::OutlineElement::Close: status = closePath ? closePath(data) : noErr; break;
+        case lv::OutlineElement::Line:
+            line(e.p[0]);
+            break;
+        case lv::OutlineElement::Quadratic:
+            curve(e.p[0], e.p[1]);
+            break;
+        case lv::OutlineElement::Cubic:
+            cubic(e.p[0], e.p[1], e.p[2]);
+            break;
+        case lv::OutlineElement::Close:
+            status = closePath ? closePath(data) : noErr;
+            break;
         }
     }
 };
@@ -1381,8 +1389,8 @@ struct QuadraticWalk {
 }
 
 OSStatus ATSUGlyphGetQuadraticPaths(ATSUStyle style, GlyphID glyph, ATSQuadraticNewPathProcPtr newPath,
-    ATSQuadraticLineProcPtr lineTo, ATSQuadraticCurveProcPtr curveTo, ATSQuadraticClosePathProcPtr closePath,
-    void* data, OSStatus* callbackStatus)
+                                    ATSQuadraticLineProcPtr lineTo, ATSQuadraticCurveProcPtr curveTo,
+                                    ATSQuadraticClosePathProcPtr closePath, void* data, OSStatus* callbackStatus)
 {
     if (callbackStatus)
         *callbackStatus = noErr;
@@ -1393,7 +1401,7 @@ OSStatus ATSUGlyphGetQuadraticPaths(ATSUStyle style, GlyphID glyph, ATSQuadratic
         return kATSUInvalidFontErr;
     if (glyph >= face.font->glyph_count())
         return paramErr;
-    QuadraticWalk walk { newPath, lineTo, curveTo, closePath, data };
+    QuadraticWalk walk{ newPath, lineTo, curveTo, closePath, data };
     for (const lv::OutlineElement& e : lv::native_outline(*face.font, glyph, face.size)) {
         walk.element(e);
         if (walk.status != noErr)

@@ -2,8 +2,8 @@
 // are opened unscaled (outlines and advances in font units) and scaled by us, so
 // nothing depends on a resolution or on hinting.
 #include "platform/fonts/FontRegistry.h"
-#include "platform/fonts/FontCoverage.h"
 #include "platform/fonts/ATSFonts.h"
+#include "platform/fonts/FontCoverage.h"
 #include "platform/fonts/FontLibraries_p.h"
 #include "platform/fonts/FontOutlines_p.h"
 #include "platform/fonts/Fonts.h"
@@ -285,7 +285,8 @@ public:
     {
         std::lock_guard lock(m_mutex);
         FT_ULong length = 0;
-        return FT_IS_SFNT(m_face) && FT_Load_Sfnt_Table(m_face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &length) == 0;
+        return FT_IS_SFNT(m_face)
+            && FT_Load_Sfnt_Table(m_face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &length) == 0;
     }
     bool sfnt_table(UInt32 tag, std::vector<UInt8>& bytes) const;
     std::vector<ShapedGlyph> shape(std::u16string_view text, double size, bool kerning,
@@ -516,7 +517,7 @@ std::vector<OutlineElement> FtFont::native_outline(UInt32 glyph, double size) co
     if (m_synthBold)
         FT_Outline_Embolden(outline, m_metrics.unitsPerEm / 50);
     const double k = size / m_metrics.unitsPerEm;
-    NativeSink sink { &out, { k, 0, m_synthItalic ? 0.25 * k : 0, k, 0, 0 } };
+    NativeSink sink{ &out, { k, 0, m_synthItalic ? 0.25 * k : 0, k, 0, 0 } };
     FT_Outline_Funcs funcs = { native_move, native_line, native_conic, native_cubic, 0, 0 };
     FT_Outline_Decompose(outline, &funcs, &sink);
     if (!out.empty())
@@ -913,7 +914,7 @@ UInt32 language_size(std::string_view language)
 std::vector<OutlineElement> native_outline(const Font& font, UInt32 glyph, double size)
 {
     const auto* ft = dynamic_cast<const FtFont*>(&font);
-    return ft ? ft->native_outline(glyph, size) : std::vector<OutlineElement> {};
+    return ft ? ft->native_outline(glyph, size) : std::vector<OutlineElement>{};
 }
 
 bool quadratic_outlines(const Font& font)
@@ -928,5 +929,4 @@ bool sfnt_table(const Font& font, UInt32 tag, std::vector<UInt8>& bytes)
     bytes.clear();
     return ft && ft->sfnt_table(tag, bytes);
 }
-
 }

@@ -1,8 +1,8 @@
 // Menu Manager stand-in.
 #include "platform/toolbox/Menus.h"
-#include "platform/toolbox/MenuCommandMarks.h"
 #include "platform/toolbox/Icons.h"
 #include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MenuCommandMarks.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include "platform/core/ByteOrder.h"

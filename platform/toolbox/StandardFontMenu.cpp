@@ -90,7 +90,7 @@ void note_item(MenuRef menu, MenuItemIndex item, FMFontFamilyInstance what)
 }
 
 OSStatus CreateStandardFontMenu(MenuRef menu, MenuItemIndex afterItem, MenuID firstHierMenuID, OptionBits options,
-    ItemCount* outHierMenuCount)
+                                ItemCount* outHierMenuCount)
 {
     if (outHierMenuCount)
         *outHierMenuCount = 0;
@@ -124,7 +124,7 @@ OSStatus CreateStandardFontMenu(MenuRef menu, MenuItemIndex afterItem, MenuID fi
 }
 
 OSStatus GetFontFamilyFromMenuSelection(MenuRef menu, MenuItemIndex item, FMFontFamily* outFontFamily,
-    FMFontStyle* outStyle)
+                                        FMFontStyle* outStyle)
 {
     auto found = font_items().find(menu.ref());
     if (!menu || found == font_items().end() || found->second.id != GetMenuID(menu) || item < 1

@@ -41,7 +41,7 @@ protected:
 
     static OSStatus command(MenuRef menu, MenuCommand id)
     {
-        HICommand c {};
+        HICommand c{};
         c.commandID = id;
         c.menu.menuRef = menu;
         MenuRef found = nullptr;
@@ -146,10 +146,10 @@ TEST_F(ATSUITest, CommandsChangeTheSwitchesAndTheirMarks)
         UInt8 ATSUITestState::*flag;
     };
     const Flag flags[] = { { s.optionsMenu, FOUR_CHAR_CODE("OPT2"), &ATSUITestState::flushSegments },
-        { s.optionsMenu, FOUR_CHAR_CODE("OPT3"), &ATSUITestState::skipZeroLengthLines },
-        { s.debugMenu, FOUR_CHAR_CODE("DBG1"), &ATSUITestState::reportCurveType },
-        { s.debugMenu, FOUR_CHAR_CODE("DBG2"), &ATSUITestState::countSegments },
-        { s.debugMenu, FOUR_CHAR_CODE("DBG3"), &ATSUITestState::countKinds } };
+                           { s.optionsMenu, FOUR_CHAR_CODE("OPT3"), &ATSUITestState::skipZeroLengthLines },
+                           { s.debugMenu, FOUR_CHAR_CODE("DBG1"), &ATSUITestState::reportCurveType },
+                           { s.debugMenu, FOUR_CHAR_CODE("DBG2"), &ATSUITestState::countSegments },
+                           { s.debugMenu, FOUR_CHAR_CODE("DBG3"), &ATSUITestState::countKinds } };
     for (const Flag& f : flags) {
         const UInt8 before = s.*(f.flag);
         EXPECT_EQ(mark(f.menu, f.id), before ? checkMark : noMark);
@@ -204,7 +204,7 @@ TEST_F(ATSUITest, ABoundsChangeRedrawsOnlyWhenTheSizeChanged)
     EXPECT_EQ(ink(s.world, 0, 480).dark, unchanged.dark) << "a move does not redraw";
     // The window system's own size change reaches the handler, which fits the drawing to it.
     SizeWindow(s.window, 500, 322, true);
-    Rect r {};
+    Rect r{};
     GetPortBounds(s.world, &r);
     EXPECT_EQ(r.right, 500);
     EXPECT_EQ(r.bottom, 300) << "the window less its menu strip";
@@ -239,14 +239,14 @@ TEST_P(OutlineCallbacks, QuadraticLineCountedWhetherOrNotDrawn)
     BackColor(whiteColor);
     Rect all = { 0, 0, 100, 100 };
     EraseRect(&all);
-    OutlineCallbackData d { 10, 20, 100, 0, 0, 0 };
-    const Float32Point a { 30, 30 }, b = c.zeroLength ? a : Float32Point { 30, 60 };
+    OutlineCallbackData d{ 10, 20, 100, 0, 0, 0 };
+    const Float32Point a{ 30, 30 }, b = c.zeroLength ? a : Float32Point{ 30, 60 };
     testing::internal::CaptureStdout();
     QuadNewPathCallback(&d);
     EXPECT_EQ(d.newPath, 1);
     QuadLineCallback(&a, &b, &d);
     // The curve (its chord in QuickDraw) lies away from the line.
-    const Float32Point from { 60, 10 }, q { 65, 5 }, e { 70, 20 };
+    const Float32Point from{ 60, 10 }, q{ 65, 5 }, e{ 70, 20 };
     QuadCurveCallback(&from, &q, &e, &d);
     QuadClosePathCallback(&d);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -256,13 +256,14 @@ TEST_P(OutlineCallbacks, QuadraticLineCountedWhetherOrNotDrawn)
     EXPECT_EQ(s.quadSegments + s.quadLines + s.quadCurves, 0) << "the close reset what it printed";
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, OutlineCallbacks,
-    ::testing::Values(CallbackCase { "skipped", 1, 1, 0, true, false, "Numer of quadratic curve segments was 2\n" },
-        CallbackCase { "drawn", 0, 1, 0, true, true, "Numer of quadratic curve segments was 2\n" },
-        CallbackCase { "long line", 1, 1, 0, false, true, "Numer of quadratic curve segments was 2\n" },
-        CallbackCase { "kinds", 1, 0, 1, true, false,
-            "Numer of quadratic LineTos was 1\nNumer of quadratic CurveTos was 1\n" },
-        CallbackCase { "silent", 1, 0, 0, false, true, "" }),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OutlineCallbacks,
+    ::testing::Values(CallbackCase{ "skipped", 1, 1, 0, true, false, "Numer of quadratic curve segments was 2\n" },
+                      CallbackCase{ "drawn", 0, 1, 0, true, true, "Numer of quadratic curve segments was 2\n" },
+                      CallbackCase{ "long line", 1, 1, 0, false, true, "Numer of quadratic curve segments was 2\n" },
+                      CallbackCase{ "kinds", 1, 0, 1, true, false,
+                                    "Numer of quadratic LineTos was 1\nNumer of quadratic CurveTos was 1\n" },
+                      CallbackCase{ "silent", 1, 0, 0, false, true, "" }),
     [](const auto& info) {
         std::string n = info.param.what;
         for (char& ch : n)
@@ -276,8 +277,8 @@ TEST_F(ATSUITest, CubicCloseWithKindsPrintsThreeLines)
     ATSUITestState& s = gATSUITest;
     s.useCoreGraphics = 1; // no context: counted, nothing drawn
     s.countKinds = 1;
-    OutlineCallbackData d { 0, 0, 100, 1, 0, 0 };
-    const Float32Point p { 1, 2 }, c1 { 3, 4 }, c2 { 5, 6 }, end { 7, 8 };
+    OutlineCallbackData d{ 0, 0, 100, 1, 0, 0 };
+    const Float32Point p{ 1, 2 }, c1{ 3, 4 }, c2{ 5, 6 }, end{ 7, 8 };
     testing::internal::CaptureStdout();
     CubicMoveToCallback(&p, &d);
     CubicLineToCallback(&p, &d); // of no length
@@ -286,7 +287,7 @@ TEST_F(ATSUITest, CubicCloseWithKindsPrintsThreeLines)
     EXPECT_EQ(d.currentY, 8);
     CubicClosePathCallback(&d);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
-        "Numer of cubic MoveTos was 1\nNumer of cubic LineTos was 1\nNumer of cubic CurveTos was 1\n");
+              "Numer of cubic MoveTos was 1\nNumer of cubic LineTos was 1\nNumer of cubic CurveTos was 1\n");
 }
 
 // ---- Glyph places ------------------------------------------------------------------------
@@ -319,7 +320,7 @@ TEST_F(ATSUITest, GlyphPlacesAgreeByEitherRoadAndDeletedGlyphsHaveNoOutline)
             return noErr;
         };
         ASSERT_EQ(ATSUGlyphGetCubicPaths(s.style, b[i].glyphID, nullptr, nullptr, nullptr, close, &contours, &status),
-            noErr);
+                  noErr);
     }
     std::free(a);
     std::free(b);
@@ -367,7 +368,7 @@ TEST_F(ATSUITest, FontMenuCheckMarksFollowTheFont)
             single = i;
     }
     ASSERT_GT(single, 0);
-    HICommand c {};
+    HICommand c{};
     c.menu.menuRef = s.fontMenu;
     c.menu.menuItemIndex = single;
     ASSERT_EQ(send(c), noErr);
@@ -387,7 +388,7 @@ TEST_F(ATSUITest, FontMenuCheckMarksFollowTheFont)
 // ---- The character map ----------------------------------------------------------------
 
 std::vector<UInt8> cmap_table(std::vector<std::pair<std::pair<UInt16, UInt16>, UInt32>> records,
-    std::vector<UInt8> tail, UInt16 count = 0xFFFF)
+                              std::vector<UInt8> tail, UInt16 count = 0xFFFF)
 {
     std::vector<UInt8> t = { 0, 0 };
     const UInt16 n = count == 0xFFFF ? UInt16(records.size()) : count;

@@ -4,9 +4,9 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/PascalStrings.h"
-#include "platform/fonts/FontTables.h"
 #include "platform/fonts/ATSUGlyphPaths.h"
 #include "platform/fonts/FontRegistry.h"
+#include "platform/fonts/FontTables.h"
 #include "platform/fonts/Fonts.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +47,7 @@ struct QuadWalk {
     int newPaths = 0, lines = 0, curves = 0, closes = 0;
     bool continuous = true; // each piece starts where the last one ended
     bool open = false;
-    Float32Point last {}, first {};
+    Float32Point last{}, first{};
     float minY = 1e9f, maxY = -1e9f;
 
     void piece(const Float32Point* from, const Float32Point* to)
@@ -114,8 +114,8 @@ TEST_P(GlyphOutlinePieces, QuadraticWalkIsClosedContinuousAndOfTheGlyphsHeight)
         QuadWalk walk;
         OSStatus status = 1;
         ASSERT_EQ(ATSUGlyphGetQuadraticPaths(s.style, glyph, QuadWalk::new_path, QuadWalk::line, QuadWalk::curve,
-                      QuadWalk::close, &walk, &status),
-            noErr);
+                                             QuadWalk::close, &walk, &status),
+                  noErr);
         EXPECT_EQ(status, noErr);
         EXPECT_TRUE(walk.continuous) << char(ch);
         EXPECT_EQ(walk.newPaths, walk.closes) << char(ch);
@@ -132,7 +132,8 @@ TEST_P(GlyphOutlinePieces, QuadraticWalkIsClosedContinuousAndOfTheGlyphsHeight)
 }
 
 INSTANTIATE_TEST_SUITE_P(Fonts, GlyphOutlinePieces,
-    ::testing::Values(CurveCase { "DejaVu Sans", kATSQuadCurveType }, CurveCase { "Nimbus Sans", kATSCubicCurveType }));
+                         ::testing::Values(CurveCase{ "DejaVu Sans", kATSQuadCurveType },
+                                           CurveCase{ "Nimbus Sans", kATSCubicCurveType }));
 
 TEST(GlyphOutlinePiecesErrors, StatusOfAStoppingCallbackAndBadArguments)
 {
@@ -145,9 +146,9 @@ TEST(GlyphOutlinePiecesErrors, StatusOfAStoppingCallbackAndBadArguments)
     EXPECT_EQ(ATSUGlyphGetQuadraticPaths(s.style, h, nullptr, stop, nullptr, nullptr, nullptr, &status), noErr);
     EXPECT_EQ(status, 7);
     EXPECT_EQ(ATSUGlyphGetQuadraticPaths(s.style, 0xFFFF, nullptr, nullptr, nullptr, nullptr, nullptr, &status),
-        paramErr);
+              paramErr);
     EXPECT_EQ(ATSUGlyphGetQuadraticPaths(nullptr, 1, nullptr, nullptr, nullptr, nullptr, nullptr, &status),
-        kATSUInvalidStyleErr);
+              kATSUInvalidStyleErr);
     EXPECT_EQ(ATSUGetNativeCurveType(s.style, nullptr), paramErr);
 }
 

@@ -96,6 +96,8 @@ OSStatus CreateStandardFontMenu(MenuRef menu, MenuItemIndex afterItem, MenuID fi
         *outHierMenuCount = 0;
     if (!menu)
         return paramErr;
+    // What an earlier menu at the same reference stood for goes.
+    font_items().erase(menu.ref());
     ItemCount submenus = 0;
     MenuItemIndex at = std::min<MenuItemIndex>(afterItem, CountMenuItems(menu));
     for (const Family& family : installed_family_faces()) {
@@ -109,6 +111,7 @@ OSStatus CreateStandardFontMenu(MenuRef menu, MenuItemIndex afterItem, MenuID fi
         MenuRef sub = nullptr;
         if (CreateNewMenu(MenuID(firstHierMenuID + submenus), 0, &sub) != noErr || !sub)
             continue;
+        font_items().erase(sub.ref());
         for (Style face : family.faces) {
             const MenuItemIndex subItem = append_item(sub, face_name(family.number, face), CountMenuItems(sub));
             if (subItem)
@@ -128,7 +131,8 @@ OSStatus GetFontFamilyFromMenuSelection(MenuRef menu, MenuItemIndex item, FMFont
 {
     auto found = font_items().find(menu.ref());
     if (!menu || found == font_items().end() || found->second.id != GetMenuID(menu) || item < 1
-        || item > found->second.items.size() || found->second.items[item - 1].fontFamily == kInvalidFontFamily)
+        || item > found->second.items.size() || item > CountMenuItems(menu)
+        || found->second.items[item - 1].fontFamily == kInvalidFontFamily)
         return paramErr;
     const FMFontFamilyInstance what = found->second.items[item - 1];
     if (outFontFamily)

@@ -9,9 +9,10 @@
 #include "opengl/RendererDescriptions.h"
 #include "opengl/SurfaceTestWindows.h"
 #include "opengl/TextureRangeWindow.h"
+#include "opengl/demos/ATSUITest.h"
 #include "opengl/demos/DemoWindow.h"
-#include "panels/coreimage/CIDemoWindows.h"
 #include "opengl/demos/ServiceBrowseTest.h"
+#include "panels/coreimage/CIDemoWindows.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/MenuTables.h"
 
@@ -34,13 +35,14 @@ enum DeveloperItem : SInt16 {
     kLightingTutorItem = 15,
     kFoldingItem = 16,
     kNetworkBrowseItem = 17,
-    kLogEditorTextItem = 19,
-    kLogEditorStringItem = 20,
-    kLogTextDetailsItem = 21,
-    kChangeTextObjectTestItem = 22,
-    kOverlapFusedItem = 23,
-    kOverlapBackToFrontItem = 24,
-    kOverlapFrontToBackItem = 25,
+    kATSUITestItem = 18,
+    kLogEditorTextItem = 20,
+    kLogEditorStringItem = 21,
+    kLogTextDetailsItem = 22,
+    kChangeTextObjectTestItem = 23,
+    kOverlapFusedItem = 24,
+    kOverlapBackToFrontItem = 25,
+    kOverlapFrontToBackItem = 26,
 };
 
 void developer_menu(SInt16 item)
@@ -102,6 +104,9 @@ void developer_menu(SInt16 item)
         break;
     case kNetworkBrowseItem:
         OpenServiceBrowseTest();
+        break;
+    case kATSUITestItem:
+        (void)StartATSUITest(); // without its window the test does not start
         break;
     case kLogEditorTextItem:
         logCocoaTextStuff(1);

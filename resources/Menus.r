@@ -407,6 +407,7 @@ resource 'MENU' 170 "Developer" {
     item "Lighting Tutor"
     item "Folding Demonstrations"
     item "Network Browse Test"
+    item "ATSUI Test"
     item "-"
     item "Log Editor Text"
     item "Log Editor String"

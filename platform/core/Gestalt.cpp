@@ -10,6 +10,12 @@ OSErr Gestalt(OSType selector, SInt32* response)
     case gestaltMenuMgrAttr:
         *response = gestaltMenuMgrPresentMask | gestaltMenuMgrAquaLayoutMask;
         return noErr;
+    case gestaltQuickdrawVersion:
+        *response = gestaltQuickdrawVersionWithCGContexts;
+        return noErr;
+    case gestaltATSUFeatures:
+        *response = gestaltATSUDirectAccess;
+        return noErr;
     default:
         *response = 0;
         return gestaltUndefSelectorErr;

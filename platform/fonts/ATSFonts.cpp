@@ -1,7 +1,9 @@
 #include "platform/fonts/ATSFonts.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
+#include "platform/fonts/FontOutlines_p.h"
 #include "platform/fonts/FontRegistry.h"
+#include "platform/fonts/FontTables.h"
 
 #include <algorithm>
 #include <cstring>
@@ -69,11 +71,34 @@ OSStatus FMGetFontFromFontFamilyInstance(FMFontFamily family, FMFontStyle style,
     ATSUFontID id;
     OSStatus err = ATSUFONDtoFontID(family, Style(style), &id);
     if (err != noErr)
-        return -985; // kFMInvalidFontErr
+        return kFMInvalidFontErr;
     if (font)
         *font = id;
     if (intrinsicStyle)
         *intrinsicStyle = FMFontStyle(style & (bold | italic));
+    return noErr;
+}
+
+OSStatus FMGetFontTable(FMFont font, FourCharCode tag, ByteOffset offset, ByteCount count, void* buffer,
+                        ByteCount* actualLength)
+{
+    short family = 0;
+    Style style = 0;
+    if (ATSUFontIDtoFOND(font, &family, &style) != noErr)
+        return kFMInvalidFontErr;
+    auto face = lv::font_for_number(family, style);
+    std::vector<UInt8> bytes;
+    if (!face || !lv::sfnt_table(*face, tag, bytes))
+        return kATSInvalidFontTableAccess;
+    ByteCount n = 0;
+    if (!buffer)
+        n = ByteCount(bytes.size());
+    else if (offset < bytes.size()) {
+        n = std::min<ByteCount>(count, ByteCount(bytes.size() - offset));
+        std::memcpy(buffer, bytes.data() + offset, n);
+    }
+    if (actualLength)
+        *actualLength = n;
     return noErr;
 }
 

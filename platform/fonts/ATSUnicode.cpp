@@ -3,7 +3,9 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
+#include "platform/fonts/ATSUGlyphPaths.h"
 #include "platform/fonts/ATSUStyle_p.h"
+#include "platform/fonts/FontOutlines_p.h"
 #include "platform/fonts/FontRegistry.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -1320,5 +1322,105 @@ OSStatus ATSUGlyphGetCubicPaths(ATSUStyle style, GlyphID glyph, ATSCubicMoveToPr
     CGPathRelease(path);
     if (callbackStatus)
         *callbackStatus = walk.status;
+    return noErr;
+}
+
+namespace {
+
+struct QuadraticWalk {
+    ATSQuadraticNewPathProcPtr newPath;
+    ATSQuadraticLineProcPtr lineTo;
+    ATSQuadraticCurveProcPtr curveTo;
+    ATSQuadraticClosePathProcPtr closePath;
+    void* data;
+    OSStatus status = noErr;
+    CGPoint current{};
+
+    void line(CGPoint to)
+    {
+        Float32Point a = down(current), b = down(to);
+        status = lineTo ? lineTo(&a, &b, data) : noErr;
+        current = to;
+    }
+    void curve(CGPoint control, CGPoint to)
+    {
+        Float32Point a = down(current), q = down(control), b = down(to);
+        status = curveTo ? curveTo(&a, &q, &b, data) : noErr;
+        current = to;
+    }
+    // A cubic as two quadratics: each half's control point is where its tangents meet
+    // on average ((3 (c1 + c2) - (p0 + p3)) / 4 of the half).
+    void cubic(CGPoint c1, CGPoint c2, CGPoint to)
+    {
+        const CGPoint p0 = current;
+        auto mid = [](CGPoint a, CGPoint b) { return CGPoint{ (a.x + b.x) / 2, (a.y + b.y) / 2 }; };
+        const CGPoint a = mid(p0, c1), b = mid(c1, c2), c = mid(c2, to);
+        const CGPoint ab = mid(a, b), bc = mid(b, c), m = mid(ab, bc);
+        auto control = [](CGPoint s, CGPoint k1, CGPoint k2, CGPoint e) {
+            return CGPoint{ (3 * (k1.x + k2.x) - (s.x + e.x)) / 4, (3 * (k1.y + k2.y) - (s.y + e.y)) / 4 };
+        };
+        curve(control(p0, a, ab, m), m);
+        if (status == noErr)
+            curve(control(m, bc, c, to), to);
+    }
+    void element(const lv::OutlineElement& e)
+    {
+        switch (e.kind) {
+        case lv::OutlineElement::Move:
+            status = newPath ? newPath(data) : noErr;
+            current = e.p[0];
+            break;
+        case lv::OutlineElement::Line:
+            line(e.p[0]);
+            break;
+        case lv::OutlineElement::Quadratic:
+            curve(e.p[0], e.p[1]);
+            break;
+        case lv::OutlineElement::Cubic:
+            cubic(e.p[0], e.p[1], e.p[2]);
+            break;
+        case lv::OutlineElement::Close:
+            status = closePath ? closePath(data) : noErr;
+            break;
+        }
+    }
+};
+
+}
+
+OSStatus ATSUGlyphGetQuadraticPaths(ATSUStyle style, GlyphID glyph, ATSQuadraticNewPathProcPtr newPath,
+                                    ATSQuadraticLineProcPtr lineTo, ATSQuadraticCurveProcPtr curveTo,
+                                    ATSQuadraticClosePathProcPtr closePath, void* data, OSStatus* callbackStatus)
+{
+    if (callbackStatus)
+        *callbackStatus = noErr;
+    if (!style)
+        return kATSUInvalidStyleErr;
+    StyleFace face = face_of(style);
+    if (!face.font)
+        return kATSUInvalidFontErr;
+    if (glyph >= face.font->glyph_count())
+        return paramErr;
+    QuadraticWalk walk{ newPath, lineTo, curveTo, closePath, data };
+    for (const lv::OutlineElement& e : lv::native_outline(*face.font, glyph, face.size)) {
+        walk.element(e);
+        if (walk.status != noErr)
+            break;
+    }
+    if (callbackStatus)
+        *callbackStatus = walk.status;
+    return noErr;
+}
+
+OSStatus ATSUGetNativeCurveType(ATSUStyle style, ATSCurveType* curveType)
+{
+    if (!curveType)
+        return paramErr;
+    if (!style)
+        return kATSUInvalidStyleErr;
+    StyleFace face = face_of(style);
+    if (!face.font)
+        return kATSUInvalidFontErr;
+    *curveType = lv::quadratic_outlines(*face.font) ? kATSQuadCurveType : kATSCubicCurveType;
     return noErr;
 }

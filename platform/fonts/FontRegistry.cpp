@@ -2,9 +2,10 @@
 // are opened unscaled (outlines and advances in font units) and scaled by us, so
 // nothing depends on a resolution or on hinting.
 #include "platform/fonts/FontRegistry.h"
-#include "platform/fonts/FontCoverage.h"
 #include "platform/fonts/ATSFonts.h"
+#include "platform/fonts/FontCoverage.h"
 #include "platform/fonts/FontLibraries_p.h"
+#include "platform/fonts/FontOutlines_p.h"
 #include "platform/fonts/Fonts.h"
 
 #include <algorithm>
@@ -279,6 +280,15 @@ public:
     }
 
     void append_outline(UInt32 glyph, double size, double x, double y, CGMutablePathRef path) const override;
+    std::vector<OutlineElement> native_outline(UInt32 glyph, double size) const;
+    bool quadratic_outlines() const
+    {
+        std::lock_guard lock(m_mutex);
+        FT_ULong length = 0;
+        return FT_IS_SFNT(m_face)
+            && FT_Load_Sfnt_Table(m_face, FT_MAKE_TAG('g', 'l', 'y', 'f'), 0, nullptr, &length) == 0;
+    }
+    bool sfnt_table(UInt32 tag, std::vector<UInt8>& bytes) const;
     std::vector<ShapedGlyph> shape(std::u16string_view text, double size, bool kerning,
         const std::vector<FeatureSetting>& features) const override;
     std::vector<UInt32> feature_tags() const override;
@@ -453,6 +463,81 @@ void FtFont::append_outline(UInt32 glyph, double size, double x, double y, CGMut
     FT_Outline_Decompose(outline, &funcs, &sink);
     if (sink.open)
         CGPathCloseSubpath(path);
+}
+
+// The pieces of an outline as FreeType walks it, kept in the font's own order and kind.
+struct NativeSink {
+    std::vector<OutlineElement>* out;
+    CGAffineTransform m;
+};
+
+CGPoint native_point(const NativeSink& s, const FT_Vector* v)
+{
+    return CGPointApplyAffineTransform({ double(v->x), double(v->y) }, s.m);
+}
+
+int native_move(const FT_Vector* to, void* user)
+{
+    auto* s = static_cast<NativeSink*>(user);
+    if (!s->out->empty())
+        s->out->push_back({ OutlineElement::Close, {} });
+    s->out->push_back({ OutlineElement::Move, { native_point(*s, to) } });
+    return 0;
+}
+
+int native_line(const FT_Vector* to, void* user)
+{
+    auto* s = static_cast<NativeSink*>(user);
+    s->out->push_back({ OutlineElement::Line, { native_point(*s, to) } });
+    return 0;
+}
+
+int native_conic(const FT_Vector* control, const FT_Vector* to, void* user)
+{
+    auto* s = static_cast<NativeSink*>(user);
+    s->out->push_back({ OutlineElement::Quadratic, { native_point(*s, control), native_point(*s, to) } });
+    return 0;
+}
+
+int native_cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+{
+    auto* s = static_cast<NativeSink*>(user);
+    s->out->push_back({ OutlineElement::Cubic, { native_point(*s, c1), native_point(*s, c2), native_point(*s, to) } });
+    return 0;
+}
+
+std::vector<OutlineElement> FtFont::native_outline(UInt32 glyph, double size) const
+{
+    std::vector<OutlineElement> out;
+    std::lock_guard lock(m_mutex);
+    if (FT_Load_Glyph(m_face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0
+        || m_face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return out;
+    FT_Outline* outline = &m_face->glyph->outline;
+    if (m_synthBold)
+        FT_Outline_Embolden(outline, m_metrics.unitsPerEm / 50);
+    const double k = size / m_metrics.unitsPerEm;
+    NativeSink sink{ &out, { k, 0, m_synthItalic ? 0.25 * k : 0, k, 0, 0 } };
+    FT_Outline_Funcs funcs = { native_move, native_line, native_conic, native_cubic, 0, 0 };
+    FT_Outline_Decompose(outline, &funcs, &sink);
+    if (!out.empty())
+        out.push_back({ OutlineElement::Close, {} });
+    return out;
+}
+
+bool FtFont::sfnt_table(UInt32 tag, std::vector<UInt8>& bytes) const
+{
+    bytes.clear();
+    std::lock_guard lock(m_mutex);
+    FT_ULong length = 0;
+    if (!FT_IS_SFNT(m_face) || FT_Load_Sfnt_Table(m_face, tag, 0, nullptr, &length) != 0)
+        return false;
+    bytes.resize(length);
+    if (length && FT_Load_Sfnt_Table(m_face, tag, 0, bytes.data(), &length) != 0) {
+        bytes.clear();
+        return false;
+    }
+    return true;
 }
 
 std::vector<ShapedGlyph> FtFont::shape(std::u16string_view text, double size, bool kerning,
@@ -826,4 +911,22 @@ UInt32 language_size(std::string_view language)
     return wanted ? UInt32(FcCharSetCount(wanted)) : 0;
 }
 
+std::vector<OutlineElement> native_outline(const Font& font, UInt32 glyph, double size)
+{
+    const auto* ft = dynamic_cast<const FtFont*>(&font);
+    return ft ? ft->native_outline(glyph, size) : std::vector<OutlineElement>{};
+}
+
+bool quadratic_outlines(const Font& font)
+{
+    const auto* ft = dynamic_cast<const FtFont*>(&font);
+    return ft && ft->quadratic_outlines();
+}
+
+bool sfnt_table(const Font& font, UInt32 tag, std::vector<UInt8>& bytes)
+{
+    const auto* ft = dynamic_cast<const FtFont*>(&font);
+    bytes.clear();
+    return ft && ft->sfnt_table(tag, bytes);
+}
 }

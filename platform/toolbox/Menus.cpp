@@ -2,6 +2,7 @@
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Icons.h"
 #include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/MenuCommandMarks.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include "platform/core/ByteOrder.h"
@@ -682,6 +683,29 @@ void SetItemMark(MenuRef m, MenuItemIndex i, CharParameter mark)
 {
     if (MenuItem* it = item_of(m, i))
         it->mark = UInt8(mark);
+}
+
+OSStatus SetMenuCommandMark(MenuRef m, MenuCommand cmd, UniChar mark)
+{
+    MenuRef found = nullptr;
+    MenuItemIndex i = 0;
+    if (OSStatus err = GetIndMenuItemWithCommandID(m, cmd, 1, &found, &i))
+        return err;
+    SetItemMark(found, i, CharParameter(mark & 0xFF));
+    return noErr;
+}
+
+OSStatus GetMenuCommandMark(MenuRef m, MenuCommand cmd, UniChar* mark)
+{
+    MenuRef found = nullptr;
+    MenuItemIndex i = 0;
+    if (OSStatus err = GetIndMenuItemWithCommandID(m, cmd, 1, &found, &i))
+        return err;
+    CharParameter c = noMark;
+    GetItemMark(found, i, &c);
+    if (mark)
+        *mark = UniChar(c);
+    return noErr;
 }
 
 void GetItemMark(MenuRef m, MenuItemIndex i, CharParameter* mark)

@@ -1,6 +1,7 @@
 """Scenarios of the developer's GL demonstrations under View > Developer: the rubber sheet a
 drag pulls, the ripples a click starts, the shadowed room whose light a click moves, the
-lighting tutor whose numbers a drag changes, and the folding demonstrations' five scenes."""
+lighting tutor whose numbers a drag changes, the folding demonstrations' five scenes, and
+the ATSUI outline test whose Size menu redraws its three lines."""
 
 import time
 
@@ -11,13 +12,25 @@ from scenario_styling import window_named
 
 # Keyboard travel over the Developer submenu passes its separator: the Bulge Demonstration
 # is five down, and each later item one more.
-RUBBER_SHEET, RIPPLES, SHADOWED_ROOM, LIGHTING_TUTOR, FOLDING, NETWORK_BROWSE = 10, 11, 12, 13, 14, 15
+RUBBER_SHEET, RIPPLES, SHADOWED_ROOM, LIGHTING_TUTOR, FOLDING, NETWORK_BROWSE, ATSUI_TEST = 10, 11, 12, 13, 14, 15, 16
 
 
 def close_window(s, desk, program, window, name):
     desk.click(window.right - 11, window.y - 11)
     wait_until(lambda: not [w for w in desk.windows() if w.name == name], 5, f"closing {name} ends it")
     check(program.running(), f"the program ended with {name}")
+
+
+def band_ink(desk, shot, rect):
+    """Dark and red pixels of a band of the window."""
+    dark = red = 0
+    for row in desk.pixels(shot, rect):
+        for p in row:
+            if p[0] > 150 and p[1] < 100 and p[2] < 100:
+                red += 1
+            elif max(p) < 100:
+                dark += 1
+    return dark, red
 
 
 def grey_pixels(desk, shot, rect):
@@ -147,6 +160,39 @@ def gl_demos(s):
         print(f"    {ink} dark pixels of text", flush=True)
         check(ink > 300, "the test's window shows no messages")
         close_window(s, desk, program, window, "Network Browse Test")
+    with s.step("View > Developer > ATSUI Test: Hello World! as text, cubic outlines and red quadratic ones; Size redraws it"):
+        developer_item(s, desk, doc, ATSUI_TEST)
+        window = window_named(desk, "ATSUI Test").client
+        time.sleep(1.0)
+        shot = s.shot(desk, "atsui-test")
+        # Below the window's menu bar (28) and the test's own menu strip (22), the three
+        # baselines stand at 120, 240 and 360.
+        top = window.y + 28 + 22
+        text, cubic, quad = (band_ink(desk, shot, Rect(window.x, top + y, 600, 45)) for y in (80, 200, 320))
+        print(f"    text {text}, cubic outlines {cubic}, quadratic outlines {quad} (dark, red)", flush=True)
+        check(text[0] > 1500, "the text is not drawn")
+        check(500 < cubic[0] < text[0], "the cubic outlines are not drawn as outlines")
+        check(quad[1] > 500, "the quadratic outlines are not drawn in red")
+        desk.click(window.x + 75, window.y + 28 + 11)
+        time.sleep(0.8)
+        s.shot(desk, "atsui-test-size-menu", key=False)
+        desk.key("Down", "Return")
+        time.sleep(0.8)
+        smaller = s.shot(desk, "atsui-test-smaller")
+        after = band_ink(desk, smaller, Rect(window.x, top + 80, 600, 45))
+        print(f"    after choosing a size: text {after}", flush=True)
+        check(after[0] < text[0] / 2, "choosing a smaller size did not redraw the text smaller")
+        desk.click(window.x + 27, window.y + 28 + 11)
+        time.sleep(0.8)
+        fonts = s.shot(desk, "atsui-test-font-menu")
+        # The families' names, in the menu below the title.
+        area = Rect(window.x + 10, top, 210, 300)
+        names = band_ink(desk, fonts, area)[0] - band_ink(desk, smaller, area)[0]
+        print(f"    the Font menu adds {names} dark pixels of family names", flush=True)
+        check(names > 1000, "the Font menu did not open")
+        desk.key("Escape")
+        time.sleep(0.5)
+        close_window(s, desk, program, window, "ATSUI Test")
     with s.step("Quit: the program ends"):
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):

@@ -1,0 +1,507 @@
+// The ATSUI test's window: its menu strip, its drawing and its commands.
+#include "opengl/demos/ATSUITest.h"
+
+#include "foundation/QDStateSavers.h"
+#include "foundation/ResetRegistry.h"
+#include "platform/core/FixMath.h"
+#include "platform/core/Gestalt.h"
+#include "platform/core/MacErrors.h"
+#include "platform/fonts/Fonts.h"
+#include "platform/fonts/QuickDrawText.h"
+#include "platform/quartz/QuartzPorts.h"
+#include "platform/quickdraw/Quickdraw.h"
+#include "render/feedback/DragRectangles.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+ATSUITestState gATSUITest;
+
+namespace {
+
+constexpr SInt16 kStripHeight = 22;
+constexpr SInt16 kInitialWidth = 640, kInitialHeight = 480;
+
+// The strip's menu titles, left to right, with their left and right edges.
+struct StripTitle {
+    const char* title;
+    SInt16 left, right;
+    MenuRef ATSUITestState::*menu;
+};
+constexpr StripTitle kStripTitles[] = {
+    { "Font", 8, 56, &ATSUITestState::fontMenu },
+    { "Size", 56, 104, &ATSUITestState::sizeMenu },
+    { "Options", 104, 176, &ATSUITestState::optionsMenu },
+    { "Debug", 176, 236, &ATSUITestState::debugMenu },
+};
+
+void reset_atsui_test()
+{
+    CloseATSUITest();
+    gATSUITest = ATSUITestState{};
+}
+
+const lv::RegisterReset g_reset_atsui_test("ATSUI test", 894, reset_atsui_test);
+
+Rect content_rect(WindowRef window)
+{
+    Rect r{};
+    GetPortBounds(GetWindowPort(window), &r);
+    return r;
+}
+
+Rect pane_rect(WindowRef window)
+{
+    Rect r = content_rect(window);
+    r.top = SInt16(r.top + kStripHeight);
+    if (r.bottom < r.top)
+        r.bottom = r.top;
+    return r;
+}
+
+void draw_strip()
+{
+    ATSUITestState& s = gATSUITest;
+    if (!s.window)
+        return;
+    StSaveGWorld saved(GetWindowPort(s.window));
+    Rect r = content_rect(s.window);
+    r.bottom = SInt16(r.top + kStripHeight);
+    RGBColor grey = { 0xEEEE, 0xEEEE, 0xEEEE };
+    RGBForeColor(&grey);
+    PaintRect(&r);
+    ForeColor(blackColor);
+    MoveTo(r.left, SInt16(r.bottom - 1));
+    LineTo(r.right, SInt16(r.bottom - 1));
+    TextFont(kFontIDGeneva);
+    TextSize(12);
+    TextFace(normal);
+    for (const StripTitle& t : kStripTitles) {
+        Str255 title;
+        title[0] = UInt8(std::strlen(t.title));
+        std::memcpy(title + 1, t.title, title[0]);
+        MoveTo(SInt16(t.left + 6), SInt16(r.top + 15));
+        DrawString(title);
+    }
+}
+
+// Copies the last drawing into the pane.
+void show_world()
+{
+    ATSUITestState& s = gATSUITest;
+    if (!s.window || !s.world)
+        return;
+    StSaveGWorld saved(GetWindowPort(s.window));
+    ForeColor(blackColor);
+    BackColor(whiteColor);
+    Rect from{};
+    GetPortBounds(s.world, &from);
+    const Rect to = pane_rect(s.window);
+    CopyBits(GetPortBitMapForCopyBits(s.world), GetPortBitMapForCopyBits(GetWindowPort(s.window)), &from, &to, srcCopy,
+             nullptr);
+}
+
+OSStatus strip_draw_handler(EventHandlerCallRef, EventRef, void*)
+{
+    draw_strip();
+    return noErr;
+}
+
+OSStatus pane_draw_handler(EventHandlerCallRef, EventRef, void*)
+{
+    show_world();
+    return noErr;
+}
+
+// Sends a menu's choice to the window as the menu bar sends its commands.
+void send_menu_command(MenuRef menu, MenuItemIndex item)
+{
+    HICommand command{};
+    command.attributes = kHICommandFromMenu;
+    command.menu.menuRef = menu;
+    command.menu.menuItemIndex = item;
+    (void)GetMenuItemCommandID(menu, item, &command.commandID); // a font item has none
+    EventRef event = nullptr;
+    if (CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, GetCurrentEventTime(), 0, &event) != noErr)
+        return;
+    SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
+    (void)SendEventToEventTarget(event, GetWindowEventTarget(gATSUITest.window)); // unhandled: nothing to do
+    ReleaseEvent(event);
+}
+
+MenuRef menu_of_choice(MenuID id)
+{
+    ATSUITestState& s = gATSUITest;
+    for (MenuRef menu : { s.fontMenu, s.sizeMenu, s.optionsMenu, s.debugMenu })
+        if (menu && GetMenuID(menu) == id)
+            return menu;
+    return GetMenuHandle(id); // a font submenu
+}
+
+// A press on a title of the strip opens its menu below it.
+OSStatus strip_click_handler(EventHandlerCallRef, EventRef, void*)
+{
+    ATSUITestState& s = gATSUITest;
+    if (!s.window)
+        return eventNotHandledErr;
+    StSaveGWorld saved(GetWindowPort(s.window));
+    Point local{};
+    GetMouse(&local);
+    for (const StripTitle& t : kStripTitles) {
+        MenuRef menu = s.*(t.menu);
+        if (!menu || local.h < t.left || local.h >= t.right)
+            continue;
+        Rect content{};
+        (void)GetWindowBounds(s.window, kWindowContentRgn, &content); // a shown window has one
+        const long chosen = PopUpMenuSelect(menu, SInt16(content.top + kStripHeight), SInt16(content.left + t.left), 1);
+        if (MenuRef chosenMenu = chosen ? menu_of_choice(MenuID(chosen >> 16)) : nullptr)
+            send_menu_command(chosenMenu, MenuItemIndex(chosen & 0xFFFF));
+        break;
+    }
+    return noErr;
+}
+
+OSStatus command_handler(EventHandlerCallRef, EventRef event, void*) { return HandleTestCommand(event); }
+
+OSStatus window_handler(EventHandlerCallRef, EventRef event, void*)
+{
+    if (GetEventKind(event) == kEventWindowBoundsChanged)
+        return HandleTestWindowBoundsChanged(event);
+    CloseATSUITest();
+    return noErr;
+}
+
+// Lays the strip and the pane over the window's content.
+void place_views()
+{
+    ATSUITestState& s = gATSUITest;
+    Rect strip = content_rect(s.window);
+    strip.bottom = SInt16(strip.top + kStripHeight);
+    const Rect pane = pane_rect(s.window);
+    if (s.strip)
+        SetControlBounds(s.strip, &strip);
+    if (s.pane)
+        SetControlBounds(s.pane, &pane);
+}
+
+ControlRef make_pane(const Rect& r, EventHandlerProcPtr draw, EventHandlerProcPtr click)
+{
+    ControlRef pane = nullptr;
+    if (CreateUserPaneControl(gATSUITest.window, &r, 0, &pane) != noErr || !pane)
+        return nullptr;
+    static const EventTypeSpec kDraw = { kEventClassControl, kEventControlDraw };
+    static const EventTypeSpec kClick = { kEventClassControl, kEventControlClick };
+    InstallControlEventHandler(pane, NewEventHandlerUPP(draw), 1, &kDraw, nullptr, nullptr);
+    if (click)
+        InstallControlEventHandler(pane, NewEventHandlerUPP(click), 1, &kClick, nullptr, nullptr);
+    return pane;
+}
+
+// The world the window's drawing goes to, the pane's size.
+GWorldPtr window_world()
+{
+    ATSUITestState& s = gATSUITest;
+    Rect r = pane_rect(s.window);
+    OffsetRect(&r, SInt16(-r.left), SInt16(-r.top));
+    if (s.world) {
+        Rect old{};
+        GetPortBounds(s.world, &old);
+        if (EqualRect(&old, &r))
+            return s.world;
+        DisposeGWorld(s.world);
+        s.world = nullptr;
+    }
+    if (r.right <= 0 || r.bottom <= 0 || NewGWorld(&s.world, 32, &r, nullptr, nullptr, 0) != noErr)
+        s.world = nullptr;
+    return s.world;
+}
+
+void set_layout_context(CGContextRef context)
+{
+    ATSUITestState& s = gATSUITest;
+    const ATSUAttributeTag tag = kATSUCGContextTag;
+    const ByteCount size = sizeof(CGContextRef);
+    const ATSUAttributeValuePtr value = &context;
+    if (s.layout)
+        (void)ATSUSetLayoutControls(s.layout, 1, &tag, &size, &value); // a layout always takes it
+}
+
+void report_curve_type()
+{
+    ATSCurveType type = 0;
+    if (ATSUGetNativeCurveType(gATSUITest.style, &type) != noErr)
+        return;
+    if (type == kATSQuadCurveType)
+        std::printf("ATSUGetNativeCurveType returned kATSQuadCurveType\n");
+    else if (type == kATSOtherCurveType)
+        std::printf("ATSUGetNativeCurveType returned kATSOtherCurveType\n");
+    else if (type == kATSCubicCurveType)
+        std::printf("ATSUGetNativeCurveType returned kATSCubicCurveType\n");
+    std::fflush(stdout);
+}
+
+CGContextRef begin_quartz(CGrafPtr port)
+{
+    CGContextRef context = nullptr;
+    const OSStatus err =
+        gATSUITest.newerQuickDraw ? QDBeginCGContext(port, &context) : CreateCGContextForPort(port, &context);
+    return err == noErr ? context : nullptr;
+}
+
+void end_quartz(CGrafPtr port, CGContextRef context)
+{
+    if (!context)
+        return;
+    if (gATSUITest.newerQuickDraw)
+        (void)QDEndCGContext(port, &context); // the pixels are in the port either way
+    else
+        CGContextRelease(context);
+}
+
+void draw_text_and_outlines(CGrafPtr port, float h)
+{
+    ATSUITestState& s = gATSUITest;
+    CGContextRef context = s.useCoreGraphics ? begin_quartz(port) : nullptr;
+    // Without a context ATSUI draws with QuickDraw into the current port.
+    set_layout_context(context);
+    const Fixed x = X2Fix(50), y0 = X2Fix(h / 4), quarter = X2Fix(h / 4);
+    if (s.layout && (context || !s.useCoreGraphics)) {
+        (void)ATSUDrawText(s.layout, 0, 12, x, context ? X2Fix(h) - y0 : y0); // nothing to draw with: nothing drawn
+        DrawCubicOutlines(s.layout, s.style, 0, 12, x, y0 + quarter, context, h);
+        DrawQuadraticOutlines(h, s.layout, s.style, 0, 12, x, y0 + quarter + quarter, context);
+    }
+    if (s.reportCurveType)
+        report_curve_type();
+    // The layout keeps no context past the drawing it was made for.
+    set_layout_context(nullptr);
+    s.context = nullptr;
+    end_quartz(port, context);
+}
+
+}
+
+void DrawTestWindow(WindowRef window, CGrafPtr port)
+{
+    ATSUITestState& s = gATSUITest;
+    CGrafPtr target = window && window == s.window ? window_world() : port;
+    if (!target)
+        return;
+    {
+        StSaveGWorld saved(target);
+        Rect bounds{};
+        GetPortBounds(target, &bounds);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        EraseRect(&bounds);
+        // FIXME: the current document's basis image would be drawn here in the page
+        // rectangle; the document's basis-image importer has no registry to resolve yet.
+        draw_text_and_outlines(target, float(bounds.bottom - bounds.top));
+        ForeColor(blackColor);
+        DrawCrossInRect(bounds);
+    }
+    if (target == s.world && s.pane)
+        HIViewSetNeedsDisplay(s.pane, true);
+}
+
+// ---- Commands -------------------------------------------------------------------------
+
+namespace {
+
+UInt8* flag_of(MenuCommand command)
+{
+    ATSUITestState& s = gATSUITest;
+    switch (command) {
+    case FOUR_CHAR_CODE("OPT2"):
+        return &s.flushSegments;
+    case FOUR_CHAR_CODE("OPT3"):
+        return &s.skipZeroLengthLines;
+    case FOUR_CHAR_CODE("DBG1"):
+        return &s.reportCurveType;
+    case FOUR_CHAR_CODE("DBG2"):
+        return &s.countSegments;
+    case FOUR_CHAR_CODE("DBG3"):
+        return &s.countKinds;
+    default:
+        return nullptr;
+    }
+}
+
+// 'Z048' is 48 points; -1 for a command that is not a size.
+int size_of_command(MenuCommand command)
+{
+    const char c[4] = { char(command >> 24), char(command >> 16), char(command >> 8), char(command) };
+    if (c[0] != 'Z')
+        return -1;
+    int size = 0;
+    for (int i = 1; i < 4; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(c[i])))
+            return -1;
+        size = size * 10 + (c[i] - '0');
+    }
+    return size;
+}
+
+bool handle_menu_command(const HICommand& command)
+{
+    ATSUITestState& s = gATSUITest;
+    MenuRef menu = command.menu.menuRef;
+    if (const int size = size_of_command(command.commandID); size >= 0) {
+        SetTestFontSize(Long2Fix(size));
+        ApplyTestStyleAttributes();
+        (void)SetMenuCommandMark(menu, s.sizeCommand, noMark); // the old size may be in no menu
+        (void)SetMenuCommandMark(menu, command.commandID, checkMark);
+        s.sizeCommand = command.commandID;
+        return true;
+    }
+    if (command.commandID == FOUR_CHAR_CODE("OPT1")) {
+        s.useCoreGraphics = !s.useCoreGraphics;
+        (void)SetMenuCommandMark(menu, command.commandID, s.useCoreGraphics ? checkMark : noMark);
+        if (s.useCoreGraphics)
+            DisableMenuCommand(menu, FOUR_CHAR_CODE("OPT2"));
+        else
+            EnableMenuCommand(menu, FOUR_CHAR_CODE("OPT2"));
+        return true;
+    }
+    if (UInt8* flag = flag_of(command.commandID)) {
+        *flag = !*flag;
+        (void)SetMenuCommandMark(menu, command.commandID, *flag ? checkMark : noMark);
+        return true;
+    }
+    return false;
+}
+
+}
+
+OSStatus HandleTestCommand(EventRef event)
+{
+    ATSUITestState& s = gATSUITest;
+    HICommand command{};
+    if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command)
+            != noErr
+        || !command.menu.menuRef)
+        return eventNotHandledErr;
+    if (GetMenuID(command.menu.menuRef) < kTestFontMenuID) {
+        if (!handle_menu_command(command))
+            return eventNotHandledErr;
+    } else {
+        SetTestFont(SelectFontFromMenu(command.menu.menuRef, SInt16(command.menu.menuItemIndex)));
+        ApplyTestStyleAttributes();
+    }
+    DrawTestWindow(s.window, nullptr);
+    return noErr;
+}
+
+OSStatus HandleTestWindowBoundsChanged(EventRef event)
+{
+    UInt32 attributes = 0;
+    (void)GetEventParameter(event, kEventParamAttributes, typeUInt32, nullptr, sizeof attributes, nullptr,
+                            &attributes); // missing: no size change
+    if (!(attributes & kWindowBoundsChangeSizeChanged))
+        return eventNotHandledErr;
+    WindowRef window = nullptr;
+    if (GetEventParameter(event, kEventParamDirectObject, typeWindowRef, nullptr, sizeof window, nullptr, &window)
+            != noErr
+        || window != gATSUITest.window)
+        return eventNotHandledErr;
+    place_views();
+    DrawTestWindow(window, nullptr);
+    return noErr;
+}
+
+// ---- The window ------------------------------------------------------------------------
+
+OSStatus CreateTestWindow()
+{
+    ATSUITestState& s = gATSUITest;
+    const Rect bounds = { 160, 600, SInt16(160 + kStripHeight + kInitialHeight), SInt16(600 + kInitialWidth) };
+    const WindowAttributes attributes = kWindowCloseBoxAttribute | kWindowCompositingAttribute
+        | kWindowStandardHandlerAttribute | kWindowResizableAttribute | kWindowLiveResizeAttribute;
+    if (OSStatus err = CreateNewWindow(kDocumentWindowClass, attributes, &bounds, &s.window)) {
+        s.window = nullptr;
+        return err;
+    }
+    SetWindowTitleWithCFString(s.window, CFSTR("ATSUI Test"));
+    Rect strip = content_rect(s.window);
+    strip.bottom = SInt16(strip.top + kStripHeight);
+    s.strip = make_pane(strip, strip_draw_handler, strip_click_handler);
+    s.pane = make_pane(pane_rect(s.window), pane_draw_handler, nullptr);
+    CreateTestCommandMenus();
+    (void)CreateTestFontMenu(kTestFontMenuID); // without fonts the menu stays empty
+    static const EventTypeSpec kWindowEvents[] = { { kEventClassWindow, kEventWindowClose },
+                                                   { kEventClassWindow, kEventWindowBoundsChanged } };
+    InstallWindowEventHandler(s.window, NewEventHandlerUPP(window_handler), 2, kWindowEvents, nullptr, nullptr);
+    static const EventTypeSpec kCommand = { kEventClassCommand, kEventCommandProcess };
+    InstallWindowEventHandler(s.window, NewEventHandlerUPP(command_handler), 1, &kCommand, nullptr, nullptr);
+    ShowWindow(s.window);
+    SelectWindow(s.window);
+    return noErr;
+}
+
+void CheckTestSystemFeatures()
+{
+    ATSUITestState& s = gATSUITest;
+    SInt32 response = 0;
+    if (Gestalt(gestaltQuickdrawVersion, &response) == noErr && (response & 0xFFFF) > 0x30F)
+        s.newerQuickDraw = 1;
+    if (Gestalt(gestaltATSUFeatures, &response) == noErr && (response & gestaltATSUDirectAccess))
+        s.directLayoutAccess = 1;
+}
+
+namespace {
+
+// "Geneva" by its full name; else the installed family that stands in for it.
+ATSUFontID geneva()
+{
+    ATSUFontID font = kATSUInvalidFontID;
+    static const char kName[] = "Geneva";
+    if (ATSUFindFontFromName(kName, sizeof kName - 1, kFontFullName, kFontNoPlatformCode, kFontNoScriptCode,
+                             kFontNoLanguageCode, &font)
+            == noErr
+        && font != kATSUInvalidFontID)
+        return font;
+    if (ATSUFONDtoFontID(kFontIDGeneva, normal, &font) != noErr)
+        font = kATSUInvalidFontID;
+    return font;
+}
+
+}
+
+OSStatus StartATSUITest()
+{
+    ATSUITestState& s = gATSUITest;
+    if (s.window) {
+        SelectWindow(s.window);
+        return noErr;
+    }
+    if (OSStatus err = CreateTestWindow())
+        return err;
+    CheckTestSystemFeatures();
+    const ATSUFontID font = geneva();
+    (void)CheckFontMenuItem(font); // a font in no menu item leaves the menu unmarked
+    SetTestFont(font);
+    SetTestFontSize(Long2Fix(48));
+    CreateTestText();
+    DrawTestWindow(s.window, nullptr);
+    return noErr;
+}
+
+void CloseATSUITest()
+{
+    ATSUITestState& s = gATSUITest;
+    DisposeTestText();
+    DisposeTestMenus();
+    if (s.world)
+        DisposeGWorld(s.world);
+    s.world = nullptr;
+    const WindowRef window = s.window;
+    s.window = nullptr;
+    s.strip = s.pane = nullptr;
+    if (window)
+        DisposeWindow(window);
+    s.cmapTable.clear();
+    s.cmapTable.shrink_to_fit();
+    s.cmapSubtable = nullptr;
+    // A new test starts at 48 points again.
+    s.sizeCommand = FOUR_CHAR_CODE("Z048");
+}

@@ -1,6 +1,6 @@
 // The View menu's Developer submenu: the OpenGL layer's test windows, the switch that lets
 // held keys act as its developer switches, and the demonstrations (the GL ones, the view
-// transition and the Core Image windows).
+// transition, the Core Image windows and the plain image wells).
 #include "cocoa/FancyTransitionWindow.h"
 #include "opengl/DistortPreview.h"
 #include "opengl/OffscreenGLScenes.h"
@@ -9,6 +9,7 @@
 #include "opengl/TextureRangeWindow.h"
 #include "opengl/demos/DemoWindow.h"
 #include "panels/coreimage/CIDemoWindows.h"
+#include "panels/wells/DragDropWells.h"
 #include "opengl/demos/ServiceBrowseTest.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/MenuTables.h"
@@ -32,6 +33,7 @@ enum DeveloperItem : SInt16 {
     kLightingTutorItem = 15,
     kFoldingItem = 16,
     kNetworkBrowseItem = 17,
+    kImageWellsItem = 18,
 };
 
 void developer_menu(SInt16 item)
@@ -93,6 +95,9 @@ void developer_menu(SInt16 item)
         break;
     case kNetworkBrowseItem:
         OpenServiceBrowseTest();
+        break;
+    case kImageWellsItem:
+        (void)lv::open_image_wells_window();
         break;
     default:
         break;

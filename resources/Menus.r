@@ -407,6 +407,7 @@ resource 'MENU' 170 "Developer" {
     item "Lighting Tutor"
     item "Folding Demonstrations"
     item "Network Browse Test"
+    item "Image Wells"
 }
 
 resource 'MENU' 160 "Fill Options" {

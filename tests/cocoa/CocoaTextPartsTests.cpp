@@ -6,6 +6,7 @@
 #include "cocoa/text/ZQLayoutManager.h"
 #include "foundation/geometry/BezierPathAdditions.h"
 #include "support/DocumentFixture.h"
+#include "render/composite/StyledLayers.h"
 #include "model/CurrentObject.h"
 #include "model/SelectionQueries.h"
 #include "platform/appkit/FontManager.h"

@@ -257,6 +257,74 @@ def panels_image_wells(s):
         s.check_left_clean()
 
 
+# The preview wells of the fill-series kind and the letter shape: right of the rows they
+# belong to (the series kinds from row 10, the letter shape from row 16), two rows high.
+PREVIEW_LEFT, PREVIEW_WIDTH, PREVIEW_HEIGHT = 328, 48, 46
+KIND_PREVIEW_ROW, SHAPE_PREVIEW_ROW = 10, 16
+
+
+def preview_rect(palette, row):
+    from harness import Rect
+    return Rect(palette.x + PREVIEW_LEFT, palette.y + 10 + row * 26, PREVIEW_WIDTH, PREVIEW_HEIGHT)
+
+
+# The menu opens beside the well with the item in effect level with its top; its items are
+# 22 pixels apart.
+MENU_ITEM_HEIGHT = 22
+
+
+def choose_in_preview_menu(s, desk, well, downs, label):
+    """Opens a preview well's menu, rests the pointer on the item `downs` below the one in
+    effect (the well shows it), and chooses it. Answers the screenshot taken while the
+    pointer rests there."""
+    desk.click(*well.center())
+    wait_until(desk.popups, 5, "the menu opens beside the well")
+    time.sleep(0.5)
+    x, y = well.x + well.width + 50, well.y + MENU_ITEM_HEIGHT // 2 + downs * MENU_ITEM_HEIGHT
+    desk.run("xdotool", "mousemove", str(x), str(y - 6))
+    time.sleep(0.2)
+    desk.run("xdotool", "mousemove", str(x), str(y))
+    time.sleep(0.8)
+    resting = s.shot(desk, label, key=True)
+    desk.click(x, y)
+    wait_until(lambda: not desk.popups(), 5, "the menu closes")
+    return resting
+
+
+@scenario("panels-preview-wells")
+def panels_preview_wells(s):
+    desk, program, doc, page = start(s)
+    at, area = text_place(doc)
+    with s.step("a text made, committed and selected, and the typesetting palette opened"):
+        make_text(s, desk, at, "Vane")
+        time.sleep(0.5)
+        desk.key("ctrl+Return")
+        page.click_object(area)
+        text_menu_item(s, desk, doc, 2)
+        palette = window_named(desk, "Typesetting").client
+        plain = page.shot("preview-wells-open", key=True, settle=area)
+        kind, shape = preview_rect(palette, KIND_PREVIEW_ROW), preview_rect(palette, SHAPE_PREVIEW_ROW)
+        for name, well in (("kind", kind), ("letter shape", shape)):
+            ink = inked_share(desk, plain, well)
+            check(ink > 0.1, f"the {name} preview shows its picture ({ink * 100:.0f} % inked)")
+    with s.step("the kind preview opens the series menu, follows the pointer, and the choice colours the letters"):
+        resting = choose_in_preview_menu(s, desk, kind, 1, "kind-menu-resting")
+        page.check_changed(plain, resting, kind, "the well shows the kind under the pointer", least=0.05)
+        coloured = page.shot("kind-chosen", key=True, settle=area)
+        page.check_changed(plain, coloured, area, "the letters take the series' colours")
+        page.check_same(resting, coloured, kind, "the well keeps the kind chosen", most=0.1)
+    with s.step("the letter-shape preview opens the shapes, and shows the one chosen afterwards"):
+        resting = choose_in_preview_menu(s, desk, shape, 1, "shape-menu-resting")
+        page.check_changed(coloured, resting, shape, "the well shows the shape under the pointer", least=0.05)
+        shaped = page.shot("shape-chosen", key=True, settle=area)
+        page.check_same(resting, shaped, shape, "the well keeps the shape chosen", most=0.1)
+        page.check_changed(coloured, shaped, shape, "the shape chosen is no longer the first", least=0.05)
+    with s.step("Quit, Don't Save: the program ends"):
+        quit_without_saving(s, desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
 @scenario("panels-document-properties")
 def panels_document_properties(s):
     from harness import Rect

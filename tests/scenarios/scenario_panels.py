@@ -325,6 +325,64 @@ def panels_preview_wells(s):
         s.check_left_clean()
 
 
+# The View menu's Developer submenu by keyboard: the Image Wells item is 16 down.
+IMAGE_WELLS_DOWNS = 16
+# The Image Wells window's drop well and shifted well, in its content.
+DROP_WELL, SHIFTED_WELL = (20, 20, 230, 200), (270, 20, 230, 200)
+
+
+@scenario("panels-drop-wells")
+def panels_drop_wells(s):
+    from harness import Rect
+    from scenario_gl_views import developer_item
+    desk, program, doc, page = start(s)
+    at, area = text_place(doc)
+    os.makedirs(os.path.join(desk.home, "a"), exist_ok=True)
+    make_picture(os.path.join(desk.home, "a", "leaf.png"), "gradient:red-yellow")
+    with s.step("a text given an image series, and a picture chosen for its first well"):
+        make_text(s, desk, at, "Vane")
+        time.sleep(0.5)
+        desk.key("ctrl+Return")
+        page.click_object(area)
+        text_menu_item(s, desk, doc, 2)
+        palette = window_named(desk, "Typesetting").client
+        desk.click(palette.x + SLIDER_LEFT + 2 * 72 + 8, palette.y + row_y(10))
+        time.sleep(0.5)
+        desk.click(palette.x + well_x(0), palette.y + row_y(IMAGE_WELL_ROW))
+        wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 10, "the file dialog asks for a picture")
+        time.sleep(0.8)
+        desk.run("xdotool", "type", "--delay", "30", os.path.join(desk.home, "a", "leaf.png"))
+        desk.key("Return")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 10, "the file dialog closes")
+        time.sleep(1.0)
+    with s.step("View > Developer > Image Wells opens its two empty wells"):
+        developer_item(s, desk, doc, IMAGE_WELLS_DOWNS)
+        window = window_named(desk, "Image Wells").client
+        empty = s.shot(desk, "image-wells-empty", key=True)
+        drop = Rect(window.x + DROP_WELL[0], window.y + DROP_WELL[1], DROP_WELL[2], DROP_WELL[3])
+        check(inked_share(desk, empty, Rect(drop.x + 4, drop.y + 4, drop.width - 8, drop.height - 8)) < 0.02,
+              "the drop well starts empty")
+    with s.step("the first series picture dragged onto the drop well shows there, and the title says it has no name"):
+        y = palette.y + row_y(IMAGE_WELL_ROW)
+        desk.drag((palette.x + well_x(0), y), drop.center(), steps=24)
+        wait_until(lambda: [w for w in desk.windows() if w.name == "(no name)"], 10, "the window is named for the drop")
+        time.sleep(0.8)
+        shot = s.shot(desk, "image-wells-dropped", key=True)
+        rows = desk.pixels(shot, drop)
+        warm = sum(1 for row in rows for p in row if p[0] > 150 and p[2] < 120)
+        check(warm > drop.width * drop.height // 4, f"the drop well shows the red-yellow picture ({warm} warm pixels)")
+        shifted = Rect(window.x + SHIFTED_WELL[0], window.y + SHIFTED_WELL[1], SHIFTED_WELL[2], SHIFTED_WELL[3])
+        rows = desk.pixels(shot, shifted)
+        warm_left = sum(1 for row in rows for p in row[: shifted.width // 3] if p[0] > 150 and p[2] < 120)
+        warm_right = sum(1 for row in rows for p in row[-shifted.width // 4:] if p[0] > 150 and p[2] < 120)
+        check(warm_left > 0 and warm_right == 0,
+              f"the shifted well shows the picture a hundred points left ({warm_left} warm at its left, {warm_right} at its right)")
+    with s.step("Quit, Don't Save: the program ends"):
+        quit_without_saving(s, desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
 @scenario("panels-document-properties")
 def panels_document_properties(s):
     from harness import Rect

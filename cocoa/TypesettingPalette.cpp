@@ -1,34 +1,34 @@
 #include "cocoa/TypesettingPalette.h"
 
-#include "cocoa/TypesettingScales.h"
 #include "cocoa/ColorPanelBridge.h"
 #include "cocoa/FillSeriesControls.h"
 #include "cocoa/TextEditorWindow.h"
+#include "cocoa/TypesettingScales.h"
 #include "cocoa/ZQTextView.h"
 #include "cocoa/text/DistortionSettings.h"
 #include "cocoa/text/ZQController.h"
 #include "cocoa/text/ZQTextContainer.h"
 #include "cocoa/text/ZQTextStorage.h"
-#include "panels/PanelServices.h"
+#include "foundation/MenuCommandCalls.h"
 #include "foundation/ResetRegistry.h"
-#include "model/WindowControlBlock.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "model/ObjectRecords.h"
 #include "model/SelectionQueries.h"
+#include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
-#include "foundation/MenuCommandCalls.h"
-#include "platform/core/MacRoman.h"
-#include "platform/toolbox/Menus.h"
-#include "shell/window/MenuTables.h"
+#include "panels/PanelServices.h"
 #include "platform/cf/CFString.h"
+#include "platform/core/MacRoman.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/ColorPanel.h"
 #include "platform/toolbox/HIView.h"
+#include "platform/toolbox/Menus.h"
 #include "render/ObjectRendering.h"
+#include "shell/window/MenuTables.h"
 #include "views/LiveOverlay.h"
 
 #include <algorithm>
@@ -479,7 +479,6 @@ ControlRef make_text(SInt32 row, SInt16 left, SInt16 right, const char* text)
 
 ControlRef make_button(SInt32 row, SInt16 left, SInt16 right, const char* title, bool radio);
 
-
 // ---- the fill-series colour wells ----
 
 void redraw_wells()
@@ -582,13 +581,13 @@ void show_previews()
 SInt16 pop_up_beside(ControlRef well, MenuRef menu, SInt16 current)
 {
     WindowRef window = well ? GetControlOwner(well) : nullptr;
-    HIRect frame {};
+    HIRect frame{};
     if (!window || !menu || HIViewGetFrame(well, &frame) != noErr)
         return 0;
-    Rect content {};
+    Rect content{};
     GetWindowBounds(window, kWindowContentRgn, &content);
     const long chosen = PopUpMenuSelect(menu, SInt16(content.top + SInt16(frame.origin.y)),
-        SInt16(content.left + SInt16(frame.origin.x + frame.size.width) + 4), current);
+                                        SInt16(content.left + SInt16(frame.origin.x + frame.size.width) + 4), current);
     return (chosen >> 16) == GetMenuID(menu) ? SInt16(chosen & 0xFFFF) : 0;
 }
 
@@ -771,9 +770,9 @@ void build_window()
     for (std::size_t i = 0; i < p.caps.size(); ++i)
         p.caps[i] = make_button(4, SInt16(kSliderLeft + i * 72), SInt16(kSliderLeft + i * 72 + 70), kCaps[i], true);
     p.kindDisplay = lv::make_preview_well(p.window, preview_rect(kKindPreviewRow),
-        kind_menu_item() + kKindPictureOffset, kind_display_pressed);
+                                          kind_menu_item() + kKindPictureOffset, kind_display_pressed);
     p.shapeDisplay = lv::make_preview_well(p.window, preview_rect(kShapePreviewRow),
-        shape_menu_item() + kShapePictureOffset, shape_display_pressed);
+                                           shape_menu_item() + kShapePictureOffset, shape_display_pressed);
     make_text(kWellRow, kLabelLeft, kSliderLeft - 4, "Series colours");
     for (std::size_t i = 0; i < kWellCount; ++i)
         p.wells[i] = make_well(i);
@@ -1161,12 +1160,12 @@ SInt32 ShowCocoaMenuItemPreview(MenuRef menu, SInt16 item)
     if (item <= 0 || !menu || !p.window)
         return 0;
     // The menus are told apart by their titles, as the popups' menus carry them.
-    Str255 title {};
+    Str255 title{};
     GetMenuTitle(menu, title);
     auto titled = [&title](MenuRef other) {
         if (!other)
             return false;
-        Str255 t {};
+        Str255 t{};
         GetMenuTitle(other, t);
         return bool(EqualString(title, t, false, false));
     };

@@ -8,9 +8,9 @@
 #include "opengl/SurfaceTestWindows.h"
 #include "opengl/TextureRangeWindow.h"
 #include "opengl/demos/DemoWindow.h"
+#include "opengl/demos/ServiceBrowseTest.h"
 #include "panels/coreimage/CIDemoWindows.h"
 #include "panels/wells/DragDropWells.h"
-#include "opengl/demos/ServiceBrowseTest.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/MenuTables.h"
 

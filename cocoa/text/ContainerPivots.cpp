@@ -24,7 +24,6 @@ PivotTable& table()
 // counting up, so a slot that outlives it never names a later pivot.
 void reset_container_pivots() { table().pivots.clear(); }
 const lv::RegisterReset g_reset_container_pivots("container pivots", 532, reset_container_pivots);
-
 }
 
 const ContainerPivot* GetContainerPivot(ObjectRecHandle panel)
@@ -60,8 +59,8 @@ SInt32 SaveContainerPivots()
         if (!*h || !(*h)->active() || !IsGroupedContainerPanel(h))
             continue;
         const Rect& r = (*h)->rect;
-        const ContainerPivot pivot { (float(r.left) + float(r.right)) / 2, (float(r.top) + float(r.bottom)) / 2,
-            (*h)->rotateDegrees };
+        const ContainerPivot pivot{ (float(r.left) + float(r.right)) / 2, (float(r.top) + float(r.bottom)) / 2,
+                                    (*h)->rotateDegrees };
         SetContainerPivot(h, &pivot);
         ++count;
     }

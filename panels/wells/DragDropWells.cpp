@@ -34,21 +34,21 @@ void ZQDragDropImageView::setImage(CGImageRef image)
 }
 
 bool ZQDragDropImageView::performDrop(bool fromSelf, const std::vector<std::string>& paths,
-    const std::vector<std::uint8_t>& data)
+                                      const std::vector<std::uint8_t>& data)
 {
     m_highlight = false;
     if (fromSelf)
         return true;
     if (paths.empty() && data.empty())
         return false;
-    CGImageRef image = !paths.empty() ? lv::well_image_from_file(paths.front(), kShownSide)
-                                      : lv::well_image_from_bytes(data);
+    CGImageRef image =
+        !paths.empty() ? lv::well_image_from_file(paths.front(), kShownSide) : lv::well_image_from_bytes(data);
     if (image) {
         setImage(image);
         CGImageRelease(image);
     } else {
         lv::log_well_failure("Reading the dropped image", paths.empty() ? std::string(kNoName) : paths.front(),
-            codecBadDataErr);
+                             codecBadDataErr);
     }
     m_title = paths.empty() ? std::string(kNoName) : lv::file_url_string(paths.front());
     return true;
@@ -129,9 +129,9 @@ std::string lv::file_url_string(const std::string& path)
 
 namespace {
 
-constexpr Rect kWindowBounds { 120, 460, 120 + 240, 460 + 520 };
-constexpr Rect kDropWellBounds { 20, 20, 220, 250 };
-constexpr Rect kCustomWellBounds { 20, 270, 220, 500 };
+constexpr Rect kWindowBounds{ 120, 460, 120 + 240, 460 + 520 };
+constexpr Rect kDropWellBounds{ 20, 20, 220, 250 };
+constexpr Rect kCustomWellBounds{ 20, 270, 220, 500 };
 
 struct ImageWellsWindow {
     WindowRef window = nullptr;
@@ -175,7 +175,7 @@ void drag_out()
     ImageWellsWindow& w = wells_window();
     if (!w.dropWell || !w.dropWell->image() || !lv::desktop_takes_drags())
         return;
-    HIRect bounds {};
+    HIRect bounds{};
     (void)HIViewGetBounds(w.dropPane, &bounds);
     const CGSize size = CGSizeMake(bounds.size.width, bounds.size.height);
     ZQDragDropImageView* well = w.dropWell.get();
@@ -183,12 +183,12 @@ void drag_out()
     offer.types = { "image/tiff", "application/pdf" };
     offer.data = [well, size](const std::string& type) -> std::string {
         const std::vector<std::uint8_t> bytes = type == "image/tiff" ? well->tiffData()
-            : type == "application/pdf"                               ? well->pdfData(size)
-                                                                      : std::vector<std::uint8_t> {};
+            : type == "application/pdf"                              ? well->pdfData(size)
+                                                                     : std::vector<std::uint8_t>{};
         return std::string(bytes.begin(), bytes.end());
     };
     WindowRef own = nullptr;
-    Point at {};
+    Point at{};
     w.draggingOut = true;
     const bool dropped = lv::hand_drag_to_desktop(offer, &own, &at);
     w.draggingOut = false;
@@ -199,15 +199,15 @@ void drag_out()
 void track_press()
 {
     ImageWellsWindow& w = wells_window();
-    Point start {};
+    Point start{};
     GetGlobalMouse(&start);
     for (;;) {
-        Point where {};
+        Point where{};
         MouseTrackingResult result = 0;
         if (TrackMouseLocation(GetWindowPort(w.window), &where, &result) != noErr || result == kMouseTrackingMouseUp
             || result == kMouseTrackingUserCancelled)
             return;
-        Point now {};
+        Point now{};
         GetGlobalMouse(&now);
         if (result == kMouseTrackingMouseDragged && std::abs(now.h - start.h) + std::abs(now.v - start.v) > 3) {
             drag_out();
@@ -239,7 +239,7 @@ OSStatus pane_event(EventHandlerCallRef, EventRef event, void* data)
             != noErr
         || !context)
         return noErr;
-    HIRect b {};
+    HIRect b{};
     (void)HIViewGetBounds(pane, &b); // a view always has bounds
     const CGRect bounds = CGRectMake(b.origin.x, b.origin.y, b.size.width, b.size.height);
     if (pane == w.dropPane && w.dropWell)
@@ -259,7 +259,7 @@ void read_drag(DragRef drag, std::vector<std::string>* paths, std::vector<std::u
         if (GetDragItemReferenceNumber(drag, i, &item) != noErr)
             continue;
         for (FlavorType type : { FlavorType(FOUR_CHAR_CODE("furl")), FlavorType(FOUR_CHAR_CODE("PNGf")),
-                 FlavorType(FOUR_CHAR_CODE("TIFF")) }) {
+                                 FlavorType(FOUR_CHAR_CODE("TIFF")) }) {
             Size size = 0;
             if (GetFlavorDataSize(drag, item, type, &size) != noErr || size <= 0)
                 continue;
@@ -280,12 +280,12 @@ OSErr receive_drop(WindowRef window, void*, DragRef drag)
     ImageWellsWindow& w = wells_window();
     if (!w.dropWell || window != w.window || !w.dropPane)
         return dragNotAcceptedErr;
-    Point mouse {}, global {};
+    Point mouse{}, global{};
     if (GetDragMouse(drag, &mouse, &global) != noErr)
         return dragNotAcceptedErr;
-    Rect content {};
+    Rect content{};
     GetWindowBounds(window, kWindowContentRgn, &content);
-    const Point local { SInt16(mouse.v - content.top), SInt16(mouse.h - content.left) };
+    const Point local{ SInt16(mouse.v - content.top), SInt16(mouse.h - content.left) };
     if (!PtInRect(local, &kDropWellBounds))
         return dragNotAcceptedErr;
     std::vector<std::string> paths;
@@ -310,7 +310,8 @@ ControlRef make_pane(WindowRef window, const Rect& bounds)
     if (CreateUserPaneControl(window, &bounds, 0, &pane) != noErr || !pane)
         return nullptr;
     static const EventTypeSpec kEvents[] = { { kEventClassControl, kEventControlDraw },
-        { kEventClassControl, kEventControlClick }, { kEventClassHIObject, kEventHIObjectDestruct } };
+                                             { kEventClassControl, kEventControlClick },
+                                             { kEventClassHIObject, kEventHIObjectDestruct } };
     (void)InstallControlEventHandler(pane, pane_event, 3, kEvents, pane, nullptr); // else the pane is only a blank
     return pane;
 }
@@ -330,7 +331,7 @@ void reset_image_wells_window()
     forget_dead_window();
     if (w.window)
         DisposeWindow(w.window);
-    w = ImageWellsWindow {};
+    w = ImageWellsWindow{};
 }
 const lv::RegisterReset g_reset_image_wells_window("image wells window", 20, reset_image_wells_window);
 
@@ -343,7 +344,7 @@ WindowRef lv::open_image_wells_window()
     if (!w.window) {
         Rect bounds = kWindowBounds;
         if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowStandardHandlerAttribute, &bounds,
-                &w.window)
+                            &w.window)
             != noErr) {
             w.window = nullptr;
             return nullptr;

@@ -30,7 +30,6 @@ ObjectRecHandle g_target = nullptr;
 
 void reset_image_wells() { g_target = nullptr; }
 const lv::RegisterReset g_reset_image_wells("image wells", 530, reset_image_wells);
-
 }
 
 WindowControlBlock* lv::image_well_document()
@@ -174,7 +173,8 @@ bool ZQImageView::acceptBundleImageFile(const ZQXFileSpec& file)
         return false;
     if (other) {
         // The catalogue names other bytes so: this file must not take the name.
-        lv::log_well_failure("Registering an image whose name the document uses for another image", file.path(), dupFNErr);
+        lv::log_well_failure("Registering an image whose name the document uses for another image", file.path(),
+                             dupFNErr);
         return false;
     }
     m_imageKey = kPendingKey;

@@ -153,8 +153,8 @@ void drag_out(SInt32 cell)
     const std::vector<std::uint8_t> tiff = well.tiffData();
     if (tiff.empty())
         return;
-    const lv::DropItem item { { { FlavorType(FOUR_CHAR_CODE("TIFF")), std::string(tiff.begin(), tiff.end()) } },
-        Rect { at.v, at.h, at.v, at.h } };
+    const lv::DropItem item{ { { FlavorType(FOUR_CHAR_CODE("TIFF")), std::string(tiff.begin(), tiff.end()) } },
+                             Rect{ at.v, at.h, at.v, at.h } };
     (void)lv::deliver_drop(own, at, { item }, kDragInsideSenderApplication); // a window that takes no images refuses it
 }
 

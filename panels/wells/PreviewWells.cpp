@@ -2,8 +2,8 @@
 // the fill library (the fill-series kind or the letter shape under the mouse in their
 // menus, or the one in effect). A press on one runs what its maker gave it. Each lives as
 // long as its pane: the pane's going takes it away.
-#include "panels/wells/ImageWell.h"
 #include "panels/PanelServices.h"
+#include "panels/wells/ImageWell.h"
 
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
@@ -41,7 +41,7 @@ void forget(ControlRef pane)
 {
     auto& wells = previews().wells;
     wells.erase(std::remove_if(wells.begin(), wells.end(), [pane](const PreviewWell& w) { return w.pane == pane; }),
-        wells.end());
+                wells.end());
 }
 
 OSStatus preview_event(EventHandlerCallRef, EventRef event, void* data)
@@ -65,7 +65,7 @@ OSStatus preview_event(EventHandlerCallRef, EventRef event, void* data)
             != noErr
         || !context)
         return noErr;
-    HIRect bounds {};
+    HIRect bounds{};
     (void)HIViewGetBounds(pane, &bounds); // a view always has bounds
     well->view->draw(context, CGRectMake(bounds.origin.x, bounds.origin.y, bounds.size.width, bounds.size.height));
     return noErr;
@@ -79,7 +79,8 @@ ControlRef lv::make_preview_well(WindowRef window, const Rect& bounds, SInt32 in
     if (!window || CreateUserPaneControl(window, &bounds, 0, &pane) != noErr || !pane)
         return nullptr;
     static const EventTypeSpec kEvents[] = { { kEventClassControl, kEventControlDraw },
-        { kEventClassControl, kEventControlClick }, { kEventClassHIObject, kEventHIObjectDestruct } };
+                                             { kEventClassControl, kEventControlClick },
+                                             { kEventClassHIObject, kEventHIObjectDestruct } };
     if (InstallControlEventHandler(pane, preview_event, 3, kEvents, pane, nullptr) != noErr) {
         DisposeControl(pane);
         return nullptr;

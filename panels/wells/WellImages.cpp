@@ -28,7 +28,7 @@ CGImageRef well_image_from_raster(const RasterImage& raster)
         return nullptr;
     CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
     CGContextRef c = CGBitmapContextCreate(nullptr, raster.width, raster.height, 8, raster.width * 4, space,
-        kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
+                                           kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
     CGColorSpaceRelease(space);
     if (!c)
         return nullptr;
@@ -57,7 +57,7 @@ RasterImage well_raster_from_image(CGImageRef image)
     const std::size_t w = CGImageGetWidth(image), h = CGImageGetHeight(image);
     CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
     CGContextRef c = CGBitmapContextCreate(nullptr, w, h, 8, w * 4, space,
-        kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
+                                           kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
     CGColorSpaceRelease(space);
     if (!c)
         return out;
@@ -104,7 +104,7 @@ void draw_well_image(CGContextRef context, CGRect bounds, CGImageRef image)
         return;
     const CGFloat scale = std::min(bounds.size.width / w, bounds.size.height / h);
     const CGRect r = CGRectMake(bounds.origin.x + (bounds.size.width - w * scale) / 2,
-        bounds.origin.y + (bounds.size.height - h * scale) / 2, w * scale, h * scale);
+                                bounds.origin.y + (bounds.size.height - h * scale) / 2, w * scale, h * scale);
     CGContextSaveGState(context);
     // Upright in the wells' flipped coordinates.
     CGContextTranslateCTM(context, r.origin.x, r.origin.y + r.size.height);
@@ -121,7 +121,7 @@ std::vector<std::uint8_t> well_tiff_data(CGImageRef image)
     WellScratchFile scratch(".tif");
     if (scratch.path.empty())
         return {};
-    const RasterView view { raster.pixels.data(), raster.width, raster.height, raster.width };
+    const RasterView view{ raster.pixels.data(), raster.width, raster.height, raster.width };
     if (OSErr err = write_raster_file(RasterFormat::TIFF, view, {}, scratch.path); err != noErr) {
         log_well_failure("Writing the dragged image as TIFF to", scratch.path, err);
         return {};

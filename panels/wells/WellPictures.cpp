@@ -26,8 +26,8 @@ bool draw_picture(CGContextRef context, Handle picture, CGRect rect)
     if (!picture || GetHandleSize(picture) < Size(sizeof(Picture)))
         return false;
     HLock(picture);
-    CGDataProviderRef provider
-        = CGDataProviderCreateWithData(nullptr, *picture, std::size_t(GetHandleSize(picture)), nullptr);
+    CGDataProviderRef provider =
+        CGDataProviderCreateWithData(nullptr, *picture, std::size_t(GetHandleSize(picture)), nullptr);
     QDPictRef pict = QDPictCreateWithProvider(provider);
     CGDataProviderRelease(provider);
     HUnlock(picture);
@@ -86,8 +86,8 @@ bool cell_library_image(const TextObjectData* text, SInt32 cell, SInt32* id, Boo
 bool draw_cell_picture(CGContextRef context, SInt32 cell, CGRect rect, ObjectRecHandle target)
 {
     const TextObjectData* text = target ? lv::text_data(target) : nullptr;
-    const bool imageSeries = text && text->style.useFillSeriesSpec() && text->style.fillSeriesType >= 4
-        && text->style.fillSeriesType <= 6;
+    const bool imageSeries =
+        text && text->style.useFillSeriesSpec() && text->style.fillSeriesType >= 4 && text->style.fillSeriesType <= 6;
     if (!imageSeries)
         text = nullptr;
     const UInt32 key = text ? text->fillSeriesImages[cell] : 0;

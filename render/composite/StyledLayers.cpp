@@ -266,12 +266,16 @@ SInt16 FillSeriesUnitOfType(UInt16 type, SInt16 current)
 {
     switch (type) {
     case 1:
-    case 4: return 0;
+    case 4:
+        return 0;
     case 2:
-    case 5: return 1;
+    case 5:
+        return 1;
     case 3:
-    case 6: return 2;
-    default: return current;
+    case 6:
+        return 2;
+    default:
+        return current;
     }
 }
 
@@ -539,8 +543,8 @@ void PaintMainFillLayer(CDrawObject* d, GWorldPtr world, Boolean useWorldRect)
             if (series) {
                 // Letters, words or lines take the series' colours in turn.
                 const SInt16 index = unit == 1 ? SInt16(glyph->attributes[1])
-                    : unit == 2                 ? SInt16(glyph->attributes[2])
-                                                : SInt16(i);
+                    : unit == 2                ? SInt16(glyph->attributes[2])
+                                               : SInt16(i);
                 PaintFillSeriesGlyph(d, region, index);
             } else {
                 paint_blend_dispatch(region, s.mainFillType, pattern, s.mainFillDirection, s.mainInOut);

@@ -1,19 +1,19 @@
-#include "cocoa/TypesettingPalette.h"
 #include "cocoa/FillSeriesControls.h"
-#include "cocoa/text/DistortionSettings.h"
-#include "model/ObjectAccess.h"
-#include "styles/StyleRecord.h"
+#include "cocoa/TypesettingPalette.h"
 #include "cocoa/TypesettingScales.h"
+#include "cocoa/text/DistortionSettings.h"
 #include "cocoa/text/ObjectTextBridge.h"
 #include "cocoa/text/ZQTextContainer.h"
 #include "cocoa/text/ZQTextStorage.h"
 #include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
 #include "model/SelectionQueries.h"
-#include "support/DocumentFixture.h"
 #include "panels/PanelServices.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/toolbox/Menus.h"
 #include "shell/window/MenuTables.h"
+#include "styles/StyleRecord.h"
+#include "support/DocumentFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -334,7 +334,7 @@ TEST_F(TypesettingPaletteTest, PreviewWellsShowTheChoiceAndFollowTheirMenus)
 
     const MenuRef savedSeries = gFillSeriesMenu, savedShapes = gLetterShapeMenu;
     auto menu = [](MenuID id, const char* title) {
-        Str255 t {};
+        Str255 t{};
         lv::set_pstring(t, title);
         return NewMenu(id, t);
     };
@@ -346,10 +346,7 @@ TEST_F(TypesettingPaletteTest, PreviewWellsShowTheChoiceAndFollowTheirMenus)
         SInt16 item;
         SInt32 kindShown, shapeShown;
     } steps[] = {
-        { gFillSeriesMenu, 2, 4, 10 },
-        { gLetterShapeMenu, 3, 4, 12 },
-        { same, 7, 9, 12 },
-        { text, 5, 9, 12 },
+        { gFillSeriesMenu, 2, 4, 10 }, { gLetterShapeMenu, 3, 4, 12 }, { same, 7, 9, 12 }, { text, 5, 9, 12 },
         { gFillSeriesMenu, 0, 9, 12 },
     };
     for (const Step& st : steps) {

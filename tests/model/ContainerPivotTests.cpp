@@ -89,5 +89,4 @@ TEST_F(ContainerPivotTest, ADragsPivotsAreMadeAtTheCentreAndAllFreed)
     EXPECT_FALSE((*panel)->tempData);
     EXPECT_EQ(ContainerPivotCount(), 0u);
 }
-
 }

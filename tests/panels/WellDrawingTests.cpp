@@ -10,8 +10,8 @@
 #include "foundation/files/LibraryFiles.h"
 #include "platform/files/Resources.h"
 #include "platform/media/RasterFiles.h"
-#include "support/InstalledLibrary.h"
 #include "support/ImagePredicate.h"
+#include "support/InstalledLibrary.h"
 #include "support/OutsideTools.h"
 #include "support/ProgramState.h"
 
@@ -35,8 +35,9 @@ void write_halves(const fs::path& path, int width, int height, UInt32 top, UInt3
         for (int x = 0; x < width; ++x)
             pixels[std::size_t(y * width + x)] = y < height / 2 ? top : bottom;
     ASSERT_EQ(lv::write_raster_file(lv::RasterFormat::PNG,
-                  { pixels.data(), std::size_t(width), std::size_t(height), std::size_t(width) }, {}, path.string()),
-        noErr);
+                                    { pixels.data(), std::size_t(width), std::size_t(height), std::size_t(width) }, {},
+                                    path.string()),
+              noErr);
 }
 
 // A 32-bit world the size of a view, flipped as the views hand their contexts over: y
@@ -44,13 +45,11 @@ void write_halves(const fs::path& path, int width, int height, UInt32 top, UInt3
 struct ViewContext {
     std::size_t width, height;
     CGContextRef context = nullptr;
-    ViewContext(std::size_t w, std::size_t h)
-        : width(w)
-        , height(h)
+    ViewContext(std::size_t w, std::size_t h) : width(w), height(h)
     {
         CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
         context = CGBitmapContextCreate(nullptr, w, h, 8, w * 4, space,
-            kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
+                                        kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
         CGColorSpaceRelease(space);
         CGContextSetRGBFillColor(context, 1, 1, 1, 1);
         CGContextFillRect(context, CGRectMake(0, 0, CGFloat(w), CGFloat(h)));
@@ -103,7 +102,8 @@ TEST_F(WellDrawing, ImagesStandUprightInTheWellAndOnTheDraggedPage)
 
     const std::vector<std::uint8_t> pdf = well.pdfData(CGSizeMake(40, 40));
     ASSERT_FALSE(pdf.empty());
-    std::ofstream((folder / "well.pdf"), std::ios::binary).write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
+    std::ofstream((folder / "well.pdf"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(pdf.data()), std::streamsize(pdf.size()));
     lv::test::Image page;
     ASSERT_TRUE(lv::test::rasterise_pdf((folder / "well.pdf").string(), (folder / "well").string(), page, 72));
     ASSERT_EQ(page.width, 40);
@@ -159,7 +159,7 @@ TEST_F(WellDrawing, TheDropWellShowsWhatCameAndNamesWhereFrom)
 
     // Image data has no name; data that is no image leaves the picture as it was.
     std::ifstream in(folder / "blue.png", std::ios::binary);
-    const std::vector<std::uint8_t> png { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
+    const std::vector<std::uint8_t> png{ std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
     ASSERT_TRUE(well.performDrop(false, {}, png));
     EXPECT_EQ(well.title(), "(no name)");
     ASSERT_NE(well.image(), nullptr);
@@ -177,7 +177,7 @@ TEST_F(WellDrawing, TheCustomWellDrawsItsImageAHundredPointsLeft)
     std::vector<UInt32> pixels(200 * 50);
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = i % 200 < 100 ? kRed : kBlue;
-    const lv::RasterImage raster { 200, 50, pixels, 72, 72, 4 };
+    const lv::RasterImage raster{ 200, 50, pixels, 72, 72, 4 };
     CGImageRef image = lv::well_image_from_raster(raster);
     CustomImageWell well;
     well.setImage(image);

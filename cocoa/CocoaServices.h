@@ -55,6 +55,13 @@ namespace lv {
 void reset_cocoa_layer();
 }
 
+// ---- TypesettingPalette.h ----
+
+// The pointer rests on item `item` of a menu: when it is the fill-series kind or the
+// letter shape menu, the typesetting palette's preview well of it shows that item.
+// Answers 0.
+SInt32 ShowCocoaMenuItemPreview(MenuRef menu, SInt16 item);
+
 // ---- ProgressPanel.h ----
 
 // The progress panel's own check (the Help menu): the panel steps from 0.1 to 1.0, and

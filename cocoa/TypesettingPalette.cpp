@@ -1,30 +1,34 @@
 #include "cocoa/TypesettingPalette.h"
 
-#include "cocoa/TypesettingScales.h"
 #include "cocoa/ColorPanelBridge.h"
 #include "cocoa/FillSeriesControls.h"
 #include "cocoa/TextEditorWindow.h"
+#include "cocoa/TypesettingScales.h"
 #include "cocoa/ZQTextView.h"
 #include "cocoa/text/DistortionSettings.h"
 #include "cocoa/text/ZQController.h"
 #include "cocoa/text/ZQTextContainer.h"
 #include "cocoa/text/ZQTextStorage.h"
-#include "panels/PanelServices.h"
+#include "foundation/MenuCommandCalls.h"
 #include "foundation/ResetRegistry.h"
-#include "model/WindowControlBlock.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "model/ObjectRecords.h"
 #include "model/SelectionQueries.h"
+#include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
+#include "panels/PanelServices.h"
 #include "platform/cf/CFString.h"
+#include "platform/core/MacRoman.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/ColorPanel.h"
 #include "platform/toolbox/HIView.h"
+#include "platform/toolbox/Menus.h"
 #include "render/ObjectRendering.h"
+#include "shell/window/MenuTables.h"
 #include "views/LiveOverlay.h"
 
 #include <algorithm>
@@ -88,6 +92,15 @@ constexpr SInt16 kWindowWidth = 380;
 constexpr SInt16 kRowHeight = 26;
 constexpr SInt16 kLabelLeft = 10, kSliderLeft = 104, kSliderRight = 224, kFieldLeft = 230, kFieldRight = 268;
 constexpr SInt16 kButtonLeft = 272, kButtonRight = 322;
+// The preview wells of the fill-series kind and the letter shape, right of the rows they
+// belong to; each spans two rows.
+constexpr SInt16 kPreviewLeft = 328, kPreviewRight = 376;
+constexpr SInt32 kKindPreviewRow = 10, kShapePreviewRow = 16;
+// Preview pictures: the fill-series kind menu's item n shows picture n + 2, the letter
+// shape menu's item n picture n + 9.
+constexpr SInt32 kKindPictureOffset = 2, kShapePictureOffset = 9;
+constexpr SInt16 kTextMenuID = 144, kFirstLetterShapeItem = 20;
+constexpr SInt32 kLetterShapeCount = 9;
 
 // The palette: its window and controls, its slider values (kept here so the palette
 // answers the same whether or not its window exists) and the fields' texts.
@@ -112,6 +125,9 @@ struct Palette {
     std::array<ControlRef, kWellCount> wells {};
     std::array<RGBColor, kWellCount> wellColors {};
     SInt32 activeWell = -1;
+    // The preview wells of the kind and letter-shape menus.
+    ControlRef kindDisplay = nullptr;
+    ControlRef shapeDisplay = nullptr;
     SInt32 capsColumn = 0;
     SInt32 alignmentColumn = 0;
     float lineTightness = 0; // points
@@ -539,6 +555,78 @@ void load_well_colors(ObjectRecHandle h)
     redraw_wells();
 }
 
+// ---- the preview wells ----
+
+// The kind menu's item of the series in effect (1 for none), and the letter shape menu's.
+SInt32 kind_menu_item()
+{
+    const FillSeriesControls& f = lv::fill_series_controls();
+    return f.useFillSeries && f.kind >= 1 && f.kind <= 6 ? f.kind + 1 : 1;
+}
+
+SInt32 shape_menu_item() { return std::max<SInt32>(1, gDistortionSettings.menuItem); }
+
+// The wells show the kind and the letter shape in effect.
+void show_previews()
+{
+    Palette& p = palette();
+    if (p.kindDisplay)
+        lv::set_preview_well_index(p.kindDisplay, kind_menu_item() + kKindPictureOffset, false);
+    if (p.shapeDisplay)
+        lv::set_preview_well_index(p.shapeDisplay, shape_menu_item() + kShapePictureOffset, false);
+}
+
+// Pops `menu` up beside the well, the item in effect level with its top, so that the well
+// stays in view while it follows the pointer; answers the item chosen, 0 for none.
+SInt16 pop_up_beside(ControlRef well, MenuRef menu, SInt16 current)
+{
+    WindowRef window = well ? GetControlOwner(well) : nullptr;
+    HIRect frame{};
+    if (!window || !menu || HIViewGetFrame(well, &frame) != noErr)
+        return 0;
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const long chosen = PopUpMenuSelect(menu, SInt16(content.top + SInt16(frame.origin.y)),
+                                        SInt16(content.left + SInt16(frame.origin.x + frame.size.width) + 4), current);
+    return (chosen >> 16) == GetMenuID(menu) ? SInt16(chosen & 0xFFFF) : 0;
+}
+
+void kind_display_pressed(ControlRef well)
+{
+    const SInt16 item = pop_up_beside(well, gFillSeriesMenu, SInt16(kind_menu_item()));
+    if (item > 0)
+        lv::typesetting_fill_series_kind_chosen(item - 1);
+    show_previews(); // a menu left without a choice shows the kind in effect again
+}
+
+void shape_display_pressed(ControlRef well)
+{
+    const SInt16 item = pop_up_beside(well, gLetterShapeMenu, SInt16(shape_menu_item()));
+    if (item > 0)
+        lv::typesetting_letter_shape_chosen(item - 1);
+    show_previews();
+}
+
+Rect preview_rect(SInt32 row)
+{
+    Rect r = row_rect(row, kPreviewLeft, kPreviewRight);
+    r.bottom = SInt16(r.top + kRowHeight + 20);
+    return r;
+}
+
+// The series settings changed: the wells, the rows and the previews show them, and the
+// text is drawn with them. Images by letter, word or line show the series' images.
+void series_changed()
+{
+    if (ObjectRecHandle text = selected_plain_text()) {
+        load_well_colors(text);
+        lv::load_image_wells(text);
+    }
+    show_choices();
+    show_previews();
+    force_text_update(nullptr);
+}
+
 // The text a series colour goes to: the selected text the active object stands for,
 // else the first selected text.
 ObjectRecHandle series_target(ObjectRecHandle object)
@@ -681,6 +769,10 @@ void build_window()
     static constexpr const char* kCaps[] = { "Normal", "Small", "All" };
     for (std::size_t i = 0; i < p.caps.size(); ++i)
         p.caps[i] = make_button(4, SInt16(kSliderLeft + i * 72), SInt16(kSliderLeft + i * 72 + 70), kCaps[i], true);
+    p.kindDisplay = lv::make_preview_well(p.window, preview_rect(kKindPreviewRow),
+                                          kind_menu_item() + kKindPictureOffset, kind_display_pressed);
+    p.shapeDisplay = lv::make_preview_well(p.window, preview_rect(kShapePreviewRow),
+                                           shape_menu_item() + kShapePictureOffset, shape_display_pressed);
     make_text(kWellRow, kLabelLeft, kSliderLeft - 4, "Series colours");
     for (std::size_t i = 0; i < kWellCount; ++i)
         p.wells[i] = make_well(i);
@@ -724,6 +816,7 @@ void forget_dead_window()
     p.resetSeries = p.resetShapeLevel = p.resetShapeStart = p.repeat = nullptr;
     p.choices = {};
     p.wells = {};
+    p.kindDisplay = p.shapeDisplay = nullptr;
 }
 
 // ---- loading from an object ----
@@ -777,6 +870,7 @@ void load_from(ObjectRecHandle h)
     show_slider(TypesettingControl::letterShapeLevel, gDistortionSettings.level);
     show_slider(TypesettingControl::letterShapeStart, gDistortionSettings.offset);
     show_choices();
+    show_previews();
     fill_fields();
     p.loading = false;
 }
@@ -918,14 +1012,29 @@ void typesetting_choice_made(TypesettingChoice choice, SInt32 column)
     case TypesettingChoice::hyphenation: lv::hyphenation_chosen(column); break;
     case TypesettingChoice::count: return;
     }
-    // Images by letter, word or line show the series' images in the wells.
-    if (ObjectRecHandle text = selected_plain_text()) {
-        load_well_colors(text);
-        lv::load_image_wells(text);
-    }
-    show_choices();
-    force_text_update(nullptr);
+    series_changed();
 }
+
+void typesetting_fill_series_kind_chosen(SInt32 index)
+{
+    if (lv::choose_fill_series_kind(index))
+        series_changed();
+    else
+        show_previews(); // beeped; the kind in effect stays
+}
+
+void typesetting_letter_shape_chosen(SInt32 index)
+{
+    if (index < 0 || index >= kLetterShapeCount)
+        return;
+    // As the Text menu's letter shapes choose it, for every selected text.
+    lv::handle_menu_command(SInt32(kTextMenuID) << 16 | (kFirstLetterShapeItem + index));
+    force_text_update(nullptr);
+    show_previews();
+}
+
+ControlRef typesetting_kind_display() { return palette().kindDisplay; }
+ControlRef typesetting_shape_display() { return palette().shapeDisplay; }
 
 SInt32 typesetting_choice(TypesettingChoice choice) { return choice_column(choice); }
 
@@ -1043,4 +1152,30 @@ Boolean applyFillSeriesColorChange(ObjectRecHandle object, const RGBColor* color
     lv::redraw_changed_text(target);
     show_choices();
     return true;
+}
+
+SInt32 ShowCocoaMenuItemPreview(MenuRef menu, SInt16 item)
+{
+    Palette& p = palette();
+    if (item <= 0 || !menu || !p.window)
+        return 0;
+    // The menus are told apart by their titles, as the popups' menus carry them.
+    Str255 title{};
+    GetMenuTitle(menu, title);
+    auto titled = [&title](MenuRef other) {
+        if (!other)
+            return false;
+        Str255 t{};
+        GetMenuTitle(other, t);
+        return bool(EqualString(title, t, false, false));
+    };
+    // Only the preview follows the pointer; the settings change when an item is chosen.
+    if (titled(gFillSeriesMenu)) {
+        if (p.kindDisplay)
+            lv::set_preview_well_index(p.kindDisplay, item + kKindPictureOffset, true);
+    } else if (titled(gLetterShapeMenu)) {
+        if (p.shapeDisplay)
+            lv::set_preview_well_index(p.shapeDisplay, item + kShapePictureOffset, true);
+    }
+    return 0;
 }

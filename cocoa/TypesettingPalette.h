@@ -7,6 +7,7 @@
 #include "cocoa/text/EditorCalls.h"
 #include "model/ModelTypes.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/Menus.h"
 
 #include <string>
 
@@ -21,6 +22,10 @@ SInt32 SyncTypesettingPaletteToObject(ObjectRecHandle text);
 Boolean fillSeriesColorWellIsActive(SInt32* index);
 Boolean colorChangeIsForFillSeries(SInt32* index);
 Boolean applyFillSeriesColorChange(ObjectRecHandle object, const RGBColor* color, float alpha, SInt32 index);
+
+// The pointer rests on item `item` of a menu: when it is the fill-series kind or the
+// letter shape menu, the palette's preview well of it shows that item. Answers 0.
+SInt32 ShowCocoaMenuItemPreview(MenuRef menu, SInt16 item);
 
 namespace lv {
 
@@ -65,6 +70,16 @@ void typesetting_caps_column_chosen(SInt32 column);
 // hyphenation none, some or full.
 enum class TypesettingChoice { series, unit, overlap, fillBy, hyphenation, count };
 void typesetting_choice_made(TypesettingChoice choice, SInt32 column);
+// The fill-series kind menu's item `index` + 1 (0 none, 1-3 colours, 4-6 images by
+// letter, word or line; a larger index beeps) and the letter shape menu's (0 none, 1-8
+// the shapes), for the selected text.
+void typesetting_fill_series_kind_chosen(SInt32 index);
+void typesetting_letter_shape_chosen(SInt32 index);
+// The preview wells of the kind and the letter shape: each shows the picture of the
+// choice in effect, or of the item under the pointer while its menu is open; a press pops
+// the menu up over it.
+ControlRef typesetting_kind_display();
+ControlRef typesetting_shape_display();
 SInt32 typesetting_choice(TypesettingChoice choice);
 void typesetting_repeat_changed(bool repeat);
 void typesetting_alignment_column_chosen(SInt32 column);

@@ -1,6 +1,7 @@
 // The View menu's Developer submenu: the OpenGL layer's test windows, the switch that lets
 // held keys act as its developer switches, and the demonstrations (the GL ones, the view
-// transition and the Core Image windows).
+// transition, the Core Image windows and the plain image wells) and the text system's
+// diagnostics.
 #include "cocoa/ControllerDiagnostics.h"
 #include "cocoa/FancyTransitionWindow.h"
 #include "cocoa/ZQTextView.h"
@@ -13,6 +14,7 @@
 #include "opengl/demos/DemoWindow.h"
 #include "opengl/demos/ServiceBrowseTest.h"
 #include "panels/coreimage/CIDemoWindows.h"
+#include "panels/wells/DragDropWells.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/MenuTables.h"
 
@@ -36,13 +38,14 @@ enum DeveloperItem : SInt16 {
     kFoldingItem = 16,
     kNetworkBrowseItem = 17,
     kATSUITestItem = 18,
-    kLogEditorTextItem = 20,
-    kLogEditorStringItem = 21,
-    kLogTextDetailsItem = 22,
-    kChangeTextObjectTestItem = 23,
-    kOverlapFusedItem = 24,
-    kOverlapBackToFrontItem = 25,
-    kOverlapFrontToBackItem = 26,
+    kImageWellsItem = 19,
+    kLogEditorTextItem = 21,
+    kLogEditorStringItem = 22,
+    kLogTextDetailsItem = 23,
+    kChangeTextObjectTestItem = 24,
+    kOverlapFusedItem = 25,
+    kOverlapBackToFrontItem = 26,
+    kOverlapFrontToBackItem = 27,
 };
 
 void developer_menu(SInt16 item)
@@ -107,6 +110,9 @@ void developer_menu(SInt16 item)
         break;
     case kATSUITestItem:
         (void)StartATSUITest(); // without its window the test does not start
+        break;
+    case kImageWellsItem:
+        (void)lv::open_image_wells_window();
         break;
     case kLogEditorTextItem:
         logCocoaTextStuff(1);

@@ -90,3 +90,15 @@ ZQImageMatrix* image_well_matrix();
 // Tests answer the file chooser a click on a cell opens.
 void set_image_well_file_chooser(std::string (*choose)());
 }
+
+// ---- wells/PreviewWells.cpp ----
+
+namespace lv {
+// A well in `window` at `bounds` (window-local) that shows preview picture `index` of the
+// fill library; a press on it runs `pressed` with the well (null: nothing).
+ControlRef make_preview_well(WindowRef window, const Rect& bounds, SInt32 index, void (*pressed)(ControlRef));
+// Shows preview picture `index`; with `now` drawn at once, before the event ends.
+void set_preview_well_index(ControlRef well, SInt32 index, bool now);
+// The picture the well shows (0 for no preview well).
+SInt32 preview_well_index(ControlRef well);
+}

@@ -408,6 +408,7 @@ resource 'MENU' 170 "Developer" {
     item "Folding Demonstrations"
     item "Network Browse Test"
     item "ATSUI Test"
+    item "Image Wells"
     item "-"
     item "Log Editor Text"
     item "Log Editor String"

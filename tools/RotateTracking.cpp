@@ -1,4 +1,5 @@
 #include "tools/RotateTracking.h"
+#include "cocoa/CocoaServices.h"
 
 #include "foundation/geometry/PlaneGeometry.h"
 #include "model/CurrentDocument.h"
@@ -125,6 +126,9 @@ OSStatus TrackRotateSelectionDrag(WindowRef window, EventRef event, WindowContro
     bool first = true;
     std::vector<RotationStartState> startStates;
     int pass = 0;
+    // Container panels turn about the pivots they hold for the length of the drag.
+    if (down)
+        (void)SaveContainerPivots();
     if (down)
         lv::track_drag(window, &mouse, &inner, [&] {
             gTrackingPoint = mouse;
@@ -158,6 +162,7 @@ OSStatus TrackRotateSelectionDrag(WindowRef window, EventRef event, WindowContro
         restore_rotation_start_states(startStates, float(total));
         gFileIsDirty = 1;
     }
+    FreeContainerPivots();
     EndOverlayTracking(window);
     return eventNotHandledErr;
 }

@@ -113,7 +113,6 @@ void lv::reset_text_drawing_state()
     gTopAnnotationExtra = 0;
     gStyledGlyphDrawing = 0;
     gSuspendFillSeriesColoring = 0;
-    gFillSeriesUnit = 0;
     gUserChangedFontPanelFont = 0;
     NSFontManager::sharedFontManager().setSelectedFont(std::nullopt);
     gCurTextBox = {};

@@ -8,13 +8,13 @@
 #include "platform/appkit/LineBreaking.h"
 #include "platform/appkit/NotificationCenter.h"
 #include "platform/core/SafeMath.h"
+#include "render/composite/StyledLayers.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 const char* const kTextStorageStatisticsDidChangeNotification = "WQTextStorageStatisticsDidChangeNotification";
 UInt8 gSuspendFillSeriesColoring = 0;
-SInt16 gFillSeriesUnit = 0;
 
 namespace {
 
@@ -207,22 +207,7 @@ void ZQTextStorage::fixAttributesInRange(NSRange range)
     const bool own = lv::text_storage((*object)->nsTextStorage) == this;
     if (!own && !(editor && controller && controller->editorTextStorage() == this))
         return;
-    switch (t->style.fillSeriesType) {
-    case 1:
-    case 4:
-        gFillSeriesUnit = 0;
-        break;
-    case 2:
-    case 5:
-        gFillSeriesUnit = 1;
-        break;
-    case 3:
-    case 6:
-        gFillSeriesUnit = 2;
-        break;
-    default:
-        break;
-    }
+    gFillSeriesUnit = FillSeriesUnitOfType(t->style.fillSeriesType, gFillSeriesUnit);
     const UInt32 n = length();
     text().removeForegroundColor({ 0, n });
     auto colour = [&](SInt16 unit, NSRange r) {

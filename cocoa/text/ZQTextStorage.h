@@ -40,9 +40,6 @@ extern const char* const kTextStorageStatisticsDidChangeNotification; // "WQText
 
 // While non-zero, fixing attributes does no fill-series colouring.
 extern UInt8 gSuspendFillSeriesColoring;
-// Unit of the fill series last applied: 0 per character, 1 per word, 2 per line.
-// LV_STANDIN("cocoa") FIXME: the least the text storage's fill-series colouring needs; the fill-series controls complete it with the drawing of fill series that reads it.
-extern SInt16 gFillSeriesUnit;
 
 // The colour of unit `n` of the style's fill series (palette colours of the current
 // container text object, else the fallback palette); returns 1.

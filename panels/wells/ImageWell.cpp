@@ -1,4 +1,6 @@
 #include "panels/wells/ImageWell.h"
+#include "panels/wells/WellImages.h"
+#include "panels/wells/WellPictures.h"
 
 #include "documents/ImageCatalog.h"
 #include "foundation/ResetRegistry.h"
@@ -28,94 +30,6 @@ ObjectRecHandle g_target = nullptr;
 
 void reset_image_wells() { g_target = nullptr; }
 const lv::RegisterReset g_reset_image_wells("image wells", 530, reset_image_wells);
-
-void log_failure(const char* what, const std::string& path, int err)
-{
-    std::fprintf(stderr, "Lettrovane: %s \"%s\" failed (error %d).\n", what, path.c_str(), err);
-}
-
-// An image of straight 0xAARRGGBB pixels, premultiplied for drawing.
-CGImageRef image_from_raster(const lv::RasterImage& raster)
-{
-    if (raster.width == 0 || raster.height == 0)
-        return nullptr;
-    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
-    CGContextRef c = CGBitmapContextCreate(nullptr, raster.width, raster.height, 8, raster.width * 4, space,
-        kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
-    CGColorSpaceRelease(space);
-    if (!c)
-        return nullptr;
-    auto* data = static_cast<std::uint8_t*>(CGBitmapContextGetData(c));
-    const std::size_t rowBytes = CGBitmapContextGetBytesPerRow(c);
-    for (std::size_t y = 0; y < raster.height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(data + y * rowBytes);
-        for (std::size_t x = 0; x < raster.width; ++x) {
-            const std::uint32_t p = raster.pixels[y * raster.width + x];
-            const std::uint32_t a = p >> 24;
-            auto mul = [a](std::uint32_t v) { return (v * a + 127) / 255; };
-            row[x] = a << 24 | mul((p >> 16) & 0xFF) << 16 | mul((p >> 8) & 0xFF) << 8 | mul(p & 0xFF);
-        }
-    }
-    CGImageRef image = CGBitmapContextCreateImage(c);
-    CGContextRelease(c);
-    return image;
-}
-
-// The image's pixels back as straight words.
-lv::RasterImage raster_from_image(CGImageRef image)
-{
-    lv::RasterImage out;
-    if (!image)
-        return out;
-    const std::size_t w = CGImageGetWidth(image), h = CGImageGetHeight(image);
-    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
-    CGContextRef c = CGBitmapContextCreate(nullptr, w, h, 8, w * 4, space,
-        kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
-    CGColorSpaceRelease(space);
-    if (!c)
-        return out;
-    CGContextDrawImage(c, CGRectMake(0, 0, CGFloat(w), CGFloat(h)), image);
-    const auto* data = static_cast<const std::uint8_t*>(CGBitmapContextGetData(c));
-    const std::size_t rowBytes = CGBitmapContextGetBytesPerRow(c);
-    out.width = w;
-    out.height = h;
-    out.pixels.resize(w * h);
-    for (std::size_t y = 0; y < h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(data + y * rowBytes);
-        for (std::size_t x = 0; x < w; ++x) {
-            const std::uint32_t p = row[x], a = p >> 24;
-            auto un = [a](std::uint32_t v) { return a ? std::min<std::uint32_t>(255, (v * 255 + a / 2) / a) : 0; };
-            out.pixels[y * w + x] = a << 24 | un((p >> 16) & 0xFF) << 16 | un((p >> 8) & 0xFF) << 8 | un(p & 0xFF);
-        }
-    }
-    CGContextRelease(c);
-    return out;
-}
-
-std::vector<std::uint8_t> read_all(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return { std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>() };
-}
-
-// A scratch file for a writer that wants a path; removed when it goes.
-struct ScratchFile {
-    std::string path;
-    explicit ScratchFile(const char* suffix)
-    {
-        std::string pattern = lv::temporary_directory() + "/lettrovane-well-XXXXXX";
-        if (lv::make_unique_file(&pattern) == 0) {
-            (void)lv::remove_path(pattern);
-            path = pattern + suffix;
-        }
-    }
-    ~ScratchFile()
-    {
-        if (!path.empty())
-            (void)lv::remove_path(path);
-    }
-};
-
 }
 
 WindowControlBlock* lv::image_well_document()
@@ -189,24 +103,24 @@ bool ZQImageView::performDrop(const std::vector<std::string>& paths, const std::
     const std::string folder = lv::document_contents_folder(block);
     std::string name = kDroppedImageName;
     if (OSErr err = MakeUniqueImageName(folder, &name); err != noErr) {
-        log_failure("Naming the dropped image in", folder, err);
+        lv::log_well_failure("Naming the dropped image in", folder, err);
         return true;
     }
     // Written beside its place and copied to a name no file has, so nothing is replaced.
-    ScratchFile scratch(".png");
+    lv::WellScratchFile scratch(".png");
     if (scratch.path.empty())
         return true;
     {
         std::ofstream out(scratch.path, std::ios::binary);
         out.write(reinterpret_cast<const char*>(pngData.data()), std::streamsize(pngData.size()));
         if (!out) {
-            log_failure("Writing the dropped image", scratch.path, ioErr);
+            lv::log_well_failure("Writing the dropped image", scratch.path, ioErr);
             return true;
         }
     }
     const std::string target = folder + "/" + name;
     if (OSErr err = lv::copy_file_with_forks(scratch.path, target); err != noErr) {
-        log_failure("Copying the dropped image to", target, err);
+        lv::log_well_failure("Copying the dropped image to", target, err);
         return true;
     }
     if (!acceptBundleImageFile(ZQXFileSpec { folder, name }))
@@ -227,19 +141,19 @@ bool ZQImageView::setImageWithFileCopiedIntoBundle(const std::string& path)
     // file among them) is refused before a byte is copied.
     lv::RasterImage probe;
     if (OSErr err = lv::read_raster_thumbnail(path, kThumbnailSide, probe); err != noErr) {
-        log_failure("Reading the dropped picture", path, err);
+        lv::log_well_failure("Reading the dropped picture", path, err);
         return false;
     }
     std::string name;
     bool alreadyThere = false;
     if (OSErr err = lv::choose_package_name(path, folder, &name, &alreadyThere); err != noErr) {
-        log_failure("Finding a free name in the document for", path, err);
+        lv::log_well_failure("Finding a free name in the document for", path, err);
         return false;
     }
     const std::string target = folder + "/" + name;
     if (!alreadyThere) {
         if (OSErr err = lv::copy_file_with_forks(path, target); err != noErr) {
-            log_failure("Copying the image into the document", path, err);
+            lv::log_well_failure("Copying the image into the document", path, err);
             return false;
         }
     }
@@ -259,7 +173,8 @@ bool ZQImageView::acceptBundleImageFile(const ZQXFileSpec& file)
         return false;
     if (other) {
         // The catalogue names other bytes so: this file must not take the name.
-        log_failure("Registering an image whose name the document uses for another image", file.path(), dupFNErr);
+        lv::log_well_failure("Registering an image whose name the document uses for another image", file.path(),
+                             dupFNErr);
         return false;
     }
     m_imageKey = kPendingKey;
@@ -270,7 +185,7 @@ bool ZQImageView::acceptBundleImageFile(const ZQXFileSpec& file)
                              : RegisterFillSeriesImage(block, file, &key, -1, nullptr, catalogued);
     if (err != noErr && !(c < 0 && err == -1)) {
         m_imageKey = 0;
-        log_failure("Registering the image", file.path(), err);
+        lv::log_well_failure("Registering the image", file.path(), err);
         return false;
     }
     m_imageKey = key;
@@ -308,7 +223,7 @@ bool ZQImageView::setImageWithFile(const std::string& path)
     lv::RasterImage thumb;
     if (lv::read_raster_thumbnail(path, kThumbnailSide, thumb) != noErr)
         return false;
-    CGImageRef image = image_from_raster(thumb);
+    CGImageRef image = lv::well_image_from_raster(thumb);
     if (!image)
         return false;
     CGImageRelease(m_image);
@@ -350,14 +265,9 @@ void ZQImageView::draw(CGContextRef context, CGRect bounds) const
         return;
     CGContextSaveGState(context);
     if (m_image) {
-        // The thumbnail fitted into the well, keeping its proportions.
-        const CGFloat w = CGFloat(CGImageGetWidth(m_image)), h = CGFloat(CGImageGetHeight(m_image));
-        const CGFloat scale = std::min(bounds.size.width / w, bounds.size.height / h);
-        const CGRect r = CGRectMake(bounds.origin.x + (bounds.size.width - w * scale) / 2,
-            bounds.origin.y + (bounds.size.height - h * scale) / 2, w * scale, h * scale);
-        CGContextDrawImage(context, r, m_image);
-    } else {
-        // No document image: an empty cell, lightly hatched so it reads as a drop target.
+        lv::draw_well_image(context, bounds, m_image);
+    } else if (m_imageKey != 0 || !DrawFillSeriesCellPreview(bounds, m_indexOfCurPreview, context, g_target)) {
+        // Nothing to show: an empty well, lightly hatched so it reads as a drop target.
         CGContextSetRGBFillColor(context, 0.93, 0.93, 0.93, 1);
         CGContextFillRect(context, bounds);
         CGContextSetRGBStrokeColor(context, 0.75, 0.75, 0.75, 1);
@@ -374,41 +284,11 @@ void ZQImageView::draw(CGContextRef context, CGRect bounds) const
     CGContextRestoreGState(context);
 }
 
-std::vector<std::uint8_t> ZQImageView::tiffData() const
-{
-    if (!m_image)
-        return {};
-    const lv::RasterImage raster = raster_from_image(m_image);
-    ScratchFile scratch(".tif");
-    if (scratch.path.empty())
-        return {};
-    const lv::RasterView view { raster.pixels.data(), raster.width, raster.height, raster.width };
-    if (OSErr err = lv::write_raster_file(lv::RasterFormat::TIFF, view, {}, scratch.path); err != noErr) {
-        log_failure("Writing the dragged image as TIFF to", scratch.path, err);
-        return {};
-    }
-    return read_all(scratch.path);
-}
+std::vector<std::uint8_t> ZQImageView::tiffData() const { return lv::well_tiff_data(m_image); }
 
 std::vector<std::uint8_t> ZQImageView::pdfData(CGSize bounds) const
 {
-    if (!m_image || bounds.width <= 0 || bounds.height <= 0)
+    if (!m_image)
         return {};
-    ScratchFile scratch(".pdf");
-    if (scratch.path.empty())
-        return {};
-    const CGRect box = CGRectMake(0, 0, bounds.width, bounds.height);
-    CGContextRef pdf = lv::pdf_context_create(scratch.path.c_str(), &box);
-    if (!pdf)
-        return {};
-    CGPDFContextBeginPage(pdf, nullptr);
-    draw(pdf, box);
-    CGPDFContextEndPage(pdf);
-    const bool written = lv::pdf_context_close(pdf);
-    CGContextRelease(pdf);
-    if (!written) {
-        log_failure("Writing the dragged image as PDF to", scratch.path, ioErr);
-        return {};
-    }
-    return read_all(scratch.path);
+    return lv::well_pdf_data(bounds, [this](CGContextRef pdf, CGRect box) { draw(pdf, box); });
 }

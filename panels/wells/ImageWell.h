@@ -69,8 +69,8 @@ public:
     void setImage(CGImageRef image);
     CGImageRef image() const { return m_image; }
 
-    // The well's face: its image, else (no document image) its preview picture, and the
-    // red frame of a drag over it.
+    // The well's face: its image, else (no document image) its preview picture or the
+    // cell's library picture, and the red frame of a drag over it.
     void draw(CGContextRef context, CGRect bounds) const;
 
     // ---- as a drag source ----

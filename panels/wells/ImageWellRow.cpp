@@ -147,7 +147,15 @@ void drag_out(SInt32 cell)
     };
     WindowRef own = nullptr;
     Point at {};
-    (void)lv::hand_drag_to_desktop(offer, &own, &at);
+    if (!lv::hand_drag_to_desktop(offer, &own, &at) || !own || own == row().window)
+        return;
+    // Let go over another of the program's windows: it is offered the image as TIFF data.
+    const std::vector<std::uint8_t> tiff = well.tiffData();
+    if (tiff.empty())
+        return;
+    const lv::DropItem item{ { { FlavorType(FOUR_CHAR_CODE("TIFF")), std::string(tiff.begin(), tiff.end()) } },
+                             Rect{ at.v, at.h, at.v, at.h } };
+    (void)lv::deliver_drop(own, at, { item }, kDragInsideSenderApplication); // a window that takes no images refuses it
 }
 
 // A press on the row: a click chooses a file for the cell; a drag of an image moves it

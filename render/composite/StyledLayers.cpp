@@ -1,4 +1,5 @@
 #include "render/composite/StyledLayers.h"
+#include "foundation/ResetRegistry.h"
 
 #include "platform/files/Resources.h"
 #include "render/ImageListLookup.h"
@@ -258,6 +259,26 @@ void FillRgnAtRenderScale(RgnHandle region, const Pattern* pattern)
 
 // ---- Fill series ------------------------------------------------------------------------------
 
+SInt16 gFillSeriesUnit = 0;
+const lv::RegisterReset g_reset_fill_series_unit("fill-series unit", 380, [] { gFillSeriesUnit = 0; });
+
+SInt16 FillSeriesUnitOfType(UInt16 type, SInt16 current)
+{
+    switch (type) {
+    case 1:
+    case 4:
+        return 0;
+    case 2:
+    case 5:
+        return 1;
+    case 3:
+    case 6:
+        return 2;
+    default:
+        return current;
+    }
+}
+
 SInt32 FillSeriesItemIndex(SInt32 n, SInt32 count, SInt32 start, SInt32 offset, Boolean repeat)
 {
     if (count <= 0)
@@ -507,7 +528,9 @@ void PaintMainFillLayer(CDrawObject* d, GWorldPtr world, Boolean useWorldRect)
         else if (!d->drawMainOutline && part.fuzziness > 0)
             g = SInt16(part.fuzziness / 2 * p / 100);
         const SInt32 parts = std::clamp<SInt32>(OutlinePartCount(d->outlineList), 0, kMaxOutlineParts);
-        const UInt16 type = prefix ? prefix->style.fillSeriesType : 0;
+        // The object's own series says what a unit is: the unit last laid out may be
+        // another text's.
+        const SInt16 unit = FillSeriesUnitOfType(prefix ? prefix->style.fillSeriesType : 0, gFillSeriesUnit);
         for (SInt32 i = 0; i < parts; ++i) {
             const OutlinePartRecord* glyph = OutlinePart(d->outlineList, i);
             if (!glyph || (glyph->flags & kOutlinePartHidden))
@@ -519,9 +542,9 @@ void PaintMainFillLayer(CDrawObject* d, GWorldPtr world, Boolean useWorldRect)
             RectRgn(region, &box);
             if (series) {
                 // Letters, words or lines take the series' colours in turn.
-                const SInt16 index = type == 2 || type == 5 ? SInt16(glyph->attributes[1])
-                    : type == 3 || type == 6                ? SInt16(glyph->attributes[2])
-                                                            : SInt16(i);
+                const SInt16 index = unit == 1 ? SInt16(glyph->attributes[1])
+                    : unit == 2                ? SInt16(glyph->attributes[2])
+                                               : SInt16(i);
                 PaintFillSeriesGlyph(d, region, index);
             } else {
                 paint_blend_dispatch(region, s.mainFillType, pattern, s.mainFillDirection, s.mainInOut);

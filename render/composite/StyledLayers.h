@@ -39,6 +39,12 @@ void FillRgnAtRenderScale(RgnHandle region, const Pattern* pattern);
 void PaintFillSeriesGlyph(CDrawObject* drawObject, RgnHandle glyph, SInt16 n);
 // The series item of glyph n for `count` items (start, offset and repeat of the style).
 SInt32 FillSeriesItemIndex(SInt32 n, SInt32 count, SInt32 start, SInt32 offset, Boolean repeat);
+// The unit of the fill series last laid out: 0 per character, 1 per word, 2 per line. The
+// text storage sets it when it colours a text by its series.
+extern SInt16 gFillSeriesUnit;
+// The unit a series type counts in: types 1 and 4 by character (0), 2 and 5 by word (1), 3
+// and 6 by line (2); `current` for a type that names no unit.
+SInt16 FillSeriesUnitOfType(UInt16 type, SInt16 current);
 
 // True when the part's tile settings move, scale, turn, repeat or mirror its content.
 Boolean PartTileSettingsNeedTexturing(int part);

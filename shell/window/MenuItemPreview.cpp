@@ -1,4 +1,5 @@
 #include "shell/window/MenuItemPreview.h"
+#include "cocoa/CocoaServices.h"
 
 #include "documents/records/PageSetupRecord.h"
 #include "foundation/ResetRegistry.h"
@@ -466,6 +467,8 @@ void PositionMenuItemPreview(MenuRef menu, SInt16, SInt16)
 
 void ShowMenuItemPreview(MenuRef menu, SInt16 item)
 {
+    // The typesetting palette's preview wells follow their menus too.
+    (void)ShowCocoaMenuItemPreview(menu, item);
     const SInt16 menuID = menu ? SInt16(GetMenuID(menu)) : 0;
     // A popup menu of a dialog that targets no item previews its current choice.
     if (item == 0 && gPreviewChoiceItem > 0 && menu_shows_current_choice(menuID))

@@ -5,7 +5,6 @@
 #include "cocoa/text/TextOutlinePaths.h"
 #include "cocoa/text/ZQLayoutManager.h"
 #include "foundation/geometry/BezierPathAdditions.h"
-#include "support/DocumentFixture.h"
 #include "model/CurrentObject.h"
 #include "model/SelectionQueries.h"
 #include "platform/appkit/FontManager.h"
@@ -14,9 +13,11 @@
 #include "platform/cf/CFPreferences.h"
 #include "platform/core/TextEdit.h"
 #include "render/RectUtilities.h"
+#include "render/composite/StyledLayers.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/StyleRecord.h"
 #include "support/ArchivedTextWriter.h"
+#include "support/DocumentFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,14 +1,18 @@
-#include "cocoa/TypesettingPalette.h"
 #include "cocoa/FillSeriesControls.h"
-#include "cocoa/text/DistortionSettings.h"
-#include "model/ObjectAccess.h"
-#include "styles/StyleRecord.h"
+#include "cocoa/TypesettingPalette.h"
 #include "cocoa/TypesettingScales.h"
+#include "cocoa/text/DistortionSettings.h"
 #include "cocoa/text/ObjectTextBridge.h"
 #include "cocoa/text/ZQTextContainer.h"
 #include "cocoa/text/ZQTextStorage.h"
 #include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
 #include "model/SelectionQueries.h"
+#include "panels/PanelServices.h"
+#include "platform/core/PascalStrings.h"
+#include "platform/toolbox/Menus.h"
+#include "shell/window/MenuTables.h"
+#include "styles/StyleRecord.h"
 #include "support/DocumentFixture.h"
 
 #include <gtest/gtest.h>
@@ -310,6 +314,59 @@ TEST_F(TypesettingPaletteTest, PaletteWindowIsAFloater)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(lv::make_typesetting_palette(), w) << "one palette";
     EXPECT_EQ(lv::typesetting_palette_window(), w);
+}
+
+// The kind and letter-shape preview wells show the choice in effect, follow the pointer
+// through their menus (told apart by title, in any case) without changing the text, and
+// a choice from their menus applies to the selected text.
+TEST_F(TypesettingPaletteTest, PreviewWellsShowTheChoiceAndFollowTheirMenus)
+{
+    ASSERT_NE(lv::make_typesetting_palette(), nullptr);
+    ControlRef kind = lv::typesetting_kind_display(), shape = lv::typesetting_shape_display();
+    ASSERT_TRUE(kind && shape);
+    EXPECT_EQ(lv::preview_well_index(kind), 3) << "No Series";
+    EXPECT_EQ(lv::preview_well_index(shape), 10) << "No Effect";
+    ObjectRecHandle h = text_object(u"Vane");
+    SyncTypesettingPaletteToObject(h);
+    lv::typesetting_fill_series_kind_chosen(5);
+    EXPECT_EQ(lv::text_data(h)->style.fillSeriesType, 5) << "images by word";
+    EXPECT_EQ(lv::preview_well_index(kind), 8);
+
+    const MenuRef savedSeries = gFillSeriesMenu, savedShapes = gLetterShapeMenu;
+    auto menu = [](MenuID id, const char* title) {
+        Str255 t{};
+        lv::set_pstring(t, title);
+        return NewMenu(id, t);
+    };
+    gFillSeriesMenu = menu(147, "Fill Series");
+    gLetterShapeMenu = menu(141, "Letter Shape");
+    MenuRef same = menu(1470, "FILL SERIES"), text = menu(1440, "Text");
+    struct Step {
+        MenuRef menu;
+        SInt16 item;
+        SInt32 kindShown, shapeShown;
+    } steps[] = {
+        { gFillSeriesMenu, 2, 4, 10 }, { gLetterShapeMenu, 3, 4, 12 }, { same, 7, 9, 12 }, { text, 5, 9, 12 },
+        { gFillSeriesMenu, 0, 9, 12 },
+    };
+    for (const Step& st : steps) {
+        EXPECT_EQ(ShowCocoaMenuItemPreview(st.menu, st.item), 0);
+        EXPECT_EQ(lv::preview_well_index(kind), st.kindShown) << st.item;
+        EXPECT_EQ(lv::preview_well_index(shape), st.shapeShown) << st.item;
+    }
+    EXPECT_EQ(lv::text_data(h)->style.fillSeriesType, 5) << "the pointer only previews";
+    EXPECT_EQ(lv::fill_series_controls().kind, 5);
+    lv::typesetting_fill_series_kind_chosen(9);
+    EXPECT_EQ(lv::text_data(h)->style.fillSeriesType, 5) << "no such kind";
+    EXPECT_EQ(lv::preview_well_index(kind), 8) << "back to the kind in effect";
+
+    lv::typesetting_letter_shape_chosen(2);
+    EXPECT_EQ((*h)->zqExtraInfo.staticWackyResID, 1002) << "Bounce, as the Text menu chooses it";
+    EXPECT_EQ(lv::preview_well_index(shape), 12);
+    for (MenuRef m : { gFillSeriesMenu, gLetterShapeMenu, same, text })
+        DisposeMenu(m);
+    gFillSeriesMenu = savedSeries;
+    gLetterShapeMenu = savedShapes;
 }
 
 } // namespace

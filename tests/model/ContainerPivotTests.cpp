@@ -67,4 +67,26 @@ TEST_F(ContainerPivotTest, PivotsAreKeptPerPanel)
     EXPECT_NEAR(p.y, 10, 1e-9);
 }
 
+// A rotation drag gives each selected container panel a pivot at its centre and its
+// angle, the pair turns in place under it, and the drag's end takes every pivot away.
+TEST_F(ContainerPivotTest, ADragsPivotsAreMadeAtTheCentreAndAllFreed)
+{
+    pair();
+    ObjectRecHandle loose = make(kPanelObject, { 200, 200, 300, 260 }, true);
+    (*panel)->rotateDegrees = 360.0f;
+    EXPECT_EQ(SaveContainerPivots(), 1);
+    ASSERT_NE(GetContainerPivot(panel), nullptr);
+    EXPECT_FLOAT_EQ(GetContainerPivot(panel)->centerX, 50);
+    EXPECT_FLOAT_EQ(GetContainerPivot(panel)->centerY, 50);
+    EXPECT_FLOAT_EQ(GetContainerPivot(panel)->baseAngle, 360);
+    EXPECT_EQ(GetContainerPivot(loose), nullptr) << "only container panels hold pivots";
+    RotateSelectedObjects(30.0f, false);
+    RotateSelectedObjects(15.0f, false);
+    EXPECT_EQ((*panel)->rect.left, 0);
+    EXPECT_EQ((*panel)->rect.top, 0);
+    FreeContainerPivots();
+    EXPECT_EQ(GetContainerPivot(panel), nullptr);
+    EXPECT_FALSE((*panel)->tempData);
+    EXPECT_EQ(ContainerPivotCount(), 0u);
+}
 }

@@ -155,6 +155,24 @@ TEST_F(FillLayers, EachGlyphOfATextTakesItsFillSeriesColour)
     const RGBColor expected[3] = { { 0xD999, 0, 0x23D7 }, { 0, 0x8000, 0x3333 }, { 0x8000, 0, 0x9999 } };
     for (int g = 0; g < 3; ++g)
         EXPECT_TRUE(near(pixel(img, 25 + 40 * g, 25), expected[g], 3)) << g << ": " << std::hex << pixel(img, 25 + 40 * g, 25);
+
+    // Another text laid out by line last leaves this one's series by letter.
+    gFillSeriesUnit = 2;
+    PageWorld again({ 0, 0, 60, 160 });
+    PaintMainFillLayer(d, again.world, false);
+    const Image second = again.image();
+    for (int g = 0; g < 3; ++g)
+        EXPECT_EQ(pixel(second, 25 + 40 * g, 25), pixel(img, 25 + 40 * g, 25)) << g;
+}
+
+TEST(FillSeries, EachSeriesTypeCountsInItsOwnUnit)
+{
+    const struct {
+        UInt16 type;
+        SInt16 unit;
+    } cases[] = { { 1, 0 }, { 4, 0 }, { 2, 1 }, { 5, 1 }, { 3, 2 }, { 6, 2 }, { 0, 7 }, { 9, 7 } };
+    for (const auto& c : cases)
+        EXPECT_EQ(FillSeriesUnitOfType(c.type, 7), c.unit) << c.type;
 }
 
 TEST_F(FillLayers, AShaderFillIsAReliefLitFromTheUpperLeftInThePartColour)

@@ -14,7 +14,7 @@ from scenario_gl_views import developer_item
 from scenario_styling import start, window_named
 
 # Items of the Developer submenu counted in key presses from its first.
-LOG_EDITOR_TEXT = 17
+LOG_EDITOR_TEXT = 18
 # The properties panel: the Author field and the Apply button (content coordinates).
 AUTHOR_FIELD = (200, 22)
 APPLY_BUTTON = (324, 223)

@@ -257,6 +257,132 @@ def panels_image_wells(s):
         s.check_left_clean()
 
 
+# The preview wells of the fill-series kind and the letter shape: right of the rows they
+# belong to (the series kinds from row 10, the letter shape from row 16), two rows high.
+PREVIEW_LEFT, PREVIEW_WIDTH, PREVIEW_HEIGHT = 328, 48, 46
+KIND_PREVIEW_ROW, SHAPE_PREVIEW_ROW = 10, 16
+
+
+def preview_rect(palette, row):
+    from harness import Rect
+    return Rect(palette.x + PREVIEW_LEFT, palette.y + 10 + row * 26, PREVIEW_WIDTH, PREVIEW_HEIGHT)
+
+
+# The menu opens beside the well with the item in effect level with its top; its items are
+# 22 pixels apart.
+MENU_ITEM_HEIGHT = 22
+
+
+def choose_in_preview_menu(s, desk, well, downs, label):
+    """Opens a preview well's menu, rests the pointer on the item `downs` below the one in
+    effect (the well shows it), and chooses it. Answers the screenshot taken while the
+    pointer rests there."""
+    desk.click(*well.center())
+    wait_until(desk.popups, 5, "the menu opens beside the well")
+    time.sleep(0.5)
+    x, y = well.x + well.width + 50, well.y + MENU_ITEM_HEIGHT // 2 + downs * MENU_ITEM_HEIGHT
+    desk.run("xdotool", "mousemove", str(x), str(y - 6))
+    time.sleep(0.2)
+    desk.run("xdotool", "mousemove", str(x), str(y))
+    time.sleep(0.8)
+    resting = s.shot(desk, label, key=True)
+    desk.click(x, y)
+    wait_until(lambda: not desk.popups(), 5, "the menu closes")
+    return resting
+
+
+@scenario("panels-preview-wells")
+def panels_preview_wells(s):
+    desk, program, doc, page = start(s)
+    at, area = text_place(doc)
+    with s.step("a text made, committed and selected, and the typesetting palette opened"):
+        make_text(s, desk, at, "Vane")
+        time.sleep(0.5)
+        desk.key("ctrl+Return")
+        page.click_object(area)
+        text_menu_item(s, desk, doc, 2)
+        palette = window_named(desk, "Typesetting").client
+        plain = page.shot("preview-wells-open", key=True, settle=area)
+        kind, shape = preview_rect(palette, KIND_PREVIEW_ROW), preview_rect(palette, SHAPE_PREVIEW_ROW)
+        for name, well in (("kind", kind), ("letter shape", shape)):
+            ink = inked_share(desk, plain, well)
+            check(ink > 0.1, f"the {name} preview shows its picture ({ink * 100:.0f} % inked)")
+    with s.step("the kind preview opens the series menu, follows the pointer, and the choice colours the letters"):
+        resting = choose_in_preview_menu(s, desk, kind, 1, "kind-menu-resting")
+        page.check_changed(plain, resting, kind, "the well shows the kind under the pointer", least=0.05)
+        coloured = page.shot("kind-chosen", key=True, settle=area)
+        page.check_changed(plain, coloured, area, "the letters take the series' colours")
+        page.check_same(resting, coloured, kind, "the well keeps the kind chosen", most=0.1)
+    with s.step("the letter-shape preview opens the shapes, and shows the one chosen afterwards"):
+        resting = choose_in_preview_menu(s, desk, shape, 1, "shape-menu-resting")
+        page.check_changed(coloured, resting, shape, "the well shows the shape under the pointer", least=0.05)
+        shaped = page.shot("shape-chosen", key=True, settle=area)
+        page.check_same(resting, shaped, shape, "the well keeps the shape chosen", most=0.1)
+        page.check_changed(coloured, shaped, shape, "the shape chosen is no longer the first", least=0.05)
+    with s.step("Quit, Don't Save: the program ends"):
+        quit_without_saving(s, desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
+# The View menu's Developer submenu by keyboard: the Image Wells item is 17 down.
+IMAGE_WELLS_DOWNS = 17
+# The Image Wells window's drop well and shifted well, in its content.
+DROP_WELL, SHIFTED_WELL = (20, 20, 230, 200), (270, 20, 230, 200)
+
+
+@scenario("panels-drop-wells")
+def panels_drop_wells(s):
+    from harness import Rect
+    from scenario_gl_views import developer_item
+    desk, program, doc, page = start(s)
+    at, area = text_place(doc)
+    os.makedirs(os.path.join(desk.home, "a"), exist_ok=True)
+    make_picture(os.path.join(desk.home, "a", "leaf.png"), "gradient:red-yellow")
+    with s.step("a text given an image series, and a picture chosen for its first well"):
+        make_text(s, desk, at, "Vane")
+        time.sleep(0.5)
+        desk.key("ctrl+Return")
+        page.click_object(area)
+        text_menu_item(s, desk, doc, 2)
+        palette = window_named(desk, "Typesetting").client
+        desk.click(palette.x + SLIDER_LEFT + 2 * 72 + 8, palette.y + row_y(10))
+        time.sleep(0.5)
+        desk.click(palette.x + well_x(0), palette.y + row_y(IMAGE_WELL_ROW))
+        wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 10, "the file dialog asks for a picture")
+        time.sleep(0.8)
+        desk.run("xdotool", "type", "--delay", "30", os.path.join(desk.home, "a", "leaf.png"))
+        desk.key("Return")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 10, "the file dialog closes")
+        time.sleep(1.0)
+    with s.step("View > Developer > Image Wells opens its two empty wells"):
+        developer_item(s, desk, doc, IMAGE_WELLS_DOWNS)
+        window = window_named(desk, "Image Wells").client
+        empty = s.shot(desk, "image-wells-empty", key=True)
+        drop = Rect(window.x + DROP_WELL[0], window.y + DROP_WELL[1], DROP_WELL[2], DROP_WELL[3])
+        check(inked_share(desk, empty, Rect(drop.x + 4, drop.y + 4, drop.width - 8, drop.height - 8)) < 0.02,
+              "the drop well starts empty")
+    with s.step("the first series picture dragged onto the drop well shows there, and the title says it has no name"):
+        y = palette.y + row_y(IMAGE_WELL_ROW)
+        desk.drag((palette.x + well_x(0), y), drop.center(), steps=24)
+        wait_until(lambda: [w for w in desk.windows() if w.name == "(no name)"], 10, "the window is named for the drop")
+        time.sleep(0.8)
+        shot = s.shot(desk, "image-wells-dropped", key=True)
+        rows = desk.pixels(shot, drop)
+        warm = sum(1 for row in rows for p in row if p[0] > 150 and p[2] < 120)
+        check(warm > drop.width * drop.height // 4, f"the drop well shows the red-yellow picture ({warm} warm pixels)")
+        shifted = Rect(window.x + SHIFTED_WELL[0], window.y + SHIFTED_WELL[1], SHIFTED_WELL[2], SHIFTED_WELL[3])
+        rows = desk.pixels(shot, shifted)
+        warm_left = sum(1 for row in rows for p in row[: shifted.width // 3] if p[0] > 150 and p[2] < 120)
+        warm_right = sum(1 for row in rows for p in row[-shifted.width // 4:] if p[0] > 150 and p[2] < 120)
+        check(warm_left > 0 and warm_right == 0,
+              f"the shifted well shows the picture a hundred points left ({warm_left} warm at its left, {warm_right} at its right)")
+    with s.step("Quit, Don't Save: the program ends"):
+        quit_without_saving(s, desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
 @scenario("panels-document-properties")
 def panels_document_properties(s):
     from harness import Rect

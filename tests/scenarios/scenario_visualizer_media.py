@@ -1,8 +1,10 @@
 """Scenario of the visualizer's toolbar row as a packaging designer uses it: the model icons
 (a click picks the family's model, holding one offers its variants), a movie put on the
 box's label from the media button, where it plays, the camera on the backdrop (FFmpeg's
-generated test picture stands in for a camera here), and the snapshot button's live
-QuickTime and DV exports, checked with ffprobe."""
+generated test picture stands in for a camera here), the rain and cloud compositions on
+the backdrop, a picture the box reflects, the orbiting object's own surface, a picture
+dragged from another program onto the view (and a composition of the user's, refused),
+and the snapshot button's live QuickTime and DV exports, checked with ffprobe."""
 
 import os
 import plistlib
@@ -12,7 +14,8 @@ import time
 from harness import Rect, check, scenario, wait_until
 from scenario_files import FILE_ITEMS, choose_file_item, save_through_dialog
 from scenario_styling import window_named
-from scenario_visualizer import DOCUMENT_SETUP_ITEM, FOLD_UP_BOX_RADIO, SETUP_OK, VISUALIZER_BUTTON, colourful, view_pixels
+from scenario_visualizer import (COMMANDS, COMMANDS_POPUP, DOCUMENT_SETUP_ITEM, FOLD_UP_BOX_RADIO, SETUP_OK,
+                                 VISUALIZER_BUTTON, choose_popup_item, colourful, view_pixels)
 
 # The toolbar column right of the view: icon buttons of 40 pixels, 44 apart, from y = 8,
 # with a gap of 24 before the media and the snapshot buttons.
@@ -22,7 +25,7 @@ ICONS = {"controls": 28, "plane": 72, "box": 116, "bag": 160, "can": 204, "bottl
 # The menus' rows: "n" an item, "-" a separator.
 MENUS = {
     "bottle": "nnn",
-    "media": "nnnn-nn",
+    "media": "nnnn-nn-nnnn-nnn",
     "snapshot": "nn-nnnn-nnnnn",
 }
 
@@ -57,6 +60,33 @@ def probe(path):
                           "stream=codec_name,width,height,nb_read_frames,r_frame_rate", "-of",
                           "default=noprint_wrappers=1", path], capture_output=True, text=True).stdout
     return dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+
+
+def drag_file(s, desk, path, target):
+    """Drags the file from a file manager's window (the lv_drag_source helper) to the
+    screen point `target` and lets it go there."""
+    helper = os.path.join(os.path.dirname(os.path.abspath(s.binary)), "tests", "lv_drag_source")
+    source = subprocess.Popen([helper, path], env=desk.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        window = window_named(desk, "lv-drag-source").client
+        time.sleep(0.5)
+        desk.run("xdotool", "mousemove", "--sync", str(window.x + 40), str(window.y + 30), "mousedown", "1")
+        x0, y0 = window.x + 40, window.y + 30
+        for i in range(1, 13):
+            desk.run("xdotool", "mousemove", str(x0 + (target[0] - x0) * i // 12), str(y0 + (target[1] - y0) * i // 12))
+            time.sleep(0.08)
+        time.sleep(0.4)
+        desk.run("xdotool", "mouseup", "1")
+        source.wait(timeout=10)
+    finally:
+        if source.poll() is None:
+            source.kill()
+            source.wait()
+    time.sleep(1.0)
+
+
+def corner_share(desk, a, b, view):
+    return changed_share(desk, a, b, Rect(view.x, view.y, 120, 80))
 
 
 def answer_file_dialog(s, desk, name):
@@ -146,6 +176,66 @@ def visualizer_media(s):
         share = changed_share(desk, first, camera, corner)
         print(f"    camera: {share:.3f} of the corner changed", flush=True)
         check(share > 0.3, "the backdrop does not show the camera")
+    with s.step("rain drops on the backdrop, clouds mixed in as backdrop B"):
+        menu = hold_icon(desk, window, "media")
+        choose_item(desk, menu, MENUS["media"], 9)
+        time.sleep(1.5)
+        rain = s.shot(desk, "raindrops-backdrop")
+        time.sleep(0.5)
+        falling = s.shot(desk, "raindrops-later", key=False)
+        print(f"    rain: {corner_share(desk, camera, rain, view):.3f} of the corner changed, "
+              f"{changed_share(desk, rain, falling, view):.4f} of the view moved", flush=True)
+        check(corner_share(desk, camera, rain, view) > 0.3, "the backdrop does not show the rain")
+        check(changed_share(desk, rain, falling, view) > 0.002, "the rain does not fall")
+        menu = hold_icon(desk, window, "media")
+        choose_item(desk, menu, MENUS["media"], 10)
+        time.sleep(1.5)
+        clouds = s.shot(desk, "clouds-mixed-in")
+        check(changed_share(desk, falling, clouds, view) > 0.01, "the clouds do not mix into the backdrop")
+    with s.step("a picture of a room reflected in the box"):
+        room = os.path.join(desk.home, "Room.png")
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=512x256", "-frames:v", "1",
+                        room], check=True)
+        before = s.shot(desk, "before-reflection", key=False)
+        menu = hold_icon(desk, window, "media")
+        choose_item(desk, menu, MENUS["media"], 11)
+        answer_file_dialog(s, desk, "Room.png")
+        time.sleep(1.5)
+        reflected = s.shot(desk, "reflection")
+        middle = Rect(view.x + 220, view.y + 140, 200, 200)
+        share = changed_share(desk, before, reflected, middle)
+        print(f"    reflection: {share:.3f} of the box changed", flush=True)
+        check(share > 0.05, "the box reflects nothing")
+    with s.step("the orbiting object wears its own picture"):
+        ball = os.path.join(desk.home, "Ball.png")
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=0x1030E0:size=256x128",
+                        "-frames:v", "1", ball], check=True)
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
+        menu = hold_icon(desk, window, "media")
+        choose_item(desk, menu, MENUS["media"], 12)
+        answer_file_dialog(s, desk, "Ball.png")
+        time.sleep(1.5)
+        orbit = s.shot(desk, "orbit-surface")
+        blue = sum(1 for p in view_pixels(desk, orbit, view) if p[2] > p[0] + 80 and p[2] > p[1] + 60)
+        print(f"    orbit: {blue} blue pixels", flush=True)
+        check(blue > 300, "the orbiting object does not show its picture")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
+    with s.step("a picture dragged onto the view becomes the backdrop; a composition of the user's is refused"):
+        dropped = os.path.join(desk.home, "Dropped.png")
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=0x20C040:size=320x240",
+                        "-frames:v", "1", dropped], check=True)
+        before = s.shot(desk, "before-drop", key=False)
+        drag_file(s, desk, dropped, (view.x + 60, view.y + 60))
+        after = s.shot(desk, "dropped-backdrop")
+        green = sum(1 for p in view_pixels(desk, after, Rect(view.x, view.y, 120, 80)) if p[1] > p[0] + 60 and p[1] > p[2] + 60)
+        print(f"    drop: {green} green pixels in the corner", flush=True)
+        check(green > 3000, "the dropped picture is not the backdrop")
+        mine = os.path.join(desk.home, "Mine.qtz")
+        with open(mine, "w") as f:
+            f.write("<plist><dict><key>Effect</key><string>Clouds</string></dict></plist>")
+        drag_file(s, desk, mine, (view.x + 60, view.y + 60))
+        refused = s.shot(desk, "composition-refused", key=False)
+        check(corner_share(desk, after, refused, view) < 0.01, "a composition of the user's was shown")
     with s.step("a live QuickTime export records the frames until No Video Export"):
         menu = hold_icon(desk, window, "snapshot")
         s.shot(desk, "snapshot-menu")
@@ -202,6 +292,8 @@ def visualizer_media(s):
         walk(listed)
         print(f"    catalogue: {names}", flush=True)
         check("Bars.mov" in names, f"the catalogue does not list the movie: {names}")
+        check("Dropped.png" in names, f"the catalogue does not list the dropped picture: {names}")
+        check("Mine.qtz" not in listing, f"the refused composition is in the package: {listing}")
     with s.step("the visualizer hidden, Quit: the program ends"):
         desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")

@@ -126,9 +126,7 @@ void set_linear_clamped()
 
 }
 
-Composition::Composition(const Effect& effect)
-    : m_effect(effect)
-    , m_name(effect.name)
+Composition::Composition(const Effect& effect) : m_effect(effect), m_name(effect.name)
 {
     for (const CompositionPort& p : effect.inputs)
         m_values.push_back(p.defaultValue);
@@ -180,7 +178,8 @@ bool Composition::isBundledCompositionPath(const std::string& path)
 std::unique_ptr<Composition> Composition::compositionWithFile(const std::string& path)
 {
     if (!isBundledCompositionPath(path)) {
-        std::fprintf(stderr, "Composition \"%s\" refused: only the program's own compositions are shown\n", path.c_str());
+        std::fprintf(stderr, "Composition \"%s\" refused: only the program's own compositions are shown\n",
+                     path.c_str());
         return nullptr;
     }
     std::ifstream in(path, std::ios::binary);
@@ -206,7 +205,8 @@ void Composition::apply_inputs(const void* dictionary)
 {
     for (const CompositionPort& p : m_effect.inputs) {
         double value = 0;
-        if (p.type != CompositionPortType::image && cf_number(dictionary_value(CFTypeRef(dictionary), p.name.c_str()), &value))
+        if (p.type != CompositionPortType::image
+            && cf_number(dictionary_value(CFTypeRef(dictionary), p.name.c_str()), &value))
             (void)setValueForInputKey(p.name, value);
     }
 }
@@ -250,7 +250,7 @@ bool Composition::setImageForInputKey(const std::string& key, const CompositionI
     if (!p || p->type != CompositionPortType::image)
         return false;
     CompositionImage& stored = m_images[std::size_t(p - m_effect.inputs.data())];
-    const CompositionImage now = image.texture ? image : CompositionImage {};
+    const CompositionImage now = image.texture ? image : CompositionImage{};
     if (stored.texture != now.texture || stored.generation != now.generation || stored.width != now.width
         || stored.height != now.height) {
         stored = now;
@@ -333,10 +333,10 @@ void Composition::feed_camera()
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     if (frame->width == m_cameraWidth && frame->height == m_cameraHeight)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, frame->width, frame->height, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-            frame->words.data());
+                        frame->words.data());
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, frame->width, frame->height, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV,
-            frame->words.data());
+                     frame->words.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     m_cameraWidth = frame->width;
     m_cameraHeight = frame->height;
@@ -422,8 +422,8 @@ void Composition::releaseGL()
 
 std::string Composition::inputValuesAsPropertyList() const
 {
-    CFMutableDictionaryRef d
-        = CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
+    CFMutableDictionaryRef d =
+        CFDictionaryCreateMutable(nullptr, 0, &kCFTypeDictionaryKeyCallBacks, &kCFTypeDictionaryValueCallBacks);
     if (!d)
         return {};
     for (std::size_t i = 0; i < m_effect.inputs.size(); ++i) {

@@ -220,7 +220,10 @@ void main()
 )";
 
 CompositionPort image_port(const char* name) { return { name, T::image, 0, 0, 0 }; }
-CompositionPort number_port(const char* name, double lo, double hi, double value) { return { name, T::number, lo, hi, value }; }
+CompositionPort number_port(const char* name, double lo, double hi, double value)
+{
+    return { name, T::number, lo, hi, value };
+}
 CompositionPort index_port(const char* name, double hi) { return { name, T::index, 0, hi, 0 }; }
 CompositionPort boolean_port(const char* name, double value = 0) { return { name, T::boolean, 0, 1, value }; }
 
@@ -230,20 +233,40 @@ const std::vector<Composition::Effect>& CompositionEffectTable()
 {
     static const std::vector<Composition::Effect> effects = {
         { "ZQMixer",
-            { image_port("SourceA"), image_port("SourceB"), number_port("SourceMix", 0, 1, 0.1), number_port("HueAngle", 0, 360, 0),
-                number_port("Z_Position_A", 0.25, 8, 1), number_port("Z_Position_B", 0.25, 8, 1), index_port("ProjectionIndex_A", 2),
-                index_port("ProjectionIndex_B", 2), number_port("X_Rotation_A", -180, 180, 0), number_port("Y_Rotation_A", -180, 180, 0),
-                number_port("X_Rotation_B", -180, 180, 0), number_port("Y_Rotation_B", -180, 180, 0) },
-            { { "OutputA", T::image, 0, 0, 0 } }, kMixer, false, false },
-        { "ZQNotMixer", { image_port("SourceA"), boolean_port("ZQMirror") }, { { "OutputA", T::image, 0, 0, 0 } }, kNotMixer,
-            false, false },
+          { image_port("SourceA"), image_port("SourceB"), number_port("SourceMix", 0, 1, 0.1),
+            number_port("HueAngle", 0, 360, 0), number_port("Z_Position_A", 0.25, 8, 1),
+            number_port("Z_Position_B", 0.25, 8, 1), index_port("ProjectionIndex_A", 2),
+            index_port("ProjectionIndex_B", 2), number_port("X_Rotation_A", -180, 180, 0),
+            number_port("Y_Rotation_A", -180, 180, 0), number_port("X_Rotation_B", -180, 180, 0),
+            number_port("Y_Rotation_B", -180, 180, 0) },
+          { { "OutputA", T::image, 0, 0, 0 } },
+          kMixer,
+          false,
+          false },
+        { "ZQNotMixer",
+          { image_port("SourceA"), boolean_port("ZQMirror") },
+          { { "OutputA", T::image, 0, 0, 0 } },
+          kNotMixer,
+          false,
+          false },
         { "Raindrops",
-            { image_port("SourceA"), number_port("DropCount", 2, 40, 12), number_port("DropSize", 0.2, 2, 1) },
-            { { "OutputA", T::image, 0, 0, 0 } }, kRaindrops, true, false },
-        { "Clouds", { number_port("Speed", 0, 4, 1), number_port("Cover", 0, 1, 0.5) }, { { "OutputA", T::image, 0, 0, 0 } },
-            kClouds, true, false },
-        { "ZQCamera", { boolean_port("ZQMirror") },
-            { { "OutputA", T::image, 0, 0, 0 }, { "CameraConnected", T::boolean, 0, 1, 0 } }, kCamera, false, true },
+          { image_port("SourceA"), number_port("DropCount", 2, 40, 12), number_port("DropSize", 0.2, 2, 1) },
+          { { "OutputA", T::image, 0, 0, 0 } },
+          kRaindrops,
+          true,
+          false },
+        { "Clouds",
+          { number_port("Speed", 0, 4, 1), number_port("Cover", 0, 1, 0.5) },
+          { { "OutputA", T::image, 0, 0, 0 } },
+          kClouds,
+          true,
+          false },
+        { "ZQCamera",
+          { boolean_port("ZQMirror") },
+          { { "OutputA", T::image, 0, 0, 0 }, { "CameraConnected", T::boolean, 0, 1, 0 } },
+          kCamera,
+          false,
+          true },
     };
     return effects;
 }

@@ -150,8 +150,8 @@ int MediaSlotRadioRow(MediaSlot slot, const MediaSource& source, bool hasImageKe
     struct Row {
         int keyedImage, image, movie, camera, composition, document;
     };
-    static constexpr Row kBackdropA { 0, -1, 5, -1, -1, 0 }, kBackdropB { 0, -1, 5, 6, 6, 0 },
-        kReflection { 0, -1, 4, 3, 3, 5 }, kOrb { 0, -1, 2, 3, 3, 5 }, kLabel { 6, -1, 4, 3, 5, 5 };
+    static constexpr Row kBackdropA{ 0, -1, 5, -1, -1, 0 }, kBackdropB{ 0, -1, 5, 6, 6, 0 },
+        kReflection{ 0, -1, 4, 3, 3, 5 }, kOrb{ 0, -1, 2, 3, 3, 5 }, kLabel{ 6, -1, 4, 3, 5, 5 };
     const Row& r = slot == MediaSlot::backdropA ? kBackdropA
         : slot == MediaSlot::backdropB          ? kBackdropB
         : slot == MediaSlot::reflection         ? kReflection
@@ -161,7 +161,8 @@ int MediaSlotRadioRow(MediaSlot slot, const MediaSource& source, bool hasImageKe
     case MediaSourceKind::image: return hasImageKey ? r.keyedImage : r.image;
     case MediaSourceKind::movie: return r.movie;
     case MediaSourceKind::camera: return r.camera;
-    case MediaSourceKind::composition: return source.useISightCamera() ? r.camera : r.composition;
+    case MediaSourceKind::composition:
+        return source.useISightCamera() ? r.camera : r.composition;
     case MediaSourceKind::lettrovane: return r.document;
     }
     return -1;
@@ -261,7 +262,7 @@ CompositionImage VisualizerMedia::image_of(const Slot& s)
         return {};
     Composition* c = s.source->composition();
     const std::uint32_t t = c ? c->texture() : s.texture;
-    return t ? CompositionImage { t, s.width, s.height, s.generation } : CompositionImage {};
+    return t ? CompositionImage{ t, s.width, s.height, s.generation } : CompositionImage{};
 }
 
 bool VisualizerMedia::feed(double seconds)

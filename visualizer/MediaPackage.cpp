@@ -132,7 +132,7 @@ struct DroppedBytesFile {
 }
 
 bool AcceptDroppedMedia(WindowControlBlock* block, MediaSlot slot, const std::vector<std::string>& paths,
-    const std::vector<std::uint8_t>& pngData, DroppedMedia* result)
+                        const std::vector<std::uint8_t>& pngData, DroppedMedia* result)
 {
     if (!result)
         return false;

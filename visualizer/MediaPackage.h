@@ -41,7 +41,7 @@ struct DroppedMedia {
     SInt32 key = 0;
 };
 bool AcceptDroppedMedia(WindowControlBlock* block, MediaSlot slot, const std::vector<std::string>& paths,
-    const std::vector<std::uint8_t>& pngData, DroppedMedia* result);
+                        const std::vector<std::uint8_t>& pngData, DroppedMedia* result);
 
 // The document's kept media back into the slots when the visualizer turns to another
 // document: each slot with a key shows its catalogued file; the other slots are emptied.

@@ -118,11 +118,12 @@ const std::vector<std::string>& MediaSourceExtensions(MediaSourceKind kind)
     static const std::vector<std::string> images { "png", "jpg", "jpeg", "tif", "tiff", "psd" };
     static const std::vector<std::string> movies { "mov", "avi", "dv", "mpg", "mp4", "m4v" };
     static const std::vector<std::string> documents { "zqdx" };
-    static const std::vector<std::string> compositions { "qtz" };
+    static const std::vector<std::string> compositions{ "qtz" };
     static const std::vector<std::string> none;
     switch (kind) {
     case MediaSourceKind::image: return images;
-    case MediaSourceKind::composition: return compositions;
+    case MediaSourceKind::composition:
+        return compositions;
     case MediaSourceKind::movie: return movies;
     case MediaSourceKind::lettrovane: return documents;
     case MediaSourceKind::camera: return none;
@@ -190,10 +191,8 @@ void MediaSource::restoreInstanceVarsFromTemps()
 // ---- compositions ----
 
 CompositionSource::CompositionSource(std::string path, std::unique_ptr<Composition> composition)
-    : MediaSource(std::move(path))
-    , m_composition(std::move(composition))
-{
-}
+    : MediaSource(std::move(path)), m_composition(std::move(composition))
+{}
 
 CompositionSource::~CompositionSource() = default;
 
@@ -209,10 +208,7 @@ std::unique_ptr<CompositionSource> CompositionSource::open(const std::string& pa
     return source;
 }
 
-bool CompositionSource::isNewImageAvailableForTime(double)
-{
-    return !freezeFrame() && m_composition->needsRender();
-}
+bool CompositionSource::isNewImageAvailableForTime(double) { return !freezeFrame() && m_composition->needsRender(); }
 
 double CompositionSource::compositionTime(double seconds)
 {

@@ -138,8 +138,8 @@ void OpenGLView::draw_models(float scale, float fade)
         m_demonstration->renderFrame({ m_docTexture, fade });
     } else {
         // The reflection slot's picture is mirrored in the model while its eye is on.
-        m_main.reflectionTexture
-            = mediaControls && mediaControls->reflectionVisible ? media.texture(MediaSlot::reflection) : 0;
+        m_main.reflectionTexture =
+            mediaControls && mediaControls->reflectionVisible ? media.texture(MediaSlot::reflection) : 0;
         m_main.renderFrame({ m_docTexture, fade });
         if (mediaControls)
             SharedVisualizerMedia().drawLabels(*mediaControls, m_main, fade);

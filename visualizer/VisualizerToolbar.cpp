@@ -1,20 +1,20 @@
 #include "visualizer/VisualizerToolbar.h"
 
+#include "documents/FillSeriesImages.h"
 #include "foundation/ResetRegistry.h"
 #include "foundation/UpwardCall.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "model/WindowControlBlock.h"
 #include "panels/controls/IconPopupButton.h"
-#include "platform/quartz/CGColor.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Drag.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/Sound.h"
-#include "model/WindowControlBlock.h"
-#include "documents/FillSeriesImages.h"
 #include "visualizer/MediaAssignment.h"
 #include "visualizer/MediaPackage.h"
 #include "visualizer/OpenGLView.h"
@@ -40,7 +40,7 @@ struct ToolbarState {
     SInt32 modelSelectionIndex = 0;
     ExportSession exportSession;
     // Where the media button lies in the window (a drop on it goes to label 1).
-    Rect mediaButton {};
+    Rect mediaButton{};
 };
 ToolbarState g_toolbar;
 // An export still running at the end is completed: the frames drawn so far are kept.
@@ -71,37 +71,50 @@ constexpr int kMediaBackdrop = int(MediaSlot::backdropA), kMediaBackdropB = int(
 enum : int { kTagStationary = 3, kTagSpinLeft = 4, kTagSpinRight = 5 };
 
 const std::vector<VisualizerPopupDefinition> kPopups = {
-    { "controls", 11, { { "Stationary Model", kTagStationary }, { "Spin Model Left", kTagSpinLeft },
-                          { "Spin Model Right", kTagSpinRight } } },
+    { "controls",
+      11,
+      { { "Stationary Model", kTagStationary },
+        { "Spin Model Left", kTagSpinLeft },
+        { "Spin Model Right", kTagSpinRight } } },
     { "plane", 0, { { "Page", 0 } } },
     { "box", 2, { { "Fold-up Box", 0 } } },
     { "bag", 3, { { "Bag", 0 } } },
     { "can", 11, { { "Can", 0 } } },
     { "bottle", 9, { { "Sauce Bottle", 0 }, { "Pepper Sauce", 1 }, { "Tube", 2 } } },
     { "jar", 9, { { "Mug", 0 }, { "Wine Glass", 1 }, { "Crate", 2 }, { "Football", 3 }, { "Billboard", 4 } } },
-    { "media", 13,
-        { { "Backdrop: Picture or Movie...", kMediaBackdrop * 10 + kMediaFile },
-            { "Backdrop: Camera", kMediaBackdrop * 10 + kMediaCamera },
-            { "Label 1: Picture or Movie...", kMediaLabel1 * 10 + kMediaFile },
-            { "Label 1: Camera", kMediaLabel1 * 10 + kMediaCamera }, { "-", -1 },
-            { "Remove Backdrop Media", kMediaBackdrop * 10 + kMediaRemove },
-            { "Remove Label 1 Media", kMediaLabel1 * 10 + kMediaRemove }, { "-", -1 },
-            { "Backdrop: Raindrops", kMediaBackdrop * 10 + kMediaRaindrops },
-            { "Backdrop B: Clouds", kMediaBackdropB * 10 + kMediaClouds },
-            { "Reflection: Picture or Movie...", kMediaReflection * 10 + kMediaFile },
-            { "Orbit Surface: Picture or Movie...", kMediaOrbit * 10 + kMediaFile }, { "-", -1 },
-            { "Remove Backdrop B Media", kMediaBackdropB * 10 + kMediaRemove },
-            { "Remove Reflection Media", kMediaReflection * 10 + kMediaRemove },
-            { "Remove Orbit Surface Media", kMediaOrbit * 10 + kMediaRemove } } },
-    { "snapshot", 12,
-        { { "Snapshot (Masked Image)", kTagMasked }, { "Snapshot (Include Backdrop)", kTagWithBackdrop }, { "-", -1 },
-            { "No Video Export ", kTagNoExport }, { "Live DV Export (NTSC) ", kTagDVNTSC },
-            { "Live DV Export (PAL) ", kTagDVPAL }, { "Live Quicktime Movie Export ", kTagMovieExport }, { "-", -1 },
-            { "Movie Codec: Animation", kTagCodec + int(ExportCodec::animation) },
-            { "Movie Codec: PNG", kTagCodec + int(ExportCodec::png) },
-            { "Movie Codec: H.264", kTagCodec + int(ExportCodec::h264) },
-            { "Movie Codec: DV - NTSC", kTagCodec + int(ExportCodec::dvNTSC) },
-            { "Movie Codec: DV - PAL", kTagCodec + int(ExportCodec::dvPAL) } } },
+    { "media",
+      13,
+      { { "Backdrop: Picture or Movie...", kMediaBackdrop * 10 + kMediaFile },
+        { "Backdrop: Camera", kMediaBackdrop * 10 + kMediaCamera },
+        { "Label 1: Picture or Movie...", kMediaLabel1 * 10 + kMediaFile },
+        { "Label 1: Camera", kMediaLabel1 * 10 + kMediaCamera },
+        { "-", -1 },
+        { "Remove Backdrop Media", kMediaBackdrop * 10 + kMediaRemove },
+        { "Remove Label 1 Media", kMediaLabel1 * 10 + kMediaRemove },
+        { "-", -1 },
+        { "Backdrop: Raindrops", kMediaBackdrop * 10 + kMediaRaindrops },
+        { "Backdrop B: Clouds", kMediaBackdropB * 10 + kMediaClouds },
+        { "Reflection: Picture or Movie...", kMediaReflection * 10 + kMediaFile },
+        { "Orbit Surface: Picture or Movie...", kMediaOrbit * 10 + kMediaFile },
+        { "-", -1 },
+        { "Remove Backdrop B Media", kMediaBackdropB * 10 + kMediaRemove },
+        { "Remove Reflection Media", kMediaReflection * 10 + kMediaRemove },
+        { "Remove Orbit Surface Media", kMediaOrbit * 10 + kMediaRemove } } },
+    { "snapshot",
+      12,
+      { { "Snapshot (Masked Image)", kTagMasked },
+        { "Snapshot (Include Backdrop)", kTagWithBackdrop },
+        { "-", -1 },
+        { "No Video Export ", kTagNoExport },
+        { "Live DV Export (NTSC) ", kTagDVNTSC },
+        { "Live DV Export (PAL) ", kTagDVPAL },
+        { "Live Quicktime Movie Export ", kTagMovieExport },
+        { "-", -1 },
+        { "Movie Codec: Animation", kTagCodec + int(ExportCodec::animation) },
+        { "Movie Codec: PNG", kTagCodec + int(ExportCodec::png) },
+        { "Movie Codec: H.264", kTagCodec + int(ExportCodec::h264) },
+        { "Movie Codec: DV - NTSC", kTagCodec + int(ExportCodec::dvNTSC) },
+        { "Movie Codec: DV - PAL", kTagCodec + int(ExportCodec::dvPAL) } } },
 };
 
 bool is(const char* a, const char* b) { return a && b && std::strcmp(a, b) == 0; }
@@ -299,9 +312,15 @@ void media_command(ZQVisualizer* v, int tag)
             source = MediaSource::mediaSourceWithFile(path);
         break;
     }
-    case kMediaCamera: source = MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("ZQCamera")); break;
-    case kMediaRaindrops: source = MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("Raindrops")); break;
-    case kMediaClouds: source = MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("Clouds")); break;
+    case kMediaCamera:
+        source = MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("ZQCamera"));
+        break;
+    case kMediaRaindrops:
+        source = MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("Raindrops"));
+        break;
+    case kMediaClouds:
+        source = MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("Clouds"));
+        break;
     default:
         media.clear(slot);
         forget_kept_media(slot);
@@ -321,13 +340,13 @@ void media_command(ZQVisualizer* v, int tag)
 OSErr receive_media_drop(WindowRef window, void*, DragRef drag)
 {
     ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
-    Point mouse {}, global {};
+    Point mouse{}, global{};
     if (window != v->window() || GetDragMouse(drag, &mouse, &global) != noErr)
         return dragNotAcceptedErr;
-    Rect content {};
+    Rect content{};
     GetWindowBounds(window, kWindowContentRgn, &content);
-    const Point at { SInt16(mouse.v - content.top), SInt16(mouse.h - content.left) };
-    const Rect view { 0, 0, ZQVisualizer::kViewHeight, ZQVisualizer::kViewWidth };
+    const Point at{ SInt16(mouse.v - content.top), SInt16(mouse.h - content.left) };
+    const Rect view{ 0, 0, ZQVisualizer::kViewHeight, ZQVisualizer::kViewWidth };
     MediaSlot slot = MediaSlot::backdropA;
     if (PtInRect(at, &g_toolbar.mediaButton))
         slot = MediaSlot::label1;
@@ -356,7 +375,8 @@ OSErr receive_media_drop(WindowRef window, void*, DragRef drag)
     }
     DroppedMedia dropped;
     if (!AcceptDroppedMedia(gCurDocControlBlock, slot, paths, png, &dropped)) {
-        std::fprintf(stderr, "Visualizer media: the drop was not taken (nothing the slot can show)\n");
+        std::fprintf(stderr, "Visualizer media: the drop of %s was not taken (nothing the slot can show)\n",
+                     paths.empty() ? (png.empty() ? "nothing" : "a picture") : ("\"" + paths.front() + "\"").c_str());
         SysBeep(1);
         return dragNotAcceptedErr;
     }

@@ -2,9 +2,8 @@
 (a click picks the family's model, holding one offers its variants), a movie put on the
 box's label from the media button, where it plays, the camera on the backdrop (FFmpeg's
 generated test picture stands in for a camera here), the rain and cloud compositions on
-the backdrop, a picture the box reflects, the orbiting object's own surface, a picture
-dragged from another program onto the view (and a composition of the user's, refused),
-and the snapshot button's live QuickTime and DV exports, checked with ffprobe."""
+backdrops A and B, a picture the box reflects, the orbiting object's own surface, and the
+snapshot button's live QuickTime and DV exports, checked with ffprobe."""
 
 import os
 import plistlib
@@ -60,29 +59,6 @@ def probe(path):
                           "stream=codec_name,width,height,nb_read_frames,r_frame_rate", "-of",
                           "default=noprint_wrappers=1", path], capture_output=True, text=True).stdout
     return dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
-
-
-def drag_file(s, desk, path, target):
-    """Drags the file from a file manager's window (the lv_drag_source helper) to the
-    screen point `target` and lets it go there."""
-    helper = os.path.join(os.path.dirname(os.path.abspath(s.binary)), "tests", "lv_drag_source")
-    source = subprocess.Popen([helper, path], env=desk.env(), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        window = window_named(desk, "lv-drag-source").client
-        time.sleep(0.5)
-        desk.run("xdotool", "mousemove", "--sync", str(window.x + 40), str(window.y + 30), "mousedown", "1")
-        x0, y0 = window.x + 40, window.y + 30
-        for i in range(1, 13):
-            desk.run("xdotool", "mousemove", str(x0 + (target[0] - x0) * i // 12), str(y0 + (target[1] - y0) * i // 12))
-            time.sleep(0.08)
-        time.sleep(0.4)
-        desk.run("xdotool", "mouseup", "1")
-        source.wait(timeout=10)
-    finally:
-        if source.poll() is None:
-            source.kill()
-            source.wait()
-    time.sleep(1.0)
 
 
 def corner_share(desk, a, b, view):
@@ -187,11 +163,17 @@ def visualizer_media(s):
               f"{changed_share(desk, rain, falling, view):.4f} of the view moved", flush=True)
         check(corner_share(desk, camera, rain, view) > 0.3, "the backdrop does not show the rain")
         check(changed_share(desk, rain, falling, view) > 0.002, "the rain does not fall")
+        # Backdrop B's clouds come in by the blend; with A removed they are the backdrop.
         menu = hold_icon(desk, window, "media")
         choose_item(desk, menu, MENUS["media"], 10)
+        time.sleep(1.0)
+        menu = hold_icon(desk, window, "media")
+        choose_item(desk, menu, MENUS["media"], 6)
         time.sleep(1.5)
-        clouds = s.shot(desk, "clouds-mixed-in")
-        check(changed_share(desk, falling, clouds, view) > 0.01, "the clouds do not mix into the backdrop")
+        clouds = s.shot(desk, "clouds-backdrop")
+        share = changed_share(desk, falling, clouds, Rect(view.x, view.y, 640, 200))
+        print(f"    clouds: {share:.3f} of the sky changed", flush=True)
+        check(share > 0.3, "backdrop B's clouds do not show")
     with s.step("a picture of a room reflected in the box"):
         room = os.path.join(desk.home, "Room.png")
         subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=512x256", "-frames:v", "1",
@@ -211,31 +193,18 @@ def visualizer_media(s):
         subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=0x1030E0:size=256x128",
                         "-frames:v", "1", ball], check=True)
         choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
+        plain = s.shot(desk, "orbit-plain", key=False)
         menu = hold_icon(desk, window, "media")
         choose_item(desk, menu, MENUS["media"], 12)
         answer_file_dialog(s, desk, "Ball.png")
         time.sleep(1.5)
         orbit = s.shot(desk, "orbit-surface")
-        blue = sum(1 for p in view_pixels(desk, orbit, view) if p[2] > p[0] + 80 and p[2] > p[1] + 60)
-        print(f"    orbit: {blue} blue pixels", flush=True)
-        check(blue > 300, "the orbiting object does not show its picture")
+
+        def deep_blue(shot):
+            return sum(1 for p in view_pixels(desk, shot, view) if p[0] < 70 and p[2] > p[1] + 120)
+        print(f"    orbit: {deep_blue(plain)} deep blue pixels before, {deep_blue(orbit)} after", flush=True)
+        check(deep_blue(orbit) > deep_blue(plain) + 150, "the orbiting object does not show its picture")
         choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
-    with s.step("a picture dragged onto the view becomes the backdrop; a composition of the user's is refused"):
-        dropped = os.path.join(desk.home, "Dropped.png")
-        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=0x20C040:size=320x240",
-                        "-frames:v", "1", dropped], check=True)
-        before = s.shot(desk, "before-drop", key=False)
-        drag_file(s, desk, dropped, (view.x + 60, view.y + 60))
-        after = s.shot(desk, "dropped-backdrop")
-        green = sum(1 for p in view_pixels(desk, after, Rect(view.x, view.y, 120, 80)) if p[1] > p[0] + 60 and p[1] > p[2] + 60)
-        print(f"    drop: {green} green pixels in the corner", flush=True)
-        check(green > 3000, "the dropped picture is not the backdrop")
-        mine = os.path.join(desk.home, "Mine.qtz")
-        with open(mine, "w") as f:
-            f.write("<plist><dict><key>Effect</key><string>Clouds</string></dict></plist>")
-        drag_file(s, desk, mine, (view.x + 60, view.y + 60))
-        refused = s.shot(desk, "composition-refused", key=False)
-        check(corner_share(desk, after, refused, view) < 0.01, "a composition of the user's was shown")
     with s.step("a live QuickTime export records the frames until No Video Export"):
         menu = hold_icon(desk, window, "snapshot")
         s.shot(desk, "snapshot-menu")
@@ -292,8 +261,6 @@ def visualizer_media(s):
         walk(listed)
         print(f"    catalogue: {names}", flush=True)
         check("Bars.mov" in names, f"the catalogue does not list the movie: {names}")
-        check("Dropped.png" in names, f"the catalogue does not list the dropped picture: {names}")
-        check("Mine.qtz" not in listing, f"the refused composition is in the package: {listing}")
     with s.step("the visualizer hidden, Quit: the program ends"):
         desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")

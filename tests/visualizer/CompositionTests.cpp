@@ -34,8 +34,8 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        const fs::path shipped = fs::path(fixture_path("")).parent_path().parent_path().parent_path()
-            / "resources" / "Compositions";
+        const fs::path shipped =
+            fs::path(fixture_path("")).parent_path().parent_path().parent_path() / "resources" / "Compositions";
         bundle = fs::path(test_output_dir()) / "bundle";
         outside = fs::path(test_output_dir()) / "outside";
         fs::remove_all(bundle);
@@ -94,7 +94,8 @@ TEST_F(ShippedCompositions, EachShippedDescriptorNamesABuiltInEffectAndNoOtherIs
     // leads; a descriptor of ours naming no effect, or not a property list, is nothing.
     const std::string climbing = (outside / ".." / "bundle" / "Compositions" / "Clouds.qtz").string();
     EXPECT_TRUE(Composition::compositionWithFile(climbing));
-    std::ofstream(bundle / "Compositions" / "Other.qtz") << "<plist><dict><key>Effect</key><string>Shell</string></dict></plist>";
+    std::ofstream(bundle / "Compositions" / "Other.qtz")
+        << "<plist><dict><key>Effect</key><string>Shell</string></dict></plist>";
     std::ofstream(bundle / "Compositions" / "Junk.qtz") << "\x01\x02 not a list";
     EXPECT_FALSE(Composition::compositionWithFile((bundle / "Compositions" / "Other.qtz").string()));
     EXPECT_FALSE(Composition::compositionWithFile((bundle / "Compositions" / "Junk.qtz").string()));
@@ -119,14 +120,10 @@ TEST_F(ShippedCompositions, PortsKeepTheirRangesAndDefaultsComeFromTheDescriptor
         bool taken;
         double stored;
     } cases[] = {
-        { "SourceMix", -3, true, 0 },
-        { "SourceMix", 0.25, true, 0.25 },
-        { "ProjectionIndex_B", 9, true, 2 },
-        { "ProjectionIndex_B", 0.4, true, 0 },
-        { "Z_Position_A", 1e30, true, 8 },
-        { "Z_Position_A", std::nan(""), false, 8 },
-        { "Z_Position_A", INFINITY, false, 8 },
-        { "SourceA", 1, false, 0 },
+        { "SourceMix", -3, true, 0 },           { "SourceMix", 0.25, true, 0.25 },
+        { "ProjectionIndex_B", 9, true, 2 },    { "ProjectionIndex_B", 0.4, true, 0 },
+        { "Z_Position_A", 1e30, true, 8 },      { "Z_Position_A", std::nan(""), false, 8 },
+        { "Z_Position_A", INFINITY, false, 8 }, { "SourceA", 1, false, 0 },
         { "NoSuchPort", 1, false, 0 },
     };
     for (const auto& k : cases) {
@@ -156,9 +153,9 @@ TEST_F(ShippedCompositions, TheBackdropMixesItsSourcesByTheBlendAndDrawsOnlyWhen
     view.mediaControls = &controls;
     VisualizerMedia& media = SharedVisualizerMedia();
     media.takeMediaSource(MediaSlot::backdropA, MediaSource::mediaSourceWithFile(write_picture("a.png", 0xFF00D000u)),
-        &controls);
+                          &controls);
     media.takeMediaSource(MediaSlot::backdropB, MediaSource::mediaSourceWithFile(write_picture("b.png", 0xFFD00000u)),
-        &controls);
+                          &controls);
     ASSERT_TRUE(media.feed(VisualizerMedia::clock()));
     const struct {
         float blend;
@@ -199,8 +196,8 @@ TEST_F(ShippedCompositions, EffectsDrawTheirPicturesAndTheMovingOnesMoveWithTime
     const std::vector<std::uint32_t> plain = view.frameWords();
     for (const char* name : { "Raindrops", "Clouds", "ZQCamera" }) {
         SCOPED_TRACE(name);
-        media.takeMediaSource(MediaSlot::backdropA, MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath(name)),
-            &controls);
+        media.takeMediaSource(MediaSlot::backdropA,
+                              MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath(name)), &controls);
         Composition* c = media.source(MediaSlot::backdropA)->composition();
         ASSERT_TRUE(c);
         ASSERT_TRUE(media.feed(VisualizerMedia::clock()));
@@ -208,7 +205,7 @@ TEST_F(ShippedCompositions, EffectsDrawTheirPicturesAndTheMovingOnesMoveWithTime
         EXPECT_EQ(c->framesRendered(), 1u);
         EXPECT_EQ(c->width(), 640);
         write_png(test_output_dir() + "/effect-" + std::string(name) + ".png",
-            ImageView { view.frameWords().data(), view.frameWidth(), view.frameHeight(), view.frameWidth() });
+                  ImageView{ view.frameWords().data(), view.frameWidth(), view.frameHeight(), view.frameWidth() });
         std::size_t changed = 0;
         for (std::size_t i = 0; i < plain.size(); ++i)
             changed += (plain[i] ^ view.frameWords()[i]) & 0xF0F0F0u ? 1 : 0;
@@ -248,8 +245,8 @@ TEST_F(ShippedCompositions, TheModelReflectsItsSlotsPictureAndTheOrbitingObjectW
     VisualizerMedia& media = SharedVisualizerMedia();
     ASSERT_TRUE(view.renderFrame(160, 120));
     const std::uint32_t plain = at(view, 80, 60);
-    media.takeMediaSource(MediaSlot::reflection, MediaSource::mediaSourceWithFile(write_picture("env.png", 0xFFD01010u)),
-        &controls);
+    media.takeMediaSource(MediaSlot::reflection,
+                          MediaSource::mediaSourceWithFile(write_picture("env.png", 0xFFD01010u)), &controls);
     EXPECT_TRUE(controls.reflectionVisible);
     ASSERT_TRUE(media.feed(VisualizerMedia::clock()));
     ASSERT_TRUE(view.renderFrame(160, 120));
@@ -262,11 +259,12 @@ TEST_F(ShippedCompositions, TheModelReflectsItsSlotsPictureAndTheOrbitingObjectW
     view.orbExhibit()->mixRatio = 1;
     view.angleOrb = 0;
     media.clear(MediaSlot::reflection);
-    media.takeMediaSource(MediaSlot::orbSurface, MediaSource::mediaSourceWithFile(write_picture("orb.png", 0xFF1010D0u)),
-        &controls);
+    media.takeMediaSource(MediaSlot::orbSurface,
+                          MediaSource::mediaSourceWithFile(write_picture("orb.png", 0xFF1010D0u)), &controls);
     ASSERT_TRUE(media.feed(VisualizerMedia::clock()));
     ASSERT_TRUE(view.renderFrame(160, 120));
-    write_png(test_output_dir() + "/orbit-surface.png", ImageView { view.frameWords().data(), view.frameWidth(), view.frameHeight(), view.frameWidth() });
+    write_png(test_output_dir() + "/orbit-surface.png",
+              ImageView{ view.frameWords().data(), view.frameWidth(), view.frameHeight(), view.frameWidth() });
     int blue = 0;
     for (std::uint32_t w : view.frameWords())
         blue += channel(w, 0) > channel(w, 16) + 60 && channel(w, 0) > channel(w, 8) + 60 ? 1 : 0;

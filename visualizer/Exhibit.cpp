@@ -340,6 +340,12 @@ void StandardRender::draw(const ExhibitPass& pass)
         }
         glUniform4fv(uniform(p, "LabelRect"), 6, &rects[0][0]);
         glUniform1fv(uniform(p, "LabelOpacity"), 6, opacity);
+        // The reflected surroundings on unit 7: a picture chosen to be reflected always
+        // shows a little, the reflection control adds to it.
+        glUniform1i(uniform(p, "ReflectionTexture"), 7);
+        glUniform1f(uniform(p, "ReflectionBlend"), reflectionTexture ? std::clamp(0.2f + shininess, 0.0f, 1.0f) : 0.0f);
+        glActiveTexture(GL_TEXTURE0 + 7);
+        glBindTexture(GL_TEXTURE_2D, reflectionTexture);
     } else {
         glColor4f(modelColor.red / 65535.0f, modelColor.green / 65535.0f, modelColor.blue / 65535.0f, pass.fade);
     }
@@ -357,7 +363,7 @@ void StandardRender::draw(const ExhibitPass& pass)
         glDisable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, 0);
     if (p) {
-        for (int i = 1; i <= 6; ++i) {
+        for (int i = 1; i <= 7; ++i) {
             glActiveTexture(GLenum(GL_TEXTURE0 + i));
             glBindTexture(GL_TEXTURE_2D, 0);
         }

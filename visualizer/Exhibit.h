@@ -72,6 +72,9 @@ public:
     // shows; a label without a picture or switched off shows with opacity 0.
     std::array<VisualizerLabelFractions, 6> labelRects {};
     std::array<float, 6> labelOpacity {};
+    // The picture the model reflects (a latitude-longitude view of its surroundings; 0
+    // none), mixed in by the reflection control (shininess).
+    std::uint32_t reflectionTexture = 0;
 
 protected:
     virtual void initLazy() = 0;

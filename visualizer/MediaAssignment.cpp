@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -144,12 +145,13 @@ const char* MediaSlotTitle(MediaSlot slot)
 int MediaSlotRadioRow(MediaSlot slot, const MediaSource& source, bool hasImageKey)
 {
     // The columns: a picture with a catalogue key, a picture without, a movie, the
-    // camera, a document package.
+    // camera, a composition, a document package. A label's composition row is the
+    // camera's when the composition is the camera.
     struct Row {
-        int keyedImage, image, movie, camera, document;
+        int keyedImage, image, movie, camera, composition, document;
     };
-    static constexpr Row kBackdropA { 0, -1, 5, -1, 0 }, kBackdropB { 0, -1, 5, 6, 0 }, kReflection { 0, -1, 4, 3, 5 },
-        kOrb { 0, -1, 2, 3, 5 }, kLabel { 6, -1, 4, 3, 5 };
+    static constexpr Row kBackdropA{ 0, -1, 5, -1, -1, 0 }, kBackdropB{ 0, -1, 5, 6, 6, 0 },
+        kReflection{ 0, -1, 4, 3, 3, 5 }, kOrb{ 0, -1, 2, 3, 3, 5 }, kLabel{ 6, -1, 4, 3, 5, 5 };
     const Row& r = slot == MediaSlot::backdropA ? kBackdropA
         : slot == MediaSlot::backdropB          ? kBackdropB
         : slot == MediaSlot::reflection         ? kReflection
@@ -159,6 +161,8 @@ int MediaSlotRadioRow(MediaSlot slot, const MediaSource& source, bool hasImageKe
     case MediaSourceKind::image: return hasImageKey ? r.keyedImage : r.image;
     case MediaSourceKind::movie: return r.movie;
     case MediaSourceKind::camera: return r.camera;
+    case MediaSourceKind::composition:
+        return source.useISightCamera() ? r.camera : r.composition;
     case MediaSourceKind::lettrovane: return r.document;
     }
     return -1;
@@ -188,12 +192,13 @@ void VisualizerMedia::takeMediaSource(MediaSlot slot, std::unique_ptr<MediaSourc
     Slot& s = m_slots[std::size_t(slot)];
     if (s.source) {
         s.source->saveInstanceVarsToTemps();
-        s.source = std::move(source);
+        retire(std::exchange(s.source, std::move(source)));
         s.source->restoreInstanceVarsFromTemps();
     } else {
         s.source = std::move(source);
     }
     s.pending.reset();
+    s.renderDue = false;
     if (!c)
         return;
     // The slot's eye goes on.
@@ -222,9 +227,42 @@ void VisualizerMedia::clear(MediaSlot slot)
     if (int(slot) < 0 || int(slot) >= kMediaSlotCount)
         return;
     Slot& s = m_slots[std::size_t(slot)];
-    s.source.reset();
+    retire(std::move(s.source));
     s.pending.reset();
+    s.renderDue = false;
     s.width = s.height = 0;
+}
+
+void VisualizerMedia::retire(std::unique_ptr<MediaSource> source)
+{
+    if (source && source->composition() && source->composition()->texture())
+        m_retired.push_back(std::move(source));
+}
+
+void VisualizerMedia::release_retired()
+{
+    for (std::unique_ptr<MediaSource>& s : m_retired)
+        s->composition()->releaseGL();
+    m_retired.clear();
+}
+
+std::uint32_t VisualizerMedia::texture(MediaSlot slot) const
+{
+    if (int(slot) < 0 || int(slot) >= kMediaSlotCount)
+        return 0;
+    const Slot& s = m_slots[std::size_t(slot)];
+    if (s.source && s.source->composition())
+        return s.source->composition()->texture();
+    return s.source ? s.texture : 0;
+}
+
+CompositionImage VisualizerMedia::image_of(const Slot& s)
+{
+    if (!s.source || s.width <= 0)
+        return {};
+    Composition* c = s.source->composition();
+    const std::uint32_t t = c ? c->texture() : s.texture;
+    return t ? CompositionImage{ t, s.width, s.height, s.generation } : CompositionImage{};
 }
 
 bool VisualizerMedia::feed(double seconds)
@@ -233,6 +271,12 @@ bool VisualizerMedia::feed(double seconds)
     for (Slot& s : m_slots) {
         if (!s.source || !s.source->isNewImageAvailableForTime(seconds))
             continue;
+        if (s.source->composition()) {
+            // Drawn on the GPU when the context is next current.
+            s.renderDue = true;
+            any = true;
+            continue;
+        }
         if (auto frame = s.source->copyImageForTime(seconds)) {
             s.pending = std::move(frame);
             any = true;
@@ -243,7 +287,21 @@ bool VisualizerMedia::feed(double seconds)
 
 void VisualizerMedia::uploadPending()
 {
+    release_retired();
     for (Slot& s : m_slots) {
+        Composition* c = s.source ? s.source->composition() : nullptr;
+        if (c && s.renderDue) {
+            s.renderDue = false;
+            auto* source = static_cast<CompositionSource*>(s.source.get());
+            (void)c->setValueForInputKey("ZQMirror", source->mirror() ? 1 : 0);
+            // The size of the frames the shipped compositions are made for.
+            if (c->renderAtTime(source->compositionTime(clock()), 640, 480)) {
+                s.width = c->width();
+                s.height = c->height();
+                ++s.generation;
+            }
+            continue;
+        }
         if (!s.pending)
             continue;
         const MediaFrame& f = *s.pending;
@@ -264,27 +322,48 @@ void VisualizerMedia::uploadPending()
             glBindTexture(GL_TEXTURE_2D, 0);
             s.width = f.width;
             s.height = f.height;
+            ++s.generation;
         }
         s.pending.reset();
     }
 }
 
-void VisualizerMedia::drawBackdrop(const VisualizerControls& c) const
+void VisualizerMedia::drawBackdrop(const VisualizerControls& c)
 {
-    const Slot& a = m_slots[std::size_t(MediaSlot::backdropA)];
-    const Slot& b = m_slots[std::size_t(MediaSlot::backdropB)];
-    const bool showA = a.source && a.texture && a.width > 0, showB = b.source && b.texture && b.width > 0;
-    if (!showA && !showB)
+    const CompositionImage a = image_of(m_slots[std::size_t(MediaSlot::backdropA)]);
+    const CompositionImage b = image_of(m_slots[std::size_t(MediaSlot::backdropB)]);
+    if (!a.texture && !b.texture)
+        return;
+    if (!m_mixer) {
+        const std::string shipped = Composition::bundledCompositionPath("ZQMixer");
+        m_mixer = shipped.empty() ? nullptr : Composition::compositionWithFile(shipped);
+        if (!m_mixer)
+            m_mixer = Composition::compositionNamed("ZQMixer");
+    }
+    Composition& m = *m_mixer;
+    (void)m.setImageForInputKey("SourceA", a);
+    (void)m.setImageForInputKey("SourceB", b);
+    (void)m.setValueForInputKey("SourceMix", c.backdropBlend);
+    (void)m.setValueForInputKey("HueAngle", c.backdropHue);
+    // A zoom the controls never set (0) shows the picture at its size.
+    (void)m.setValueForInputKey("Z_Position_A", c.backdropAZoom > 0 ? c.backdropAZoom : 1);
+    (void)m.setValueForInputKey("Z_Position_B", c.backdropBZoom > 0 ? c.backdropBZoom : 1);
+    (void)m.setValueForInputKey("ProjectionIndex_A", c.projectionA);
+    (void)m.setValueForInputKey("ProjectionIndex_B", c.projectionB);
+    (void)m.setValueForInputKey("X_Rotation_A", c.trackBallA[0]);
+    (void)m.setValueForInputKey("Y_Rotation_A", c.trackBallA[1]);
+    (void)m.setValueForInputKey("X_Rotation_B", c.trackBallB[0]);
+    (void)m.setValueForInputKey("Y_Rotation_B", c.trackBallB[1]);
+    // Still pictures mix once: the mixer draws again only when an input changed.
+    if (m.needsRender() && !m.renderAtTime(0, 640, 480))
+        return;
+    if (!m.texture())
         return;
     glDisable(GL_DEPTH_TEST);
     glDepthMask(0);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (showA)
-        draw_textured_quad(a.texture, a.width, a.height, 1);
-    // B over A by the blend (alone, fully).
-    if (showB)
-        draw_textured_quad(b.texture, b.width, b.height, showA ? std::clamp(c.backdropBlend, 0.0f, 1.0f) : 1.0f);
+    draw_textured_quad(m.texture(), m.width(), m.height(), 1);
     glDisable(GL_BLEND);
     glDepthMask(1);
     glEnable(GL_DEPTH_TEST);
@@ -295,7 +374,7 @@ void VisualizerMedia::drawLabels(const VisualizerControls& c, const Exhibit& mod
     bool any = false;
     for (int i = 0; i < 6; ++i) {
         const Slot& s = m_slots[std::size_t(int(MediaSlot::label1) + i)];
-        any = any || (s.source && s.texture && c.labelVisible[std::size_t(i)]);
+        any = any || (image_of(s).texture && c.labelVisible[std::size_t(i)]);
     }
     if (!any || !model.modelVisible)
         return;
@@ -315,9 +394,10 @@ void VisualizerMedia::drawLabels(const VisualizerControls& c, const Exhibit& mod
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (int i = 0; i < 6; ++i) {
         const Slot& s = m_slots[std::size_t(int(MediaSlot::label1) + i)];
-        if (!s.source || !s.texture || !c.labelVisible[std::size_t(i)])
+        const CompositionImage picture = image_of(s);
+        if (!picture.texture || !c.labelVisible[std::size_t(i)])
             continue;
-        render.texture = s.texture;
+        render.texture = picture.texture;
         // The same place on the model as the label pictures the model draws itself.
         render.rect = LabelRectForSizeBasis(c.labels[std::size_t(i)], c.labelSizeBasis[std::size_t(i)]);
         const int opacity = c.labelOpacity[std::size_t(i)];
@@ -330,7 +410,14 @@ void VisualizerMedia::drawLabels(const VisualizerControls& c, const Exhibit& mod
 
 void VisualizerMedia::releaseGL()
 {
+    release_retired();
+    if (m_mixer)
+        m_mixer->releaseGL();
     for (Slot& s : m_slots) {
+        if (Composition* c = s.source ? s.source->composition() : nullptr) {
+            c->releaseGL();
+            s.renderDue = true;
+        }
         if (s.texture)
             glDeleteTextures(1, &s.texture);
         s.texture = 0;
@@ -345,8 +432,12 @@ void VisualizerMedia::releaseGL()
 
 void VisualizerMedia::reset()
 {
+    // The view let the GL objects go first (its releaseGL); none is freed here.
     for (Slot& s : m_slots) {
         s.source.reset();
         s.pending.reset();
+        s.renderDue = false;
     }
+    m_retired.clear();
+    m_mixer.reset();
 }

@@ -5,12 +5,14 @@
 // the pictures and draws the backdrop and label slots.
 #pragma once
 
+#include "visualizer/Composition.h"
 #include "visualizer/MediaSource.h"
 #include "visualizer/VisualizerControls.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 enum class MediaSlot { backdropA, backdropB, reflection, orbSurface, label1, label2, label3, label4, label5, label6 };
 constexpr int kMediaSlotCount = 10;
@@ -42,17 +44,21 @@ public:
     // Seconds on the render loop's clock (monotonic).
     static double clock();
 
-    // With the view's context current: the newest pictures into the slots' textures.
+    // With the view's context current: the newest pictures into the slots' textures, and
+    // each composition with a new frame drawn into its own.
     void uploadPending();
-    // With the backdrop's identity matrices: slots A and B over the backdrop, B mixed in
-    // by the blend control.
-    void drawBackdrop(const VisualizerControls& controls) const;
+    // With the backdrop's identity matrices: slots A and B over the backdrop through the
+    // backdrop's mixer composition (placed by their projections and zooms, B mixed in by
+    // the blend control, turned by the hue). The mixer draws only when an input changed.
+    void drawBackdrop(const VisualizerControls& controls);
+    // The backdrop's mixer (null until the backdrop first shows media).
+    const Composition* backdropMixer() const { return m_mixer.get(); }
     // After the model (same matrices): each visible label slot's picture on the model in
     // its label rectangle.
     void drawLabels(const VisualizerControls& controls, const Exhibit& model, float fade);
-    // The texture a slot's pictures go to (0 until its first picture); for the exhibits
-    // that draw the reflection and the orbiting object.
-    std::uint32_t texture(MediaSlot slot) const { return m_slots[std::size_t(slot)].texture; }
+    // The texture a slot's pictures go to (a composition's own; 0 until its first
+    // picture); for the exhibits that draw the reflection and the orbiting object.
+    std::uint32_t texture(MediaSlot slot) const;
     // Frees the textures and the program (the view's context current).
     void releaseGL();
     // Drops every source (reset, program end).
@@ -64,8 +70,18 @@ private:
         std::shared_ptr<const MediaFrame> pending;
         std::uint32_t texture = 0;
         int width = 0, height = 0;
+        // Counts the pictures that reached the slot's texture; a composition's frame due.
+        std::uint64_t generation = 0;
+        bool renderDue = false;
     };
+    static CompositionImage image_of(const Slot& slot);
+    // A source leaving a slot: its composition's GL objects are freed the next time the
+    // context is current.
+    void retire(std::unique_ptr<MediaSource> source);
+    void release_retired();
     std::array<Slot, kMediaSlotCount> m_slots;
+    std::vector<std::unique_ptr<MediaSource>> m_retired;
+    std::unique_ptr<Composition> m_mixer;
     std::unique_ptr<Exhibit> m_labelRender;
 };
 

@@ -105,6 +105,65 @@ OSErr CopyMediaFileIntoDocument(WindowControlBlock* block, const std::string& pa
     return noErr;
 }
 
+namespace {
+
+// The dropped bytes as a file of the drop's name in a folder of our own, for the copy into
+// the package to pick its free name; the folder goes with the object.
+struct DroppedBytesFile {
+    std::string folder, path;
+    explicit DroppedBytesFile(const std::vector<std::uint8_t>& bytes)
+    {
+        std::string pattern = lv::join_path(lv::temporary_directory(), "lv-drop-XXXXXX");
+        if (lv::make_unique_folder(&pattern) != 0)
+            return;
+        folder = pattern;
+        const std::string file = folder + "/DroppedVisImage.png";
+        const std::string data(bytes.begin(), bytes.end());
+        if (lv::write_file_atomically(file, data) == noErr)
+            path = file;
+    }
+    ~DroppedBytesFile()
+    {
+        if (!folder.empty())
+            (void)lv::remove_path_tree(folder); // a leftover in the temporary folder harms nothing
+    }
+};
+
+}
+
+bool AcceptDroppedMedia(WindowControlBlock* block, MediaSlot slot, const std::vector<std::string>& paths,
+                        const std::vector<std::uint8_t>& pngData, DroppedMedia* result)
+{
+    if (!result)
+        return false;
+    *result = {};
+    std::string copy;
+    SInt32 key = 0;
+    if (!paths.empty()) {
+        const std::string& path = paths.front();
+        // A composition of anyone else's, or a file no slot shows, is refused outright.
+        if (!MediaSource::canCreateMediaSourceWithFile(path))
+            return false;
+        if (block && CopyMediaFileIntoDocument(block, path, slot, &copy, &key) == noErr) {
+            result->source = MediaSource::mediaSourceWithFile(copy);
+            result->kept = bool(result->source);
+            result->key = key;
+        } else {
+            result->source = MediaSource::mediaSourceWithFile(path);
+        }
+        return bool(result->source);
+    }
+    if (pngData.empty() || !block)
+        return false;
+    const DroppedBytesFile dropped(pngData);
+    if (dropped.path.empty() || CopyMediaFileIntoDocument(block, dropped.path, slot, &copy, &key) != noErr)
+        return false;
+    result->source = MediaSource::mediaSourceWithFile(copy);
+    result->kept = bool(result->source);
+    result->key = key;
+    return bool(result->source);
+}
+
 void RestoreMediaFromDocument(WindowControlBlock* block, VisualizerMedia* media, VisualizerControls* controls)
 {
     if (!media || block == g_restoredFor)

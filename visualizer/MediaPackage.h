@@ -9,7 +9,10 @@
 #include "platform/core/MacTypes.h"
 #include "visualizer/MediaAssignment.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 struct WindowControlBlock;
 struct VisualizerSettings;
@@ -23,6 +26,22 @@ void SetMediaSlotImageKey(VisualizerSettings* settings, MediaSlot slot, SInt32 k
 // choice is then shown from where it lies, unkept).
 OSErr CopyMediaFileIntoDocument(WindowControlBlock* block, const std::string& path, MediaSlot slot,
     std::string* copied, SInt32* key);
+
+// A drop on a media well: the first file, or else PNG bytes (a picture dragged from another
+// program). A file is copied into the document's package and registered as a chosen one is
+// (shown from where it lies when it cannot be); PNG bytes are written into the package
+// under a free variant of "DroppedVisImage.png" and registered, and without a document to
+// keep them they are refused. The drop is accepted (true, with the source and, when kept,
+// its key) only once there is a source to show: a file no slot can show, a composition of
+// anyone else's, or bytes that were not written whole are refused and leave the package as
+// it was.
+struct DroppedMedia {
+    std::unique_ptr<MediaSource> source;
+    bool kept = false;
+    SInt32 key = 0;
+};
+bool AcceptDroppedMedia(WindowControlBlock* block, MediaSlot slot, const std::vector<std::string>& paths,
+                        const std::vector<std::uint8_t>& pngData, DroppedMedia* result);
 
 // The document's kept media back into the slots when the visualizer turns to another
 // document: each slot with a key shows its catalogued file; the other slots are emptied.

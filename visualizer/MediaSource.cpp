@@ -3,6 +3,7 @@
 #include "foundation/ResetRegistry.h"
 #include "platform/media/MovieReader.h"
 #include "platform/media/RasterFiles.h"
+#include "visualizer/Composition.h"
 
 #include <algorithm>
 #include <cctype>
@@ -86,6 +87,7 @@ std::unique_ptr<MediaSource> lettrovane_source(const std::string& path)
 }
 
 std::unique_ptr<MediaSource> movie_source(const std::string& path) { return MovieSource::open(path); }
+std::unique_ptr<MediaSource> composition_source(const std::string& path) { return CompositionSource::open(path); }
 
 struct KindEntry {
     MediaSourceKind kind;
@@ -94,6 +96,7 @@ struct KindEntry {
 // The order in which the kinds are tried.
 const KindEntry kKinds[] = {
     { MediaSourceKind::image, image_source },
+    { MediaSourceKind::composition, composition_source },
     { MediaSourceKind::movie, movie_source },
     { MediaSourceKind::lettrovane, lettrovane_source },
 };
@@ -115,9 +118,12 @@ const std::vector<std::string>& MediaSourceExtensions(MediaSourceKind kind)
     static const std::vector<std::string> images { "png", "jpg", "jpeg", "tif", "tiff", "psd" };
     static const std::vector<std::string> movies { "mov", "avi", "dv", "mpg", "mp4", "m4v" };
     static const std::vector<std::string> documents { "zqdx" };
+    static const std::vector<std::string> compositions{ "qtz" };
     static const std::vector<std::string> none;
     switch (kind) {
     case MediaSourceKind::image: return images;
+    case MediaSourceKind::composition:
+        return compositions;
     case MediaSourceKind::movie: return movies;
     case MediaSourceKind::lettrovane: return documents;
     case MediaSourceKind::camera: return none;
@@ -139,8 +145,9 @@ std::unique_ptr<MediaSource> MediaSource::mediaSourceWithFile(const std::string&
 
 bool MediaSource::canCreateMediaSourceWithFile(const std::string& path)
 {
-    if (kind_for_file(path))
-        return true;
+    // A composition only when it is one of ours.
+    if (const KindEntry* k = kind_for_file(path))
+        return k->kind != MediaSourceKind::composition || Composition::isBundledCompositionPath(path);
     lv::RasterImage image;
     return lv::read_raster_thumbnail(path, 16, image) == noErr;
 }
@@ -177,7 +184,37 @@ void MediaSource::restoreInstanceVarsFromTemps()
     m_canMirror = g_savedFlags.canMirror;
     m_mirror = g_savedFlags.mirror && m_canMirror;
     m_useZQDocSpecialCase = g_savedFlags.docSpecialCase;
-    m_useCamera = g_savedFlags.camera || kind() == MediaSourceKind::camera;
+    m_useCamera = g_savedFlags.camera || kind() == MediaSourceKind::camera
+        || (composition() && composition()->name() == "ZQCamera");
+}
+
+// ---- compositions ----
+
+CompositionSource::CompositionSource(std::string path, std::unique_ptr<Composition> composition)
+    : MediaSource(std::move(path)), m_composition(std::move(composition))
+{}
+
+CompositionSource::~CompositionSource() = default;
+
+std::unique_ptr<CompositionSource> CompositionSource::open(const std::string& path)
+{
+    std::unique_ptr<Composition> c = Composition::compositionWithFile(path);
+    if (!c)
+        return nullptr;
+    std::unique_ptr<CompositionSource> source(new CompositionSource(path, std::move(c)));
+    // The camera's composition stands for the camera wherever it is shown.
+    if (source->m_composition->name() == "ZQCamera")
+        source->setUseISightCameraSpecialCase(true);
+    return source;
+}
+
+bool CompositionSource::isNewImageAvailableForTime(double) { return !freezeFrame() && m_composition->needsRender(); }
+
+double CompositionSource::compositionTime(double seconds)
+{
+    if (m_startTime < 0 || seconds < m_startTime)
+        m_startTime = seconds;
+    return seconds - m_startTime;
 }
 
 // ---- movies and the camera ----

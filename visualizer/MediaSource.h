@@ -5,8 +5,9 @@
 //
 // A source is made for a file by the first kind (in the order below) whose extensions
 // match the file's; a file of no listed extension that the picture readers decode is a
-// picture. Compositions of other programs are not read: the camera and the built-in
-// effects are our own.
+// picture. Compositions of other programs are not read: a ".qtz" is taken only when it is
+// one of the descriptors the program ships (the camera and the built-in effects are our
+// own).
 #pragma once
 
 #include "platform/core/MacTypes.h"
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class Composition;
 namespace lv {
 class MovieReader;
 }
@@ -26,7 +28,7 @@ struct MediaFrame {
     std::vector<std::uint32_t> words;
 };
 
-enum class MediaSourceKind { image, movie, camera, lettrovane };
+enum class MediaSourceKind { image, composition, movie, camera, lettrovane };
 
 class MediaSource {
 public:
@@ -50,6 +52,9 @@ public:
     virtual std::shared_ptr<const MediaFrame> copyImageForTime(double seconds) = 0;
     // The picture a media well shows for the source (a movie's first picture).
     virtual std::shared_ptr<const MediaFrame> posterImage() const = 0;
+    // A composition source's effect, whose frames stay in its texture (its
+    // copyImageForTime hands no picture over); null for every other kind.
+    virtual Composition* composition() { return nullptr; }
     const std::string& path() const { return m_path; }
 
     bool freezeFrame() const { return m_freezeFrame; }
@@ -82,6 +87,27 @@ private:
 
 // The file extensions each kind claims, lower case, in the order they are tried.
 const std::vector<std::string>& MediaSourceExtensions(MediaSourceKind kind);
+
+// A composition: one of the shipped descriptors. It has a new frame whenever its effect
+// would draw a different one (never while frozen); the render loop draws it into its
+// texture with a context current.
+class CompositionSource : public MediaSource {
+public:
+    ~CompositionSource() override;
+    static std::unique_ptr<CompositionSource> open(const std::string& path);
+    MediaSourceKind kind() const override { return MediaSourceKind::composition; }
+    bool isNewImageAvailableForTime(double seconds) override;
+    std::shared_ptr<const MediaFrame> copyImageForTime(double) override { return nullptr; }
+    std::shared_ptr<const MediaFrame> posterImage() const override { return nullptr; }
+    Composition* composition() override { return m_composition.get(); }
+    // The effect's time for the clock's: 0 at the first frame.
+    double compositionTime(double seconds);
+
+private:
+    CompositionSource(std::string path, std::unique_ptr<Composition> composition);
+    std::unique_ptr<Composition> m_composition;
+    double m_startTime = -1;
+};
 
 // A movie or camera source: pictures at the reader's rate, by the clock.
 class MovieSource : public MediaSource {

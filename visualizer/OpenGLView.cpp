@@ -133,9 +133,13 @@ void OpenGLView::draw_models(float scale, float fade)
 {
     glPushMatrix();
     glScalef(scale, scale, scale);
+    VisualizerMedia& media = SharedVisualizerMedia();
     if (m_demonstration) {
         m_demonstration->renderFrame({ m_docTexture, fade });
     } else {
+        // The reflection slot's picture is mirrored in the model while its eye is on.
+        m_main.reflectionTexture =
+            mediaControls && mediaControls->reflectionVisible ? media.texture(MediaSlot::reflection) : 0;
         m_main.renderFrame({ m_docTexture, fade });
         if (mediaControls)
             SharedVisualizerMedia().drawLabels(*mediaControls, m_main, fade);
@@ -148,7 +152,9 @@ void OpenGLView::draw_models(float scale, float fade)
     glRotatef(angleOrb, 0, 1, 0);
     glTranslatef(0.8f * scale + 0.8f * orb + 0.1f, 0, 0);
     glScalef(orb, orb, orb);
-    m_orb.renderFrame({ m_docTexture, fade });
+    // The orbiting object's surface: its slot's picture, else the document's artwork.
+    const std::uint32_t surface = mediaControls ? media.texture(MediaSlot::orbSurface) : 0;
+    m_orb.renderFrame({ surface ? surface : m_docTexture, fade });
     glPopMatrix();
 }
 

@@ -36,6 +36,8 @@ uniform sampler2D LabelTexture5;
 uniform sampler2D LabelTexture6;
 uniform vec4 LabelRect[6];
 uniform float LabelOpacity[6];
+uniform sampler2D ReflectionTexture;
+uniform float ReflectionBlend;
 
 varying vec3 eyeNormal;
 varying vec3 eyePosition;
@@ -84,6 +86,13 @@ void main()
     surface = lay(surface, LabelTexture2, LabelRect[1], LabelOpacity[1]);
     surface = lay(surface, LabelTexture1, LabelRect[0], LabelOpacity[0]);
     vec3 colour = surface * (0.32 + 0.68 * diffuse) + vec3(specular);
+    if (ReflectionBlend > 0.0) {
+        // The surroundings mirrored in the surface: the reflected ray's direction read
+        // from a latitude-longitude picture (its top row straight up).
+        vec3 r = reflect(-view, n);
+        vec2 at = vec2(atan(r.x, -r.z) / 6.2831853 + 0.5, acos(clamp(r.y, -1.0, 1.0)) / 3.1415927);
+        colour = mix(colour, texture2D(ReflectionTexture, at).rgb, ReflectionBlend);
+    }
     gl_FragColor = vec4(colour, ModelOpacity * Fade);
 }
 )";

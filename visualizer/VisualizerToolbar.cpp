@@ -1,19 +1,20 @@
 #include "visualizer/VisualizerToolbar.h"
 
+#include "documents/FillSeriesImages.h"
 #include "foundation/ResetRegistry.h"
 #include "foundation/UpwardCall.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "model/WindowControlBlock.h"
 #include "panels/controls/IconPopupButton.h"
-#include "platform/quartz/CGColor.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/AppleEvents.h"
+#include "platform/toolbox/Drag.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/Sound.h"
-#include "model/WindowControlBlock.h"
-#include "documents/FillSeriesImages.h"
 #include "visualizer/MediaAssignment.h"
 #include "visualizer/MediaPackage.h"
 #include "visualizer/OpenGLView.h"
@@ -38,6 +39,8 @@ struct ExportSession {
 struct ToolbarState {
     SInt32 modelSelectionIndex = 0;
     ExportSession exportSession;
+    // Where the media button lies in the window (a drop on it goes to label 1).
+    Rect mediaButton{};
 };
 ToolbarState g_toolbar;
 // An export still running at the end is completed: the frames drawn so far are kept.
@@ -60,8 +63,10 @@ enum : int {
     kTagCodec = 30, // + the codec
 };
 // Menu tags of the media button: slot × 10 + what.
-enum : int { kMediaFile = 0, kMediaCamera = 1, kMediaRemove = 2 };
-constexpr int kMediaBackdrop = int(MediaSlot::backdropA), kMediaLabel1 = int(MediaSlot::label1);
+enum : int { kMediaFile = 0, kMediaCamera = 1, kMediaRemove = 2, kMediaRaindrops = 3, kMediaClouds = 4 };
+constexpr int kMediaBackdrop = int(MediaSlot::backdropA), kMediaBackdropB = int(MediaSlot::backdropB),
+              kMediaReflection = int(MediaSlot::reflection), kMediaOrbit = int(MediaSlot::orbSurface),
+              kMediaLabel1 = int(MediaSlot::label1);
 // Menu tags of the controls button.
 enum : int {
     kTagShowControls = 0,
@@ -97,13 +102,24 @@ const std::vector<VisualizerPopupDefinition> kPopups = {
         { { "Peanut Butter Jar", 12 }, { "Salsa Jar", 13 }, { "Sauce Jar", 14 }, { "Jelly Jar", 15 },
             { "Mustard Jar", 16 }, { "Cookie Jar", 17 } } },
     { "orbit", 10, { { "Earth Orbit", kTagEarthOrbit }, { "-", -1 }, { "Turn Off Orbit", kTagOrbitOff } } },
-    { "media", 13,
-        { { "Backdrop: Picture or Movie...", kMediaBackdrop * 10 + kMediaFile },
-            { "Backdrop: Camera", kMediaBackdrop * 10 + kMediaCamera },
-            { "Label 1: Picture or Movie...", kMediaLabel1 * 10 + kMediaFile },
-            { "Label 1: Camera", kMediaLabel1 * 10 + kMediaCamera }, { "-", -1 },
-            { "Remove Backdrop Media", kMediaBackdrop * 10 + kMediaRemove },
-            { "Remove Label 1 Media", kMediaLabel1 * 10 + kMediaRemove } } },
+    { "media",
+      13,
+      { { "Backdrop: Picture or Movie...", kMediaBackdrop * 10 + kMediaFile },
+        { "Backdrop: Camera", kMediaBackdrop * 10 + kMediaCamera },
+        { "Label 1: Picture or Movie...", kMediaLabel1 * 10 + kMediaFile },
+        { "Label 1: Camera", kMediaLabel1 * 10 + kMediaCamera },
+        { "-", -1 },
+        { "Remove Backdrop Media", kMediaBackdrop * 10 + kMediaRemove },
+        { "Remove Label 1 Media", kMediaLabel1 * 10 + kMediaRemove },
+        { "-", -1 },
+        { "Backdrop: Raindrops", kMediaBackdrop * 10 + kMediaRaindrops },
+        { "Backdrop B: Clouds", kMediaBackdropB * 10 + kMediaClouds },
+        { "Reflection: Picture or Movie...", kMediaReflection * 10 + kMediaFile },
+        { "Orbit Surface: Picture or Movie...", kMediaOrbit * 10 + kMediaFile },
+        { "-", -1 },
+        { "Remove Backdrop B Media", kMediaBackdropB * 10 + kMediaRemove },
+        { "Remove Reflection Media", kMediaReflection * 10 + kMediaRemove },
+        { "Remove Orbit Surface Media", kMediaOrbit * 10 + kMediaRemove } } },
     { "snapshot", 12,
         { { "Snapshot (Masked Image)", kTagMasked }, { "Snapshot (Include Backdrop)", kTagWithBackdrop }, { "-", -1 },
             { "No Video Export ", kTagNoExport }, { "Live DV Export (NTSC) ", kTagDVNTSC },
@@ -316,6 +332,21 @@ void forget_kept_media(MediaSlot slot)
     gFileIsDirty = 1;
 }
 
+// The slot shows its new source; a slot whose file the document no longer keeps lets the
+// old key go.
+void assign_media(ZQVisualizer* v, MediaSlot slot, std::unique_ptr<MediaSource> source, bool kept)
+{
+    VisualizerMedia& media = SharedVisualizerMedia();
+    if (!kept)
+        forget_kept_media(slot);
+    media.takeMediaSource(slot, std::move(source), &v->controls(), kept);
+    // A backdrop's source shows in place of the base colour.
+    if (slot == MediaSlot::backdropA || slot == MediaSlot::backdropB)
+        v->controls().backdropUsesBaseColor = false;
+    (void)media.feed(VisualizerMedia::clock());
+    apply_controls(v);
+}
+
 void media_command(ZQVisualizer* v, int tag)
 {
     const MediaSlot slot = MediaSlot(tag / 10);
@@ -342,7 +373,15 @@ void media_command(ZQVisualizer* v, int tag)
             source = MediaSource::mediaSourceWithFile(path);
         break;
     }
-    case kMediaCamera: source = MediaSource::cameraSource(); break;
+    case kMediaCamera:
+        source = MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("ZQCamera"));
+        break;
+    case kMediaRaindrops:
+        source = MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("Raindrops"));
+        break;
+    case kMediaClouds:
+        source = MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("Clouds"));
+        break;
     default:
         media.clear(slot);
         forget_kept_media(slot);
@@ -354,14 +393,56 @@ void media_command(ZQVisualizer* v, int tag)
         SysBeep(1);
         return;
     }
-    if (!kept)
-        forget_kept_media(slot);
-    media.takeMediaSource(slot, std::move(source), &v->controls(), kept);
-    // A backdrop's source shows in place of the base colour.
-    if (slot == MediaSlot::backdropA || slot == MediaSlot::backdropB)
-        v->controls().backdropUsesBaseColor = false;
-    (void)media.feed(VisualizerMedia::clock());
-    apply_controls(v);
+    assign_media(v, slot, std::move(source), kept);
+}
+
+// A drop on the visualizer: on the view it is the backdrop's, on the media button label
+// 1's. Accepted only when the dropped file or picture became a source to show.
+OSErr receive_media_drop(WindowRef window, void*, DragRef drag)
+{
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    Point mouse{}, global{};
+    if (window != v->window() || GetDragMouse(drag, &mouse, &global) != noErr)
+        return dragNotAcceptedErr;
+    Rect content{};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    const Point at{ SInt16(mouse.v - content.top), SInt16(mouse.h - content.left) };
+    const Rect view{ 0, 0, ZQVisualizer::kViewHeight, ZQVisualizer::kViewWidth };
+    MediaSlot slot = MediaSlot::backdropA;
+    if (PtInRect(at, &g_toolbar.mediaButton))
+        slot = MediaSlot::label1;
+    else if (!PtInRect(at, &view))
+        return dragNotAcceptedErr;
+    std::vector<std::string> paths;
+    std::vector<std::uint8_t> png;
+    UInt16 items = 0;
+    (void)CountDragItems(drag, &items); // none counted: nothing to take
+    for (UInt16 i = 1; i <= items; ++i) {
+        DragItemRef item = 0;
+        if (GetDragItemReferenceNumber(drag, i, &item) != noErr)
+            continue;
+        for (FlavorType type : { FlavorType(FOUR_CHAR_CODE("furl")), FlavorType(FOUR_CHAR_CODE("PNGf")) }) {
+            Size size = 0;
+            if (GetFlavorDataSize(drag, item, type, &size) != noErr || size <= 0)
+                continue;
+            std::string bytes(std::size_t(size), '\0');
+            if (GetFlavorData(drag, item, type, bytes.data(), &size, 0) != noErr)
+                continue;
+            if (type == FOUR_CHAR_CODE("furl"))
+                paths.push_back(bytes.substr(0, std::size_t(size)));
+            else if (png.empty())
+                png.assign(bytes.begin(), bytes.begin() + size);
+        }
+    }
+    DroppedMedia dropped;
+    if (!AcceptDroppedMedia(gCurDocControlBlock, slot, paths, png, &dropped)) {
+        std::fprintf(stderr, "Visualizer media: the drop of %s was not taken (nothing the slot can show)\n",
+                     paths.empty() ? (png.empty() ? "nothing" : "a picture") : ("\"" + paths.front() + "\"").c_str());
+        SysBeep(1);
+        return dragNotAcceptedErr;
+    }
+    assign_media(v, slot, std::move(dropped.source), dropped.kept);
+    return noErr;
 }
 
 void export_command(ZQVisualizer* v, int tag)
@@ -562,11 +643,15 @@ Rect toolbar_place(const char* id, SInt16 left)
 
 MenuRef MakeVisualizerToolbar(WindowRef window, SInt16 left)
 {
+    // Files and pictures dropped on the view or the media button become media.
+    (void)InstallReceiveHandler(receive_media_drop, window, nullptr); // without it only the menus choose media
     // Two columns beside the view: under the panel the window would reach past the bottom
     // of a laptop's screen.
     MenuRef controlsMenu = nullptr;
     for (const VisualizerPopupDefinition& popup : kPopups) {
         const Rect bounds = toolbar_place(popup.identifier, left);
+        if (is(popup.identifier, "media"))
+            g_toolbar.mediaButton = bounds;
         ZQImagePopUpButton* button = ZQImagePopUpButton::create(window, bounds);
         if (!button)
             continue;

@@ -58,3 +58,25 @@ enum : GLbitfield {
 enum : GLenum {
     GL_LINE_SMOOTH = 0x0B20,
 };
+
+// Framebuffer objects and the state saved around drawing into one: the visualizer's
+// compositions render into textures every context shares.
+extern "C" {
+void glGenFramebuffers(GLsizei count, GLuint* names);
+void glDeleteFramebuffers(GLsizei count, const GLuint* names);
+void glBindFramebuffer(GLenum target, GLuint name);
+void glFramebufferTexture2D(GLenum target, GLenum attachment, GLenum textureTarget, GLuint texture, GLint level);
+GLenum glCheckFramebufferStatus(GLenum target);
+}
+
+enum : GLenum {
+    GL_FRAMEBUFFER = 0x8D40,
+    GL_READ_FRAMEBUFFER = 0x8CA8,
+    GL_DRAW_FRAMEBUFFER = 0x8CA9,
+    GL_DRAW_FRAMEBUFFER_BINDING = 0x8CA6,
+    GL_READ_FRAMEBUFFER_BINDING = 0x8CAA,
+    GL_COLOR_ATTACHMENT0 = 0x8CE0,
+    GL_FRAMEBUFFER_COMPLETE = 0x8CD5,
+    GL_CURRENT_PROGRAM = 0x8B8D,
+    GL_ACTIVE_TEXTURE = 0x84E0,
+};

@@ -516,6 +516,12 @@ lv::DesktopDragOffer desktop_offer(DragRef drag)
 
 namespace lv {
 
+bool window_receives_drops(WindowRef window)
+{
+    auto found = handlers().find(window);
+    return found != handlers().end() && !found->second.receive.empty();
+}
+
 OSErr deliver_drop(WindowRef window, Point global, const std::vector<DropItem>& items, DragAttributes attributes)
 {
     auto found = handlers().find(window);

@@ -41,6 +41,8 @@ struct DropItem {
 // drop (their first answer that is not dragNotAcceptedErr), then the tracking ends.
 // dragNotAcceptedErr when no handler took it.
 OSErr deliver_drop(WindowRef window, Point global, const std::vector<DropItem>& items, DragAttributes attributes);
+// Whether the window installed a handler that receives drops.
+bool window_receives_drops(WindowRef window);
 // The handlers of a window go with it.
 void forget_drag_handlers(WindowRef window);
 

@@ -700,10 +700,11 @@ public:
         setAttribute(Qt::WA_InputMethodEnabled);
         // The palettes float beside the active document: their help tags show all the same.
         setAttribute(Qt::WA_AlwaysShowToolTips);
-        if (w->cls == kDocumentWindowClass) {
+        if (w->cls == kDocumentWindowClass)
             m_bar = attach_window_menu_bar(this);
-            setAcceptDrops(true);
-        }
+        // Other windows take drops only where they installed a handler for them (asked
+        // when a drag enters).
+        setAcceptDrops(true);
     }
     ~WindowWidget() override
     {
@@ -981,6 +982,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* e) override
     {
         const QMimeData* data = e->mimeData();
+        if (m_window && m_window->cls != kDocumentWindowClass && !lv::window_receives_drops(m_window))
+            return;
         if (m_window && (lv::desktop_drag_running() || (data && (data->hasUrls() || data->hasText() || data->hasFormat("image/png")))))
             e->acceptProposedAction();
     }

@@ -1,8 +1,9 @@
 """Scenario of the visualizer's toolbar row as a packaging designer uses it: the model icons
 (a click picks the family's model, holding one offers its variants), a movie put on the
 box's label from the media button, where it plays, the camera on the backdrop (FFmpeg's
-generated test picture stands in for a camera here), and the snapshot button's live
-QuickTime and DV exports, checked with ffprobe."""
+generated test picture stands in for a camera here), the rain and cloud compositions on
+backdrops A and B, a picture the box reflects, the orbiting object's own surface, and the
+snapshot button's live QuickTime and DV exports, checked with ffprobe."""
 
 import os
 import plistlib
@@ -12,7 +13,8 @@ import time
 from harness import Rect, check, scenario, wait_until
 from scenario_files import FILE_ITEMS, choose_file_item, save_through_dialog
 from scenario_styling import window_named
-from scenario_visualizer import DOCUMENT_SETUP_ITEM, FOLD_UP_BOX_RADIO, SETUP_OK, VISUALIZER_BUTTON, colourful, view_pixels
+from scenario_visualizer import (COMMANDS, COMMANDS_POPUP, DOCUMENT_SETUP_ITEM, FOLD_UP_BOX_RADIO, SETUP_OK,
+                                 VISUALIZER_BUTTON, choose_popup_item, colourful, view_pixels)
 
 # The toolbar column right of the view: icon buttons of 40 pixels, 44 apart, from y = 8,
 # with a gap of 24 before the media and the snapshot buttons.
@@ -22,7 +24,7 @@ ICONS = {"controls": 28, "plane": 72, "box": 116, "bag": 160, "can": 204, "bottl
 # The menus' rows: "n" an item, "-" a separator.
 MENUS = {
     "bottle": "nnn",
-    "media": "nnnn-nn",
+    "media": "nnnn-nn-nnnn-nnn",
     "snapshot": "nn-nnnn-nnnnn",
 }
 
@@ -57,6 +59,10 @@ def probe(path):
                           "stream=codec_name,width,height,nb_read_frames,r_frame_rate", "-of",
                           "default=noprint_wrappers=1", path], capture_output=True, text=True).stdout
     return dict(line.split("=", 1) for line in out.splitlines() if "=" in line)
+
+
+def corner_share(desk, a, b, view):
+    return changed_share(desk, a, b, Rect(view.x, view.y, 120, 80))
 
 
 def answer_file_dialog(s, desk, name):
@@ -146,6 +152,59 @@ def visualizer_media(s):
         share = changed_share(desk, first, camera, corner)
         print(f"    camera: {share:.3f} of the corner changed", flush=True)
         check(share > 0.3, "the backdrop does not show the camera")
+    with s.step("rain drops on the backdrop, clouds mixed in as backdrop B"):
+        menu = hold_icon(desk, window, "media")
+        choose_item(desk, menu, MENUS["media"], 9)
+        time.sleep(1.5)
+        rain = s.shot(desk, "raindrops-backdrop")
+        time.sleep(0.5)
+        falling = s.shot(desk, "raindrops-later", key=False)
+        print(f"    rain: {corner_share(desk, camera, rain, view):.3f} of the corner changed, "
+              f"{changed_share(desk, rain, falling, view):.4f} of the view moved", flush=True)
+        check(corner_share(desk, camera, rain, view) > 0.3, "the backdrop does not show the rain")
+        check(changed_share(desk, rain, falling, view) > 0.002, "the rain does not fall")
+        # Backdrop B's clouds come in by the blend; with A removed they are the backdrop.
+        menu = hold_icon(desk, window, "media")
+        choose_item(desk, menu, MENUS["media"], 10)
+        time.sleep(1.0)
+        menu = hold_icon(desk, window, "media")
+        choose_item(desk, menu, MENUS["media"], 6)
+        time.sleep(1.5)
+        clouds = s.shot(desk, "clouds-backdrop")
+        share = changed_share(desk, falling, clouds, Rect(view.x, view.y, 640, 200))
+        print(f"    clouds: {share:.3f} of the sky changed", flush=True)
+        check(share > 0.3, "backdrop B's clouds do not show")
+    with s.step("a picture of a room reflected in the box"):
+        room = os.path.join(desk.home, "Room.png")
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=512x256", "-frames:v", "1",
+                        room], check=True)
+        before = s.shot(desk, "before-reflection", key=False)
+        menu = hold_icon(desk, window, "media")
+        choose_item(desk, menu, MENUS["media"], 11)
+        answer_file_dialog(s, desk, "Room.png")
+        time.sleep(1.5)
+        reflected = s.shot(desk, "reflection")
+        middle = Rect(view.x + 220, view.y + 140, 200, 200)
+        share = changed_share(desk, before, reflected, middle)
+        print(f"    reflection: {share:.3f} of the box changed", flush=True)
+        check(share > 0.05, "the box reflects nothing")
+    with s.step("the orbiting object wears its own picture"):
+        ball = os.path.join(desk.home, "Ball.png")
+        subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=0x1030E0:size=256x128",
+                        "-frames:v", "1", ball], check=True)
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
+        plain = s.shot(desk, "orbit-plain", key=False)
+        menu = hold_icon(desk, window, "media")
+        choose_item(desk, menu, MENUS["media"], 12)
+        answer_file_dialog(s, desk, "Ball.png")
+        time.sleep(1.5)
+        orbit = s.shot(desk, "orbit-surface")
+
+        def deep_blue(shot):
+            return sum(1 for p in view_pixels(desk, shot, view) if p[0] < 70 and p[2] > p[1] + 120)
+        print(f"    orbit: {deep_blue(plain)} deep blue pixels before, {deep_blue(orbit)} after", flush=True)
+        check(deep_blue(orbit) > deep_blue(plain) + 150, "the orbiting object does not show its picture")
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
     with s.step("a live QuickTime export records the frames until No Video Export"):
         menu = hold_icon(desk, window, "snapshot")
         s.shot(desk, "snapshot-menu")

@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -186,4 +187,56 @@ TEST_F(KeptMedia, ASaveKeepsTheVisualizersFilesAndDropsThemOnlyWhenNoSlotUsesThe
     ASSERT_EQ(ReconcileImageCatalog(contents, 1), noErr);
     EXPECT_FALSE(fs::exists(copy));
     EXPECT_EQ(name_of(key), "");
+}
+
+TEST_F(KeptMedia, ADropIsTakenOnlyOnceWrittenAndTwoDroppedPicturesKeepTwoFiles)
+{
+    const fs::path red = outside / "red.png", blue = outside / "blue.png";
+    write_png(red, 0xFFE00000u);
+    write_png(blue, 0xFF0000E0u);
+    auto bytes = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    };
+    // Picture bytes from another program: written under free variants of the drop name,
+    // never over each other, and each catalogued with its own key.
+    DroppedMedia first, second;
+    ASSERT_TRUE(AcceptDroppedMedia(m_block.get(), MediaSlot::backdropA, {}, bytes(red), &first));
+    ASSERT_TRUE(AcceptDroppedMedia(m_block.get(), MediaSlot::label1, {}, bytes(blue), &second));
+    ASSERT_TRUE(first.source && second.source);
+    EXPECT_TRUE(first.kept && second.kept);
+    EXPECT_NE(first.key, second.key);
+    EXPECT_EQ(name_of(first.key), "DroppedVisImage.png");
+    EXPECT_EQ(name_of(second.key), "DroppedVisImage 1.png");
+    EXPECT_TRUE(lv::same_file_bytes(contents + "/DroppedVisImage.png", red.string()));
+    EXPECT_TRUE(lv::same_file_bytes(contents + "/DroppedVisImage 1.png", blue.string()));
+    EXPECT_EQ(settings().labelImageKey[0], second.key);
+    // A dropped file is copied as a chosen one is.
+    DroppedMedia file;
+    ASSERT_TRUE(AcceptDroppedMedia(m_block.get(), MediaSlot::reflection, { red.string() }, {}, &file));
+    EXPECT_TRUE(file.kept);
+    EXPECT_EQ(file.source->path(), contents + "/red.png");
+    EXPECT_EQ(settings().reflectionImageKey, file.key);
+
+    // Refused, leaving the package as it was: bytes that are no picture, a file no slot
+    // shows, a composition from outside the program, PNG bytes without a document.
+    const auto before = std::distance(fs::directory_iterator(contents), fs::directory_iterator());
+    const fs::path composition = outside / "Raindrops.qtz";
+    std::ofstream(composition) << "<plist><dict><key>Effect</key><string>Raindrops</string></dict></plist>";
+    const fs::path text = outside / "notes.txt";
+    std::ofstream(text) << "words";
+    DroppedMedia refused;
+    EXPECT_FALSE(AcceptDroppedMedia(m_block.get(), MediaSlot::label2, {}, { 0x89, 'P', 'N', 'G', 1, 2 }, &refused));
+    EXPECT_FALSE(AcceptDroppedMedia(m_block.get(), MediaSlot::label2, { text.string() }, {}, &refused));
+    EXPECT_FALSE(AcceptDroppedMedia(m_block.get(), MediaSlot::label2, { composition.string() }, {}, &refused));
+    EXPECT_FALSE(AcceptDroppedMedia(nullptr, MediaSlot::label2, {}, bytes(red), &refused));
+    EXPECT_FALSE(AcceptDroppedMedia(m_block.get(), MediaSlot::label2, {}, {}, &refused));
+    EXPECT_FALSE(refused.source);
+    EXPECT_EQ(std::distance(fs::directory_iterator(contents), fs::directory_iterator()), before);
+    EXPECT_EQ(settings().labelImageKey[1], 0);
+    // Without a document a file is still shown from where it lies, unkept.
+    DroppedMedia shown;
+    ASSERT_TRUE(AcceptDroppedMedia(nullptr, MediaSlot::label2, { blue.string() }, {}, &shown));
+    EXPECT_FALSE(shown.kept);
+    EXPECT_EQ(shown.source->path(), blue.string());
 }

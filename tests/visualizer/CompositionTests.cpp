@@ -149,6 +149,7 @@ TEST_F(ShippedCompositions, TheBackdropMixesItsSourcesByTheBlendAndDrawsOnlyWhen
     if (!lv::gl_available())
         GTEST_SKIP() << "no OpenGL";
     VisualizerControls controls;
+    controls.backdropUsesBaseColor = false; // the backdrop's sources show only in place of the base colour
     OpenGLView view;
     view.mediaControls = &controls;
     VisualizerMedia& media = SharedVisualizerMedia();
@@ -189,6 +190,7 @@ TEST_F(ShippedCompositions, EffectsDrawTheirPicturesAndTheMovingOnesMoveWithTime
         GTEST_SKIP() << "no OpenGL";
     setenv("LV_CAMERA_DEVICE", "lavfi:testsrc2=size=160x120:rate=30", 1);
     VisualizerControls controls;
+    controls.backdropUsesBaseColor = false; // the backdrop's sources show only in place of the base colour
     OpenGLView view;
     view.mediaControls = &controls;
     VisualizerMedia& media = SharedVisualizerMedia();

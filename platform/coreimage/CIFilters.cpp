@@ -560,16 +560,17 @@ CIImageRef build_shaded_material(const CIFilter& f)
                 steep |= !(std::fabs(dx * halfScale) < 1e15f && std::fabs(dy * halfScale) < 1e15f);
             }
             if (steep)
-                // Slopes too steep for single precision (a huge scale): the normal from the
-                // direction of the slope alone, as it lies flat.
+                // Slopes beyond single precision (a huge scale, or heights that are not
+                // numbers): the row again in double precision.
                 for (int x = 0; x < out.width; ++x) {
                     const double ex = (double(here[x + 1]) - double(here[x - 1])) * scale,
                                  ey = (double(below[x]) - double(above[x])) * scale;
                     const double len = std::hypot(ex, ey);
-                    if (!(std::isfinite(len) && len > 1e15))
-                        continue;
-                    px[std::size_t(x)] = std::clamp(centreX - float(ex / len) * radiusX, 0.f, lastX);
-                    py[std::size_t(x)] = std::clamp(centreY - float(ey / len) * radiusY, 0.f, lastY);
+                    // Without a direction (an endless or undefined slope) it faces the viewer.
+                    const double inv = len > 1e150 ? 1 / len : 1 / std::sqrt(len * len + 1);
+                    const bool known = std::isfinite(len);
+                    px[std::size_t(x)] = std::clamp(centreX - (known ? float(ex * inv) : 0.f) * radiusX, 0.f, lastX);
+                    py[std::size_t(x)] = std::clamp(centreY - (known ? float(ey * inv) : 0.f) * radiusY, 0.f, lastY);
                 }
             float* o = out.at(0, y);
             for (int x = 0; x < out.width; ++x, o += 4) {

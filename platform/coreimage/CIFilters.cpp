@@ -473,13 +473,19 @@ CIImageRef build_height_field(const CIFilter& f)
         if (radius > 0 && wide.width > 0 && wide.height > 0)
             box_blur_plane(wide.values.data(), wide.width, wide.height, radius / 2);
         const int width = int(region.width), height = int(region.height);
+        // The region's columns [x0, x1) lie over the blurred plane, which starts `shift` columns left.
+        const int shift = int(region.x) - int(wide.rect.x);
+        const int x0 = std::clamp(-shift, 0, width), x1 = std::clamp(wide.width - shift, x0, width);
         for (int y = 0; y < height; ++y) {
             const int wy = int(region.y) + y - int(wide.rect.y);
             const float* row = wy >= 0 && wy < wide.height ? wide.row(wy) : nullptr;
-            for (int x = 0; x < width; ++x) {
-                const int wx = int(region.x) + x - int(wide.rect.x);
-                store(x, y, (!row || wx < 0 || wx >= wide.width) ? 0.f : std::clamp(row[wx], 0.f, 1.f));
-            }
+            const int a = row ? x0 : width, b = row ? x1 : width;
+            for (int x = 0; x < a; ++x)
+                store(x, y, 0.f);
+            for (int x = a; x < b; ++x)
+                store(x, y, std::min(std::max(row[x + shift], 0.f), 1.f));
+            for (int x = b; x < width; ++x)
+                store(x, y, 0.f);
         }
         lv::ci::give_scratch(std::move(wide.values));
     };

@@ -360,84 +360,95 @@ CIImageRef build_random(const CIFilter& f)
     });
 }
 
-// Three running-box passes along rows then columns: a Gaussian of about `sigma` at a cost
-// that does not grow with the radius. Pixels beyond the plane count as 0.
+// One running box along `n` positions of `Lanes` interleaved lines: `to` position i takes
+// the mean of `from` positions i - radius … i + radius. Both buffers hold the lines with
+// `radius` zeros before and `radius + 1` after, so no sum asks where a line ends; `to`'s
+// padding is left as it is. The lanes' sums are independent, so the inner loop runs them
+// side by side in vector registers.
+template <int Lanes> void running_box(const float* from, float* to, int n, int radius, float inv)
+{
+    float sum[Lanes] = {};
+    for (int i = 0; i < 2 * radius + 1; ++i)
+        for (int k = 0; k < Lanes; ++k)
+            sum[k] += from[std::size_t(i) * Lanes + std::size_t(k)];
+    const std::size_t reach = std::size_t(2 * radius + 1) * Lanes;
+    float* out = to + std::size_t(radius) * Lanes;
+    for (int i = 0; i < n; ++i, from += Lanes, out += Lanes)
+        for (int k = 0; k < Lanes; ++k) {
+            out[k] = sum[k] * inv;
+            sum[k] += from[reach + std::size_t(k)] - from[k];
+        }
+}
+
+// Three running boxes in turn over lines gathered into `a` (with `running_box`'s padding,
+// zero); the result ends in `b`, whose padding must be zero too.
+template <int Lanes> void three_boxes(float* a, float* b, int n, int radius, float inv)
+{
+    running_box<Lanes>(a, b, n, radius, inv);
+    running_box<Lanes>(b, a, n, radius, inv);
+    running_box<Lanes>(a, b, n, radius, inv);
+}
+
+// Three running-box passes along rows, then three along columns: a Gaussian of about
+// `sigma` at a cost that does not grow with the radius. Pixels beyond the plane count as 0.
+// (A box along rows and one along columns change different indices, so their order does
+// not change the result.)
 //
-// Each running sum adds and takes away the same values in the same order as a pass along
-// one line at a time would, so the result does not depend on how the lines are grouped:
-// rows go eight at a time (eight independent sums keep the processor busy where one would
-// wait on each addition), columns a whole row of sums at a time (the plane is read in
-// memory order, not a cache line per value).
+// Lines are gathered a few at a time into a small buffer that stays in the cache for all
+// three passes, so the plane is read and written once in each direction: rows eight at a
+// time, laid side by side; columns in strips sixteen values wide.
 void box_blur_plane(float* plane, int w, int h, double sigma)
 {
     // Box width whose three-fold repetition has the Gaussian's variance.
     const int radius = std::max(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1) - 1) / 2)));
     const float inv = 1.f / float(2 * radius + 1);
-    const std::size_t W = std::size_t(w);
-    // Rows: line k of the group holds its row with `radius` zeros on either side.
-    constexpr int kGroup = 8;
-    const std::size_t padded = W + std::size_t(2 * radius + 2);
-    auto rows = [&](int y0, int count, float* lines) {
-        float sum[kGroup];
-        float* line[kGroup];
-        for (int k = 0; k < count; ++k) {
-            line[k] = lines + padded * std::size_t(k);
-            std::fill(line[k], line[k] + padded, 0.f);
-            std::copy(plane + std::size_t(y0 + k) * W, plane + std::size_t(y0 + k) * W + W, line[k] + radius);
-            sum[k] = 0;
-            for (int i = 0; i < 2 * radius + 1; ++i)
-                sum[k] += line[k][i];
-        }
-        for (int i = 0; i < w; ++i)
-            for (int k = 0; k < count; ++k) {
-                plane[std::size_t(y0 + k) * W + std::size_t(i)] = sum[k] * inv;
-                sum[k] += line[k][i + 2 * radius + 1] - line[k][i];
+    const std::size_t W = std::size_t(w), pad = std::size_t(2 * radius + 1);
+    constexpr int kRows = 8, kColumns = 16;
+    const int groups = (h + kRows - 1) / kRows;
+    lv::ci::parallel_runs(groups, 8, [&](int first, int end) {
+        const std::size_t length = (W + pad) * kRows;
+        std::vector<float> a(length, 0.f), b(length, 0.f);
+        for (int g = first; g < end; ++g) {
+            const int y0 = g * kRows, count = std::min(kRows, h - y0);
+            for (int k = 0; k < kRows; ++k) {
+                float* lane = a.data() + std::size_t(radius) * kRows + std::size_t(k);
+                if (k >= count) {
+                    for (std::size_t x = 0; x < W; ++x)
+                        lane[x * kRows] = 0.f;
+                    continue;
+                }
+                const float* row = plane + std::size_t(y0 + k) * W;
+                for (std::size_t x = 0; x < W; ++x)
+                    lane[x * kRows] = row[x];
             }
-    };
-    // Columns: the rows' first values are kept in a ring of radius + 1 rows, as each row
-    // is overwritten before the row `radius` above it has been taken away.
-    const int ring = radius + 1;
-    lv::ci::Scratch sums(W), kept(W * std::size_t(ring));
-    // The columns between x0 and x1.
-    auto columns = [&](std::size_t x0, std::size_t x1) {
-        float* sum = sums.values.data();
-        std::fill(sum + x0, sum + x1, 0.f);
-        for (int i = 0; i < radius + 1 && i < h; ++i) {
-            const float* p = plane + std::size_t(i) * W;
-            for (std::size_t x = x0; x < x1; ++x)
-                sum[x] += p[x];
+            three_boxes<kRows>(a.data(), b.data(), w, radius, inv);
+            for (int k = 0; k < count; ++k) {
+                const float* lane = b.data() + std::size_t(radius) * kRows + std::size_t(k);
+                float* row = plane + std::size_t(y0 + k) * W;
+                for (std::size_t x = 0; x < W; ++x)
+                    row[x] = lane[x * kRows];
+            }
         }
-        for (int i = 0; i < h; ++i) {
-            float* p = plane + std::size_t(i) * W;
-            float* keep = kept.values.data() + std::size_t(i % ring) * W;
-            std::copy(p + x0, p + x1, keep + x0);
-            for (std::size_t x = x0; x < x1; ++x)
-                p[x] = sum[x] * inv;
-            const float* add = i + radius + 1 < h ? plane + std::size_t(i + radius + 1) * W : nullptr;
-            const float* sub = i - radius >= 0 ? kept.values.data() + std::size_t((i - radius) % ring) * W : nullptr;
-            if (add && sub)
-                for (std::size_t x = x0; x < x1; ++x)
-                    sum[x] += add[x] - sub[x];
-            else if (add)
-                for (std::size_t x = x0; x < x1; ++x)
-                    sum[x] += add[x] - 0.f;
-            else if (sub)
-                for (std::size_t x = x0; x < x1; ++x)
-                    sum[x] += 0.f - sub[x];
+    });
+    const int strips = (w + kColumns - 1) / kColumns;
+    lv::ci::parallel_runs(strips, 8, [&](int first, int end) {
+        const std::size_t length = (std::size_t(h) + pad) * kColumns;
+        std::vector<float> a(length, 0.f), b(length, 0.f);
+        for (int strip = first; strip < end; ++strip) {
+            const std::size_t x0 = std::size_t(strip) * kColumns, count = std::min<std::size_t>(kColumns, W - x0);
+            for (int y = 0; y < h; ++y) {
+                float* to = a.data() + (std::size_t(radius) + std::size_t(y)) * kColumns;
+                const float* from = plane + std::size_t(y) * W + x0;
+                std::copy(from, from + count, to);
+                std::fill(to + count, to + kColumns, 0.f);
+            }
+            three_boxes<kColumns>(a.data(), b.data(), h, radius, inv);
+            for (int y = 0; y < h; ++y) {
+                const float* from = b.data() + (std::size_t(radius) + std::size_t(y)) * kColumns;
+                std::copy(from, from + count, plane + std::size_t(y) * W + x0);
+            }
         }
-    };
-    // Rows in runs of groups, columns in runs of whole cache lines.
-    const int groups = (h + kGroup - 1) / kGroup;
-    for (int round = 0; round < 3; ++round) {
-        lv::ci::parallel_runs(groups, 16, [&](int first, int end) {
-            std::vector<float> lines(padded * kGroup);
-            for (int g = first; g < end; ++g)
-                rows(g * kGroup, std::min(kGroup, h - g * kGroup), lines.data());
-        });
-        lv::ci::parallel_runs((w + 15) / 16, 32, [&](int first, int end) {
-            columns(std::size_t(first) * 16, std::min(W, std::size_t(end) * 16));
-        });
-    }
+    });
 }
 
 // The height of a shape: its mask (red channel) softened over the radius, so that the
@@ -462,13 +473,19 @@ CIImageRef build_height_field(const CIFilter& f)
         if (radius > 0 && wide.width > 0 && wide.height > 0)
             box_blur_plane(wide.values.data(), wide.width, wide.height, radius / 2);
         const int width = int(region.width), height = int(region.height);
+        // The region's columns [x0, x1) lie over the blurred plane, which starts `shift` columns left.
+        const int shift = int(region.x) - int(wide.rect.x);
+        const int x0 = std::clamp(-shift, 0, width), x1 = std::clamp(wide.width - shift, x0, width);
         for (int y = 0; y < height; ++y) {
             const int wy = int(region.y) + y - int(wide.rect.y);
             const float* row = wy >= 0 && wy < wide.height ? wide.row(wy) : nullptr;
-            for (int x = 0; x < width; ++x) {
-                const int wx = int(region.x) + x - int(wide.rect.x);
-                store(x, y, (!row || wx < 0 || wx >= wide.width) ? 0.f : std::clamp(row[wx], 0.f, 1.f));
-            }
+            const int a = row ? x0 : width, b = row ? x1 : width;
+            for (int x = 0; x < a; ++x)
+                store(x, y, 0.f);
+            for (int x = a; x < b; ++x)
+                store(x, y, std::min(std::max(row[x + shift], 0.f), 1.f));
+            for (int x = b; x < width; ++x)
+                store(x, y, 0.f);
         }
         lv::ci::give_scratch(std::move(wide.values));
     };
@@ -514,46 +531,65 @@ CIImageRef build_shaded_material(const CIFilter& f)
         for (int y = 0; y < s.height; ++y)
             std::copy(s.at(0, y), s.at(0, y) + std::size_t(s.width) * 4,
                 &padded.values[(std::size_t(y + 1) * std::size_t(pw) + 1) * 4]);
-        const double left = sx.x - 1, top = sx.y - 1; // the padded picture's origin
-        auto texel = [&](int x, int y) {
-            x = std::clamp(x, 0, pw - 1);
-            y = std::clamp(y, 0, ph - 1);
-            return &padded.values[(std::size_t(y) * std::size_t(pw) + std::size_t(x)) * 4];
+        // The sphere's point for the normal n, in the padded picture's texels less a half
+        // (bilinear, pixel centres at .5, as CITile::sampleLinear). |n| < 1 keeps it within
+        // [1, width] across, so its four texels lie inside the padding.
+        const float centreX = float(cx - 0.5 - (sx.x - 1)), centreY = float(cy - 0.5 - (sx.y - 1));
+        const float radiusX = float(rx), radiusY = float(ry);
+        const float lastX = float(pw - 2), lastY = float(ph - 2);
+        const float* texels = padded.values.data();
+        const float halfScale = float(scale / 2);
+        // The picture's point for each pixel of a row is found first, in a loop without
+        // branches that the compiler runs four pixels at a time; the reads follow. A flat
+        // pixel's normal is (0, 0), the picture's centre.
+        auto point = [&](float dx, float dy, float& fx, float& fy) {
+            // The normal leans against the slope: up the slope is away from the viewer.
+            const float gx = dx * halfScale, gy = dy * halfScale;
+            const float inv = 1.f / std::sqrt(gx * gx + gy * gy + 1.f);
+            fx = centreX - gx * inv * radiusX;
+            fy = centreY - gy * inv * radiusY;
         };
-        // floor() for the coordinates met here; far beyond the picture any index will do.
-        auto whole = [](double v) {
-            if (!(v > -1e6 && v < 1e6))
-                return -1;
-            const int i = int(v);
-            return i - (v < double(i) ? 1 : 0);
-        };
-        // A flat pixel's colour, the same for all of them.
-        float flat[4];
-        s.sampleLinear(cx, cy, flat);
         lv::ci::parallel_runs(out.height, 64, [&](int firstRow, int endRow) {
+        std::vector<float> px(std::size_t(out.width)), py(std::size_t(out.width));
         for (int y = firstRow; y < endRow; ++y) {
-            const float* above = h.row(y);
+            const float* above = h.row(y) + 1;
             const float* here = h.row(y + 1) + 1;
-            const float* below = h.row(y + 2);
+            const float* below = h.row(y + 2) + 1;
+            bool steep = false;
+            for (int x = 0; x < out.width; ++x) {
+                const float dx = here[x + 1] - here[x - 1], dy = below[x] - above[x];
+                point(dx, dy, px[std::size_t(x)], py[std::size_t(x)]);
+                // NaN and strays beyond the picture land on its edge.
+                const float fx = px[std::size_t(x)], fy = py[std::size_t(x)];
+                px[std::size_t(x)] = fx < lastX ? (fx > 0.f ? fx : 0.f) : lastX;
+                py[std::size_t(x)] = fy < lastY ? (fy > 0.f ? fy : 0.f) : lastY;
+                steep |= !(std::fabs(dx * halfScale) < 1e15f && std::fabs(dy * halfScale) < 1e15f);
+            }
+            if (steep)
+                // Slopes beyond single precision (a huge scale, or heights that are not
+                // numbers): the row again in double precision.
+                for (int x = 0; x < out.width; ++x) {
+                    const double ex = (double(here[x + 1]) - double(here[x - 1])) * scale,
+                                 ey = (double(below[x]) - double(above[x])) * scale;
+                    const double len = std::hypot(ex, ey);
+                    // Without a direction (an endless or undefined slope) it faces the viewer.
+                    const double inv = len > 1e150 ? 1 / len : 1 / std::sqrt(len * len + 1);
+                    const bool known = std::isfinite(len);
+                    px[std::size_t(x)] = std::clamp(centreX - (known ? float(ex * inv) : 0.f) * radiusX, 0.f, lastX);
+                    py[std::size_t(x)] = std::clamp(centreY - (known ? float(ey * inv) : 0.f) * radiusY, 0.f, lastY);
+                }
             float* o = out.at(0, y);
             for (int x = 0; x < out.width; ++x, o += 4) {
-                const double gx = (double(here[x + 1]) - double(here[x - 1])) / 2 * scale;
-                const double gy = (double(below[x + 1]) - double(above[x + 1])) / 2 * scale;
-                if (gx == 0 && gy == 0) {
-                    std::copy(flat, flat + 4, o);
-                    continue;
+                const float fx = px[std::size_t(x)], fy = py[std::size_t(x)];
+                const int x0 = int(fx), y0 = int(fy);
+                const float wx = fx - float(x0), wy = fy - float(y0);
+                const float* p00 = texels + (std::size_t(y0) * std::size_t(pw) + std::size_t(x0)) * 4;
+                const float* p01 = p00 + std::size_t(pw) * 4;
+                for (int c = 0; c < 4; ++c) {
+                    const float top = p00[c] + (p00[c + 4] - p00[c]) * wx;
+                    const float bottom = p01[c] + (p01[c + 4] - p01[c]) * wx;
+                    o[c] = top + (bottom - top) * wy;
                 }
-                // The normal leans against the slope: up the slope is away from the viewer.
-                const double inv = 1 / std::sqrt(gx * gx + gy * gy + 1);
-                const double nx = -gx * inv, ny = -gy * inv;
-                // Bilinear, pixel centres at .5, as CITile::sampleLinear.
-                const double fx = cx + nx * rx - 0.5 - left, fy = cy + ny * ry - 0.5 - top;
-                const int x0 = whole(fx), y0 = whole(fy);
-                const float wx = float(fx - x0), wy = float(fy - y0);
-                const float *p00 = texel(x0, y0), *p10 = texel(x0 + 1, y0), *p01 = texel(x0, y0 + 1),
-                            *p11 = texel(x0 + 1, y0 + 1);
-                for (int c = 0; c < 4; ++c)
-                    o[c] = (p00[c] * (1 - wx) + p10[c] * wx) * (1 - wy) + (p01[c] * (1 - wx) + p11[c] * wx) * wy;
             }
         }
         });

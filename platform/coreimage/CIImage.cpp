@@ -306,34 +306,44 @@ CIImageRef CIImage::imageWithGray8(const std::uint8_t* pixels, int w, int h, std
         std::copy(pixels + std::size_t(y) * rowBytes, pixels + std::size_t(y) * rowBytes + std::size_t(w),
             gray->data() + std::size_t(y) * std::size_t(w));
     const CIRect extent { 0, 0, double(w), double(h) };
-    // Calls `row(x0 in the region, bytes, count, y in the region)` for each row of the overlap.
-    auto overlap = [gray, extent, w](const CIRect& region, auto&& row) {
-        const CIRect both = region.intersection(extent);
-        if (both.isEmpty())
-            return;
-        const int x0 = int(both.x), y0 = int(both.y), bw = int(both.width), bh = int(both.height);
-        for (int y = y0; y < y0 + bh; ++y)
-            row(x0 - int(region.x), gray->data() + std::size_t(y) * std::size_t(w) + std::size_t(x0), bw,
-                y - int(region.y));
+    // Calls `row(y, x0, bytes, count)` for each row y of the region: its `count` values from
+    // x0 on come from `bytes` (none where the row lies outside the picture), the rest are 0.
+    // The producers write every value of the region themselves, so it need not be cleared.
+    auto rows = [gray, w, h](const CIRect& region, auto&& row) {
+        const int rx = int(region.x), ry = int(region.y), rw = int(region.width), rh = int(region.height);
+        const int x0 = std::clamp(-rx, 0, rw), x1 = std::clamp(w - rx, x0, rw);
+        for (int y = 0; y < rh; ++y) {
+            const int gy = ry + y;
+            if (gy < 0 || gy >= h || x1 == x0)
+                row(y, 0, nullptr, 0);
+            else
+                row(y, x0, gray->data() + std::size_t(gy) * std::size_t(w) + std::size_t(rx + x0), x1 - x0);
+        }
     };
     return std::make_shared<CIImage>(
         extent,
-        [overlap](CITile& out) {
-            overlap(out.rect, [&](int x, const std::uint8_t* bytes, int count, int y) {
+        [rows](CITile& out) {
+            rows(out.rect, [&](int y, int x0, const std::uint8_t* bytes, int count) {
+                float* p = out.at(0, y);
+                std::fill(p, p + std::size_t(x0) * 4, 0.f);
                 for (int i = 0; i < count; ++i) {
-                    float* p = out.at(x + i, y);
-                    p[0] = p[1] = p[2] = bytes[i] / 255.f;
-                    p[3] = 1.f;
+                    float* q = p + std::size_t(x0 + i) * 4;
+                    q[0] = q[1] = q[2] = bytes[i] / 255.f;
+                    q[3] = 1.f;
                 }
+                std::fill(p + std::size_t(x0 + count) * 4, p + std::size_t(out.width) * 4, 0.f);
             });
         },
-        [overlap](CIPlane& out) {
-            overlap(out.rect, [&](int x, const std::uint8_t* bytes, int count, int y) {
-                float* p = out.row(y) + x;
+        [rows](CIPlane& out) {
+            rows(out.rect, [&](int y, int x0, const std::uint8_t* bytes, int count) {
+                float* p = out.row(y);
+                std::fill(p, p + x0, 0.f);
                 for (int i = 0; i < count; ++i)
-                    p[i] = bytes[i] / 255.f;
+                    p[x0 + i] = bytes[i] / 255.f;
+                std::fill(p + x0 + count, p + out.width, 0.f);
             });
-        });
+        },
+        true);
 }
 
 CIImageRef CIImage::imageWithARGB32Words(const std::uint32_t* words, int w, int h, std::size_t rowBytes)

@@ -322,6 +322,122 @@ TEST(CoreImageFilters, HeightFieldAndShadedMaterial)
     EXPECT_FALSE(apply("CIShadedMaterial", field, {}));
 }
 
+namespace {
+
+// Three running boxes along rows then columns of a plane, in double precision, pixels
+// beyond it 0: the height field's blur written out plainly.
+void reference_boxes(std::vector<double>& plane, int w, int h, int radius)
+{
+    auto pass = [&](int lines, int length, auto at) {
+        for (int line = 0; line < lines; ++line) {
+            std::vector<double> v(static_cast<std::size_t>(length));
+            for (int round = 0; round < 3; ++round) {
+                for (int i = 0; i < length; ++i)
+                    v[std::size_t(i)] = at(line, i);
+                for (int i = 0; i < length; ++i) {
+                    double sum = 0;
+                    for (int j = std::max(0, i - radius); j <= std::min(length - 1, i + radius); ++j)
+                        sum += v[std::size_t(j)];
+                    at(line, i) = sum / (2 * radius + 1);
+                }
+            }
+        }
+    };
+    pass(h, w, [&](int y, int x) -> double& { return plane[std::size_t(y * w + x)]; });
+    pass(w, h, [&](int x, int y) -> double& { return plane[std::size_t(y * w + x)]; });
+}
+
+} // namespace
+
+// The shader fill's chain (height field, then shaded material, drawn into world words)
+// against the same chain computed plainly in double precision: within one step of 255.
+TEST(CoreImageFilters, ShaderChainMatchesAPlainComputation)
+{
+    const int w = 90, h = 40;
+    std::vector<std::uint8_t> mask(std::size_t(w * h), 0);
+    for (int y = 8; y < 32; ++y)
+        for (int x = 10; x < 80; ++x)
+            mask[std::size_t(y * w + x)] = (x - 45) * (x - 45) / 4 + (y - 20) * (y - 20) < 300 ? 255 : 0;
+    std::vector<std::uint8_t> shade(12 * 10 * 4);
+    for (int i = 0; i < 12 * 10; ++i) {
+        shade[std::size_t(i) * 4] = std::uint8_t(i % 12 * 21);
+        shade[std::size_t(i) * 4 + 1] = std::uint8_t(i / 12 * 25);
+        shade[std::size_t(i) * 4 + 2] = std::uint8_t(255 - i * 2);
+        shade[std::size_t(i) * 4 + 3] = 255;
+    }
+    const CIImageRef shading = CIImage::imageWithRGBA8(shade.data(), 12, 10, 48, false);
+    for (const double radius : { 3.0, 8.0 })
+        for (const double scale : { 5.0, 60.0 }) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << " scale " << scale);
+            const CIImageRef field = apply("CIHeightFieldFromMask", CIImage::imageWithGray8(mask.data(), w, h, w),
+                { { "inputRadius", radius } });
+            const CIImageRef lit = apply("CIShadedMaterial", field, { { "inputShadingImage", shading }, { "inputScale", scale } });
+            ASSERT_TRUE(lit);
+            std::vector<std::uint32_t> words(std::size_t(w * h), 0);
+            CIContext::drawIntoARGB32(lit, { 0, 0, double(w), double(h) }, words.data(), w, h, std::size_t(w) * 4, 0, 0);
+
+            // The reference: the mask with the blur's reach of zeros round it, blurred.
+            const int box = std::max(1, int(std::lround((std::sqrt(radius * radius + 1) - 1) / 2)));
+            const int m = 3 * box + 1, pw = w + 2 * m, ph = h + 2 * m;
+            std::vector<double> plane(std::size_t(pw * ph), 0.0);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    plane[std::size_t((y + m) * pw + x + m)] = mask[std::size_t(y * w + x)] / 255.0;
+            reference_boxes(plane, pw, ph, box);
+            auto height = [&](int x, int y) { return std::clamp(plane[std::size_t((y + m) * pw + x + m)], 0.0, 1.0); };
+            const CITile sphere = shading->render({ 0, 0, 12, 10 });
+            int worst = 0;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const double gx = (height(x + 1, y) - height(x - 1, y)) / 2 * scale;
+                    const double gy = (height(x, y + 1) - height(x, y - 1)) / 2 * scale;
+                    const double inv = 1 / std::sqrt(gx * gx + gy * gy + 1);
+                    float p[4];
+                    sphere.sampleLinear(6 - gx * inv * 5.5, 5 - gy * inv * 4.5, p);
+                    const std::uint32_t word = words[std::size_t(y * w + x)];
+                    for (int c = 0; c < 4; ++c) {
+                        const int want = int(std::lround(std::clamp(p[c], 0.f, 1.f) * 255));
+                        const int got = int(word >> (c == 3 ? 24 : 16 - 8 * c) & 0xFF);
+                        worst = std::max(worst, std::abs(want - got));
+                    }
+                }
+            EXPECT_LE(worst, 1);
+        }
+    // A scale far beyond single precision still shades every pixel from the picture.
+    const CIImageRef field = apply("CIHeightFieldFromMask", CIImage::imageWithGray8(mask.data(), w, h, w),
+        { { "inputRadius", 4.0 } });
+    const CITile steep = apply("CIShadedMaterial", field, { { "inputShadingImage", shading }, { "inputScale", 1e300 } })
+                             ->render({ 0, 0, double(w), double(h) });
+    for (const float v : steep.rgba)
+        ASSERT_TRUE(v >= 0.f && v <= 1.f) << v;
+}
+
+// A gray picture rendered over a region reaching past it: its values inside, 0 outside,
+// as a tile and as a plane, into memory that held something else.
+TEST(CoreImageImages, GrayPictureFillsTheRegionBeyondIt)
+{
+    const std::uint8_t gray[3 * 2] = { 0, 51, 102, 153, 204, 255 };
+    const CIImageRef image = CIImage::imageWithGray8(gray, 3, 2, 3);
+    const CIRect region { -2, -1, 7, 5 };
+    CIPlane plane;
+    plane.values.assign(100, 7.f);
+    image->renderPlane(region, plane);
+    CITile tile;
+    tile.rgba.assign(400, 7.f);
+    image->renderInto(region, tile);
+    ASSERT_EQ(plane.width, 7);
+    ASSERT_EQ(tile.height, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) {
+            const int gx = x - 2, gy = y - 1;
+            const bool inside = gx >= 0 && gx < 3 && gy >= 0 && gy < 2;
+            const float want = inside ? gray[gy * 3 + gx] / 255.f : 0.f;
+            EXPECT_FLOAT_EQ(plane.row(y)[x], want) << x << "," << y;
+            EXPECT_FLOAT_EQ(tile.at(x, y)[1], want) << x << "," << y;
+            EXPECT_FLOAT_EQ(tile.at(x, y)[3], inside ? 1.f : 0.f) << x << "," << y;
+        }
+}
+
 TEST(CoreImageFilters, AttributesDescribeEveryInput)
 {
     const auto names = CIFilter::filterNames();

@@ -159,7 +159,7 @@ TEST_F(ATSUITest, CommandsChangeTheSwitchesAndTheirMarks)
         ASSERT_EQ(command(f.menu, f.id), noErr);
     }
     EXPECT_EQ(command(s.sizeMenu, FOUR_CHAR_CODE("Zx12")), eventNotHandledErr);
-    EXPECT_EQ(command(s.debugMenu, FOUR_CHAR_CODE("page")), eventNotHandledErr);
+    EXPECT_EQ(command(s.debugMenu, FOUR_CHAR_CODE("none")), eventNotHandledErr);
     EXPECT_EQ(command(nullptr, FOUR_CHAR_CODE("Z012")), eventNotHandledErr) << "not from a menu";
     EXPECT_EQ(s.size, Long2Fix(12));
 }

@@ -2,7 +2,10 @@
 
 #include "model/CurrentDocument.h"
 
+#include <cmath>
+#include <cstring>
 #include <map>
+#include <sstream>
 
 lv::UpwardCall<OSErr(ZQPrintingData*, WindowRef)> lv::run_page_setup_dialog;
 
@@ -144,6 +147,63 @@ void GetAdjustedPaperRect(const PageFormatRec& f, PMRect* r)
 }
 
 OSErr RunPageSetupDialog(ZQPrintingData* data, WindowRef parent) { return lv::run_page_setup_dialog(data, parent); }
+
+namespace {
+
+constexpr char kFlatPageFormatTag[] = "Lettrovane page format 1";
+constexpr OSStatus kInvalidPageFormat = -30870;
+
+bool one_line(const std::string& text) { return text.find_first_of("\r\n") == std::string::npos; }
+
+}
+
+OSStatus PMFlattenPageFormat(UInt32 pageFormat, Handle* flat)
+{
+    if (!flat)
+        return paramErr;
+    *flat = nullptr;
+    const PageFormatRec* f = PageFormatOf(pageFormat);
+    if (!f)
+        return kInvalidPageFormat;
+    if (!one_line(f->printer) || !one_line(f->media) || !one_line(f->paperName))
+        return paramErr;
+    std::ostringstream out;
+    out.precision(17);
+    out << kFlatPageFormatTag << '\n' << f->printer << '\n' << f->media << '\n' << f->paperName << '\n'
+        << f->paperWidth << ' ' << f->paperHeight << ' ' << f->marginTop << ' ' << f->marginLeft << ' '
+        << f->marginBottom << ' ' << f->marginRight << ' ' << f->orientation << ' ' << f->scale << ' '
+        << f->resolution << '\n';
+    const std::string bytes = out.str();
+    Handle h = NewHandle(Size(bytes.size()));
+    if (!h)
+        return memFullErr;
+    std::memcpy(*h, bytes.data(), bytes.size());
+    *flat = h;
+    return noErr;
+}
+
+OSStatus PMUnflattenPageFormat(Handle flat, UInt32* pageFormat)
+{
+    if (!pageFormat)
+        return paramErr;
+    *pageFormat = 0;
+    if (!flat || !*flat)
+        return kInvalidPageFormat;
+    std::istringstream in(std::string(*flat, std::size_t(std::max<Size>(GetHandleSize(flat), 0))));
+    std::string tag;
+    PageFormatRec f;
+    if (!std::getline(in, tag) || tag != kFlatPageFormatTag || !std::getline(in, f.printer) || !std::getline(in, f.media)
+        || !std::getline(in, f.paperName))
+        return kInvalidPageFormat;
+    in >> f.paperWidth >> f.paperHeight >> f.marginTop >> f.marginLeft >> f.marginBottom >> f.marginRight
+        >> f.orientation >> f.scale >> f.resolution;
+    if (!in || !std::isfinite(f.resolution) || f.resolution <= 0 || !sane(f))
+        return kInvalidPageFormat;
+    const UInt32 ref = g_nextFormat++;
+    formats()[ref] = f;
+    *pageFormat = ref;
+    return noErr;
+}
 
 void lv::reset_page_formats()
 {

@@ -5,6 +5,7 @@
 
 #include "foundation/UpwardCall.h"
 #include "platform/core/MacTypes.h"
+#include "platform/core/Memory.h"
 #include "platform/print/PrintQueues.h"
 #include "platform/toolbox/ToolboxTypes.h"
 #include "postscript/PrintLayout.h"
@@ -40,6 +41,12 @@ OSErr EnsurePageFormat(ZQPrintingData* data, UInt32* pageFormat);
 PageFormatRec* PageFormatOf(UInt32 pageFormat);
 // Releases a format; the printing data's slot is left as it is (the caller clears it).
 void ReleasePageFormat(UInt32 pageFormat);
+// A page format as bytes to keep (a new handle in *flat, the caller's to dispose) and a
+// new format read back from them. Reading checks every field: bytes that are no page
+// format, or one a page cannot have, answer kPMInvalidPageFormat with *pageFormat 0.
+OSStatus PMFlattenPageFormat(UInt32 pageFormat, Handle* flat);
+OSStatus PMUnflattenPageFormat(Handle flat, UInt32* pageFormat);
+
 // The paper and the imageable page as the printing system reports them: the unadjusted
 // rectangles in paper coordinates; the adjusted page with its origin at the imageable
 // area's top-left and the adjusted paper relative to it (negative top and left margins).

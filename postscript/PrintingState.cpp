@@ -12,6 +12,7 @@
 #include "postscript/TextPrinting.h"
 #include "foundation/QDStateSavers.h"
 #include "platform/files/Files.h"
+#include "platform/print/PostScriptConversion.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "postscript/PostScriptNumbers.h"
 #include "foundation/files/UniqueTempFile.h"
@@ -39,6 +40,7 @@ struct PrintSession {
     std::streamoff spooled = 0;
     OSStatus error = noErr;
     std::string printer, title, media;
+    std::string pdf; // the file the documents go into instead of the printer
     int copies = 1;
     DrawnDocument drawn;
 };
@@ -315,13 +317,27 @@ OSStatus PMSessionEndDocumentNoDialog(UInt32 session)
     if (!p)
         return kPMInvalidSession;
     OSStatus err = p->error;
-    if (err == noErr && p->spooled > 0)
+    if (err == noErr && p->spooled > 0 && !p->pdf.empty()) {
+        Sessions& s = sessions();
+        s.message.clear();
+        err = lv::convert_postscript_to_pdf(p->spool, p->pdf, {}, &s.message);
+    } else if (err == noErr && p->spooled > 0) {
         err = PMPrinterPrintWithFile(session, p->spool);
+    }
     // The next document of the session starts from an empty spool.
     std::ofstream(p->spool, std::ios::binary | std::ios::trunc);
     p->spooled = 0;
     p->error = noErr;
     return err;
+}
+
+OSStatus PMSessionSetPDFDestination(UInt32 session, const std::string& pdfPath)
+{
+    PrintSession* p = find_session(session);
+    if (!p)
+        return kPMInvalidSession;
+    p->pdf = pdfPath;
+    return noErr;
 }
 
 OSStatus PMSessionSetError(UInt32 session, OSStatus error)

@@ -41,6 +41,10 @@ OSStatus PMPrinterPrintWithFile(UInt32 session, const std::string& file, const s
 // Sends what the session's spool holds as one job (nothing when it is empty) and empties
 // it. A session that failed to spool sends nothing: never a truncated job.
 OSStatus PMSessionEndDocumentNoDialog(UInt32 session);
+// The session's documents go into a PDF file at `pdfPath` instead of to the printer (an
+// empty path sends them to the printer again). The file is replaced only once the new one
+// is complete.
+OSStatus PMSessionSetPDFDestination(UInt32 session, const std::string& pdfPath);
 // Records a failure: the session sends nothing until its document ends.
 OSStatus PMSessionSetError(UInt32 session, OSStatus error);
 

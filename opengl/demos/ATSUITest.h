@@ -7,6 +7,7 @@
 // frees all it made.
 #pragma once
 
+#include "model/WindowControlBlock.h"
 #include "platform/fonts/ATSUGlyphPaths.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -35,6 +36,7 @@ struct GlyphRecord {
 
 // The command menus (IDs below 128) and the font menu with its submenus (128 and up).
 enum : MenuID {
+    kTestFileMenuID = 119,
     kTestSizeMenuID = 120,
     kTestOptionsMenuID = 121,
     kTestDebugMenuID = 122,
@@ -63,7 +65,7 @@ struct ATSUITestState {
     SInt32 quadSegments = 0, quadLines = 0, quadCurves = 0;
     SInt32 cubicSegments = 0, cubicMoves = 0, cubicLines = 0, cubicCurves = 0;
     // The menus.
-    MenuRef sizeMenu = nullptr, optionsMenu = nullptr, debugMenu = nullptr;
+    MenuRef fileMenu = nullptr, sizeMenu = nullptr, optionsMenu = nullptr, debugMenu = nullptr;
     MenuID fontMenuID = 0;
     MenuRef fontMenu = nullptr;
     MenuRef checkedMenu = nullptr; // where the check mark is
@@ -74,6 +76,13 @@ struct ATSUITestState {
     std::vector<UInt8> cmapTable;
     const UInt8* cmapSubtable = nullptr;
     UInt16 highestSubHeaderIndex = 0;
+    // Printing: the session, the page format (in `printing`), the print settings' page
+    // range, and the format Page Setup last accepted, flattened.
+    UInt32 printSession = 0;
+    ZQPrintingData printing{};
+    bool haveSettings = false;
+    UInt32 firstPage = 1, lastPage = 0xFFFFFFFF;
+    Handle flatPageFormat = nullptr;
 };
 extern ATSUITestState gATSUITest;
 
@@ -127,7 +136,24 @@ OSStatus FindMacCmapSubtable(ATSUFontID font);
 // subtable, its highest sub-header index.
 UInt32 FindMacCmapSubtableIn(const std::vector<UInt8>& table, SInt32 script, UInt16* highestSubHeaderIndex);
 
-// The menus of the window: the size, option and debug commands, and the font menu.
+// Printing the window's drawing: a session and the default page format, made with the
+// window; Page Setup and Print; one page drawn as the window draws, titled "ATSUITestApp".
+// Without a printer (or by choice) the page goes into a PDF file the user names.
+constexpr OSStatus kPMCancel = 128;
+void InitPrinting();
+void SaveFlattenedPageFormat(UInt32 pageFormat);
+// A new page format from the one saved; kPMInvalidPageFormat (-30870) without one.
+OSStatus RestoreFlattenedPageFormat(UInt32* pageFormat);
+void ProbeAdjustedPageRect(UInt32 pageFormat, Boolean* probed);
+OSStatus DoPageSetupDialog();
+// Asks where the page goes (the printer, or a PDF file); kPMCancel when the user cancels.
+OSStatus DoPrintDialog();
+// Prints page 1 (never more); a failed job is told to the user and answered.
+OSStatus PrintTestPages();
+// The session, the formats and the saved format given back.
+void DisposeTestPrinting();
+
+// The menus of the window: the printing commands, the size, option and debug commands, and the font menu.
 void CreateTestCommandMenus();
 OSStatus CreateTestFontMenu(MenuID menuID);
 void CollectFontSubmenuItems();

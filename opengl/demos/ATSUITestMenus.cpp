@@ -77,6 +77,8 @@ ATSUFontID font_of_item(MenuRef menu, MenuItemIndex item)
 void CreateTestCommandMenus()
 {
     ATSUITestState& s = gATSUITest;
+    s.fileMenu = command_menu(kTestFileMenuID, "Printing",
+                              { { "Page Setup\u2026", FOUR_CHAR_CODE("page") }, { "Print\u2026", FOUR_CHAR_CODE("prnt") } });
     s.sizeMenu = command_menu(kTestSizeMenuID, "Size",
                               { { "9 Point", FOUR_CHAR_CODE("Z009") },
                                 { "12 Point", FOUR_CHAR_CODE("Z012") },
@@ -196,7 +198,7 @@ void DisposeTestMenus()
             DisposeMenu(submenu);
         }
     }
-    for (MenuRef* menu : { &s.fontMenu, &s.sizeMenu, &s.optionsMenu, &s.debugMenu }) {
+    for (MenuRef* menu : { &s.fileMenu, &s.fontMenu, &s.sizeMenu, &s.optionsMenu, &s.debugMenu }) {
         if (*menu)
             DisposeMenu(*menu);
         *menu = nullptr;

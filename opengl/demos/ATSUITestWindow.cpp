@@ -34,6 +34,7 @@ constexpr StripTitle kStripTitles[] = {
     { "Size", 56, 104, &ATSUITestState::sizeMenu },
     { "Options", 104, 176, &ATSUITestState::optionsMenu },
     { "Debug", 176, 236, &ATSUITestState::debugMenu },
+    { "Printing", 236, 308, &ATSUITestState::fileMenu },
 };
 
 void reset_atsui_test()
@@ -133,7 +134,7 @@ void send_menu_command(MenuRef menu, MenuItemIndex item)
 MenuRef menu_of_choice(MenuID id)
 {
     ATSUITestState& s = gATSUITest;
-    for (MenuRef menu : { s.fontMenu, s.sizeMenu, s.optionsMenu, s.debugMenu })
+    for (MenuRef menu : { s.fileMenu, s.fontMenu, s.sizeMenu, s.optionsMenu, s.debugMenu })
         if (menu && GetMenuID(menu) == id)
             return menu;
     return GetMenuHandle(id); // a font submenu
@@ -363,6 +364,15 @@ bool handle_menu_command(const HICommand& command)
             EnableMenuCommand(menu, FOUR_CHAR_CODE("OPT2"));
         return true;
     }
+    if (command.commandID == FOUR_CHAR_CODE("page")) {
+        (void)DoPageSetupDialog(); // a cancelled setup changes nothing
+        return true;
+    }
+    if (command.commandID == FOUR_CHAR_CODE("prnt")) {
+        if (DoPrintDialog() == noErr)
+            (void)PrintTestPages(); // a failed job has been told to the user
+        return true;
+    }
     if (UInt8* flag = flag_of(command.commandID)) {
         *flag = !*flag;
         (void)SetMenuCommandMark(menu, command.commandID, *flag ? checkMark : noMark);
@@ -435,6 +445,7 @@ OSStatus CreateTestWindow()
     InstallWindowEventHandler(s.window, NewEventHandlerUPP(command_handler), 1, &kCommand, nullptr, nullptr);
     ShowWindow(s.window);
     SelectWindow(s.window);
+    InitPrinting();
     return noErr;
 }
 
@@ -491,6 +502,7 @@ void CloseATSUITest()
     ATSUITestState& s = gATSUITest;
     DisposeTestText();
     DisposeTestMenus();
+    DisposeTestPrinting();
     if (s.world)
         DisposeGWorld(s.world);
     s.world = nullptr;

@@ -11,12 +11,21 @@
 #include "platform/fonts/FontTables.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/StandardFontMenu.h"
+#include "platform/toolbox/Navigation.h"
+#include "platform/toolbox/Questions.h"
+#include "postscript/PageFormats.h"
+#include "support/OutsideTools.h"
+#include "support/ImagePredicate.h"
 #include "support/PortPixels.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -34,6 +43,7 @@ protected:
     void SetUp() override { lv::test::reset_program_state(); }
     void TearDown() override
     {
+        lv::g_print_dialog_printers = lv::printer_destinations;
         if (m_world)
             DisposeGWorld(m_world);
         lv::test::reset_program_state();
@@ -159,7 +169,7 @@ TEST_F(ATSUITest, CommandsChangeTheSwitchesAndTheirMarks)
         ASSERT_EQ(command(f.menu, f.id), noErr);
     }
     EXPECT_EQ(command(s.sizeMenu, FOUR_CHAR_CODE("Zx12")), eventNotHandledErr);
-    EXPECT_EQ(command(s.debugMenu, FOUR_CHAR_CODE("page")), eventNotHandledErr);
+    EXPECT_EQ(command(s.debugMenu, FOUR_CHAR_CODE("none")), eventNotHandledErr);
     EXPECT_EQ(command(nullptr, FOUR_CHAR_CODE("Z012")), eventNotHandledErr) << "not from a menu";
     EXPECT_EQ(s.size, Long2Fix(12));
 }
@@ -464,4 +474,78 @@ TEST_F(ATSUITest, FindMacCmapSubtableReadsTheFontsTable)
     EXPECT_EQ(FindMacCmapSubtable(kATSUInvalidFontID), 0);
 }
 
+}
+
+// Printing without a printer: Print offers the PDF file only, one page whatever range was
+// asked, and the page shows the test's ink once rendered by poppler. Cancel makes nothing.
+TEST_F(ATSUITest, PrintWithoutAPrinterSavesOnePageAsPDF)
+{
+    lv::g_print_dialog_printers = [] { return std::vector<lv::PrinterDestination>{}; };
+    ASSERT_EQ(StartATSUITest(), noErr);
+    ATSUITestState& s = gATSUITest;
+    ASSERT_TRUE(s.fileMenu);
+    char folder[] = "/tmp/lv-atsui-print-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string pdf = std::string(folder) + "/atsui.pdf";
+
+    lv::question::answer_next(1); // Cancel
+    ASSERT_EQ(command(s.fileMenu, FOUR_CHAR_CODE("prnt")), noErr);
+    EXPECT_NE(access(pdf.c_str(), F_OK), 0) << "a cancelled print made a file";
+
+    s.lastPage = 5;
+    lv::question::answer_next(0); // "Save as PDF…"
+    lv::nav::answer_next({ kNavUserActionSaveAs, { pdf } });
+    ASSERT_EQ(command(s.fileMenu, FOUR_CHAR_CODE("prnt")), noErr);
+    EXPECT_NE(lv::question::last_shown().message.find("No printer"), std::string::npos);
+    if (lv::test::shell_output("command -v pdfinfo").empty() || lv::test::shell_output("command -v pdftoppm").empty()) {
+        std::filesystem::remove_all(folder);
+        GTEST_SKIP() << "poppler-utils is not installed";
+    }
+    std::string info;
+    ASSERT_EQ(lv::test::run_program({ "pdfinfo", pdf }, &info), 0) << info;
+    EXPECT_TRUE(std::regex_search(info, std::regex("Pages:\\s+1\\n"))) << info;
+    EXPECT_NE(info.find("612 x 792"), std::string::npos) << info;
+    const std::string png = std::string(folder) + "/page";
+    ASSERT_EQ(lv::test::run_program({ "pdftoppm", "-png", "-r", "72", "-singlefile", pdf, png }), 0);
+    lv::test::Image page;
+    ASSERT_TRUE(lv::test::read_png(png + ".png", page));
+    std::filesystem::copy_file(png + ".png", lv::test::test_output_dir() + "/atsui-printed.png",
+        std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove_all(folder);
+    int dark = 0, red = 0;
+    for (const std::uint32_t p : page.pixels) {
+        const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        dark += r < 100 && g < 100 && b < 100;
+        red += r > 150 && g < 160 && b < 160 && r - g > 60;
+    }
+    EXPECT_GT(dark, 200) << "the printed page shows no text";
+    EXPECT_GT(red, 20) << "the printed page shows no quadratic outlines";
+}
+
+// The format Page Setup keeps comes back whole; bytes that are no page format do not.
+TEST_F(ATSUITest, FlattenedPageFormatRoundTripsAndDamageIsRefused)
+{
+    ASSERT_EQ(StartATSUITest(), noErr);
+    ATSUITestState& s = gATSUITest;
+    UInt32 format = 0;
+    EXPECT_EQ(RestoreFlattenedPageFormat(&format), -30870) << "nothing saved yet";
+    const UInt32 kept = GetPrintPageFormat(&s.printing);
+    ASSERT_NE(kept, 0u);
+    PageFormatOf(kept)->orientation = kLandscapeOrientation;
+    PageFormatOf(kept)->marginTop = 18.5;
+    SaveFlattenedPageFormat(kept);
+    ASSERT_EQ(RestoreFlattenedPageFormat(&format), noErr);
+    ASSERT_NE(format, kept);
+    EXPECT_EQ(PageFormatOf(format)->orientation, kLandscapeOrientation);
+    EXPECT_EQ(PageFormatOf(format)->marginTop, 18.5);
+    EXPECT_EQ(PageFormatOf(format)->paperWidth, PageFormatOf(kept)->paperWidth);
+    ReleasePageFormat(format);
+    for (const std::string bytes : { std::string("Lettrovane page format 1\n\n\n\n-5 792 0 0 0 0 1 100 72\n"),
+             std::string("Lettrovane page format 1\n\n\n\n612 792 0 0 0 0 3 100 72\n"), std::string("garbage"),
+             std::string("Lettrovane page format 1\n\n\n\n612") }) {
+        SetHandleSize(s.flatPageFormat, Size(bytes.size()));
+        std::memcpy(*s.flatPageFormat, bytes.data(), bytes.size());
+        EXPECT_EQ(RestoreFlattenedPageFormat(&format), -30870) << bytes;
+        EXPECT_EQ(format, 0u);
+    }
 }

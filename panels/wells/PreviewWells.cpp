@@ -75,7 +75,8 @@ OSErr receive_drop(WindowRef window, void*, DragRef drag)
         (void)HIViewConvertPoint(&p, nullptr, well.pane);
         HIRect bounds {};
         (void)HIViewGetBounds(well.pane, &bounds);
-        if (!CGRectContainsPoint(bounds, CGPointMake(p.x, p.y)))
+        if (p.x < bounds.origin.x || p.y < bounds.origin.y || p.x >= bounds.origin.x + bounds.size.width
+            || p.y >= bounds.origin.y + bounds.size.height)
             continue;
         std::vector<std::string> paths;
         std::vector<std::uint8_t> png;

@@ -16,6 +16,7 @@
 #include "platform/core/MacTypes.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGImage.h"
+#include "platform/toolbox/Drag.h"
 
 #include <cstdint>
 #include <string>
@@ -98,4 +99,7 @@ void set_image_well_target(ObjectRecHandle text);
 // dupFNErr when every variant is taken.
 OSErr choose_package_name(const std::string& sourcePath, const std::string& folder, std::string* name,
     bool* alreadyThere);
+// The files (their paths, first first) and the first PNG image a drag carries.
+void read_image_drag(DragRef drag, std::vector<std::string>* paths, std::vector<std::uint8_t>* png);
+
 }

@@ -276,25 +276,7 @@ OSErr receive_drop(WindowRef window, void*, DragRef drag)
         return dragNotAcceptedErr;
     std::vector<std::string> paths;
     std::vector<std::uint8_t> png;
-    UInt16 items = 0;
-    (void)CountDragItems(drag, &items);
-    for (UInt16 i = 1; i <= items; ++i) {
-        DragItemRef item = 0;
-        if (GetDragItemReferenceNumber(drag, i, &item) != noErr)
-            continue;
-        for (FlavorType type : { FlavorType(FOUR_CHAR_CODE("furl")), FlavorType(FOUR_CHAR_CODE("PNGf")) }) {
-            Size size = 0;
-            if (GetFlavorDataSize(drag, item, type, &size) != noErr || size <= 0)
-                continue;
-            std::string bytes(std::size_t(size), '\0');
-            if (GetFlavorData(drag, item, type, bytes.data(), &size, 0) != noErr)
-                continue;
-            if (type == FOUR_CHAR_CODE("furl"))
-                paths.push_back(bytes.substr(0, std::size_t(size)));
-            else if (png.empty())
-                png.assign(bytes.begin(), bytes.begin() + size);
-        }
-    }
+    lv::read_image_drag(drag, &paths, &png);
     (void)r.wells[std::size_t(cell)].draggingEntered(!paths.empty() || !png.empty());
     const bool taken = r.wells[std::size_t(cell)].performDrop(paths, png);
     redraw();
@@ -318,6 +300,29 @@ void reset_well_row()
 }
 const lv::RegisterReset g_reset_well_row("image well row", 531, reset_well_row);
 
+}
+
+void lv::read_image_drag(DragRef drag, std::vector<std::string>* paths, std::vector<std::uint8_t>* png)
+{
+    UInt16 items = 0;
+    (void)CountDragItems(drag, &items);
+    for (UInt16 i = 1; i <= items; ++i) {
+        DragItemRef item = 0;
+        if (GetDragItemReferenceNumber(drag, i, &item) != noErr)
+            continue;
+        for (FlavorType type : { FlavorType(FOUR_CHAR_CODE("furl")), FlavorType(FOUR_CHAR_CODE("PNGf")) }) {
+            Size size = 0;
+            if (GetFlavorDataSize(drag, item, type, &size) != noErr || size <= 0)
+                continue;
+            std::string bytes(std::size_t(size), '\0');
+            if (GetFlavorData(drag, item, type, bytes.data(), &size, 0) != noErr)
+                continue;
+            if (type == FOUR_CHAR_CODE("furl"))
+                paths->push_back(bytes.substr(0, std::size_t(size)));
+            else if (png->empty())
+                png->assign(bytes.begin(), bytes.begin() + size);
+        }
+    }
 }
 
 ControlRef lv::make_image_well_row(WindowRef window, const Rect& bounds, SInt16 cellSize, SInt16 cellStep)

@@ -1,11 +1,13 @@
 // The preview wells of the typesetting palette: a well that shows preview picture n of
 // the fill library (the fill-series kind or the letter shape under the mouse in their
 // menus, or the one in effect). A press on one runs what its maker gave it. Each lives as
-// long as its pane: the pane's going takes it away.
+// long as its pane: the pane's going takes it away. A picture dropped on one goes into the
+// current document's catalogue like one dropped on a series cell, but no cell takes it.
 #include "panels/PanelServices.h"
 #include "panels/wells/ImageWell.h"
 
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Drag.h"
 #include "platform/toolbox/HIView.h"
 
 #include <algorithm>
@@ -16,12 +18,14 @@ namespace {
 
 struct PreviewWell {
     ControlRef pane = nullptr;
+    WindowRef window = nullptr;
     std::unique_ptr<ZQImageView> view;
     void (*pressed)(ControlRef) = nullptr;
 };
 
 struct PreviewWells {
     std::vector<PreviewWell> wells;
+    std::vector<WindowRef> receiving; // windows whose drops the wells are offered
 };
 
 PreviewWells& previews()
@@ -37,11 +41,62 @@ PreviewWell* find(ControlRef pane)
     return it == wells.end() ? nullptr : &*it;
 }
 
+OSErr receive_drop(WindowRef window, void*, DragRef drag);
+
+// The window's drops stop being offered once its last well has gone.
 void forget(ControlRef pane)
 {
-    auto& wells = previews().wells;
-    wells.erase(std::remove_if(wells.begin(), wells.end(), [pane](const PreviewWell& w) { return w.pane == pane; }),
-                wells.end());
+    auto& p = previews();
+    const PreviewWell* gone = find(pane);
+    WindowRef window = gone ? gone->window : nullptr;
+    p.wells.erase(std::remove_if(p.wells.begin(), p.wells.end(), [pane](const PreviewWell& w) { return w.pane == pane; }),
+                p.wells.end());
+    if (!window || std::any_of(p.wells.begin(), p.wells.end(), [window](const PreviewWell& w) { return w.window == window; }))
+        return;
+    auto it = std::find(p.receiving.begin(), p.receiving.end(), window);
+    if (it == p.receiving.end())
+        return;
+    (void)RemoveReceiveHandler(receive_drop, window);
+    p.receiving.erase(it);
+}
+
+// A drop on a window with preview wells: the well under it, if any, takes the picture.
+OSErr receive_drop(WindowRef window, void*, DragRef drag)
+{
+    Point mouse {}, global {};
+    if (GetDragMouse(drag, &mouse, &global) != noErr)
+        return dragNotAcceptedErr;
+    Rect content {};
+    GetWindowBounds(window, kWindowContentRgn, &content);
+    for (PreviewWell& well : previews().wells) {
+        if (well.window != window)
+            continue;
+        HIPoint p { float(mouse.h - content.left), float(mouse.v - content.top) };
+        (void)HIViewConvertPoint(&p, nullptr, well.pane);
+        HIRect bounds {};
+        (void)HIViewGetBounds(well.pane, &bounds);
+        if (p.x < bounds.origin.x || p.y < bounds.origin.y || p.x >= bounds.origin.x + bounds.size.width
+            || p.y >= bounds.origin.y + bounds.size.height)
+            continue;
+        std::vector<std::string> paths;
+        std::vector<std::uint8_t> png;
+        lv::read_image_drag(drag, &paths, &png);
+        const ControlRef pane = well.pane; // the drop may add wells, moving this one
+        (void)well.view->draggingEntered(!paths.empty() || !png.empty());
+        const bool taken = well.view->performDrop(paths, png);
+        (void)HIViewSetNeedsDisplay(pane, true);
+        return taken ? OSErr(noErr) : OSErr(dragNotAcceptedErr);
+    }
+    return dragNotAcceptedErr;
+}
+
+void receive_drops_of(WindowRef window)
+{
+    auto& receiving = previews().receiving;
+    if (std::find(receiving.begin(), receiving.end(), window) != receiving.end())
+        return;
+    if (InstallReceiveHandler(receive_drop, window, nullptr) == noErr)
+        receiving.push_back(window);
 }
 
 OSStatus preview_event(EventHandlerCallRef, EventRef event, void* data)
@@ -88,10 +143,12 @@ ControlRef lv::make_preview_well(WindowRef window, const Rect& bounds, SInt32 in
     forget(pane); // a pane made where one that went had stood
     PreviewWell well;
     well.pane = pane;
+    well.window = window;
     well.view = std::make_unique<ZQImageView>();
     well.view->setImageIndex(index);
     well.pressed = pressed;
     previews().wells.push_back(std::move(well));
+    receive_drops_of(window);
     return pane;
 }
 

@@ -9,10 +9,15 @@
 #include "styles/FillSeriesSettings.h"
 #include "support/ProgramState.h"
 #include "platform/files/TempFolder.h"
+#include "documents/records/RecordServices.h"
+#include "platform/files/Files.h"
+#include "platform/files/Resources.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -211,6 +216,44 @@ TEST_F(FillSeries, DistortionSettingsOfAnObject)
 
     LoadWackySettingsFromObject(ObjectRecHandle());
     EXPECT_EQ(gDistortionSettings.menuItem, 1);
+}
+
+// The fill library the program installs holds the Text menu's letter shapes, 'WaCk' 1001
+// to 1008: each at least one frame, every frame there, and each moving some corner by no
+// more than half the point size at level 100, so a chosen shape moves the letters.
+TEST(ShippedLetterShapes, EveryLetterShapeOfTheMenuIsInTheInstalledLibrary)
+{
+    InstallResourceTypeFlippers();
+    const std::string path
+        = std::string(LV_BUILD_DIR) + "/share/lettrovane/For Library App Support Folder/Lettrovane Library/Fill Library";
+    FSRef ref {};
+    ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), noErr) << path;
+    const SInt16 saved = CurResFile();
+    const ResFileRefNum file = FSOpenResFile(&ref, fsRdPerm);
+    ASSERT_GE(file, 0);
+    UseResFile(file);
+    for (SInt16 id = 1001; id <= 1008; ++id) {
+        SCOPED_TRACE(testing::Message() << "'WaCk' " << id);
+        Handle record = Get1Resource(FOUR_CHAR_CODE("WaCk"), id);
+        ASSERT_TRUE(record);
+        SInt16 count = 0;
+        std::memcpy(&count, *record, sizeof count);
+        EXPECT_GE(count, 1);
+        EXPECT_EQ(CountDistortionRecordFrames(record), count) << "every frame announced is there";
+        int moved = 0;
+        for (SInt32 f = 0; f < CountDistortionRecordFrames(record); ++f) {
+            SInt16 values[8];
+            std::memcpy(values, *record + 2 + 16 * f, sizeof values);
+            for (SInt16 v : values) {
+                EXPECT_LE(std::abs(int(v)), 1000);
+                moved += v != 0;
+            }
+        }
+        EXPECT_GT(moved, 0) << "the shape moves the letters";
+        ReleaseResource(record);
+    }
+    CloseResFile(file);
+    UseResFile(saved);
 }
 
 } // namespace

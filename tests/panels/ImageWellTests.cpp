@@ -9,7 +9,11 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/WindowControlBlock.h"
+#include "panels/PanelServices.h"
 #include "platform/media/RasterFiles.h"
+#include "platform/toolbox/Drag.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
 #include "support/CatalogueImages.h"
 #include "support/DocumentFixture.h"
@@ -282,6 +286,66 @@ TEST_F(ImageWells, DraggedOutImagesReadAsTiffAndPdf)
     EXPECT_NE(info.find("Pages:           1"), std::string::npos) << info;
     EXPECT_NE(info.find("Page size:       32 x 32 pts"), std::string::npos) << info;
     EXPECT_TRUE(ZQImageView().tiffData().empty()) << "an empty well hands out nothing";
+}
+
+
+// A picture let go over a preview well of a window goes into the catalogue and shows in
+// the well, and no cell of the text takes it; let go beside the well, nothing happens.
+struct PreviewWellDrops : ImageWells {
+    DragRef drag = nullptr;
+    void SetUp() override
+    {
+        ImageWells::SetUp();
+        lv::input::begin_script();
+        ASSERT_EQ(NewDrag(&drag), noErr);
+    }
+    void TearDown() override
+    {
+        (void)DisposeDrag(drag); // made by SetUp
+        lv::forget_tracked_drag();
+        lv::input::end_script();
+        ImageWells::TearDown();
+    }
+    // Drags the file from the middle of the window to `local` in its content.
+    OSErr drop_at(const fs::path& file, Point local)
+    {
+        const std::string path = file.string();
+        (void)AddDragItemFlavor(drag, 1, FOUR_CHAR_CODE("furl"), path.data(), Size(path.size()), 0);
+        Rect content {};
+        GetWindowBounds(window, kWindowContentRgn, &content);
+        const Point from { SInt16(content.top + 150), SInt16(content.left + 150) };
+        const Point to { SInt16(content.top + local.v), SInt16(content.left + local.h) };
+        lv::input::mouse_down(from);
+        EventRecord down {};
+        while (WaitNextEvent(mDownMask, &down, 0, nullptr) && down.what != mouseDown) { }
+        lv::input::mouse_move({ SInt16(from.v - 20), SInt16(from.h - 20) });
+        lv::input::mouse_move(to);
+        lv::input::mouse_up(to);
+        EventRecord start {};
+        start.where = from;
+        return TrackDrag(drag, &start, nullptr);
+    }
+};
+
+TEST_F(PreviewWellDrops, APictureDroppedOnAPreviewWellIsCataloguedButNoCellTakesIt)
+{
+    ObjectRecHandle text = text_target();
+    write_png(outside / "leaf.png", 200, 100, 0xFF2040C0u);
+    const Rect bounds { 20, 20, 66, 68 };
+    ControlRef well = lv::make_preview_well(window, bounds, 3, nullptr);
+    ASSERT_NE(well, nullptr);
+    EXPECT_EQ(drop_at(outside / "leaf.png", { 120, 120 }), dragNotAcceptedErr) << "beside the well";
+    EXPECT_TRUE(catalogue().images.empty());
+    ASSERT_EQ(drop_at(outside / "leaf.png", { 40, 40 }), noErr);
+    ASSERT_EQ(catalogue().images.size(), 1u);
+    const ImageCatalogEntry& e = catalogue().images.begin()->second;
+    EXPECT_EQ(e.name, "leaf.png");
+    EXPECT_EQ(bytes_of(fs::path(contents) / "leaf.png"), bytes_of(outside / "leaf.png"));
+    EXPECT_EQ(lv::preview_well_index(well), 3) << "still the same preview";
+    const TextObjectData* t = lv::text_data(text);
+    for (SInt32 i = 0; i < 15; ++i)
+        EXPECT_EQ(t->fillSeriesImages[i], 0u) << "cell " << i;
+    EXPECT_FALSE(t->style.useFillSeriesSpec()) << "the text's series is left alone";
 }
 
 } // namespace

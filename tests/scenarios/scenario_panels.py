@@ -313,12 +313,13 @@ def panels_preview_wells(s):
         coloured = page.shot("kind-chosen", key=True, settle=area)
         page.check_changed(plain, coloured, area, "the letters take the series' colours")
         page.check_same(resting, coloured, kind, "the well keeps the kind chosen", most=0.1)
-    with s.step("the letter-shape preview opens the shapes, and shows the one chosen afterwards"):
+    with s.step("the letter-shape preview opens the shapes, shows the one chosen afterwards, and the letters move"):
         resting = choose_in_preview_menu(s, desk, shape, 1, "shape-menu-resting")
         page.check_changed(coloured, resting, shape, "the well shows the shape under the pointer", least=0.05)
         shaped = page.shot("shape-chosen", key=True, settle=area)
         page.check_same(resting, shaped, shape, "the well keeps the shape chosen", most=0.1)
         page.check_changed(coloured, shaped, shape, "the shape chosen is no longer the first", least=0.05)
+        page.check_changed(coloured, shaped, area, "the letters take the shape chosen")
     with s.step("Quit, Don't Save: the program ends"):
         quit_without_saving(s, desk, program)
     with s.step("nothing is left behind"):

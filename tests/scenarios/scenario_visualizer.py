@@ -47,7 +47,7 @@ TEAPOT_ICON = (640 + 4 + 48 + 20, 292)
 CONTROLS_MENU = "nn-n-nnn"
 # The render modes' list right of the surroundings: its first radio button (the package),
 # the others 22 apart.
-RENDER_MODES = (SIDE + 240 + 24, 44)
+RENDER_MODES = (SIDE + 300 + 24, 44)
 # The Commands menu at the right of the model row; the label row's popups below it.
 COMMANDS_POPUP = (560, 590)
 LABEL_PICTURE_POPUP = (325, 620)

@@ -14,6 +14,7 @@
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
 #include "render/RenderServices.h"
+#include "visualizer/ModelGallery.h"
 #include "visualizer/records/FoldUpTemplateGeometry.h"
 
 namespace {
@@ -31,7 +32,6 @@ void make_bag()
 // The template's new bounds become the page's, or an empty template takes the page's.
 void fit_page_and_redraw()
 {
-    ComputeFoldUpTemplateGeometry();
     FitPageToTemplateBounds();
     InvalidateDocumentWindow(0);
     ClampPageToMaximumSize();
@@ -47,26 +47,40 @@ bool ZQVisualizer::setUpDocumentForModel(SInt16 model)
     DocTemplate& t = gCurDocTemplate;
     const UInt8 kind = model == 2 ? kDocKindFoldUpBox : kDocKindGiftBag;
     const DocTemplate before = t;
-    if (t.docSetupDocKind != kind) {
-        PrepareUndo(kUndoSnapshot, 0, 0, 0);
-        KeepPageSetupWithUndoSnapshot();
+    const bool newKind = t.docSetupDocKind != kind;
+    if (newKind) {
         // Another kind: its default setup, as the document setup's kind buttons give it.
         SelectDocKindInSetupDialog(kind);
         if (t.docSetupDocKind != kind)
             (void)SetDocKind(kind); // the kind's saved setup was not found: its sizes stay
+        // A document that never was a package has no sizes yet: it takes those of the
+        // package the visualizer shows.
+        ConstructionDescription& c = t.foldUpDescription;
+        if (!(c.foldUpWidth > 0) || !(c.foldUpHeight > 0) || !(c.foldUpDepth > 0))
+            GiveConstructionSampleSizes(kind, &c);
     } else if (kind == kDocKindFoldUpBox) {
         (void)SetDocKind(kind); // cannot fail for a kind of the list
     } else {
         make_bag();
     }
-    fit_page_and_redraw();
-    // A construction without a size makes no fold-up: the document stays as it was.
+    ComputeFoldUpTemplateGeometry();
+    // A construction without a size makes no fold-up: the document stays as it was, and
+    // the last undo step stays the user's.
     if (t.docSetupDocKind != kind) {
         t = before;
+        block->wDocumentWindow.wDocTemplate = before;
         UpdatePageGeometryFromSetup();
-        InvalidateDocumentWindow(0);
         return false;
     }
+    if (newKind) {
+        // The undo step keeps the setup as it was before the change.
+        const DocTemplate after = t;
+        t = before;
+        PrepareUndo(kUndoSnapshot, 0, 0, 0);
+        KeepPageSetupWithUndoSnapshot();
+        t = after;
+    }
+    fit_page_and_redraw();
     gFileIsDirty = 1;
     SaveDocStateToControlBlock(block);
     // The artwork on the model is made again for the new page.

@@ -28,6 +28,18 @@ def undo(s, desk, doc):
     time.sleep(1.5)
 
 
+def toggle_visualizer(desk, bar, shown=True):
+    """The toolbar's Visualizer button shows the visualizer (answered) or hides it."""
+    desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
+    if not shown:
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
+        time.sleep(1.0)
+        return None
+    window = window_named(desk, "Visualizer")
+    time.sleep(2.0)
+    return window
+
+
 @scenario("visualizer-controls")
 def visualizer_controls(s):
     desk = s.login()
@@ -37,30 +49,31 @@ def visualizer_controls(s):
         desk.drag((doc.client.x + 150, doc.client.y + 160), (doc.client.x + 350, doc.client.y + 320))
         time.sleep(1.0)
         page = Rect(doc.client.x, doc.client.y + 60, doc.client.width, doc.client.height - 80)
-        bar = s.toolbar(desk)
-        desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
-        window = window_named(desk, "Visualizer")
-        view = Rect(window.client.x, window.client.y, 640, 480)
-        time.sleep(2.0)
         plain = s.shot(desk, "page-document")
+        bar = s.toolbar(desk)
+        window = toggle_visualizer(desk, bar)
+        view = Rect(window.client.x, window.client.y, 640, 480)
     with s.step("the box button's Cereal Box makes the document a fold-up box"):
         menu = hold_icon(desk, window, BOX_ICON)
         s.shot(desk, "box-menu", key=False)
         choose_menu_row(desk, menu, "nnnn", 2)
         time.sleep(1.5)
-        boxed = s.shot(desk, "cereal-box")
-        share = changed_share(desk, plain, boxed, page)
-        print(f"    document: {share:.3f} of the page changed", flush=True)
-        check(share > 0.05, "the document does not become a fold-up box")
+        s.shot(desk, "cereal-box")
         words = caption(s, desk, window, "cereal-box-caption")
         print(f"    caption: {words!r}", flush=True)
         check("Cereal" in words, f"the cereal box is captioned {words!r}")
+        toggle_visualizer(desk, bar, False)
+        boxed = s.shot(desk, "cereal-box-document")
+        share = changed_share(desk, plain, boxed, page)
+        print(f"    document: {share:.3f} of the page changed", flush=True)
+        check(share > 0.05, "the document does not become a fold-up box")
     with s.step("Edit > Undo gives the page document back in one step"):
         undo(s, desk, doc)
         undone = s.shot(desk, "box-undone")
         share = changed_share(desk, plain, undone, page)
         print(f"    undone: {share:.3f} of the page differs from before", flush=True)
         check(share < 0.02, "Undo does not give the page back")
+        window = toggle_visualizer(desk, bar)
     with s.step("the model's colour well opens the colour panel; its colour goes on the model"):
         before = s.shot(desk, "before-colour", key=False)
         desk.click(window.client.x + MODEL_COLOUR_WELL[0], window.client.y + MODEL_COLOUR_WELL[1])

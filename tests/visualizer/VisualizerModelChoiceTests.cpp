@@ -75,17 +75,17 @@ TEST_F(VisualizerModelChoiceTest, TheBagKeepsItsConstructionAndOnlyPackagesChang
 {
     DocTemplate& t = gCurDocTemplate;
     ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
-    // Models that are no fold-up, and a construction without a size, leave the document.
+    // Models that are no fold-up, and a bag without a size, leave the document.
     for (SInt16 model : { 0, 4, 9, 11 })
         EXPECT_FALSE(v->setUpDocumentForModel(model)) << model;
+    t.docSetupDocKind = kDocKindGiftBag;
     t.foldUpDescription.foldUpDepth = 0;
     EXPECT_FALSE(v->setUpDocumentForModel(3));
-    EXPECT_EQ(t.docSetupDocKind, kDocKindOnePage);
+    EXPECT_EQ(t.docSetupDocKind, kDocKindGiftBag);
     EXPECT_TRUE(page_is(kLetterPage));
     t.foldUpDescription.foldUpDepth = 1;
 
     // A winged bag stays winged: a bag chosen on a bag changes only the marks.
-    t.docSetupDocKind = kDocKindGiftBag;
     t.foldUpDescription.templateType = 13;
     ASSERT_TRUE(v->setUpDocumentForModel(3));
     EXPECT_EQ(t.docSetupDocKind, kDocKindGiftBag);
@@ -93,6 +93,19 @@ TEST_F(VisualizerModelChoiceTest, TheBagKeepsItsConstructionAndOnlyPackagesChang
     EXPECT_FALSE(t.showCenterMarks());
     EXPECT_TRUE(page_is(t.foldUpDescription.templateBounds));
     EXPECT_NE(CurrentUndoRecord()->operation, kUndoSnapshot) << "no kind changed: no undo step";
+}
+
+TEST_F(VisualizerModelChoiceTest, APageThatNeverWasAPackageTakesTheShownPackagesSizes)
+{
+    DocTemplate& t = gCurDocTemplate;
+    t.foldUpDescription.foldUpWidth = t.foldUpDescription.foldUpHeight = t.foldUpDescription.foldUpDepth = 0;
+    ASSERT_TRUE(ZQVisualizer::sharedZQVisualizer()->setUpDocumentForModel(3));
+    EXPECT_EQ(t.docSetupDocKind, kDocKindGiftBag);
+    EXPECT_GT(t.foldUpDescription.foldUpDepth, 0);
+    EXPECT_TRUE(page_is(t.foldUpDescription.templateBounds));
+    PerformUndo();
+    EXPECT_EQ(t.docSetupDocKind, kDocKindOnePage);
+    EXPECT_EQ(t.foldUpDescription.foldUpDepth, 0);
 }
 
 TEST_F(VisualizerModelChoiceTest, ColourWellsTakeThePanelsColourOnlyWhileItEditsTheVisualizer)

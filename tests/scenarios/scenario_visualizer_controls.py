@@ -21,9 +21,10 @@ PANEL_SWATCH = (20, 34)
 
 
 def undo(s, desk, doc):
-    """Edit > Undo, the Edit menu's first item."""
+    """Edit > Undo, the Edit menu's first item (highlighted as the menu opens)."""
     s.open_menu(desk, doc, "Edit")
-    desk.key("Down", "Return")
+    s.shot(desk, "edit-menu", key=False)
+    desk.key("Return")
     wait_until(lambda: not desk.popups(), 5, "the menu closes")
     time.sleep(1.5)
 
@@ -69,6 +70,9 @@ def visualizer_controls(s):
         check(share > 0.05, "the document does not become a fold-up box")
     with s.step("Edit > Undo gives the page document back in one step"):
         undo(s, desk, doc)
+        # The visualizer, a floating window, comes back with its document's window.
+        if [w for w in desk.windows() if w.name == "Visualizer"]:
+            toggle_visualizer(desk, bar, False)
         undone = s.shot(desk, "box-undone")
         share = changed_share(desk, plain, undone, page)
         print(f"    undone: {share:.3f} of the page differs from before", flush=True)

@@ -57,7 +57,15 @@ void sample_template(UInt8 kind)
     DocTemplate& t = gCurDocTemplate;
     t.overallBounds = { 0, 0, 600, 800 };
     t.docSetupDocKind = kind;
-    ConstructionDescription& d = t.foldUpDescription;
+    GiveConstructionSampleSizes(kind, &t.foldUpDescription);
+    ComputeFoldUpTemplateGeometry();
+}
+
+}
+
+void GiveConstructionSampleSizes(UInt8 kind, ConstructionDescription* construction)
+{
+    ConstructionDescription& d = *construction;
     if (kind == 6) {
         d.templateType = 1;
         d.foldUpWidth = 2;
@@ -73,8 +81,9 @@ void sample_template(UInt8 kind)
         d.closureFlapLengthRatioOfWidth = 0.49f;
         d.closureFlapLengthRatioOfDepth = 0.8f;
     }
-    ComputeFoldUpTemplateGeometry();
 }
+
+namespace {
 
 // A bottle's profile, drawn as a contour path would be (page points, y down, the axis at
 // the left): the neck, a curved shoulder, the body and a rounded foot.

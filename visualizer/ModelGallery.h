@@ -5,6 +5,7 @@
 #pragma once
 
 #include "opengl/models/ModelPreview.h"
+#include "platform/core/MacTypes.h"
 
 #include <string>
 #include <vector>
@@ -16,6 +17,10 @@ bool IsVisualizerModelName(const std::string& name);
 // Draws the model into a frame; error "" when it is drawn.
 ModelPreviewFrame RenderVisualizerModel(const std::string& name, int width, int height);
 std::string WriteVisualizerModelPNG(const std::string& name, const std::string& pngPath);
+
+// The sizes (inches) and construction of the sample box (kind 6) or bag (any other kind).
+struct ConstructionDescription;
+void GiveConstructionSampleSizes(UInt8 kind, ConstructionDescription* construction);
 
 // Builds the contour patches of a sample bottle's profile (a neck, a curved shoulder, the
 // body and a rounded foot); answers the segment count. The visualizer shows it for a

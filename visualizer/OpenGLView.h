@@ -62,6 +62,8 @@ public:
     float orbScale = 0.25f;
 
     StandardRender* mainExhibit() { return &m_main; }
+    // The next choice of a contour model loads its contour again, even the one shown.
+    void forceNewModelOnNextSelection() { m_main.meshContourIndex = -1; }
     StandardRender* orbExhibit() { return &m_orb; }
     BackDrop* backDrop() { return &m_backDrop; }
     Podium* podium() { return &m_podium; }

@@ -1,5 +1,6 @@
 #include "visualizer/VisualizerControls.h"
 
+#include "panels/TrackBall.h"
 #include "visualizer/VisualizerLabels.h"
 #include "visualizer/VisualizerSurroundings.h"
 #include "visualizer/records/VisualizerSettingsDefaults.h"
@@ -344,6 +345,8 @@ VisualizerControlRange VisualizerControlRangeOf(VisualizerControl control)
     case VisualizerControl::orbOpacity:
     case VisualizerControl::orbMix:
     case VisualizerControl::orbReflection: return { 0, 100 };
+    case VisualizerControl::backdropAProjection:
+    case VisualizerControl::backdropBProjection: return { 1, kVisualizerProjectionKindCount };
     default: return control >= VisualizerControl::labelMirror ? VisualizerControlRange { 0, 1 } : VisualizerControlRange { 0, 100 };
     }
 }
@@ -387,6 +390,8 @@ int VisualizerControlValue(const VisualizerControls& c, VisualizerControl contro
     case VisualizerControl::orbOpacity: return c.orbOpacity;
     case VisualizerControl::orbMix: return c.orbMixRatio;
     case VisualizerControl::orbReflection: return c.orbReflection;
+    case VisualizerControl::backdropAProjection: return std::clamp(c.projectionA, 0, kVisualizerProjectionKindCount - 1) + 1;
+    case VisualizerControl::backdropBProjection: return std::clamp(c.projectionB, 0, kVisualizerProjectionKindCount - 1) + 1;
     default: break;
     }
     const std::size_t k = std::size_t(std::clamp(c.editedLabel, 0, 5));
@@ -446,10 +451,49 @@ void apply_surroundings(VisualizerControls* c, VisualizerControl control, int va
     case VisualizerControl::orbOpacity: c->orbOpacity = value; break;
     case VisualizerControl::orbMix: c->orbMixRatio = value; break;
     case VisualizerControl::orbReflection: c->orbReflection = value; break;
+    // A projection kind shows the sources, and a panorama starts from its own turn.
+    case VisualizerControl::backdropAProjection:
+        c->backdropUsesBaseColor = false;
+        c->projectionA = value - 1;
+        (void)SetBackdropRotationForProjectionIndex(c->projectionA, c->trackBallA);
+        break;
+    case VisualizerControl::backdropBProjection:
+        c->backdropUsesBaseColor = false;
+        c->projectionB = value - 1;
+        (void)SetBackdropRotationForProjectionIndex(c->projectionB, c->trackBallB);
+        break;
     default: break;
     }
 }
 
+}
+
+bool SetBackdropRotationForProjectionIndex(int projection, float angles[3])
+{
+    if (projection != 1)
+        return false;
+    // A turn of about 233° about the vertical axis, within a half turn either way.
+    angles[0] = 0;
+    angles[1] = -126.76f;
+    angles[2] = 0;
+    return true;
+}
+
+void TakeBackdropRotationFromBall(int projection, const TrackBall& ball, float angles[3])
+{
+    auto signed_angle = [](float a) { return std::isfinite(a) ? (a > 180 ? a - 360 : a) : 0.0f; };
+    if (projection == 1) {
+        // The forward axis (0, 0, 1) turned by the ball: its heading in the horizontal plane.
+        const TrackBallQuaternion& q = ball.rotation();
+        const float fx = 2 * (q.x * q.z + q.w * q.y), fz = 1 - 2 * (q.x * q.x + q.y * q.y);
+        const float heading = float(std::atan2(double(fx), double(fz)) * 180 / 3.14159265358979);
+        angles[1] = std::isfinite(heading) ? heading : 0.0f;
+        return;
+    }
+    const TrackBallAngles turned = ball.orientation();
+    angles[0] = signed_angle(turned.x);
+    angles[1] = signed_angle(turned.y);
+    angles[2] = signed_angle(turned.z);
 }
 
 void ResetVisualizerOrbControls(VisualizerControls* c)
@@ -567,6 +611,11 @@ const char* VisualizerControlItemTitle(VisualizerControl control, int item)
     case VisualizerControl::backdropBRow: return surrounding_title(VisualizerSurrounding::backdropB, item);
     case VisualizerControl::reflectionRow: return surrounding_title(VisualizerSurrounding::reflection, item);
     case VisualizerControl::orbSurfaceRow: return surrounding_title(VisualizerSurrounding::orbSurface, item);
+    case VisualizerControl::backdropAProjection:
+    case VisualizerControl::backdropBProjection: {
+        static const char* const kKinds[kVisualizerProjectionKindCount] = { "Flat", "Cylinder", "Sphere" };
+        return item >= 1 && item <= kVisualizerProjectionKindCount ? kKinds[item - 1] : "";
+    }
     default: return "";
     }
 }

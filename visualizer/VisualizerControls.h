@@ -135,7 +135,23 @@ enum class VisualizerControl {
     orbOpacity,      // 0..100
     orbMix,          // 0..100
     orbReflection,   // 0..100
+    // How each backdrop source is laid behind the model: its projection kind's row + 1.
+    backdropAProjection, // 1..3
+    backdropBProjection, // 1..3
 };
+// A backdrop's projection kinds: flat, a cylindrical panorama (turned about the vertical
+// axis only) and a latitude-longitude panorama.
+constexpr int kVisualizerProjectionKindCount = 3;
+// The turn a backdrop's trackball takes when its source becomes a cylindrical panorama
+// (kind 1): about the vertical axis alone; other kinds keep the turn they had. True when
+// it changed the angles.
+bool SetBackdropRotationForProjectionIndex(int projection, float angles[3]);
+// A trackball drag of a backdrop: the ball's new orientation as the backdrop's angles
+// (each within a half turn either way); a cylindrical panorama takes only the heading of
+// the ball's forward axis about the vertical one, keeping its other two angles.
+class TrackBall;
+void TakeBackdropRotationFromBall(int projection, const TrackBall& ball, float angles[3]);
+
 // The orbiting model's reset: its opacity and its label's at half.
 void ResetVisualizerOrbControls(VisualizerControls* controls);
 // A popup control's item titles (1-based); "" past its last item.

@@ -221,8 +221,10 @@ void ApplyVisualizerSurroundingChoice(VisualizerControls* c, VisualizerSurroundi
         const bool a = which == VisualizerSurrounding::backdropA;
         c->backdropUsesBaseColor = false;
         (a ? c->backdropARow : c->backdropBRow) = row;
-        if (choice.projection >= 0)
+        if (choice.projection >= 0) {
             (a ? c->projectionA : c->projectionB) = choice.projection;
+            (void)SetBackdropRotationForProjectionIndex(choice.projection, a ? c->trackBallA : c->trackBallB);
+        }
         if (choice.zoom > 0)
             (a ? c->backdropAZoom : c->backdropBZoom) = choice.zoom;
         break;

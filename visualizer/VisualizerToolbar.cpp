@@ -312,11 +312,15 @@ void apply_controls(ZQVisualizer* v)
     v->setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
 }
 
-void choose_model(ZQVisualizer* v, SInt16 model, SInt16 sub)
+void choose_model(ZQVisualizer* v, SInt16 model, SInt16 sub, bool setUpDocument = false)
 {
     VisualizerControls& c = v->controls();
     c.modelIndex = model;
     c.modelSubIndex = sub;
+    // A box or bag of the menus makes the document that package; the icon's click only
+    // shows the model.
+    if (setUpDocument)
+        (void)v->setUpDocumentForModel(model); // a document that cannot be one keeps its kind
     apply_controls(v);
 }
 
@@ -538,6 +542,10 @@ void VisualizerPopupClicked(const char* id)
     for (const VisualizerPopupDefinition& p : kPopups) {
         SInt16 model = 0, sub = 0;
         if (is(p.identifier, id) && !p.items.empty() && VisualizerModelForPopup(id, p.items.front().tag, &model, &sub)) {
+            // The bottle's icon always turns its contour afresh (after the contour was
+            // edited, or another document's came in).
+            if (is(id, "bottle") && v->openGLView())
+                v->openGLView()->forceNewModelOnNextSelection();
             choose_model(v, model, sub);
             return;
         }
@@ -578,7 +586,7 @@ void VisualizerPopupChose(const char* id, int tag)
     ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
     SInt16 model = 0, sub = 0;
     if (VisualizerModelForPopup(id, tag, &model, &sub)) {
-        choose_model(v, model, sub);
+        choose_model(v, model, sub, is(id, "box") || is(id, "bag"));
         return;
     }
     if (is(id, "controls")) {

@@ -158,7 +158,9 @@ const PanelEntry kPanel[] = {
     { "Backdrop A", "popup", VisualizerControl::backdropARow, LV_SIDE(0, 8, 84), LV_SIDE(0, 84, 232) },
     { nullptr, "Mirror", VisualizerControl::backdropAMirror, {}, LV_SIDE(1, 84, 156) },
     { nullptr, "Freeze", VisualizerControl::backdropAFreeze, {}, LV_SIDE(1, 160, 232) },
+    { "", "popup", VisualizerControl::backdropAProjection, LV_SIDE(1, 4, 6), LV_SIDE(1, 6, 82) },
     { "Backdrop B", "popup", VisualizerControl::backdropBRow, LV_SIDE(2, 8, 84), LV_SIDE(2, 84, 232) },
+    { "", "popup", VisualizerControl::backdropBProjection, LV_SIDE(3, 4, 6), LV_SIDE(3, 6, 82) },
     { nullptr, "Mirror", VisualizerControl::backdropBMirror, {}, LV_SIDE(3, 84, 156) },
     { nullptr, "Freeze", VisualizerControl::backdropBFreeze, {}, LV_SIDE(3, 160, 232) },
     { nullptr, "Base colour", VisualizerControl::backdropBaseColor, {}, LV_SIDE(4, 8, 110) },
@@ -325,6 +327,9 @@ void ZQVisualizer::tearDown()
     m_pane = nullptr;
     m_widgets.clear();
     m_modelName = nullptr;
+    m_colourWells = {};
+    m_colourWell = -1;
+    m_backdropBalls = {};
     m_commands = nullptr;
     m_controlsPane.clear();
     m_modesPane.clear();
@@ -475,6 +480,8 @@ void ZQVisualizer::make_panel()
         static const EventTypeSpec kHit[] = { { kEventClassControl, kEventControlHit } };
         InstallControlEventHandler(reset, NewEventHandlerUPP(orb_reset_event), 1, kHit, nullptr, nullptr);
     }
+    make_colour_wells(SInt16(10 + 26 * 23), SInt16(kSide + 8));
+    make_backdrop_balls(SInt16(kSide + 240));
 }
 
 // The Commands menu, at the right of the model row.
@@ -572,6 +579,10 @@ void ZQVisualizer::showControls()
     }
     show_model_row();
     show_command_marks();
+    show_colour_wells();
+    for (ControlRef ball : m_backdropBalls)
+        if (ball)
+            HIViewSetNeedsDisplay(ball, true);
     m_loading = loading;
 }
 

@@ -11,6 +11,7 @@
 #include "visualizer/VisualizerControls.h"
 #include "visualizer/VisualizerSurroundings.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -80,6 +81,25 @@ public:
     // A surrounding's row was chosen (backdrop A or B, the reflection, the orb's surface):
     // its source follows, drawn by the program when the bundle has no such picture.
     void chooseSurrounding(VisualizerSurrounding which, int row);
+    // After a box (model 2) or bag (model 3) was chosen: the current document becomes that
+    // kind of package with its fold-up template, in one undo step when its kind changes.
+    // False, the document unchanged, for other models or when it cannot be that kind.
+    bool setUpDocumentForModel(SInt16 model);
+
+    // The surface colour wells of the model and of the orbiting model: a click makes the
+    // colour panel edit the well; a colour picked there while it still edits the
+    // visualizer becomes the model's.
+    static constexpr int kModelColourWell = 0, kOrbColourWell = 1, kColourWellCount = 2;
+    void chooseColourWell(int well);
+    void colourWellChanged(const RGBColor& colour);
+    RGBColor colourOfWell(int well) const;
+    ControlRef colourWellControl(int well) const;
+    // The trackballs that turn backdrops A (0) and B (1) when they show a panorama: a
+    // drag on one turns its backdrop.
+    void trackBackdropBall(int backdrop);
+    ControlRef backdropBallControl(int backdrop) const;
+    // The well the panel was last given (−1: none).
+    int activeColourWell() const { return m_colourWell; }
 
     // The panes of controls (the panel below the view and the surroundings beside it) and
     // the list of render modes: each shown or collapsed, the window sized to what shows.
@@ -96,7 +116,7 @@ public:
     // The size of the drawn view, and of the panel of controls below it.
     static constexpr SInt16 kViewWidth = 640, kViewHeight = 480, kPanelHeight = 190;
     // The widths of the surroundings' pane and of the render modes' list.
-    static constexpr SInt16 kSideWidth = 240, kModesWidth = 150;
+    static constexpr SInt16 kSideWidth = 300, kModesWidth = 150;
 
 private:
     ZQVisualizer();
@@ -107,6 +127,9 @@ private:
     ControlRef m_pane = nullptr;
     OpaqueEventLoopTimerRef* m_timer = nullptr;
     void make_panel();
+    void make_colour_wells(SInt16 top, SInt16 left);
+    void show_colour_wells();
+    void make_backdrop_balls(SInt16 left);
     void make_trackball_accessible();
     // The camera's pitch and turn from the ball's angles about x and y.
     void take_camera_from_ball();
@@ -138,6 +161,9 @@ private:
     };
     std::vector<PanelWidget> m_widgets;
     ControlRef m_modelName = nullptr;
+    std::array<ControlRef, kColourWellCount> m_colourWells {};
+    int m_colourWell = -1;
+    std::array<ControlRef, 2> m_backdropBalls {};
     VisualizerControls m_controls;
     WindowControlBlock* m_curDocWindowBlock = nullptr;
     SInt32 m_docChangeCount = 0;

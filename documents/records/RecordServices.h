@@ -77,6 +77,10 @@ OSErr SaveUndoSnapshot();
 // Saves the document into the other slot and restores the prepared one
 // (PerformSnapshotUndo); 0 when nothing was prepared, else the status.
 OSErr RestoreUndoSnapshot();
+// The snapshot just saved keeps the current page setup too (the document's kind, page and
+// construction): its undo puts that setup back with the objects, and the redo the setup
+// the undo found. Snapshots saved without it leave the setup alone.
+void KeepPageSetupWithUndoSnapshot();
 
 // ---- The render scale of output (DocumentRenderScale) --------------------------------
 

@@ -1,12 +1,16 @@
 #include "documents/records/UndoSnapshots.h"
 
+#include "documents/records/DocTemplate.h"
 #include "documents/records/DocumentFileRecords.h"
 #include "model/ActiveObject.h"
+#include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
 #include "platform/core/MacErrors.h"
 #include "platform/files/Files.h"
+#include "render/RenderServices.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,9 @@ bool g_written[2] = { false, false };
 // The places in the list of the objects selected when each slot was written: the stored
 // contents do not keep the selection, and Undo and Redo give it back with the objects.
 std::vector<std::size_t> g_selected[2];
+// The page setup kept with a slot, for the edits that change the document's kind and
+// page together with its objects; none for the edits of objects alone.
+std::optional<DocTemplate> g_template[2];
 
 std::vector<std::size_t> selected_places()
 {
@@ -93,6 +100,7 @@ OSErr SaveUndoSnapshot()
     if (!g_written[0] && !g_written[1])
         g_nextSlot = 1;
     const int slot = g_nextSlot;
+    g_template[slot].reset();
     OSErr err = write_slot(slot);
     // A slot that could not be written must never be read as if it had been.
     g_written[slot] = !err;
@@ -106,11 +114,30 @@ OSErr RestoreUndoSnapshot()
     if (!g_written[1])
         return noErr;
     const int current = g_nextSlot, other = 1 - g_nextSlot;
+    // The undone step's page setup comes back with its objects; the redo takes back the
+    // setup it had.
+    const std::optional<DocTemplate> setup = g_template[other];
     if (OSErr err = write_slot(current))
         return err;
+    g_template[current].reset();
+    if (setup)
+        g_template[current] = gCurDocTemplate;
     g_written[current] = true;
     g_nextSlot = UInt8(other);
-    return read_slot(other);
+    if (OSErr err = read_slot(other))
+        return err;
+    if (setup) {
+        gCurDocTemplate = *setup;
+        UpdatePageGeometryFromSetup();
+    }
+    return noErr;
+}
+
+void KeepPageSetupWithUndoSnapshot()
+{
+    const int slot = 1 - g_nextSlot;
+    if (g_written[slot])
+        g_template[slot] = gCurDocTemplate;
 }
 
 void lv::reset_undo_snapshots()
@@ -119,4 +146,6 @@ void lv::reset_undo_snapshots()
     g_written[0] = g_written[1] = false;
     g_selected[0].clear();
     g_selected[1].clear();
+    g_template[0].reset();
+    g_template[1].reset();
 }

@@ -686,6 +686,9 @@ void cancel_setup(const DocTemplate& saved)
 
 void SelectDocKindInSetupDialog(UInt8 kind)
 {
+    // The kinds' default setups are read with the menu of saved setups: also when no
+    // dialog has loaded it yet (a kind chosen elsewhere than in the dialog).
+    (void)setup_menu(kSavedSetupsMenuID);
     if (!SetDocKind(kind))
         return;
     if (gCurDocControlBlock && gCurDocControlBlock->wWindowKind == kDocumentWindowKind)

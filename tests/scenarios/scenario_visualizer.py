@@ -47,7 +47,7 @@ TEAPOT_ICON = (640 + 4 + 48 + 20, 292)
 CONTROLS_MENU = "nn-n-nnn"
 # The render modes' list right of the surroundings: its first radio button (the package),
 # the others 22 apart.
-RENDER_MODES = (SIDE + 240 + 24, 44)
+RENDER_MODES = (SIDE + 300 + 24, 44)
 # The Commands menu at the right of the model row; the label row's popups below it.
 COMMANDS_POPUP = (560, 590)
 LABEL_PICTURE_POPUP = (325, 620)
@@ -349,17 +349,20 @@ def visualizer(s):
         width = window_named(desk, "Visualizer").client.width
         choose_menu_row(desk, hold_icon(desk, window, CONTROLS_ICON), CONTROLS_MENU, 2)  # Show Render Modes
         modes = window_named(desk, "Visualizer")
-        s.shot(desk, "render-modes")
         print(f"    render modes: {width} -> {modes.client.width} wide", flush=True)
         check(modes.client.width > width, "the render modes do not show")
-        desk.click(window.client.x + RENDER_MODES[0], window.client.y + RENDER_MODES[1] + 4 * 22)  # Earth
+        # The wider window may have been moved to stay on the screen.
+        view = Rect(modes.client.x, modes.client.y, 640, 480)
+        solid = s.shot(desk, "render-modes")
+        desk.click(modes.client.x + RENDER_MODES[0], modes.client.y + RENDER_MODES[1] + 4 * 22)  # Earth
         time.sleep(1.0)
         earth = s.shot(desk, "render-mode-earth")
         check(changed_share(desk, solid, earth, view) > 0.05, "the Earth render mode does not show")
-        desk.click(window.client.x + RENDER_MODES[0], window.client.y + RENDER_MODES[1])  # Package
+        desk.click(modes.client.x + RENDER_MODES[0], modes.client.y + RENDER_MODES[1])  # Package
         time.sleep(1.0)
         check(changed_share(desk, solid, s.shot(desk, "render-mode-package", key=False), view) < 0.02,
               "the package does not come back")
+        window = modes
         choose_menu_row(desk, hold_icon(desk, window, CONTROLS_ICON), CONTROLS_MENU, 1)  # Show Visualizer Controls
         collapsed = window_named(desk, "Visualizer")
         s.shot(desk, "controls-collapsed")

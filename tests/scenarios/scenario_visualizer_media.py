@@ -198,12 +198,18 @@ def visualizer_media(s):
         choose_item(desk, menu, MENUS["media"], 12)
         answer_file_dialog(s, desk, "Ball.png")
         time.sleep(1.5)
-        orbit = s.shot(desk, "orbit-surface")
 
         def deep_blue(shot):
             return sum(1 for p in view_pixels(desk, shot, view) if p[0] < 70 and p[2] > p[1] + 120)
-        print(f"    orbit: {deep_blue(plain)} deep blue pixels before, {deep_blue(orbit)} after", flush=True)
-        check(deep_blue(orbit) > deep_blue(plain) + 150, "the orbiting object does not show its picture")
+        # The object circles the model and passes behind it: a few looks over one turn.
+        before, after = deep_blue(plain), 0
+        for look in range(6):
+            after = max(after, deep_blue(s.shot(desk, "orbit-surface", key=look == 0)))
+            if after > before + 150:
+                break
+            time.sleep(0.5)
+        print(f"    orbit: {before} deep blue pixels before, {after} after", flush=True)
+        check(after > before + 150, "the orbiting object does not show its picture")
         choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
     with s.step("a live QuickTime export records the frames until No Video Export"):
         menu = hold_icon(desk, window, "snapshot")

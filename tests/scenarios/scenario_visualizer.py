@@ -38,6 +38,7 @@ SIDE = 640 + 96
 BACKDROP_A_POPUP = (SIDE + 158, 20)
 BASE_COLOUR_BOX = (SIDE + 16, 124)
 REFLECTION_POPUP = (SIDE + 158, 176)
+REFLECTION_SHOWN_BOX = (SIDE + 16, 202)
 LABEL_MIRROR_BOX = (SIDE + 16, 332)
 ORBITER_BOX = (SIDE + 16, 410)
 # The controls button, first in the toolbar's first column, and its menu's rows.
@@ -321,6 +322,10 @@ def visualizer(s):
         choose_popup_item(s, desk, window, REFLECTION_POPUP, 2, "reflection-menu")  # Church, Cathedral, Green Glass
         s.shot(desk, "reflection-glass")
     with s.step("label 1 in glass, mirrored by its check box"):
+        # The reflection's eye off first: the reflected picture laid over the box would hide
+        # most of the label's change.
+        desk.click(window.client.x + REFLECTION_SHOWN_BOX[0], window.client.y + REFLECTION_SHOWN_BOX[1])
+        time.sleep(0.5)
         choose_popup_item(s, desk, window, LABEL_PICTURE_POPUP, 2)  # None, Gradient, Glass
         glass = s.shot(desk, "label-glass", key=False)
         desk.click(window.client.x + LABEL_MIRROR_BOX[0], window.client.y + LABEL_MIRROR_BOX[1])

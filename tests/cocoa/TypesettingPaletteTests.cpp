@@ -324,10 +324,11 @@ TEST_F(TypesettingPaletteTest, PreviewWellsShowTheChoiceAndFollowTheirMenus)
     ASSERT_NE(lv::make_typesetting_palette(), nullptr);
     ControlRef kind = lv::typesetting_kind_display(), shape = lv::typesetting_shape_display();
     ASSERT_TRUE(kind && shape);
-    EXPECT_EQ(lv::preview_well_index(kind), 3) << "No Series";
-    EXPECT_EQ(lv::preview_well_index(shape), 10) << "No Effect";
+    // The palette outlives each test; a plain text selected shows the wells' "none" items.
     ObjectRecHandle h = text_object(u"Vane");
     SyncTypesettingPaletteToObject(h);
+    EXPECT_EQ(lv::preview_well_index(kind), 3) << "No Series";
+    EXPECT_EQ(lv::preview_well_index(shape), 10) << "No Effect";
     lv::typesetting_fill_series_kind_chosen(5);
     EXPECT_EQ(lv::text_data(h)->style.fillSeriesType, 5) << "images by word";
     EXPECT_EQ(lv::preview_well_index(kind), 8);

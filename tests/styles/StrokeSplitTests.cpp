@@ -20,6 +20,10 @@ protected:
         ResetCurrentStyleSettings();
         m_paintType = gCurPaintType;
         gCurPaintType = 3;
+        // Other tests in this program turn colour drawing off; these cases need it on.
+        gColorDrawingEnabled = true;
+        gScreenDepth = 32;
+        gPrintingInProgress = 0;
     }
     void TearDown() override
     {

@@ -6,6 +6,10 @@
 #include <limits>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -363,10 +367,29 @@ CIImageRef build_random(const CIFilter& f)
 // One running box along `n` positions of `Lanes` interleaved lines: `to` position i takes
 // the mean of `from` positions i - radius … i + radius. Both buffers hold the lines with
 // `radius` zeros before and `radius + 1` after, so no sum asks where a line ends; `to`'s
-// padding is left as it is. The lanes' sums are independent, so the inner loop runs them
-// side by side in vector registers.
+// padding is left as it is. The lanes' sums are independent, so they run side by side in
+// vector registers.
 template <int Lanes> void running_box(const float* from, float* to, int n, int radius, float inv)
 {
+#if defined(__SSE2__)
+    static_assert(Lanes % 4 == 0);
+    constexpr int kVectors = Lanes / 4;
+    __m128 sum[kVectors];
+    for (int k = 0; k < kVectors; ++k)
+        sum[k] = _mm_setzero_ps();
+    for (int i = 0; i < 2 * radius + 1; ++i)
+        for (int k = 0; k < kVectors; ++k)
+            sum[k] = _mm_add_ps(sum[k], _mm_loadu_ps(from + std::size_t(i) * Lanes + std::size_t(k) * 4));
+    const std::size_t reach = std::size_t(2 * radius + 1) * Lanes;
+    const __m128 scale = _mm_set1_ps(inv);
+    float* out = to + std::size_t(radius) * Lanes;
+    for (int i = 0; i < n; ++i, from += Lanes, out += Lanes)
+        for (int k = 0; k < kVectors; ++k) {
+            _mm_storeu_ps(out + k * 4, _mm_mul_ps(sum[k], scale));
+            const __m128 entering = _mm_loadu_ps(from + reach + std::size_t(k) * 4), leaving = _mm_loadu_ps(from + k * 4);
+            sum[k] = _mm_add_ps(sum[k], _mm_sub_ps(entering, leaving));
+        }
+#else
     float sum[Lanes] = {};
     for (int i = 0; i < 2 * radius + 1; ++i)
         for (int k = 0; k < Lanes; ++k)
@@ -378,6 +401,7 @@ template <int Lanes> void running_box(const float* from, float* to, int n, int r
             out[k] = sum[k] * inv;
             sum[k] += from[reach + std::size_t(k)] - from[k];
         }
+#endif
 }
 
 // Three running boxes in turn over lines gathered into `a` (with `running_box`'s padding,
@@ -504,6 +528,160 @@ CIImageRef build_height_field(const CIFilter& f)
         true); // both write every pixel of the region
 }
 
+// The shading picture of a lit material as the shading reads it: with a transparent
+// border a pixel wide, so that each of the four texels of a bilinear read is taken without
+// asking whether it lies outside the picture; and where the picture's centre and rim lie
+// in it.
+struct SphereMap {
+    std::vector<float> texels; // premultiplied RGBA, `width` × `height`
+    int width = 0, height = 0;
+    // The point of the normal (0, 0) in texels less a half (bilinear, pixel centres at
+    // .5, as CITile::sampleLinear), the picture's radii, and the largest point whose four
+    // texels lie inside the border.
+    float centreX = 0, centreY = 0, radiusX = 0, radiusY = 0, lastX = 0, lastY = 0;
+
+    explicit SphereMap(const CIImage& shading)
+    {
+        const CIRect sx = shading.extent().integral();
+        const CITile s = shading.render(sx);
+        width = s.width + 2;
+        height = s.height + 2;
+        texels.assign(std::size_t(width) * std::size_t(height) * 4, 0.f);
+        for (int y = 0; y < s.height; ++y)
+            std::copy(s.at(0, y), s.at(0, y) + std::size_t(s.width) * 4,
+                &texels[(std::size_t(y + 1) * std::size_t(width) + 1) * 4]);
+        const double cx = sx.x + sx.width / 2, cy = sx.y + sx.height / 2;
+        centreX = float(cx - 0.5 - (sx.x - 1));
+        centreY = float(cy - 0.5 - (sx.y - 1));
+        radiusX = float(sx.width / 2 - 0.5);
+        radiusY = float(sx.height / 2 - 0.5);
+        lastX = float(width - 2);
+        lastY = float(height - 2);
+    }
+};
+
+// The shading of one region: its heights, with a pixel of margin round it, turned row by
+// row into colours from the sphere map.
+class MaterialRegion {
+public:
+    MaterialRegion(const CIImage& heights, const SphereMap& sphere, double scale, const CIRect& region)
+        : sphere_(sphere)
+        , scale_(scale)
+        , halfScale_(float(scale / 2))
+        , width_(int(region.width))
+    {
+        heights_.values = lv::ci::take_scratch(std::size_t(region.width + 2) * std::size_t(region.height + 2));
+        heights.renderPlane(region.insetBy(-1, -1), heights_);
+    }
+    ~MaterialRegion() { lv::ci::give_scratch(std::move(heights_.values)); }
+    MaterialRegion(const MaterialRegion&) = delete;
+    MaterialRegion& operator=(const MaterialRegion&) = delete;
+
+    // Row `y` of the region into `out` (`width` RGBA pixels); `px` and `py` hold `width`
+    // floats each, for the row's points on the sphere map.
+    void shadeRow(int y, float* out, float* px, float* py) const
+    {
+        const float* above = heights_.row(y) + 1;
+        const float* here = heights_.row(y + 1) + 1;
+        const float* below = heights_.row(y + 2) + 1;
+        if (!findPoints(above, here, below, px, py))
+            findPointsPrecisely(above, here, below, px, py);
+        const float* texels = sphere_.texels.data();
+        const auto pw = std::size_t(sphere_.width);
+        for (int x = 0; x < width_; ++x, out += 4) {
+            const float fx = px[x], fy = py[x];
+            const int x0 = int(fx), y0 = int(fy);
+            const float wx = fx - float(x0), wy = fy - float(y0);
+            const float* p00 = texels + (std::size_t(y0) * pw + std::size_t(x0)) * 4;
+            const float* p01 = p00 + pw * 4;
+#if defined(__SSE2__)
+            // The four channels side by side, with the arithmetic of the plain loop below.
+            const __m128 a = _mm_loadu_ps(p00), b = _mm_loadu_ps(p00 + 4), c = _mm_loadu_ps(p01),
+                         d = _mm_loadu_ps(p01 + 4);
+            const __m128 across = _mm_set1_ps(wx), down = _mm_set1_ps(wy);
+            const __m128 top = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), across));
+            const __m128 bottom = _mm_add_ps(c, _mm_mul_ps(_mm_sub_ps(d, c), across));
+            _mm_storeu_ps(out, _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), down)));
+#else
+            for (int c = 0; c < 4; ++c) {
+                const float top = p00[c] + (p00[c + 4] - p00[c]) * wx;
+                const float bottom = p01[c] + (p01[c + 4] - p01[c]) * wx;
+                out[c] = top + (bottom - top) * wy;
+            }
+#endif
+        }
+    }
+
+private:
+    // The sphere map's point for each pixel of a row. False when a slope is beyond single
+    // precision.
+    bool findPoints(const float* above, const float* here, const float* below, float* px, float* py) const
+    {
+        const SphereMap& s = sphere_;
+        bool steep = false;
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time, with the arithmetic of the plain loop below; min and max
+        // put NaN and strays on the edge as its comparisons do.
+        const __m128 half = _mm_set1_ps(halfScale_), one = _mm_set1_ps(1.f), zero = _mm_setzero_ps();
+        const __m128 centreX = _mm_set1_ps(s.centreX), centreY = _mm_set1_ps(s.centreY);
+        const __m128 radiusX = _mm_set1_ps(s.radiusX), radiusY = _mm_set1_ps(s.radiusY);
+        const __m128 lastX = _mm_set1_ps(s.lastX), lastY = _mm_set1_ps(s.lastY);
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), bound = _mm_set1_ps(1e15f);
+        __m128 fine = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        for (; x + 4 <= width_; x += 4) {
+            const __m128 gx = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(here + x + 1), _mm_loadu_ps(here + x - 1)), half);
+            const __m128 gy = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(below + x), _mm_loadu_ps(above + x)), half);
+            const __m128 inv
+                = _mm_div_ps(one, _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(gx, gx), _mm_mul_ps(gy, gy)), one)));
+            const __m128 fx = _mm_sub_ps(centreX, _mm_mul_ps(_mm_mul_ps(gx, inv), radiusX));
+            const __m128 fy = _mm_sub_ps(centreY, _mm_mul_ps(_mm_mul_ps(gy, inv), radiusY));
+            _mm_storeu_ps(px + x, _mm_max_ps(_mm_min_ps(fx, lastX), zero));
+            _mm_storeu_ps(py + x, _mm_max_ps(_mm_min_ps(fy, lastY), zero));
+            fine = _mm_and_ps(fine,
+                _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(gx, magnitude), bound), _mm_cmplt_ps(_mm_and_ps(gy, magnitude), bound)));
+        }
+        steep = _mm_movemask_ps(fine) != 0xF;
+#endif
+        for (; x < width_; ++x) {
+            // The normal leans against the slope: up the slope is away from the viewer. A
+            // flat pixel's normal is (0, 0), the picture's centre.
+            const float dx = here[x + 1] - here[x - 1], dy = below[x] - above[x];
+            const float gx = dx * halfScale_, gy = dy * halfScale_;
+            const float inv = 1.f / std::sqrt(gx * gx + gy * gy + 1.f);
+            const float fx = s.centreX - gx * inv * s.radiusX, fy = s.centreY - gy * inv * s.radiusY;
+            // NaN and strays beyond the picture land on its edge.
+            px[x] = fx < s.lastX ? (fx > 0.f ? fx : 0.f) : s.lastX;
+            py[x] = fy < s.lastY ? (fy > 0.f ? fy : 0.f) : s.lastY;
+            steep |= !(std::fabs(gx) < 1e15f && std::fabs(gy) < 1e15f);
+        }
+        return !steep;
+    }
+
+    // The same in double precision, for slopes beyond single precision (a huge scale, or
+    // heights that are not numbers).
+    void findPointsPrecisely(const float* above, const float* here, const float* below, float* px, float* py) const
+    {
+        const SphereMap& s = sphere_;
+        for (int x = 0; x < width_; ++x) {
+            const double ex = (double(here[x + 1]) - double(here[x - 1])) * scale_,
+                         ey = (double(below[x]) - double(above[x])) * scale_;
+            const double len = std::hypot(ex, ey);
+            // Without a direction (an endless or undefined slope) it faces the viewer.
+            const double inv = len > 1e150 ? 1 / len : 1 / std::sqrt(len * len + 1);
+            const bool known = std::isfinite(len);
+            px[x] = std::clamp(s.centreX - (known ? float(ex * inv) : 0.f) * s.radiusX, 0.f, s.lastX);
+            py[x] = std::clamp(s.centreY - (known ? float(ey * inv) : 0.f) * s.radiusY, 0.f, s.lastY);
+        }
+    }
+
+    const SphereMap& sphere_;
+    CIPlane heights_;
+    double scale_;
+    float halfScale_;
+    int width_;
+};
+
 // A lit material: the height field's slopes give each pixel a surface normal, and the
 // normal picks the colour from the shading picture read as a sphere map (its centre faces
 // the viewer, its rim looks sideways). A flat area takes the picture's centre colour.
@@ -513,89 +691,35 @@ CIImageRef build_shaded_material(const CIFilter& f)
     if (!heights || !shading || shading->extent().isEmpty() || shading->extent().isInfinite())
         return nullptr;
     const double scale = f.number("inputScale");
-    const CIRect sx = shading->extent().integral();
-    auto sphere = std::make_shared<CITile>(shading->render(sx));
-    return std::make_shared<CIImage>(heights->extent(), [heights, sphere, scale, sx](CITile& out) {
-        // The heights with one pixel of margin round the output.
-        CIPlane h;
-        h.values = lv::ci::take_scratch(std::size_t(out.width + 2) * std::size_t(out.height + 2));
-        heights->renderPlane(out.rect.insetBy(-1, -1), h);
-        const double cx = sx.x + sx.width / 2, cy = sx.y + sx.height / 2;
-        const double rx = sx.width / 2 - 0.5, ry = sx.height / 2 - 0.5;
-        // The sphere with a transparent border a pixel wide, so that each of the four
-        // texels is read without asking whether it lies outside the picture.
-        const CITile& s = *sphere;
-        const int pw = s.width + 2, ph = s.height + 2;
-        lv::ci::Scratch padded(std::size_t(pw) * std::size_t(ph) * 4);
-        std::fill(padded.values.begin(), padded.values.end(), 0.f);
-        for (int y = 0; y < s.height; ++y)
-            std::copy(s.at(0, y), s.at(0, y) + std::size_t(s.width) * 4,
-                &padded.values[(std::size_t(y + 1) * std::size_t(pw) + 1) * 4]);
-        // The sphere's point for the normal n, in the padded picture's texels less a half
-        // (bilinear, pixel centres at .5, as CITile::sampleLinear). |n| < 1 keeps it within
-        // [1, width] across, so its four texels lie inside the padding.
-        const float centreX = float(cx - 0.5 - (sx.x - 1)), centreY = float(cy - 0.5 - (sx.y - 1));
-        const float radiusX = float(rx), radiusY = float(ry);
-        const float lastX = float(pw - 2), lastY = float(ph - 2);
-        const float* texels = padded.values.data();
-        const float halfScale = float(scale / 2);
-        // The picture's point for each pixel of a row is found first, in a loop without
-        // branches that the compiler runs four pixels at a time; the reads follow. A flat
-        // pixel's normal is (0, 0), the picture's centre.
-        auto point = [&](float dx, float dy, float& fx, float& fy) {
-            // The normal leans against the slope: up the slope is away from the viewer.
-            const float gx = dx * halfScale, gy = dy * halfScale;
-            const float inv = 1.f / std::sqrt(gx * gx + gy * gy + 1.f);
-            fx = centreX - gx * inv * radiusX;
-            fy = centreY - gy * inv * radiusY;
-        };
-        lv::ci::parallel_runs(out.height, 64, [&](int firstRow, int endRow) {
-        std::vector<float> px(std::size_t(out.width)), py(std::size_t(out.width));
-        for (int y = firstRow; y < endRow; ++y) {
-            const float* above = h.row(y) + 1;
-            const float* here = h.row(y + 1) + 1;
-            const float* below = h.row(y + 2) + 1;
-            bool steep = false;
-            for (int x = 0; x < out.width; ++x) {
-                const float dx = here[x + 1] - here[x - 1], dy = below[x] - above[x];
-                point(dx, dy, px[std::size_t(x)], py[std::size_t(x)]);
-                // NaN and strays beyond the picture land on its edge.
-                const float fx = px[std::size_t(x)], fy = py[std::size_t(x)];
-                px[std::size_t(x)] = fx < lastX ? (fx > 0.f ? fx : 0.f) : lastX;
-                py[std::size_t(x)] = fy < lastY ? (fy > 0.f ? fy : 0.f) : lastY;
-                steep |= !(std::fabs(dx * halfScale) < 1e15f && std::fabs(dy * halfScale) < 1e15f);
-            }
-            if (steep)
-                // Slopes beyond single precision (a huge scale, or heights that are not
-                // numbers): the row again in double precision.
-                for (int x = 0; x < out.width; ++x) {
-                    const double ex = (double(here[x + 1]) - double(here[x - 1])) * scale,
-                                 ey = (double(below[x]) - double(above[x])) * scale;
-                    const double len = std::hypot(ex, ey);
-                    // Without a direction (an endless or undefined slope) it faces the viewer.
-                    const double inv = len > 1e150 ? 1 / len : 1 / std::sqrt(len * len + 1);
-                    const bool known = std::isfinite(len);
-                    px[std::size_t(x)] = std::clamp(centreX - (known ? float(ex * inv) : 0.f) * radiusX, 0.f, lastX);
-                    py[std::size_t(x)] = std::clamp(centreY - (known ? float(ey * inv) : 0.f) * radiusY, 0.f, lastY);
-                }
-            float* o = out.at(0, y);
-            for (int x = 0; x < out.width; ++x, o += 4) {
-                const float fx = px[std::size_t(x)], fy = py[std::size_t(x)];
-                const int x0 = int(fx), y0 = int(fy);
-                const float wx = fx - float(x0), wy = fy - float(y0);
-                const float* p00 = texels + (std::size_t(y0) * std::size_t(pw) + std::size_t(x0)) * 4;
-                const float* p01 = p00 + std::size_t(pw) * 4;
-                for (int c = 0; c < 4; ++c) {
-                    const float top = p00[c] + (p00[c + 4] - p00[c]) * wx;
-                    const float bottom = p01[c] + (p01[c + 4] - p01[c]) * wx;
-                    o[c] = top + (bottom - top) * wy;
-                }
-            }
-        }
+    auto sphere = std::make_shared<const SphereMap>(*shading);
+    auto image = std::make_shared<CIImage>(heights->extent(), [heights, sphere, scale](CITile& out) {
+        const MaterialRegion region(*heights, *sphere, scale, out.rect);
+        lv::ci::parallel_runs(out.height, 64, [&](int first, int end) {
+            std::vector<float> points(std::size_t(out.width) * 2);
+            for (int y = first; y < end; ++y)
+                region.shadeRow(y, out.at(0, y), points.data(), points.data() + out.width);
         });
-        lv::ci::give_scratch(std::move(h.values));
     },
         nullptr, true); // every pixel of the region is written: flat ones take the centre colour
+    // Drawn into a destination, the rows go on a few at a time from a buffer that stays in
+    // the cache.
+    image->setBandProducer([heights, sphere, scale](const CIRect& rect, const CIImage::BandSink& sink) {
+        const MaterialRegion region(*heights, *sphere, scale, rect);
+        const int width = int(rect.width), height = int(rect.height);
+        constexpr std::size_t kBandFloats = std::size_t(32) << 10;
+        const int rows = std::max(1, int(kBandFloats / (std::size_t(width) * 4)));
+        lv::ci::parallel_runs(height, 64, [&](int first, int end) {
+            std::vector<float> band(std::size_t(rows) * std::size_t(width) * 4), points(std::size_t(width) * 2);
+            for (int y = first; y < end; y += rows) {
+                const int n = std::min(rows, end - y);
+                for (int i = 0; i < n; ++i)
+                    region.shadeRow(y + i, band.data() + std::size_t(i) * std::size_t(width) * 4, points.data(),
+                        points.data() + width);
+                sink(CIBand { y, n, width, band.data() });
+            }
+        });
+    });
+    return image;
 }
 
 // The image's edge pixels carried out without end (with the identity transform; another

@@ -413,20 +413,106 @@ template <int Lanes> void three_boxes(float* a, float* b, int n, int radius, flo
     running_box<Lanes>(a, b, n, radius, inv);
 }
 
+// Where a blurred plane's values go: its columns [x, x + width) and rows [y, y + height),
+// each clamped to 0…1, into `values`, row after row `stride` apart.
+struct PlaneWindow {
+    float* values = nullptr;
+    std::size_t stride = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+#if defined(__SSE2__)
+// std::clamp(v, 0, 1) four at a time, NaN kept as it is.
+inline __m128 clamp_unit(__m128 v) { return _mm_min_ps(_mm_set1_ps(1.f), _mm_max_ps(_mm_setzero_ps(), v)); }
+#endif
+
+// Rows y0 … y0 + 7 of a plane `w` wide, clamped to 0…1, laid side by side into `lanes`:
+// value x of row y0 + k goes to lanes[x * 8 + k]. Rows from `count` on are zeros.
+void gather_rows(const float* plane, std::size_t w, int y0, int count, float* lanes)
+{
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    if (count == 8)
+        for (; x + 4 <= w; x += 4)
+            for (int half = 0; half < 2; ++half) {
+                const float* row = plane + std::size_t(y0 + half * 4) * w + x;
+                __m128 r0 = clamp_unit(_mm_loadu_ps(row)), r1 = clamp_unit(_mm_loadu_ps(row + w)),
+                       r2 = clamp_unit(_mm_loadu_ps(row + 2 * w)), r3 = clamp_unit(_mm_loadu_ps(row + 3 * w));
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                float* to = lanes + x * 8 + std::size_t(half) * 4;
+                _mm_storeu_ps(to, r0);
+                _mm_storeu_ps(to + 8, r1);
+                _mm_storeu_ps(to + 16, r2);
+                _mm_storeu_ps(to + 24, r3);
+            }
+#endif
+    for (int k = 0; k < 8; ++k)
+        for (std::size_t i = x; i < w; ++i)
+            lanes[i * 8 + std::size_t(k)] = k < count ? std::clamp(plane[std::size_t(y0 + k) * w + i], 0.f, 1.f) : 0.f;
+}
+
+// The inverse for columns [x0, x1) of the first `count` rows.
+void scatter_rows(const float* lanes, float* plane, std::size_t w, int y0, int count, std::size_t x0, std::size_t x1)
+{
+    std::size_t x = x0;
+#if defined(__SSE2__)
+    if (count == 8)
+        for (; x + 4 <= x1; x += 4)
+            for (int half = 0; half < 2; ++half) {
+                const float* from = lanes + x * 8 + std::size_t(half) * 4;
+                __m128 r0 = _mm_loadu_ps(from), r1 = _mm_loadu_ps(from + 8), r2 = _mm_loadu_ps(from + 16),
+                       r3 = _mm_loadu_ps(from + 24);
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                float* row = plane + std::size_t(y0 + half * 4) * w + x;
+                _mm_storeu_ps(row, r0);
+                _mm_storeu_ps(row + w, r1);
+                _mm_storeu_ps(row + 2 * w, r2);
+                _mm_storeu_ps(row + 3 * w, r3);
+            }
+#endif
+    for (int k = 0; k < count; ++k) {
+        float* row = plane + std::size_t(y0 + k) * w;
+        for (std::size_t i = x; i < x1; ++i)
+            row[i] = lanes[i * 8 + std::size_t(k)];
+    }
+}
+
+// `count` values (at most 16) from `from` to `to`, clamped to 0…1 when `clamp`; the rest of
+// the 16 zeros when `fill`.
+void copy_strip(const float* from, float* to, std::size_t count, bool clamp, bool fill)
+{
+#if defined(__SSE2__)
+    if (count == 16) {
+        for (std::size_t i = 0; i < 16; i += 4) {
+            const __m128 v = _mm_loadu_ps(from + i);
+            _mm_storeu_ps(to + i, clamp ? clamp_unit(v) : v);
+        }
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = clamp ? std::clamp(from[i], 0.f, 1.f) : from[i];
+    if (fill)
+        std::fill(to + count, to + 16, 0.f);
+}
+
 // Three running-box passes along rows, then three along columns: a Gaussian of about
-// `sigma` at a cost that does not grow with the radius. Pixels beyond the plane count as 0.
-// (A box along rows and one along columns change different indices, so their order does
-// not change the result.)
+// `sigma` at a cost that does not grow with the radius. Pixels beyond the plane count as 0;
+// its values are clamped to 0…1 as they are read. (A box along rows and one along columns
+// change different indices, so their order does not change the result.)
 //
 // Lines are gathered a few at a time into a small buffer that stays in the cache for all
 // three passes, so the plane is read and written once in each direction: rows eight at a
-// time, laid side by side; columns in strips sixteen values wide.
-void box_blur_plane(float* plane, int w, int h, double sigma)
+// time, laid side by side; columns in strips sixteen values wide. The rows keep only the
+// window's columns, which are all the columns ask for, and the columns go straight into
+// the window.
+void box_blur_plane(float* plane, int w, int h, double sigma, const PlaneWindow& out)
 {
     // Box width whose three-fold repetition has the Gaussian's variance.
     const int radius = std::max(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1) - 1) / 2)));
     const float inv = 1.f / float(2 * radius + 1);
     const std::size_t W = std::size_t(w), pad = std::size_t(2 * radius + 1);
+    const std::size_t wx0 = std::size_t(out.x), wx1 = wx0 + std::size_t(out.width);
     constexpr int kRows = 8, kColumns = 16;
     const int groups = (h + kRows - 1) / kRows;
     lv::ci::parallel_runs(groups, 8, [&](int first, int end) {
@@ -434,45 +520,37 @@ void box_blur_plane(float* plane, int w, int h, double sigma)
         std::vector<float> a(length, 0.f), b(length, 0.f);
         for (int g = first; g < end; ++g) {
             const int y0 = g * kRows, count = std::min(kRows, h - y0);
-            for (int k = 0; k < kRows; ++k) {
-                float* lane = a.data() + std::size_t(radius) * kRows + std::size_t(k);
-                if (k >= count) {
-                    for (std::size_t x = 0; x < W; ++x)
-                        lane[x * kRows] = 0.f;
-                    continue;
-                }
-                const float* row = plane + std::size_t(y0 + k) * W;
-                for (std::size_t x = 0; x < W; ++x)
-                    lane[x * kRows] = row[x];
-            }
+            gather_rows(plane, W, y0, count, a.data() + std::size_t(radius) * kRows);
             three_boxes<kRows>(a.data(), b.data(), w, radius, inv);
-            for (int k = 0; k < count; ++k) {
-                const float* lane = b.data() + std::size_t(radius) * kRows + std::size_t(k);
-                float* row = plane + std::size_t(y0 + k) * W;
-                for (std::size_t x = 0; x < W; ++x)
-                    row[x] = lane[x * kRows];
-            }
+            scatter_rows(b.data() + std::size_t(radius) * kRows, plane, W, y0, count, wx0, wx1);
         }
     });
-    const int strips = (w + kColumns - 1) / kColumns;
+    const int strips = (out.width + kColumns - 1) / kColumns;
     lv::ci::parallel_runs(strips, 8, [&](int first, int end) {
         const std::size_t length = (std::size_t(h) + pad) * kColumns;
         std::vector<float> a(length, 0.f), b(length, 0.f);
         for (int strip = first; strip < end; ++strip) {
-            const std::size_t x0 = std::size_t(strip) * kColumns, count = std::min<std::size_t>(kColumns, W - x0);
-            for (int y = 0; y < h; ++y) {
-                float* to = a.data() + (std::size_t(radius) + std::size_t(y)) * kColumns;
-                const float* from = plane + std::size_t(y) * W + x0;
-                std::copy(from, from + count, to);
-                std::fill(to + count, to + kColumns, 0.f);
-            }
+            const std::size_t x0 = wx0 + std::size_t(strip) * kColumns, count = std::min<std::size_t>(kColumns, wx1 - x0);
+            for (int y = 0; y < h; ++y)
+                copy_strip(plane + std::size_t(y) * W + x0, a.data() + (std::size_t(radius) + std::size_t(y)) * kColumns,
+                    count, false, true);
             three_boxes<kColumns>(a.data(), b.data(), h, radius, inv);
-            for (int y = 0; y < h; ++y) {
-                const float* from = b.data() + (std::size_t(radius) + std::size_t(y)) * kColumns;
-                std::copy(from, from + count, plane + std::size_t(y) * W + x0);
-            }
+            for (int y = 0; y < out.height; ++y)
+                copy_strip(b.data() + (std::size_t(radius) + std::size_t(out.y + y)) * kColumns,
+                    out.values + std::size_t(y) * out.stride + (x0 - wx0), count, true, false);
         }
     });
+}
+
+// The window of a plane as it stands, clamped to 0…1 (a height field of radius 0).
+void copy_plane(const float* plane, int w, const PlaneWindow& out)
+{
+    for (int y = 0; y < out.height; ++y) {
+        const float* from = plane + std::size_t(out.y + y) * std::size_t(w) + std::size_t(out.x);
+        float* to = out.values + std::size_t(y) * out.stride;
+        for (int x = 0; x < out.width; ++x)
+            to[x] = std::clamp(from[x], 0.f, 1.f);
+    }
 }
 
 // The height of a shape: its mask (red channel) softened over the radius, so that the
@@ -485,47 +563,50 @@ CIImageRef build_height_field(const CIFilter& f)
         return nullptr;
     const double radius = std::max(0.0, f.number("inputRadius"));
     const CIRect extent = in->extent();
-    // The heights of `out`'s region, row by row, into `store(x, y, value)`.
-    auto heights = [in, radius, extent](const CIRect& region, auto&& store) {
+    // The heights of `out`'s region.
+    auto heights = [in, radius, extent](CIPlane& out) {
         const double margin = std::ceil(radius * 1.5) + 1;
-        const CIRect wanted = region.insetBy(-margin, -margin).intersection(extent.insetBy(-margin, -margin)).integral();
+        const CIRect wanted = out.rect.insetBy(-margin, -margin).intersection(extent.insetBy(-margin, -margin)).integral();
+        lv::ci::Scratch scratch(std::size_t(wanted.width) * std::size_t(wanted.height));
         CIPlane wide;
-        wide.values = lv::ci::take_scratch(std::size_t(wanted.width) * std::size_t(wanted.height));
+        wide.values = std::move(scratch.values);
         in->renderPlane(wanted, wide);
-        for (float& v : wide.values)
-            v = std::clamp(v, 0.f, 1.f);
-        if (radius > 0 && wide.width > 0 && wide.height > 0)
-            box_blur_plane(wide.values.data(), wide.width, wide.height, radius / 2);
-        const int width = int(region.width), height = int(region.height);
-        // The region's columns [x0, x1) lie over the blurred plane, which starts `shift` columns left.
-        const int shift = int(region.x) - int(wide.rect.x);
-        const int x0 = std::clamp(-shift, 0, width), x1 = std::clamp(wide.width - shift, x0, width);
-        for (int y = 0; y < height; ++y) {
-            const int wy = int(region.y) + y - int(wide.rect.y);
-            const float* row = wy >= 0 && wy < wide.height ? wide.row(wy) : nullptr;
-            const int a = row ? x0 : width, b = row ? x1 : width;
-            for (int x = 0; x < a; ++x)
-                store(x, y, 0.f);
-            for (int x = a; x < b; ++x)
-                store(x, y, std::min(std::max(row[x + shift], 0.f), 1.f));
-            for (int x = b; x < width; ++x)
-                store(x, y, 0.f);
+        // The region's columns [x0, x1) and rows [y0, y1) lie over the mask's plane, which
+        // starts `shiftX` columns left and `shiftY` rows above; the rest is 0.
+        const int shiftX = int(out.rect.x) - int(wide.rect.x), shiftY = int(out.rect.y) - int(wide.rect.y);
+        const int x0 = std::clamp(-shiftX, 0, out.width), x1 = std::clamp(wide.width - shiftX, x0, out.width);
+        const int y0 = std::clamp(-shiftY, 0, out.height), y1 = std::clamp(wide.height - shiftY, y0, out.height);
+        for (int y = 0; y < out.height; ++y) {
+            float* row = out.row(y);
+            const bool over = y >= y0 && y < y1;
+            std::fill(row, row + (over ? x0 : out.width), 0.f);
+            if (over)
+                std::fill(row + x1, row + out.width, 0.f);
         }
-        lv::ci::give_scratch(std::move(wide.values));
+        if (x1 > x0 && y1 > y0) {
+            const PlaneWindow window { out.row(y0) + x0, std::size_t(out.width), x0 + shiftX, y0 + shiftY, x1 - x0,
+                y1 - y0 };
+            if (radius > 0)
+                box_blur_plane(wide.values.data(), wide.width, wide.height, radius / 2, window);
+            else
+                copy_plane(wide.values.data(), wide.width, window);
+        }
+        scratch.values = std::move(wide.values);
     };
     return std::make_shared<CIImage>(
         extent,
         [heights](CITile& out) {
-            heights(out.rect, [&](int x, int y, float v) {
-                float* p = out.at(x, y);
-                p[0] = p[1] = p[2] = v;
+            lv::ci::Scratch values(std::size_t(out.width) * std::size_t(out.height));
+            CIPlane plane { out.rect, out.width, out.height, std::move(values.values) };
+            heights(plane);
+            for (std::size_t i = 0; i < plane.values.size(); ++i) {
+                float* p = &out.rgba[i * 4];
+                p[0] = p[1] = p[2] = plane.values[i];
                 p[3] = 1;
-            });
+            }
+            values.values = std::move(plane.values);
         },
-        [heights](CIPlane& out) {
-            heights(out.rect, [&](int x, int y, float v) { out.row(y)[x] = v; });
-        },
-        true); // both write every pixel of the region
+        heights, true); // both write every pixel of the region
 }
 
 // The shading picture of a lit material as the shading reads it: with a transparent

@@ -129,3 +129,48 @@ TEST(ShaderDraw, PiecesMatchTheWholeRegion)
         }
     }
 }
+
+// The heights of any region, as a plane or as pixels, are those of a region holding the
+// whole mask with room round it: the same where the mask's blur reaches, 0 beyond.
+TEST(ShaderDraw, HeightsOfAnyRegionMatchTheWholeField)
+{
+    const auto mask = mask_bytes();
+    for (const double radius : { 0.0, 9.0 }) {
+        auto field = CIFilter::filterWithName("CIHeightFieldFromMask");
+        field->setValue("inputImage", CIImage::imageWithGray8(mask.data(), kMaskW, kMaskH, kMaskW));
+        field->setValue("inputRadius", radius);
+        const CIImageRef heights = field->outputImage();
+        const CIRect all { -60, -60, kMaskW + 120, kMaskH + 120 };
+        CIPlane whole;
+        heights->renderPlane(all, whole);
+        auto want = [&](int x, int y) {
+            const int wx = x - int(all.x), wy = y - int(all.y);
+            return wx < 0 || wy < 0 || wx >= whole.width || wy >= whole.height ? 0.f : whole.row(wy)[wx];
+        };
+        const CIRect regions[] = {
+            { 0, 0, kMaskW, kMaskH },     // the mask
+            { -90, -75, 430, 260 },       // past every side, further than the blur reaches
+            { 41, 13, 97, 30 },           // a piece inside
+            { -70, 20, 100, 10 },         // past the left edge only
+            { 180, -80, 90, 15 },         // above the mask, beyond the blur's reach
+            { 1000, 1000, 20, 20 },       // far away
+        };
+        for (const CIRect& r : regions) {
+            SCOPED_TRACE(testing::Message() << "radius " << radius << " region " << r.x << "," << r.y);
+            CIPlane plane;
+            plane.values.assign(std::size_t(500) * 300, 7.f); // memory that held something else
+            heights->renderPlane(r, plane);
+            const CITile tile = heights->render(r);
+            ASSERT_EQ(plane.width, int(r.width));
+            ASSERT_EQ(plane.height, int(r.height));
+            float worst = 0;
+            for (int y = 0; y < plane.height; ++y)
+                for (int x = 0; x < plane.width; ++x) {
+                    const float w = want(int(r.x) + x, int(r.y) + y);
+                    worst = std::max({ worst, std::fabs(plane.row(y)[x] - w), std::fabs(tile.at(x, y)[0] - w) });
+                }
+            // Sums started at another edge round differently, far below a step of 255.
+            EXPECT_LT(worst, 1e-5f);
+        }
+    }
+}

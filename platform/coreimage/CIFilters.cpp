@@ -97,6 +97,24 @@ void blur_rows(CITile& wide, const std::vector<float>& k, int width)
             // wait on each addition before the next.
             constexpr int kRun = 4;
             int x = 0;
+#if defined(__SSE2__)
+            // The same sums with each pixel's four channels in one register.
+            for (; x + kRun <= width; x += kRun) {
+                const float* p = centre + std::size_t(x) * 4;
+                __m128 acc[kRun];
+                for (int i = 0; i < kRun; ++i)
+                    acc[i] = _mm_mul_ps(_mm_set1_ps(w[0]), _mm_loadu_ps(p + i * 4));
+                for (int j = 1; j <= r; ++j) {
+                    const float* a = p + std::ptrdiff_t(j) * 4;
+                    const float* b = p - std::ptrdiff_t(j) * 4;
+                    const __m128 wj = _mm_set1_ps(w[j]);
+                    for (int i = 0; i < kRun; ++i)
+                        acc[i] = _mm_add_ps(acc[i], _mm_mul_ps(wj, _mm_add_ps(_mm_loadu_ps(a + i * 4), _mm_loadu_ps(b + i * 4))));
+                }
+                for (int i = 0; i < kRun; ++i)
+                    _mm_storeu_ps(&sums[std::size_t(x + i) * 4], acc[i]);
+            }
+#endif
             for (; x + kRun <= width; x += kRun) {
                 const float* p = centre + std::size_t(x) * 4;
                 float acc[kRun * 4];
@@ -144,13 +162,29 @@ void blur_columns(const CITile& wide, const std::vector<float>& k, CITile& out)
             const std::size_t x0 = std::size_t(strip) * kStrip, x1 = std::min(rowFloats, x0 + kStrip);
             float* o = out.at(0, y);
             const float* centre = wide.at(r, y + r);
-            for (std::size_t i = x0; i < x1; ++i)
+            std::size_t start = x0;
+#if defined(__SSE2__)
+            // Four values at a time (a row holds whole pixels, four floats each), with the
+            // arithmetic of the plain loops below.
+            for (std::size_t i = x0; i < x1; i += 4)
+                _mm_storeu_ps(o + i, _mm_mul_ps(_mm_set1_ps(w[0]), _mm_loadu_ps(centre + i)));
+            for (int j = 1; j <= r; ++j) {
+                const float* a = wide.at(r, y + r + j);
+                const float* b = wide.at(r, y + r - j);
+                const __m128 wj = _mm_set1_ps(w[j]);
+                for (std::size_t i = x0; i < x1; i += 4)
+                    _mm_storeu_ps(o + i, _mm_add_ps(_mm_loadu_ps(o + i),
+                        _mm_mul_ps(wj, _mm_add_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i)))));
+            }
+            start = x1;
+#endif
+            for (std::size_t i = start; i < x1; ++i)
                 o[i] = w[0] * centre[i];
             for (int j = 1; j <= r; ++j) {
                 const float* a = wide.at(r, y + r + j);
                 const float* b = wide.at(r, y + r - j);
                 const float wj = w[j];
-                for (std::size_t i = x0; i < x1; ++i)
+                for (std::size_t i = start; i < x1; ++i)
                     o[i] += wj * (a[i] + b[i]);
             }
         }

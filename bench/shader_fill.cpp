@@ -12,21 +12,28 @@
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 namespace {
 
-CIImageRef mask_image(int w, int h)
+// A rounded bar across a w × h picture: 255 inside, 0 outside.
+std::vector<std::uint8_t> mask_bytes(int w, int h)
 {
-    static std::vector<std::uint8_t> mask;
-    mask.assign(std::size_t(w) * std::size_t(h), 0);
+    std::vector<std::uint8_t> mask(std::size_t(w) * std::size_t(h), 0);
     const double r = h * 0.4;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const double cx = std::clamp(double(x), r + 20, w - r - 20), dy = y - h / 2.0, dx = x - cx;
             mask[std::size_t(y) * std::size_t(w) + std::size_t(x)] = dx * dx + dy * dy < r * r ? 255 : 0;
         }
+    return mask;
+}
+
+CIImageRef mask_image(int w, int h)
+{
+    const std::vector<std::uint8_t> mask = mask_bytes(w, h);
     return CIImage::imageWithGray8(mask.data(), w, h, std::size_t(w));
 }
 
@@ -65,22 +72,30 @@ BENCHMARK(ShaderPipeline)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime(
 constexpr int kPageW = 2550, kPageH = 3300;
 constexpr double kSigma = 10;
 
+// Both blurs read the same page (the rounded bar's mask, gray and opaque) and write its
+// blurred pixels into 32-bit words.
 void BlurOurs(benchmark::State& state)
 {
     const CIImageRef page = mask_image(kPageW, kPageH);
+    std::vector<std::uint32_t> words(std::size_t(kPageW) * kPageH);
     for (auto _ : state) {
         auto blur = CIFilter::filterWithName("CIGaussianBlur");
         blur->setValue("inputImage", page);
         blur->setValue("inputRadius", kSigma);
-        const CITile t = blur->outputImage()->render({ 0, 0, double(kPageW), double(kPageH) });
-        benchmark::DoNotOptimize(t.rgba.data());
+        CIContext::drawIntoARGB32(blur->outputImage(), { 0, 0, double(kPageW), double(kPageH) }, words.data(), kPageW,
+            kPageH, std::size_t(kPageW) * 4, 0, 0);
+        benchmark::DoNotOptimize(words.data());
     }
 }
 BENCHMARK(BlurOurs)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BlurPixmanSeparable(benchmark::State& state)
 {
-    std::vector<std::uint32_t> src(std::size_t(kPageW) * kPageH, 0xFF808080u), dst(src.size());
+    // The page's mask as opaque gray words.
+    const std::vector<std::uint8_t> mask = mask_bytes(kPageW, kPageH);
+    std::vector<std::uint32_t> src(mask.size()), dst(src.size());
+    for (std::size_t i = 0; i < mask.size(); ++i)
+        src[i] = 0xFF000000u | std::uint32_t(mask[i]) * 0x010101u;
     pixman_image_t* s = pixman_image_create_bits(PIXMAN_a8r8g8b8, kPageW, kPageH, src.data(), kPageW * 4);
     pixman_image_t* d = pixman_image_create_bits(PIXMAN_a8r8g8b8, kPageW, kPageH, dst.data(), kPageW * 4);
     const int r = int(std::ceil(kSigma * 3));
@@ -103,6 +118,6 @@ void BlurPixmanSeparable(benchmark::State& state)
     pixman_image_unref(s);
     pixman_image_unref(d);
 }
-BENCHMARK(BlurPixmanSeparable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BlurPixmanSeparable)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace

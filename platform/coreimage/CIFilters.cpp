@@ -6,6 +6,10 @@
 #include <limits>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -93,6 +97,24 @@ void blur_rows(CITile& wide, const std::vector<float>& k, int width)
             // wait on each addition before the next.
             constexpr int kRun = 4;
             int x = 0;
+#if defined(__SSE2__)
+            // The same sums with each pixel's four channels in one register.
+            for (; x + kRun <= width; x += kRun) {
+                const float* p = centre + std::size_t(x) * 4;
+                __m128 acc[kRun];
+                for (int i = 0; i < kRun; ++i)
+                    acc[i] = _mm_mul_ps(_mm_set1_ps(w[0]), _mm_loadu_ps(p + i * 4));
+                for (int j = 1; j <= r; ++j) {
+                    const float* a = p + std::ptrdiff_t(j) * 4;
+                    const float* b = p - std::ptrdiff_t(j) * 4;
+                    const __m128 wj = _mm_set1_ps(w[j]);
+                    for (int i = 0; i < kRun; ++i)
+                        acc[i] = _mm_add_ps(acc[i], _mm_mul_ps(wj, _mm_add_ps(_mm_loadu_ps(a + i * 4), _mm_loadu_ps(b + i * 4))));
+                }
+                for (int i = 0; i < kRun; ++i)
+                    _mm_storeu_ps(&sums[std::size_t(x + i) * 4], acc[i]);
+            }
+#endif
             for (; x + kRun <= width; x += kRun) {
                 const float* p = centre + std::size_t(x) * 4;
                 float acc[kRun * 4];
@@ -140,13 +162,29 @@ void blur_columns(const CITile& wide, const std::vector<float>& k, CITile& out)
             const std::size_t x0 = std::size_t(strip) * kStrip, x1 = std::min(rowFloats, x0 + kStrip);
             float* o = out.at(0, y);
             const float* centre = wide.at(r, y + r);
-            for (std::size_t i = x0; i < x1; ++i)
+            std::size_t start = x0;
+#if defined(__SSE2__)
+            // Four values at a time (a row holds whole pixels, four floats each), with the
+            // arithmetic of the plain loops below.
+            for (std::size_t i = x0; i < x1; i += 4)
+                _mm_storeu_ps(o + i, _mm_mul_ps(_mm_set1_ps(w[0]), _mm_loadu_ps(centre + i)));
+            for (int j = 1; j <= r; ++j) {
+                const float* a = wide.at(r, y + r + j);
+                const float* b = wide.at(r, y + r - j);
+                const __m128 wj = _mm_set1_ps(w[j]);
+                for (std::size_t i = x0; i < x1; i += 4)
+                    _mm_storeu_ps(o + i, _mm_add_ps(_mm_loadu_ps(o + i),
+                        _mm_mul_ps(wj, _mm_add_ps(_mm_loadu_ps(a + i), _mm_loadu_ps(b + i)))));
+            }
+            start = x1;
+#endif
+            for (std::size_t i = start; i < x1; ++i)
                 o[i] = w[0] * centre[i];
             for (int j = 1; j <= r; ++j) {
                 const float* a = wide.at(r, y + r + j);
                 const float* b = wide.at(r, y + r - j);
                 const float wj = w[j];
-                for (std::size_t i = x0; i < x1; ++i)
+                for (std::size_t i = start; i < x1; ++i)
                     o[i] += wj * (a[i] + b[i]);
             }
         }
@@ -363,10 +401,29 @@ CIImageRef build_random(const CIFilter& f)
 // One running box along `n` positions of `Lanes` interleaved lines: `to` position i takes
 // the mean of `from` positions i - radius … i + radius. Both buffers hold the lines with
 // `radius` zeros before and `radius + 1` after, so no sum asks where a line ends; `to`'s
-// padding is left as it is. The lanes' sums are independent, so the inner loop runs them
-// side by side in vector registers.
+// padding is left as it is. The lanes' sums are independent, so they run side by side in
+// vector registers.
 template <int Lanes> void running_box(const float* from, float* to, int n, int radius, float inv)
 {
+#if defined(__SSE2__)
+    static_assert(Lanes % 4 == 0);
+    constexpr int kVectors = Lanes / 4;
+    __m128 sum[kVectors];
+    for (int k = 0; k < kVectors; ++k)
+        sum[k] = _mm_setzero_ps();
+    for (int i = 0; i < 2 * radius + 1; ++i)
+        for (int k = 0; k < kVectors; ++k)
+            sum[k] = _mm_add_ps(sum[k], _mm_loadu_ps(from + std::size_t(i) * Lanes + std::size_t(k) * 4));
+    const std::size_t reach = std::size_t(2 * radius + 1) * Lanes;
+    const __m128 scale = _mm_set1_ps(inv);
+    float* out = to + std::size_t(radius) * Lanes;
+    for (int i = 0; i < n; ++i, from += Lanes, out += Lanes)
+        for (int k = 0; k < kVectors; ++k) {
+            _mm_storeu_ps(out + k * 4, _mm_mul_ps(sum[k], scale));
+            const __m128 entering = _mm_loadu_ps(from + reach + std::size_t(k) * 4), leaving = _mm_loadu_ps(from + k * 4);
+            sum[k] = _mm_add_ps(sum[k], _mm_sub_ps(entering, leaving));
+        }
+#else
     float sum[Lanes] = {};
     for (int i = 0; i < 2 * radius + 1; ++i)
         for (int k = 0; k < Lanes; ++k)
@@ -378,6 +435,7 @@ template <int Lanes> void running_box(const float* from, float* to, int n, int r
             out[k] = sum[k] * inv;
             sum[k] += from[reach + std::size_t(k)] - from[k];
         }
+#endif
 }
 
 // Three running boxes in turn over lines gathered into `a` (with `running_box`'s padding,
@@ -389,20 +447,106 @@ template <int Lanes> void three_boxes(float* a, float* b, int n, int radius, flo
     running_box<Lanes>(a, b, n, radius, inv);
 }
 
+// Where a blurred plane's values go: its columns [x, x + width) and rows [y, y + height),
+// each clamped to 0…1, into `values`, row after row `stride` apart.
+struct PlaneWindow {
+    float* values = nullptr;
+    std::size_t stride = 0;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+#if defined(__SSE2__)
+// std::clamp(v, 0, 1) four at a time, NaN kept as it is.
+inline __m128 clamp_unit(__m128 v) { return _mm_min_ps(_mm_set1_ps(1.f), _mm_max_ps(_mm_setzero_ps(), v)); }
+#endif
+
+// Rows y0 … y0 + 7 of a plane `w` wide, clamped to 0…1, laid side by side into `lanes`:
+// value x of row y0 + k goes to lanes[x * 8 + k]. Rows from `count` on are zeros.
+void gather_rows(const float* plane, std::size_t w, int y0, int count, float* lanes)
+{
+    std::size_t x = 0;
+#if defined(__SSE2__)
+    if (count == 8)
+        for (; x + 4 <= w; x += 4)
+            for (int half = 0; half < 2; ++half) {
+                const float* row = plane + std::size_t(y0 + half * 4) * w + x;
+                __m128 r0 = clamp_unit(_mm_loadu_ps(row)), r1 = clamp_unit(_mm_loadu_ps(row + w)),
+                       r2 = clamp_unit(_mm_loadu_ps(row + 2 * w)), r3 = clamp_unit(_mm_loadu_ps(row + 3 * w));
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                float* to = lanes + x * 8 + std::size_t(half) * 4;
+                _mm_storeu_ps(to, r0);
+                _mm_storeu_ps(to + 8, r1);
+                _mm_storeu_ps(to + 16, r2);
+                _mm_storeu_ps(to + 24, r3);
+            }
+#endif
+    for (int k = 0; k < 8; ++k)
+        for (std::size_t i = x; i < w; ++i)
+            lanes[i * 8 + std::size_t(k)] = k < count ? std::clamp(plane[std::size_t(y0 + k) * w + i], 0.f, 1.f) : 0.f;
+}
+
+// The inverse for columns [x0, x1) of the first `count` rows.
+void scatter_rows(const float* lanes, float* plane, std::size_t w, int y0, int count, std::size_t x0, std::size_t x1)
+{
+    std::size_t x = x0;
+#if defined(__SSE2__)
+    if (count == 8)
+        for (; x + 4 <= x1; x += 4)
+            for (int half = 0; half < 2; ++half) {
+                const float* from = lanes + x * 8 + std::size_t(half) * 4;
+                __m128 r0 = _mm_loadu_ps(from), r1 = _mm_loadu_ps(from + 8), r2 = _mm_loadu_ps(from + 16),
+                       r3 = _mm_loadu_ps(from + 24);
+                _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+                float* row = plane + std::size_t(y0 + half * 4) * w + x;
+                _mm_storeu_ps(row, r0);
+                _mm_storeu_ps(row + w, r1);
+                _mm_storeu_ps(row + 2 * w, r2);
+                _mm_storeu_ps(row + 3 * w, r3);
+            }
+#endif
+    for (int k = 0; k < count; ++k) {
+        float* row = plane + std::size_t(y0 + k) * w;
+        for (std::size_t i = x; i < x1; ++i)
+            row[i] = lanes[i * 8 + std::size_t(k)];
+    }
+}
+
+// `count` values (at most 16) from `from` to `to`, clamped to 0…1 when `clamp`; the rest of
+// the 16 zeros when `fill`.
+void copy_strip(const float* from, float* to, std::size_t count, bool clamp, bool fill)
+{
+#if defined(__SSE2__)
+    if (count == 16) {
+        for (std::size_t i = 0; i < 16; i += 4) {
+            const __m128 v = _mm_loadu_ps(from + i);
+            _mm_storeu_ps(to + i, clamp ? clamp_unit(v) : v);
+        }
+        return;
+    }
+#endif
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = clamp ? std::clamp(from[i], 0.f, 1.f) : from[i];
+    if (fill)
+        std::fill(to + count, to + 16, 0.f);
+}
+
 // Three running-box passes along rows, then three along columns: a Gaussian of about
-// `sigma` at a cost that does not grow with the radius. Pixels beyond the plane count as 0.
-// (A box along rows and one along columns change different indices, so their order does
-// not change the result.)
+// `sigma` at a cost that does not grow with the radius. Pixels beyond the plane count as 0;
+// its values are clamped to 0…1 as they are read. (A box along rows and one along columns
+// change different indices, so their order does not change the result.)
 //
 // Lines are gathered a few at a time into a small buffer that stays in the cache for all
 // three passes, so the plane is read and written once in each direction: rows eight at a
-// time, laid side by side; columns in strips sixteen values wide.
-void box_blur_plane(float* plane, int w, int h, double sigma)
+// time, laid side by side; columns in strips sixteen values wide. The rows keep only the
+// window's columns, which are all the columns ask for, and the columns go straight into
+// the window.
+void box_blur_plane(float* plane, int w, int h, double sigma, const PlaneWindow& out)
 {
     // Box width whose three-fold repetition has the Gaussian's variance.
     const int radius = std::max(1, int(std::lround((std::sqrt(4.0 * sigma * sigma + 1) - 1) / 2)));
     const float inv = 1.f / float(2 * radius + 1);
     const std::size_t W = std::size_t(w), pad = std::size_t(2 * radius + 1);
+    const std::size_t wx0 = std::size_t(out.x), wx1 = wx0 + std::size_t(out.width);
     constexpr int kRows = 8, kColumns = 16;
     const int groups = (h + kRows - 1) / kRows;
     lv::ci::parallel_runs(groups, 8, [&](int first, int end) {
@@ -410,45 +554,37 @@ void box_blur_plane(float* plane, int w, int h, double sigma)
         std::vector<float> a(length, 0.f), b(length, 0.f);
         for (int g = first; g < end; ++g) {
             const int y0 = g * kRows, count = std::min(kRows, h - y0);
-            for (int k = 0; k < kRows; ++k) {
-                float* lane = a.data() + std::size_t(radius) * kRows + std::size_t(k);
-                if (k >= count) {
-                    for (std::size_t x = 0; x < W; ++x)
-                        lane[x * kRows] = 0.f;
-                    continue;
-                }
-                const float* row = plane + std::size_t(y0 + k) * W;
-                for (std::size_t x = 0; x < W; ++x)
-                    lane[x * kRows] = row[x];
-            }
+            gather_rows(plane, W, y0, count, a.data() + std::size_t(radius) * kRows);
             three_boxes<kRows>(a.data(), b.data(), w, radius, inv);
-            for (int k = 0; k < count; ++k) {
-                const float* lane = b.data() + std::size_t(radius) * kRows + std::size_t(k);
-                float* row = plane + std::size_t(y0 + k) * W;
-                for (std::size_t x = 0; x < W; ++x)
-                    row[x] = lane[x * kRows];
-            }
+            scatter_rows(b.data() + std::size_t(radius) * kRows, plane, W, y0, count, wx0, wx1);
         }
     });
-    const int strips = (w + kColumns - 1) / kColumns;
+    const int strips = (out.width + kColumns - 1) / kColumns;
     lv::ci::parallel_runs(strips, 8, [&](int first, int end) {
         const std::size_t length = (std::size_t(h) + pad) * kColumns;
         std::vector<float> a(length, 0.f), b(length, 0.f);
         for (int strip = first; strip < end; ++strip) {
-            const std::size_t x0 = std::size_t(strip) * kColumns, count = std::min<std::size_t>(kColumns, W - x0);
-            for (int y = 0; y < h; ++y) {
-                float* to = a.data() + (std::size_t(radius) + std::size_t(y)) * kColumns;
-                const float* from = plane + std::size_t(y) * W + x0;
-                std::copy(from, from + count, to);
-                std::fill(to + count, to + kColumns, 0.f);
-            }
+            const std::size_t x0 = wx0 + std::size_t(strip) * kColumns, count = std::min<std::size_t>(kColumns, wx1 - x0);
+            for (int y = 0; y < h; ++y)
+                copy_strip(plane + std::size_t(y) * W + x0, a.data() + (std::size_t(radius) + std::size_t(y)) * kColumns,
+                    count, false, true);
             three_boxes<kColumns>(a.data(), b.data(), h, radius, inv);
-            for (int y = 0; y < h; ++y) {
-                const float* from = b.data() + (std::size_t(radius) + std::size_t(y)) * kColumns;
-                std::copy(from, from + count, plane + std::size_t(y) * W + x0);
-            }
+            for (int y = 0; y < out.height; ++y)
+                copy_strip(b.data() + (std::size_t(radius) + std::size_t(out.y + y)) * kColumns,
+                    out.values + std::size_t(y) * out.stride + (x0 - wx0), count, true, false);
         }
     });
+}
+
+// The window of a plane as it stands, clamped to 0…1 (a height field of radius 0).
+void copy_plane(const float* plane, int w, const PlaneWindow& out)
+{
+    for (int y = 0; y < out.height; ++y) {
+        const float* from = plane + std::size_t(out.y + y) * std::size_t(w) + std::size_t(out.x);
+        float* to = out.values + std::size_t(y) * out.stride;
+        for (int x = 0; x < out.width; ++x)
+            to[x] = std::clamp(from[x], 0.f, 1.f);
+    }
 }
 
 // The height of a shape: its mask (red channel) softened over the radius, so that the
@@ -461,48 +597,205 @@ CIImageRef build_height_field(const CIFilter& f)
         return nullptr;
     const double radius = std::max(0.0, f.number("inputRadius"));
     const CIRect extent = in->extent();
-    // The heights of `out`'s region, row by row, into `store(x, y, value)`.
-    auto heights = [in, radius, extent](const CIRect& region, auto&& store) {
+    // The heights of `out`'s region.
+    auto heights = [in, radius, extent](CIPlane& out) {
         const double margin = std::ceil(radius * 1.5) + 1;
-        const CIRect wanted = region.insetBy(-margin, -margin).intersection(extent.insetBy(-margin, -margin)).integral();
+        const CIRect wanted = out.rect.insetBy(-margin, -margin).intersection(extent.insetBy(-margin, -margin)).integral();
+        lv::ci::Scratch scratch(std::size_t(wanted.width) * std::size_t(wanted.height));
         CIPlane wide;
-        wide.values = lv::ci::take_scratch(std::size_t(wanted.width) * std::size_t(wanted.height));
+        wide.values = std::move(scratch.values);
         in->renderPlane(wanted, wide);
-        for (float& v : wide.values)
-            v = std::clamp(v, 0.f, 1.f);
-        if (radius > 0 && wide.width > 0 && wide.height > 0)
-            box_blur_plane(wide.values.data(), wide.width, wide.height, radius / 2);
-        const int width = int(region.width), height = int(region.height);
-        // The region's columns [x0, x1) lie over the blurred plane, which starts `shift` columns left.
-        const int shift = int(region.x) - int(wide.rect.x);
-        const int x0 = std::clamp(-shift, 0, width), x1 = std::clamp(wide.width - shift, x0, width);
-        for (int y = 0; y < height; ++y) {
-            const int wy = int(region.y) + y - int(wide.rect.y);
-            const float* row = wy >= 0 && wy < wide.height ? wide.row(wy) : nullptr;
-            const int a = row ? x0 : width, b = row ? x1 : width;
-            for (int x = 0; x < a; ++x)
-                store(x, y, 0.f);
-            for (int x = a; x < b; ++x)
-                store(x, y, std::min(std::max(row[x + shift], 0.f), 1.f));
-            for (int x = b; x < width; ++x)
-                store(x, y, 0.f);
+        // The region's columns [x0, x1) and rows [y0, y1) lie over the mask's plane, which
+        // starts `shiftX` columns left and `shiftY` rows above; the rest is 0.
+        const int shiftX = int(out.rect.x) - int(wide.rect.x), shiftY = int(out.rect.y) - int(wide.rect.y);
+        const int x0 = std::clamp(-shiftX, 0, out.width), x1 = std::clamp(wide.width - shiftX, x0, out.width);
+        const int y0 = std::clamp(-shiftY, 0, out.height), y1 = std::clamp(wide.height - shiftY, y0, out.height);
+        for (int y = 0; y < out.height; ++y) {
+            float* row = out.row(y);
+            const bool over = y >= y0 && y < y1;
+            std::fill(row, row + (over ? x0 : out.width), 0.f);
+            if (over)
+                std::fill(row + x1, row + out.width, 0.f);
         }
-        lv::ci::give_scratch(std::move(wide.values));
+        if (x1 > x0 && y1 > y0) {
+            const PlaneWindow window { out.row(y0) + x0, std::size_t(out.width), x0 + shiftX, y0 + shiftY, x1 - x0,
+                y1 - y0 };
+            if (radius > 0)
+                box_blur_plane(wide.values.data(), wide.width, wide.height, radius / 2, window);
+            else
+                copy_plane(wide.values.data(), wide.width, window);
+        }
+        scratch.values = std::move(wide.values);
     };
     return std::make_shared<CIImage>(
         extent,
         [heights](CITile& out) {
-            heights(out.rect, [&](int x, int y, float v) {
-                float* p = out.at(x, y);
-                p[0] = p[1] = p[2] = v;
+            lv::ci::Scratch values(std::size_t(out.width) * std::size_t(out.height));
+            CIPlane plane { out.rect, out.width, out.height, std::move(values.values) };
+            heights(plane);
+            for (std::size_t i = 0; i < plane.values.size(); ++i) {
+                float* p = &out.rgba[i * 4];
+                p[0] = p[1] = p[2] = plane.values[i];
                 p[3] = 1;
-            });
+            }
+            values.values = std::move(plane.values);
         },
-        [heights](CIPlane& out) {
-            heights(out.rect, [&](int x, int y, float v) { out.row(y)[x] = v; });
-        },
-        true); // both write every pixel of the region
+        heights, true); // both write every pixel of the region
 }
+
+// The shading picture of a lit material as the shading reads it: with a transparent
+// border a pixel wide, so that each of the four texels of a bilinear read is taken without
+// asking whether it lies outside the picture; and where the picture's centre and rim lie
+// in it.
+struct SphereMap {
+    std::vector<float> texels; // premultiplied RGBA, `width` × `height`
+    int width = 0, height = 0;
+    // The point of the normal (0, 0) in texels less a half (bilinear, pixel centres at
+    // .5, as CITile::sampleLinear), the picture's radii, and the largest point whose four
+    // texels lie inside the border.
+    float centreX = 0, centreY = 0, radiusX = 0, radiusY = 0, lastX = 0, lastY = 0;
+
+    explicit SphereMap(const CIImage& shading)
+    {
+        const CIRect sx = shading.extent().integral();
+        const CITile s = shading.render(sx);
+        width = s.width + 2;
+        height = s.height + 2;
+        texels.assign(std::size_t(width) * std::size_t(height) * 4, 0.f);
+        for (int y = 0; y < s.height; ++y)
+            std::copy(s.at(0, y), s.at(0, y) + std::size_t(s.width) * 4,
+                &texels[(std::size_t(y + 1) * std::size_t(width) + 1) * 4]);
+        const double cx = sx.x + sx.width / 2, cy = sx.y + sx.height / 2;
+        centreX = float(cx - 0.5 - (sx.x - 1));
+        centreY = float(cy - 0.5 - (sx.y - 1));
+        radiusX = float(sx.width / 2 - 0.5);
+        radiusY = float(sx.height / 2 - 0.5);
+        lastX = float(width - 2);
+        lastY = float(height - 2);
+    }
+};
+
+// The shading of one region: its heights, with a pixel of margin round it, turned row by
+// row into colours from the sphere map.
+class MaterialRegion {
+public:
+    MaterialRegion(const CIImage& heights, const SphereMap& sphere, double scale, const CIRect& region)
+        : sphere_(sphere)
+        , scale_(scale)
+        , halfScale_(float(scale / 2))
+        , width_(int(region.width))
+    {
+        heights_.values = lv::ci::take_scratch(std::size_t(region.width + 2) * std::size_t(region.height + 2));
+        heights.renderPlane(region.insetBy(-1, -1), heights_);
+    }
+    ~MaterialRegion() { lv::ci::give_scratch(std::move(heights_.values)); }
+    MaterialRegion(const MaterialRegion&) = delete;
+    MaterialRegion& operator=(const MaterialRegion&) = delete;
+
+    // Row `y` of the region into `out` (`width` RGBA pixels); `px` and `py` hold `width`
+    // floats each, for the row's points on the sphere map.
+    void shadeRow(int y, float* out, float* px, float* py) const
+    {
+        const float* above = heights_.row(y) + 1;
+        const float* here = heights_.row(y + 1) + 1;
+        const float* below = heights_.row(y + 2) + 1;
+        if (!findPoints(above, here, below, px, py))
+            findPointsPrecisely(above, here, below, px, py);
+        const float* texels = sphere_.texels.data();
+        const auto pw = std::size_t(sphere_.width);
+        for (int x = 0; x < width_; ++x, out += 4) {
+            const float fx = px[x], fy = py[x];
+            const int x0 = int(fx), y0 = int(fy);
+            const float wx = fx - float(x0), wy = fy - float(y0);
+            const float* p00 = texels + (std::size_t(y0) * pw + std::size_t(x0)) * 4;
+            const float* p01 = p00 + pw * 4;
+#if defined(__SSE2__)
+            // The four channels side by side, with the arithmetic of the plain loop below.
+            const __m128 a = _mm_loadu_ps(p00), b = _mm_loadu_ps(p00 + 4), c = _mm_loadu_ps(p01),
+                         d = _mm_loadu_ps(p01 + 4);
+            const __m128 across = _mm_set1_ps(wx), down = _mm_set1_ps(wy);
+            const __m128 top = _mm_add_ps(a, _mm_mul_ps(_mm_sub_ps(b, a), across));
+            const __m128 bottom = _mm_add_ps(c, _mm_mul_ps(_mm_sub_ps(d, c), across));
+            _mm_storeu_ps(out, _mm_add_ps(top, _mm_mul_ps(_mm_sub_ps(bottom, top), down)));
+#else
+            for (int c = 0; c < 4; ++c) {
+                const float top = p00[c] + (p00[c + 4] - p00[c]) * wx;
+                const float bottom = p01[c] + (p01[c + 4] - p01[c]) * wx;
+                out[c] = top + (bottom - top) * wy;
+            }
+#endif
+        }
+    }
+
+private:
+    // The sphere map's point for each pixel of a row. False when a slope is beyond single
+    // precision.
+    bool findPoints(const float* above, const float* here, const float* below, float* px, float* py) const
+    {
+        const SphereMap& s = sphere_;
+        bool steep = false;
+        int x = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time, with the arithmetic of the plain loop below; min and max
+        // put NaN and strays on the edge as its comparisons do.
+        const __m128 half = _mm_set1_ps(halfScale_), one = _mm_set1_ps(1.f), zero = _mm_setzero_ps();
+        const __m128 centreX = _mm_set1_ps(s.centreX), centreY = _mm_set1_ps(s.centreY);
+        const __m128 radiusX = _mm_set1_ps(s.radiusX), radiusY = _mm_set1_ps(s.radiusY);
+        const __m128 lastX = _mm_set1_ps(s.lastX), lastY = _mm_set1_ps(s.lastY);
+        const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7FFFFFFF)), bound = _mm_set1_ps(1e15f);
+        __m128 fine = _mm_castsi128_ps(_mm_set1_epi32(-1));
+        for (; x + 4 <= width_; x += 4) {
+            const __m128 gx = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(here + x + 1), _mm_loadu_ps(here + x - 1)), half);
+            const __m128 gy = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(below + x), _mm_loadu_ps(above + x)), half);
+            const __m128 inv
+                = _mm_div_ps(one, _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(gx, gx), _mm_mul_ps(gy, gy)), one)));
+            const __m128 fx = _mm_sub_ps(centreX, _mm_mul_ps(_mm_mul_ps(gx, inv), radiusX));
+            const __m128 fy = _mm_sub_ps(centreY, _mm_mul_ps(_mm_mul_ps(gy, inv), radiusY));
+            _mm_storeu_ps(px + x, _mm_max_ps(_mm_min_ps(fx, lastX), zero));
+            _mm_storeu_ps(py + x, _mm_max_ps(_mm_min_ps(fy, lastY), zero));
+            fine = _mm_and_ps(fine,
+                _mm_and_ps(_mm_cmplt_ps(_mm_and_ps(gx, magnitude), bound), _mm_cmplt_ps(_mm_and_ps(gy, magnitude), bound)));
+        }
+        steep = _mm_movemask_ps(fine) != 0xF;
+#endif
+        for (; x < width_; ++x) {
+            // The normal leans against the slope: up the slope is away from the viewer. A
+            // flat pixel's normal is (0, 0), the picture's centre.
+            const float dx = here[x + 1] - here[x - 1], dy = below[x] - above[x];
+            const float gx = dx * halfScale_, gy = dy * halfScale_;
+            const float inv = 1.f / std::sqrt(gx * gx + gy * gy + 1.f);
+            const float fx = s.centreX - gx * inv * s.radiusX, fy = s.centreY - gy * inv * s.radiusY;
+            // NaN and strays beyond the picture land on its edge.
+            px[x] = fx < s.lastX ? (fx > 0.f ? fx : 0.f) : s.lastX;
+            py[x] = fy < s.lastY ? (fy > 0.f ? fy : 0.f) : s.lastY;
+            steep |= !(std::fabs(gx) < 1e15f && std::fabs(gy) < 1e15f);
+        }
+        return !steep;
+    }
+
+    // The same in double precision, for slopes beyond single precision (a huge scale, or
+    // heights that are not numbers).
+    void findPointsPrecisely(const float* above, const float* here, const float* below, float* px, float* py) const
+    {
+        const SphereMap& s = sphere_;
+        for (int x = 0; x < width_; ++x) {
+            const double ex = (double(here[x + 1]) - double(here[x - 1])) * scale_,
+                         ey = (double(below[x]) - double(above[x])) * scale_;
+            const double len = std::hypot(ex, ey);
+            // Without a direction (an endless or undefined slope) it faces the viewer.
+            const double inv = len > 1e150 ? 1 / len : 1 / std::sqrt(len * len + 1);
+            const bool known = std::isfinite(len);
+            px[x] = std::clamp(s.centreX - (known ? float(ex * inv) : 0.f) * s.radiusX, 0.f, s.lastX);
+            py[x] = std::clamp(s.centreY - (known ? float(ey * inv) : 0.f) * s.radiusY, 0.f, s.lastY);
+        }
+    }
+
+    const SphereMap& sphere_;
+    CIPlane heights_;
+    double scale_;
+    float halfScale_;
+    int width_;
+};
 
 // A lit material: the height field's slopes give each pixel a surface normal, and the
 // normal picks the colour from the shading picture read as a sphere map (its centre faces
@@ -513,89 +806,35 @@ CIImageRef build_shaded_material(const CIFilter& f)
     if (!heights || !shading || shading->extent().isEmpty() || shading->extent().isInfinite())
         return nullptr;
     const double scale = f.number("inputScale");
-    const CIRect sx = shading->extent().integral();
-    auto sphere = std::make_shared<CITile>(shading->render(sx));
-    return std::make_shared<CIImage>(heights->extent(), [heights, sphere, scale, sx](CITile& out) {
-        // The heights with one pixel of margin round the output.
-        CIPlane h;
-        h.values = lv::ci::take_scratch(std::size_t(out.width + 2) * std::size_t(out.height + 2));
-        heights->renderPlane(out.rect.insetBy(-1, -1), h);
-        const double cx = sx.x + sx.width / 2, cy = sx.y + sx.height / 2;
-        const double rx = sx.width / 2 - 0.5, ry = sx.height / 2 - 0.5;
-        // The sphere with a transparent border a pixel wide, so that each of the four
-        // texels is read without asking whether it lies outside the picture.
-        const CITile& s = *sphere;
-        const int pw = s.width + 2, ph = s.height + 2;
-        lv::ci::Scratch padded(std::size_t(pw) * std::size_t(ph) * 4);
-        std::fill(padded.values.begin(), padded.values.end(), 0.f);
-        for (int y = 0; y < s.height; ++y)
-            std::copy(s.at(0, y), s.at(0, y) + std::size_t(s.width) * 4,
-                &padded.values[(std::size_t(y + 1) * std::size_t(pw) + 1) * 4]);
-        // The sphere's point for the normal n, in the padded picture's texels less a half
-        // (bilinear, pixel centres at .5, as CITile::sampleLinear). |n| < 1 keeps it within
-        // [1, width] across, so its four texels lie inside the padding.
-        const float centreX = float(cx - 0.5 - (sx.x - 1)), centreY = float(cy - 0.5 - (sx.y - 1));
-        const float radiusX = float(rx), radiusY = float(ry);
-        const float lastX = float(pw - 2), lastY = float(ph - 2);
-        const float* texels = padded.values.data();
-        const float halfScale = float(scale / 2);
-        // The picture's point for each pixel of a row is found first, in a loop without
-        // branches that the compiler runs four pixels at a time; the reads follow. A flat
-        // pixel's normal is (0, 0), the picture's centre.
-        auto point = [&](float dx, float dy, float& fx, float& fy) {
-            // The normal leans against the slope: up the slope is away from the viewer.
-            const float gx = dx * halfScale, gy = dy * halfScale;
-            const float inv = 1.f / std::sqrt(gx * gx + gy * gy + 1.f);
-            fx = centreX - gx * inv * radiusX;
-            fy = centreY - gy * inv * radiusY;
-        };
-        lv::ci::parallel_runs(out.height, 64, [&](int firstRow, int endRow) {
-        std::vector<float> px(std::size_t(out.width)), py(std::size_t(out.width));
-        for (int y = firstRow; y < endRow; ++y) {
-            const float* above = h.row(y) + 1;
-            const float* here = h.row(y + 1) + 1;
-            const float* below = h.row(y + 2) + 1;
-            bool steep = false;
-            for (int x = 0; x < out.width; ++x) {
-                const float dx = here[x + 1] - here[x - 1], dy = below[x] - above[x];
-                point(dx, dy, px[std::size_t(x)], py[std::size_t(x)]);
-                // NaN and strays beyond the picture land on its edge.
-                const float fx = px[std::size_t(x)], fy = py[std::size_t(x)];
-                px[std::size_t(x)] = fx < lastX ? (fx > 0.f ? fx : 0.f) : lastX;
-                py[std::size_t(x)] = fy < lastY ? (fy > 0.f ? fy : 0.f) : lastY;
-                steep |= !(std::fabs(dx * halfScale) < 1e15f && std::fabs(dy * halfScale) < 1e15f);
-            }
-            if (steep)
-                // Slopes beyond single precision (a huge scale, or heights that are not
-                // numbers): the row again in double precision.
-                for (int x = 0; x < out.width; ++x) {
-                    const double ex = (double(here[x + 1]) - double(here[x - 1])) * scale,
-                                 ey = (double(below[x]) - double(above[x])) * scale;
-                    const double len = std::hypot(ex, ey);
-                    // Without a direction (an endless or undefined slope) it faces the viewer.
-                    const double inv = len > 1e150 ? 1 / len : 1 / std::sqrt(len * len + 1);
-                    const bool known = std::isfinite(len);
-                    px[std::size_t(x)] = std::clamp(centreX - (known ? float(ex * inv) : 0.f) * radiusX, 0.f, lastX);
-                    py[std::size_t(x)] = std::clamp(centreY - (known ? float(ey * inv) : 0.f) * radiusY, 0.f, lastY);
-                }
-            float* o = out.at(0, y);
-            for (int x = 0; x < out.width; ++x, o += 4) {
-                const float fx = px[std::size_t(x)], fy = py[std::size_t(x)];
-                const int x0 = int(fx), y0 = int(fy);
-                const float wx = fx - float(x0), wy = fy - float(y0);
-                const float* p00 = texels + (std::size_t(y0) * std::size_t(pw) + std::size_t(x0)) * 4;
-                const float* p01 = p00 + std::size_t(pw) * 4;
-                for (int c = 0; c < 4; ++c) {
-                    const float top = p00[c] + (p00[c + 4] - p00[c]) * wx;
-                    const float bottom = p01[c] + (p01[c + 4] - p01[c]) * wx;
-                    o[c] = top + (bottom - top) * wy;
-                }
-            }
-        }
+    auto sphere = std::make_shared<const SphereMap>(*shading);
+    auto image = std::make_shared<CIImage>(heights->extent(), [heights, sphere, scale](CITile& out) {
+        const MaterialRegion region(*heights, *sphere, scale, out.rect);
+        lv::ci::parallel_runs(out.height, 64, [&](int first, int end) {
+            std::vector<float> points(std::size_t(out.width) * 2);
+            for (int y = first; y < end; ++y)
+                region.shadeRow(y, out.at(0, y), points.data(), points.data() + out.width);
         });
-        lv::ci::give_scratch(std::move(h.values));
     },
         nullptr, true); // every pixel of the region is written: flat ones take the centre colour
+    // Drawn into a destination, the rows go on a few at a time from a buffer that stays in
+    // the cache.
+    image->setBandProducer([heights, sphere, scale](const CIRect& rect, const CIImage::BandSink& sink) {
+        const MaterialRegion region(*heights, *sphere, scale, rect);
+        const int width = int(rect.width), height = int(rect.height);
+        constexpr std::size_t kBandFloats = std::size_t(32) << 10;
+        const int rows = std::max(1, int(kBandFloats / (std::size_t(width) * 4)));
+        lv::ci::parallel_runs(height, 64, [&](int first, int end) {
+            std::vector<float> band(std::size_t(rows) * std::size_t(width) * 4), points(std::size_t(width) * 2);
+            for (int y = first; y < end; y += rows) {
+                const int n = std::min(rows, end - y);
+                for (int i = 0; i < n; ++i)
+                    region.shadeRow(y + i, band.data() + std::size_t(i) * std::size_t(width) * 4, points.data(),
+                        points.data() + width);
+                sink(CIBand { y, n, width, band.data() });
+            }
+        });
+    });
+    return image;
 }
 
 // The image's edge pixels carried out without end (with the identity transform; another

@@ -10,6 +10,12 @@
 #include <cstdio>
 #include <thread>
 
+#include <sched.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr double kHuge = 1e9; // an endless extent, far past any picture we render
@@ -180,13 +186,41 @@ void CIImage::renderPlane(const CIRect& rect, CIPlane& out) const
     lv::ci::give_scratch(std::move(tile.rgba));
 }
 
+void CIImage::renderBands(const CIRect& rect, const BandSink& sink) const
+{
+    const CIRect whole = rect.integral();
+    const int width = std::max(0, int(whole.width)), height = std::max(0, int(whole.height));
+    if (width == 0 || height == 0)
+        return;
+    if (produceBands_ && produce_ && !rect.intersection(extent_).isEmpty()) {
+        produceBands_(whole, sink);
+        return;
+    }
+    // The region whole, then handed on in runs of rows.
+    lv::ci::Scratch pixels(std::size_t(width) * std::size_t(height) * 4);
+    CITile tile;
+    tile.rgba = std::move(pixels.values);
+    renderInto(rect, tile);
+    pixels.values = std::move(tile.rgba);
+    const float* rgba = pixels.values.data();
+    lv::ci::parallel_runs(height, 128, [&](int first, int end) {
+        sink(CIBand { first, end - first, width, rgba + std::size_t(first) * std::size_t(width) * 4 });
+    });
+}
+
 // ---- work spread over the cores ---------------------------------------------------------
 
 void lv::ci::parallel_runs(int count, int grain, const std::function<void(int, int)>& work)
 {
     if (count <= 0)
         return;
-    const int cores = int(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    // The cores this process may run on (a process pinned to one core gains nothing from
+    // threads that take turns on it), at most eight.
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    const int usable = sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CPU_COUNT(&allowed)
+                                                                          : int(std::thread::hardware_concurrency());
+    const int cores = std::clamp(usable, 1, 8);
     const int runs = std::clamp(count / std::max(1, grain), 1, cores);
     if (runs == 1) {
         work(0, count);
@@ -436,50 +470,73 @@ CIImageRef CIImage::imageWithContentsOfFile(const std::string& path)
 
 // ---- contexts ---------------------------------------------------------------------------
 
+namespace {
+
+// One row of premultiplied floats over a row of 32-bit world words, source over, the
+// pixels' first column at word `at`; only the pixels' columns [x0, x1) are drawn.
+void draw_row(const float* pixels, std::uint32_t* row, int at, int x0, int x1)
+{
+#if defined(__SSE2__)
+    // Every pixel by the translucent pixel's sum, which gives the same words for the others:
+    // an opaque pixel keeps nothing of what was there (its share is 0), a clear one all of it.
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.f), full = _mm_set1_ps(255.f), half = _mm_set1_ps(0.5f);
+    const __m128i none = _mm_setzero_si128();
+    for (int x = x0; x < x1; ++x) {
+        std::uint32_t& word = row[at + x];
+        // Blue, green, red, alpha: the order of a word's bytes from the lowest.
+        const __m128 s = _mm_loadu_ps(pixels + std::size_t(x) * 4);
+        const __m128 source = _mm_min_ps(_mm_max_ps(_mm_shuffle_ps(s, s, _MM_SHUFFLE(3, 0, 1, 2)), zero), one);
+        const __m128 keep = _mm_sub_ps(one, _mm_shuffle_ps(source, source, _MM_SHUFFLE(3, 3, 3, 3)));
+        const __m128i bytes = _mm_cvtsi32_si128(int(word));
+        const __m128 there = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, none), none));
+        const __m128 sum = _mm_add_ps(_mm_mul_ps(source, full), _mm_mul_ps(there, keep));
+        const __m128i channels = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(sum, half), zero), full));
+        const __m128i packed = _mm_packs_epi32(channels, channels);
+        word = std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(packed, packed)));
+    }
+#else
+    for (int x = x0; x < x1; ++x) {
+        std::uint32_t& word = row[at + x];
+        const float* s = pixels + std::size_t(x) * 4;
+        const float sa = std::clamp(s[3], 0.f, 1.f);
+        if (sa >= 1.f) {
+            // Opaque: what was there adds nothing (its share is 0), and need not be read.
+            auto channel = [](float src, int shift) {
+                return std::uint32_t(std::clamp(std::clamp(src, 0.f, 1.f) * 255.f + 0.5f, 0.f, 255.f)) << shift;
+            };
+            word = 0xFF000000u | channel(s[0], 16) | channel(s[1], 8) | channel(s[2], 0);
+            continue;
+        }
+        if (sa <= 0.f && s[0] <= 0.f && s[1] <= 0.f && s[2] <= 0.f)
+            continue;
+        const std::uint32_t d = word;
+        const float keep = 1.f - sa;
+        auto mix = [&](float src, int shift) {
+            const float v = std::clamp(src, 0.f, 1.f) * 255.f + float((d >> shift) & 0xFF) * keep;
+            return std::uint32_t(std::clamp(v + 0.5f, 0.f, 255.f)) << shift;
+        };
+        word = mix(sa, 24) | mix(s[0], 16) | mix(s[1], 8) | mix(s[2], 0);
+    }
+#endif
+}
+
+} // namespace
+
 void CIContext::drawIntoARGB32(const CIImageRef& image, const CIRect& from, std::uint32_t* words, int width,
     int height, std::size_t rowBytes, int atX, int atY)
 {
     if (!image || !words || from.isEmpty() || from.isInfinite())
         return;
-    CITile tile;
-    const CIRect whole = from.integral();
-    tile.rgba = lv::ci::take_scratch(std::size_t(whole.width) * std::size_t(whole.height) * 4);
-    image->renderInto(from, tile);
-    struct GiveBack {
-        CITile& tile;
-        ~GiveBack() { lv::ci::give_scratch(std::move(tile.rgba)); }
-    } giveBack { tile };
-    lv::ci::parallel_runs(tile.height, 128, [&](int firstRow, int endRow) {
-    for (int y = firstRow; y < endRow; ++y) {
-        const int dy = atY + y;
-        if (dy < 0 || dy >= height)
-            continue;
-        auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(words) + std::size_t(dy) * rowBytes);
-        for (int x = 0; x < tile.width; ++x) {
-            const int dx = atX + x;
-            if (dx < 0 || dx >= width)
+    // Each band is drawn as soon as it is made, while its floats are still in the cache.
+    image->renderBands(from, [&](const CIBand& band) {
+        const int x0 = std::clamp(-atX, 0, band.width), x1 = std::clamp(width - atX, x0, band.width);
+        for (int i = 0; i < band.rows; ++i) {
+            const int dy = atY + band.y + i;
+            if (dy < 0 || dy >= height)
                 continue;
-            const float* s = tile.at(x, y);
-            const float sa = std::clamp(s[3], 0.f, 1.f);
-            if (sa >= 1.f) {
-                // Opaque: what was there adds nothing (its share is 0), and need not be read.
-                auto channel = [](float src, int shift) {
-                    return std::uint32_t(std::clamp(std::clamp(src, 0.f, 1.f) * 255.f + 0.5f, 0.f, 255.f)) << shift;
-                };
-                row[dx] = 0xFF000000u | channel(s[0], 16) | channel(s[1], 8) | channel(s[2], 0);
-                continue;
-            }
-            if (sa <= 0.f && s[0] <= 0.f && s[1] <= 0.f && s[2] <= 0.f)
-                continue;
-            const std::uint32_t d = row[dx];
-            const float keep = 1.f - sa;
-            auto mix = [&](float src, int shift) {
-                const float v = std::clamp(src, 0.f, 1.f) * 255.f + float((d >> shift) & 0xFF) * keep;
-                return std::uint32_t(std::clamp(v + 0.5f, 0.f, 255.f)) << shift;
-            };
-            row[dx] = mix(sa, 24) | mix(s[0], 16) | mix(s[1], 8) | mix(s[2], 0);
+            auto* row = reinterpret_cast<std::uint32_t*>(reinterpret_cast<std::uint8_t*>(words) + std::size_t(dy) * rowBytes);
+            draw_row(band.rgba + std::size_t(i) * std::size_t(band.width) * 4, row, atX, x0, x1);
         }
-    }
     });
 }
 

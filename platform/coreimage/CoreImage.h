@@ -81,6 +81,14 @@ struct CIPlane {
     const float* row(int y) const { return &values[std::size_t(y) * std::size_t(width)]; }
 };
 
+// Some rows of a region, handed on as soon as they are made: `rows` rows of `width`
+// premultiplied RGBA pixels, row after row, the first of them the region's row `y` (0 is
+// its top).
+struct CIBand {
+    int y = 0, rows = 0, width = 0;
+    const float* rgba = nullptr;
+};
+
 class CIImage;
 using CIImageRef = std::shared_ptr<const CIImage>;
 
@@ -90,12 +98,21 @@ public:
     using Producer = std::function<void(CITile& out)>;
     // Makes the red channel of `out.rect` (whole pixels); `out` arrives zeroed.
     using PlaneProducer = std::function<void(CIPlane& out)>;
+    // Takes the bands of a region. It is called from several threads at once, with bands
+    // that do not overlap, in no particular order.
+    using BandSink = std::function<void(const CIBand& band)>;
+    // Makes every pixel of the whole-pixel region `rect` into `sink`, band by band.
+    using BandProducer = std::function<void(const CIRect& rect, const BandSink& sink)>;
 
     // An image that can make its red channel alone (a gray picture, a height field) gives
     // `producePlane` too; every other image's plane is taken from its rendered pixels.
     // `writesEveryPixel`: its producers set every value of the region they are handed, so
     // the region need not be cleared first (a large render saves a pass over its memory).
     CIImage(CIRect extent, Producer produce, PlaneProducer producePlane = nullptr, bool writesEveryPixel = false);
+    // An image whose last pass can hand its rows on as it makes them gives `produceBands`
+    // too (before the image is shared), so that a large region drawn into a destination
+    // never stands whole in floats: each band is drawn while it is still in the cache.
+    void setBandProducer(BandProducer produceBands) { produceBands_ = std::move(produceBands); }
 
     // 8-bit RGBA rows, straight or premultiplied alpha; the pixels are copied.
     static CIImageRef imageWithRGBA8(const std::uint8_t* pixels, int width, int height, std::size_t rowBytes,
@@ -117,11 +134,16 @@ public:
     // The red channel of `rect` (made whole) into `out`, its memory reused; 0 where the
     // image has no pixels.
     void renderPlane(const CIRect& rect, CIPlane& out) const;
+    // The pixels of `rect` (made whole) into `sink`, band by band, from several threads
+    // at once; every row of the region is handed on once, transparent where the image has
+    // none.
+    void renderBands(const CIRect& rect, const BandSink& sink) const;
 
 private:
     CIRect extent_;
     Producer produce_;
     PlaneProducer producePlane_;
+    BandProducer produceBands_;
     bool writesEveryPixel_ = false;
 };
 

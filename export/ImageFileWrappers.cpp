@@ -213,6 +213,18 @@ OSErr DrawImageFileWithImporter(GraphicsImportComponent importer, CGrafPtr desti
     return noErr;
 }
 
+Rect GetImporterNaturalBounds(GraphicsImportComponent importer)
+{
+    if (!importer)
+        return {};
+    const lv::RasterImage& image = importer->image;
+    auto points = [](std::size_t pixels, double dpi) {
+        const double p = dpi > 0 ? double(pixels) * 72.0 / dpi : double(pixels);
+        return SInt16(std::clamp(p, 0.0, double(SHRT_MAX)));
+    };
+    return { 0, 0, points(image.height, image.dpiY), points(image.width, image.dpiX) };
+}
+
 OSErr CloseGraphicsImporter(GraphicsImportComponent importer)
 {
     delete importer;

@@ -105,6 +105,10 @@ OSErr SetDocumentBackgroundImage(const FSSpec* file)
     // fails leaves the document as it was.
     FSSpec chosen {}, copy {};
     OSErr err = lv::spec_from_path(path, &chosen);
+    // Only a regular file is read: the image readers are not made for folders or devices.
+    lv::ItemInfo item;
+    if (err == noErr && (!lv::lookup_item(path, &item) || item.kind != lv::ItemKind::File))
+        err = fnfErr;
     GraphicsImportComponent importer = err ? nullptr : OpenImageFileImporter(&chosen, &err);
     if (!importer) {
         if (err == noErr)

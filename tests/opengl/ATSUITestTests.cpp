@@ -23,6 +23,8 @@
 #include "render/page/PageGeometry.h"
 #include "shell/ShellTestSupport.h"
 #include "shell/menus/BackgroundImageCommand.h"
+#include "documents/DocumentPackage.h"
+#include "documents/DocumentServices.h"
 
 #include <gtest/gtest.h>
 
@@ -567,6 +569,7 @@ protected:
         if (m_world)
             DisposeGWorld(m_world);
         lv::test::ShellTest::TearDown();
+        lv::release_temporary_folder();
     }
     // Green pixels of the drawing, and how far they reach.
     struct Green {
@@ -599,6 +602,7 @@ protected:
 TEST_F(ATSUIBasisImage, TheDocumentsBackgroundImageLiesBehindTheText)
 {
     EXPECT_EQ(draw().count, 0) << "no document, no image";
+    ASSERT_EQ(CreateTemporaryFolder(), 1); // where the document's working package goes
     WindowControlBlock* block = lv::test::new_document(true);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(draw().count, 0) << "a document without a background image";

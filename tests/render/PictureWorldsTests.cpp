@@ -332,7 +332,7 @@ TEST_F(FileBackground, TheImageIsStretchedOverThePageWithinTheClip)
         { "past the clip the port keeps its pixels", leftHalf, 60, 30, white },
     };
     for (const Case& c : cases) {
-        const Image img = draw(c.clip);
+        Image img = draw(c.clip);
         EXPECT_EQ(img.at(c.x, c.y) & 0xFFFFFF, c.colour) << c.what;
     }
 }

@@ -1,6 +1,6 @@
 """A picture as the page background: File > Background Image... takes an image file as the
-page (its size and its pixels), the screen shows it under the objects, a PNG export holds
-the same background as the screen, a damaged picture is refused with a message and the
+page (its size and its pixels), the screen shows it under the objects, the web page
+export's slice holds the same background as the screen, a damaged picture is refused with a message and the
 page keeps its picture, and the saved package carries the picture file."""
 
 import os
@@ -8,8 +8,8 @@ import subprocess
 import time
 
 from harness import check, scenario, wait_until
-from scenario_files import (answer_file_dialog_in_home, choose_file_item, draw, export_through_dialog, keep, rgb_rows,
-                            image_size, save_through_dialog, start_document, wait_file)
+from scenario_files import (answer_file_dialog_in_home, choose_file_item, draw, export_through_dialog,
+                            image_size, rgb_rows, save_through_dialog, start_document, wait_file, written_as)
 
 # The picture's quarters (top-left, top-right, bottom-left, bottom-right), 200 x 150 pixels
 # each at 72 dpi: the page is 400 x 300 points.
@@ -18,9 +18,9 @@ QUARTERS = {"red": (0xE0, 0x30, 0x30), "green": (0x30, 0xC0, 0x40), "blue": (0x3
 QUARTER_SIZE = (200, 150)
 # How far a pixel may be from a quarter's colour and still count as it.
 NEAR = 24
-# The PNG export against the screen over the exported area: mean absolute difference of
-# the channels (0-255).
-MEAN_TOLERANCE = 4.0
+# The web page's slice (a GIF of at most 256 colours) against the screen over the slice's
+# area: mean absolute difference of the channels (0-255).
+MEAN_TOLERANCE = 6.0
 
 
 def make_picture(path):
@@ -93,14 +93,26 @@ def background_image(s):
         desk.click(doc.client.x + boxes["red"][0] + 20, doc.client.y + boxes["red"][1] + 20)
         time.sleep(1.0)
         screen = s.shot(desk, "picture-page-with-rectangle")
-    with s.step("PNG at 72 dpi: the exported area shows the screen's picture and rectangle"):
-        export_through_dialog(s, desk, doc, "Export PNG...", "Quarters-72")
-        png = keep(s, wait_file(os.path.join(home, "Quarters-72.png")))
+    with s.step("Export GIF as a web page: its slice, read by ImageMagick, shows the screen's picture and rectangle"):
+        export_through_dialog(s, desk, doc, "Export GIF...", "Wrapped-web", options=[(1, "W")])
+        wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name == "Web Page Options"], 10,
+                   "the web page's options are asked")
+        time.sleep(0.5)
+        desk.key("Return")
+        html = wait_file(wait_until(lambda: written_as(home, "Wrapped_web"), 20, "the web page is written"))
+        time.sleep(1.0)
+        gifs = [os.path.join(folder, f) for folder, _, files in os.walk(home) for f in files
+                if f.lower().endswith(".gif") and os.path.getmtime(os.path.join(folder, f)) >= os.path.getmtime(picture)]
+        print(f"    web page {html}, images {gifs}", flush=True)
+        check(gifs, "the web page has its images")
+        gif = max(gifs, key=lambda g: (lambda w, h: w * h)(*image_size(g)))
+        png = os.path.join(s.output, "export-web-slice.png")
+        subprocess.run(["convert", gif + "[0]", "+repage", png], check=True)
         width, height = image_size(png)
         exported = rgb_rows(png, width, height)
         eboxes = quarter_boxes(exported)
-        print(f"    export {width}x{height}, quarters in it: {eboxes}", flush=True)
-        check(all(eboxes.values()), "the export shows all four quarters of the picture behind the rectangle")
+        print(f"    slice {width}x{height}, quarters in it: {eboxes}", flush=True)
+        check(all(eboxes.values()), "the slice shows all four quarters of the picture behind the rectangle")
         # The quarters meet at the page's centre in both: that point aligns the two.
         ex, ey = eboxes["red"][2], eboxes["red"][3]
         rows = client_rows(s, desk, screen, doc, "compared")
@@ -110,15 +122,14 @@ def background_image(s):
                 p, q = exported[y][x], rows[cy - ey + y][cx - ex + x]
                 total += sum(abs(p[i] - q[i]) for i in range(3))
         mean = total / (3.0 * width * height)
-        crop = os.path.join(s.output, "png-screen-part.png")
+        crop = os.path.join(s.output, "web-screen-part.png")
         subprocess.run(["convert", os.path.join(s.output, "compared-client.png"), "-crop",
                         f"{width}x{height}+{cx - ex}+{cy - ey}", "+repage", crop], check=True)
-        beside = os.path.join(s.output, "png-beside-screen.png")
-        subprocess.run(["convert", crop, "(", png, "-background", "white", "-flatten", ")", "+append", beside],
-                       check=True)
-        s.key_shots.append((beside, f"{s.name}: screen | PNG export"))
-        print(f"    PNG against the screen: mean difference {mean:.2f}", flush=True)
-        check(mean <= MEAN_TOLERANCE, f"the PNG differs from the screen by {mean:.2f} on average (at most "
+        beside = os.path.join(s.output, "web-beside-screen.png")
+        subprocess.run(["convert", crop, png, "+append", beside], check=True)
+        s.key_shots.append((beside, f"{s.name}: screen | web page slice"))
+        print(f"    slice against the screen: mean difference {mean:.2f}", flush=True)
+        check(mean <= MEAN_TOLERANCE, f"the slice differs from the screen by {mean:.2f} on average (at most "
               f"{MEAN_TOLERANCE})")
     with s.step("a damaged picture is refused with a message; the page keeps its picture"):
         choose_file_item(s, desk, doc, "Background Image...")

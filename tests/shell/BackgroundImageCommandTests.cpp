@@ -7,6 +7,7 @@
 #include "documents/DocumentServices.h"
 #include "render/page/PageBackground.h"
 #include "shell/menus/BackgroundImageCommand.h"
+#include "shell/window/DocumentClosing.h"
 #include "shell/window/BasisImporters.h"
 #include "shell/window/ErrorAlerts.h"
 #include "platform/files/Files.h"
@@ -33,6 +34,7 @@ protected:
     {
         ShellTest::SetUp();
         lv::set_alert_answer(1);
+        ASSERT_EQ(CreateTemporaryFolder(), 1); // where the documents' working packages go
         m_block = new_document(false);
         ASSERT_NE(m_block, nullptr);
     }
@@ -40,6 +42,7 @@ protected:
     {
         lv::set_alert_answer(0);
         ShellTest::TearDown();
+        lv::release_temporary_folder();
     }
     // A PNG of width x height pixels at the resolution, in one colour.
     std::string png(const std::string& name, std::size_t width, std::size_t height, double dpi, UInt32 argb)
@@ -58,11 +61,14 @@ protected:
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
-    static OSErr choose(const std::string& path)
+    // The file chosen; `remove` takes it away after it was chosen and before it is read.
+    static OSErr choose(const std::string& path, bool remove = false)
     {
         FSSpec spec {};
         if (OSErr err = lv::spec_from_path(path, &spec))
             return err;
+        if (remove)
+            std::filesystem::remove(path);
         return SetDocumentBackgroundImage(&spec);
     }
     static std::string bytes_of(const std::string& path)
@@ -119,9 +125,10 @@ TEST_F(BackgroundImageCommand, AnUnreadableFileKeepsThePreviousBackground)
     struct Case {
         const char* what;
         std::string path;
+        bool removed = false;
     };
     const Case cases[] = {
-        { "a missing file", m_folder + "/Missing.png" },
+        { "a file gone since it was chosen", png("Gone.png", 20, 20, 72, 0xFF000000u), true },
         { "an empty file", file("Empty.png", "") },
         { "text named as a picture", file("Notes.png", "not a picture at all") },
         { "a PNG cut short", file("Cut.png", png_bytes.substr(0, png_bytes.size() / 2)) },
@@ -131,7 +138,7 @@ TEST_F(BackgroundImageCommand, AnUnreadableFileKeepsThePreviousBackground)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const unsigned alerts = lv::os_error_alert_count();
-        EXPECT_NE(choose(c.path), noErr);
+        EXPECT_NE(choose(c.path, c.removed), noErr);
         EXPECT_NE(lv::last_localized_alert_text().find("could not be read"), std::string::npos)
             << lv::last_localized_alert_text();
         EXPECT_EQ(lv::os_error_alert_count(), alerts);

@@ -579,7 +579,7 @@ protected:
     Green draw()
     {
         if (!m_world) {
-            const Rect r { 0, 0, 480, 600 };
+            const Rect r { 0, 0, 1000, 1400 };
             EXPECT_EQ(NewGWorld(&m_world, 32, &r, nullptr, nullptr, 0), noErr);
         }
         DrawTestWindow(nullptr, m_world);
@@ -601,6 +601,7 @@ protected:
 
 TEST_F(ATSUIBasisImage, TheDocumentsBackgroundImageLiesBehindTheText)
 {
+    ASSERT_EQ(StartATSUITest(), noErr);
     EXPECT_EQ(draw().count, 0) << "no document, no image";
     ASSERT_EQ(CreateTemporaryFolder(), 1); // where the document's working package goes
     WindowControlBlock* block = lv::test::new_document(true);
@@ -620,7 +621,7 @@ TEST_F(ATSUIBasisImage, TheDocumentsBackgroundImageLiesBehindTheText)
     // The text is drawn over the image.
     const lv::test::ImageView v = lv::test::port_pixels(m_world);
     int dark = 0;
-    for (int y = 80; y < 125; ++y)
+    for (int y = 200; y < 255; ++y)
         for (int x = 0; x < v.width; ++x)
             dark += ((v.at(x, y) >> 8) & 0xFF) < 100 && ((v.at(x, y) >> 16) & 0xFF) < 100;
     EXPECT_GT(dark, 1500) << "filled text";

@@ -8,6 +8,9 @@ import subprocess
 import time
 
 from harness import check, scenario, wait_until
+from scenario_gl_demos import ATSUI_TEST, close_window
+from scenario_gl_views import developer_item
+from scenario_styling import window_named
 from scenario_files import (answer_file_dialog_in_home, choose_file_item, draw, export_through_dialog,
                             image_size, rgb_rows, save_through_dialog, start_document, wait_file, written_as)
 
@@ -143,6 +146,16 @@ def background_image(s):
         after = s.shot(desk, "after-damaged-picture")
         check_quarters_on_screen(quarter_boxes(client_rows(s, desk, after, doc, "after")), "after the damaged picture")
         del alert
+    with s.step("View > Developer > ATSUI Test: the document's picture lies behind the test's text"):
+        developer_item(s, desk, doc, ATSUI_TEST)
+        window = window_named(desk, "ATSUI Test").client
+        time.sleep(1.0)
+        shot = s.shot(desk, "atsui-test-over-picture")
+        pixels = desk.pixels(shot, window)
+        shown = {name: sum(1 for row in pixels for p in row if near(p, colour)) for name, colour in QUARTERS.items()}
+        print(f"    picture pixels in the test's window: {shown}", flush=True)
+        check(sum(shown.values()) > 2000, "the test's window does not show the document's picture")
+        close_window(s, desk, program, window, "ATSUI Test")
     with s.step("Save: the package carries the picture file"):
         package = save_through_dialog(s, desk, doc, "Wrapped", home)
         copy = os.path.join(package, "contents", "Quarters.png")

@@ -2,6 +2,8 @@
 // document. The file is copied into the document's working package (and so into the
 // package every save writes), its importer goes to the window's record, and the page
 // takes the image's size at 72 dpi.
+// FIXME: a document opened again does not take its background image back: the saved
+// package holds the file, but nothing the document stores names it.
 #pragma once
 
 #include "platform/files/Files.h"

@@ -13,6 +13,7 @@
 #include "model/WindowTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <vector>
 
@@ -211,6 +212,19 @@ OSErr DrawImageFileWithImporter(GraphicsImportComponent importer, CGrafPtr desti
         }
     }
     return noErr;
+}
+
+Rect GetImporterNaturalBounds(GraphicsImportComponent importer)
+{
+    if (!importer)
+        return {};
+    const lv::RasterImage& image = importer->image;
+    auto points = [](std::size_t pixels, double dpi) {
+        const double p = dpi > 0 ? double(pixels) * 72.0 / dpi : double(pixels);
+        // A resolution stored in pixels per metre reads back a hair off 72 or 144 dpi.
+        return SInt16(std::lround(std::clamp(p, 0.0, double(SHRT_MAX))));
+    };
+    return { 0, 0, points(image.height, image.dpiY), points(image.width, image.dpiX) };
 }
 
 OSErr CloseGraphicsImporter(GraphicsImportComponent importer)

@@ -40,5 +40,8 @@ GraphicsImportComponent OpenImageFileImporter(const FSSpec* fsSpec, OSErr* err);
 // current document is in a document window with its page view.
 OSErr DrawImageFileWithImporter(GraphicsImportComponent importer, CGrafPtr destination, const Rect* rect,
     Boolean followScrolling);
+// The image's size in points (its pixels at 72 over its resolution, rounded), from 0,0, at most
+// 32767 a side; empty without an importer.
+Rect GetImporterNaturalBounds(GraphicsImportComponent importer);
 // Closes the importer; noErr.
 OSErr CloseGraphicsImporter(GraphicsImportComponent importer);

@@ -32,4 +32,5 @@ enum FileMenuItem : SInt16 {
     kFilePageSetupItem = 24,
     kFilePrintItem = 25,
     kFileDocumentSetupItem = 27,
+    kFileBackgroundImageItem = 28,
 };

@@ -47,6 +47,7 @@ resource 'MENU' 128 "File" {
     item "Print..." key "P"
     item "-"
     item "Document Setup..." key "D"
+    item "Background Image..."
 }
 
 resource 'MENU' 129 "Edit" {

@@ -3,6 +3,7 @@
 
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
+#include "model/CurrentObject.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/Gestalt.h"
 #include "platform/core/MacErrors.h"
@@ -11,6 +12,8 @@
 #include "platform/quartz/QuartzPorts.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/feedback/DragRectangles.h"
+#include "render/page/PageGeometry.h"
+#include "shell/window/BasisImporters.h"
 
 #include <cctype>
 #include <cstdio>
@@ -295,8 +298,10 @@ void DrawTestWindow(WindowRef window, CGrafPtr port)
         ForeColor(blackColor);
         BackColor(whiteColor);
         EraseRect(&bounds);
-        // FIXME: the current document's basis image would be drawn here in the page
-        // rectangle; the document's basis-image importer has no registry to resolve yet.
+        // The current document's background image behind the text, where the page lies
+        // in the document's window.
+        if (GraphicsImportComponent importer = lv::document_basis_importer(gCurDocControlBlock))
+            (void)DrawImageFileWithImporter(importer, target, &gPageRect, true); // an image not drawn leaves the white
         draw_text_and_outlines(target, float(bounds.bottom - bounds.top));
         ForeColor(blackColor);
         DrawCrossInRect(bounds);

@@ -2,12 +2,18 @@
 
 #include "foundation/QDStateSavers.h"
 #include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/page/BackgroundPicture.h"
 #include "render/page/RenderScale.h"
 #include "model/PageViewState.h"
+#include "model/WindowTable.h"
+#include "platform/toolbox/MacWindows.h"
+#include "render/page/PageGeometry.h"
 
 #include <optional>
+
+lv::UpwardCall<OSErr(CGrafPtr, const Rect*, Boolean)> lv::draw_document_basis_image;
 
 const RGBColor gGuideGrey = { 0x7D00, 0x7D00, 0x7D00 };
 const Pattern gDottedPenPattern = { { 0xEE, 0x77, 0xBB, 0xDD, 0xEE, 0x77, 0xBB, 0xDD } };
@@ -46,12 +52,7 @@ SInt32 height_of(const Rect& r) { return SInt32(r.bottom) - r.top; }
 // size from its top-left, 0 and 1 tiled at the zoom.
 static void draw_background_picture(const DocTemplate& t, const Rect& background)
 {
-    // FIXME: a template whose picture is not loaded yet, and the image file drawn through
-    // the document's background importer, wait for the document code's loader; the page
-    // is then left as erased.
     PicHandle pic = gBackgroundPicture;
-    if (!pic || !*pic)
-        return;
     Rect frame;
     QDGetPictureBounds(pic, &frame);
     Rect place = background;
@@ -74,6 +75,75 @@ static void draw_background_picture(const DocTemplate& t, const Rect& background
     } else {
         DrawPicture(pic, &place);
     }
+}
+
+namespace {
+
+// The part of r that the port shows: inside its bounds and its clip.
+Rect shown_part(CGrafPtr port, const Rect& r)
+{
+    Rect bounds {}, shown {};
+    GetPortBounds(port, &bounds);
+    if (!SectRect(&bounds, &r, &shown))
+        return {};
+    if (RgnHandle clip = NewRgn()) {
+        GetPortClipRegion(port, clip);
+        Rect clipBounds {};
+        GetRegionBounds(clip, &clipBounds);
+        DisposeRgn(clip);
+        if (!SectRect(&shown, &clipBounds, &shown))
+            return {};
+    }
+    return shown;
+}
+
+// The image drawn into a world of the shown part, over a copy of what the port holds
+// there, and copied back through the port's clip: the importer itself knows nothing of
+// clips, so the page view's image cannot spill over the rulers and scroll bars.
+void draw_file_background_clipped(CGrafPtr port, const Rect& r)
+{
+    const Rect shown = shown_part(port, r);
+    if (EmptyRect(&shown))
+        return;
+    GWorldPtr world = nullptr;
+    if (NewGWorld(&world, 32, &shown, nullptr, nullptr, 0) != noErr || !world)
+        return; // without memory for the world the page shows its colour alone
+    {
+        StSaveGWorld saved(world);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        CopyBits(GetPortBitMapForCopyBits(port), GetPortBitMapForCopyBits(world), &shown, &shown, srcCopy, nullptr);
+        (void)lv::draw_document_basis_image(world, &r, false); // a failed draw leaves the copy
+        SetGWorld(port, nullptr);
+        ForeColor(blackColor);
+        BackColor(whiteColor);
+        CopyBits(GetPortBitMapForCopyBits(world), GetPortBitMapForCopyBits(port), &shown, &shown, srcCopy, nullptr);
+    }
+    DisposeGWorld(world);
+}
+
+}
+
+// The document's background image file, through its window's importer: into the given
+// port and page rectangle, or without a port into the document window at the page view's
+// rectangle.
+static void draw_file_background(Rect page, SInt32 passValue, CGrafPtr port)
+{
+    const WindowControlBlock* block = gCurDocControlBlock;
+    if (!block || block->wWindowKind != kDocumentWindowKind
+        || !block->wDocumentWindow.wDocumentState.wDocBasisImporter)
+        return;
+    if (!port) {
+        WindowRef window = WindowOfBlock(block);
+        port = window ? GetWindowPort(window) : nullptr;
+        page = gPageViewRect;
+    }
+    if (!port || EmptyRect(&page))
+        return;
+    if (passValue) // placed and clipped by the window's own scrolling
+        (void)lv::draw_document_basis_image(port, &page, true); // nothing drawn is all a failure means
+    else
+        draw_file_background_clipped(port, page);
 }
 
 void DrawPictureInRect(PicHandle pic, Rect r, Boolean tile, Boolean erase, Boolean, Boolean clip, SInt16 scale)
@@ -132,7 +202,7 @@ void FitRectToCover(Rect* r, const Rect* f)
 }
 
 void DrawDocumentBackground(Rect background, Rect page, Boolean frameBackground, Boolean framePrintable,
-    SInt32, CGrafPtr)
+    SInt32 passValue, CGrafPtr port)
 {
     const DocTemplate& t = gCurDocTemplate;
     Pattern black;
@@ -154,7 +224,12 @@ void DrawDocumentBackground(Rect background, Rect page, Boolean frameBackground,
             FrameRect(&page);
         }
     } else if (t.imageType == 2) {
-        draw_background_picture(t, background);
+        // FIXME: a template picture that is not loaded yet waits for the document code's
+        // loader; such a page is left as erased.
+        if (gBackgroundPicture && *gBackgroundPicture)
+            draw_background_picture(t, background);
+        else if (t.imageIDType == kFileBackgroundIDType)
+            draw_file_background(page, passValue, port);
     }
     PenPat(&black);
     if (frameBackground) {

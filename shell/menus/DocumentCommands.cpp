@@ -17,6 +17,7 @@
 #include "platform/toolbox/Menus.h"
 #include "shell/menus/MenuBar.h"
 #include "shell/menus/MenuEnabling.h"
+#include "shell/window/BasisImporters.h"
 #include "shell/window/DocumentWindow.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/window/ToolPaletteWindow.h"
@@ -61,6 +62,7 @@ void discard_document(WindowControlBlock* block)
     DeleteAllObjects();
     WindowRef window = WindowOfBlock(block);
     DisposeOverlayWindow(block);
+    lv::set_document_basis_importer(block, nullptr);
     block->wWindow = {};
     block->wSavedWindow = {};
     if (gFrontDocumentWindow.ref == lv::window_reference(window))

@@ -5,6 +5,7 @@
 #include "documents/DocumentServices.h"
 #include "documents/ui/DocumentSetupDialog.h"
 #include "documents/ui/PhotoshopPutDialog.h"
+#include "shell/menus/BackgroundImageCommand.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/SmallStateRoutines.h"
 #include "model/ActiveObject.h"
@@ -236,6 +237,10 @@ void file_menu(SInt16 item)
         break;
     case kFileDocumentSetupItem:
         document_setup_command();
+        break;
+    case kFileBackgroundImageItem:
+        close_editor();
+        (void)SetDocumentBackgroundImage(nullptr); // a failure has been reported, a cancel needs nothing
         break;
     case kFileExportEpsItem:
     case kFileExportJpegItem:

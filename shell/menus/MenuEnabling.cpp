@@ -163,7 +163,7 @@ void adjust_menus()
     }
     EnableMenuItem(apple, 1);
     if (!document_is_current()) {
-        enable_range(file, 8, 27, false);
+        enable_range(file, 8, kFileBackgroundImageItem, false);
         return;
     }
     MenuSelectionState s = lv::menu_selection_state(true);
@@ -188,10 +188,10 @@ void AdjustFileMenu(SInt32, SInt32, SInt16)
     // Revert needs a saved file to go back to, and changes since.
     bool hasFile = document_is_current() && gCurDocControlBlock->wDocumentWindow.wDocOverallFileFSRef.hidden[0] != 0;
     enable(file, { 11 }, hasFile && gFileIsDirty);
-    enable_range(file, 13, 27);
+    enable_range(file, 13, kFileBackgroundImageItem);
     // The text editor's own documents, after the separator the menu bar adds.
-    if (CountMenuItems(file) > 28)
-        enable_range(file, 29, SInt16(CountMenuItems(file)));
+    if (CountMenuItems(file) > 29)
+        enable_range(file, 30, SInt16(CountMenuItems(file)));
 }
 
 void AdjustEditMenu(SInt32 selectedCount, SInt32 liveCount, SInt16 selectionMode)

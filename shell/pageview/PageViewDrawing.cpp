@@ -148,6 +148,9 @@ std::uint64_t drawing_key(const WindowControlBlock* block, const ScalingScroller
     k.value(gPageSize);
     k.value(gZoomedPageSize);
     k.value(gCurDocTemplate.backColor);
+    k.value(gCurDocTemplate.imageType);
+    k.value(gCurDocTemplate.imageIDType);
+    k.value(block->wDocumentWindow.wDocumentState.wDocBasisImporter.ref);
     k.value(gPageFrameColor);
     k.value(lv::g_objectLinkEdits);
     k.value(lv::g_objectDrawingEdits);
@@ -269,6 +272,14 @@ void draw_background(CGContextRef context, const ScalingScrollerData* data, SInt
         CGFloat(gPageViewRect.top + v - view.top) - CGFloat(0.5), CGFloat(gPageViewRect.right - gPageViewRect.left) + 1,
         CGFloat(gPageViewRect.bottom - gPageViewRect.top) + 1);
     DrawPageBackgroundCG(context, page);
+    // An image file chosen as the page background lies on the page's colour, under the
+    // objects; the port's origin and clip are the page view's already.
+    const DocTemplate& t = gCurDocTemplate;
+    if (t.imageType == 2 && t.imageIDType == kFileBackgroundIDType) {
+        CGrafPtr port = nullptr;
+        GetPort(&port);
+        DrawDocumentBackground(gPageViewRect, gPageViewRect, false, false, 0, port);
+    }
 }
 }
 

@@ -18,9 +18,17 @@
 #include "support/ImagePredicate.h"
 #include "support/PortPixels.h"
 #include "support/ProgramState.h"
+#include "platform/files/Files.h"
+#include "platform/media/RasterFiles.h"
+#include "render/page/PageGeometry.h"
+#include "shell/ShellTestSupport.h"
+#include "shell/menus/BackgroundImageCommand.h"
+#include "documents/DocumentPackage.h"
+#include "documents/DocumentServices.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -548,4 +556,75 @@ TEST_F(ATSUITest, FlattenedPageFormatRoundTripsAndDamageIsRefused)
         EXPECT_EQ(RestoreFlattenedPageFormat(&format), -30870) << bytes;
         EXPECT_EQ(format, 0u);
     }
+}
+
+namespace {
+
+// The current document's background image lies behind the test's text, placed where the
+// document's window shows its page; without a document there is none.
+class ATSUIBasisImage : public lv::test::ShellTest {
+protected:
+    void TearDown() override
+    {
+        if (m_world)
+            DisposeGWorld(m_world);
+        lv::test::ShellTest::TearDown();
+        lv::release_temporary_folder();
+    }
+    // Green pixels of the drawing, and how far they reach.
+    struct Green {
+        int count = 0;
+        Rect reach { SHRT_MAX, SHRT_MAX, SHRT_MIN, SHRT_MIN };
+    };
+    Green draw()
+    {
+        if (!m_world) {
+            const Rect r { 0, 0, 1000, 1400 };
+            EXPECT_EQ(NewGWorld(&m_world, 32, &r, nullptr, nullptr, 0), noErr);
+        }
+        DrawTestWindow(nullptr, m_world);
+        const lv::test::ImageView v = lv::test::port_pixels(m_world);
+        Green g;
+        for (int y = 0; y < v.height; ++y)
+            for (int x = 0; x < v.width; ++x) {
+                const std::uint32_t p = v.at(x, y);
+                if (((p >> 16) & 0xFF) < 60 && ((p >> 8) & 0xFF) > 200 && (p & 0xFF) < 60) {
+                    ++g.count;
+                    g.reach = { SInt16(std::min<int>(g.reach.top, y)), SInt16(std::min<int>(g.reach.left, x)),
+                        SInt16(std::max<int>(g.reach.bottom, y + 1)), SInt16(std::max<int>(g.reach.right, x + 1)) };
+                }
+            }
+        return g;
+    }
+    GWorldPtr m_world = nullptr;
+};
+
+TEST_F(ATSUIBasisImage, TheDocumentsBackgroundImageLiesBehindTheText)
+{
+    ASSERT_EQ(StartATSUITest(), noErr);
+    EXPECT_EQ(draw().count, 0) << "no document, no image";
+    ASSERT_EQ(CreateTemporaryFolder(), 1); // where the document's working package goes
+    WindowControlBlock* block = lv::test::new_document(true);
+    ASSERT_NE(block, nullptr);
+    EXPECT_EQ(draw().count, 0) << "a document without a background image";
+    const std::vector<UInt32> pixels(300 * 200, 0xFF00FF00u);
+    const std::string path = m_folder + "/Green.png";
+    ASSERT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, { pixels.data(), 300, 200, 300 }, {}, path), noErr);
+    FSSpec spec {};
+    ASSERT_EQ(lv::spec_from_path(path, &spec), noErr);
+    ASSERT_EQ(SetDocumentBackgroundImage(&spec), noErr);
+    const Green g = draw();
+    lv::test::port_pixels(m_world, "atsui-test-basis-image.png");
+    EXPECT_GT(g.count, 1000) << "the image is drawn";
+    EXPECT_LE(g.reach.right - g.reach.left, gPageRect.right - gPageRect.left) << "at most the page's size";
+    EXPECT_LE(g.reach.bottom - g.reach.top, gPageRect.bottom - gPageRect.top);
+    // The text is drawn over the image.
+    const lv::test::ImageView v = lv::test::port_pixels(m_world);
+    int dark = 0;
+    for (int y = 200; y < 255; ++y)
+        for (int x = 0; x < v.width; ++x)
+            dark += ((v.at(x, y) >> 8) & 0xFF) < 100 && ((v.at(x, y) >> 16) & 0xFF) < 100;
+    EXPECT_GT(dark, 1500) << "filled text";
+}
+
 }

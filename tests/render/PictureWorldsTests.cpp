@@ -9,13 +9,20 @@
 #include "render/page/PageBackground.h"
 #include "render/cache/PictureWorlds.h"
 #include "render/RenderFixture.h"
+#include "shell/window/BasisImporters.h"
 
+#include "platform/media/RasterFiles.h"
+
+#include "platform/files/Files.h"
 #include "platform/files/Resources.h"
 #include "platform/files/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -256,6 +263,97 @@ TEST_F(BackgroundPicture, ThePictureBecomesAWorldOnTheTemplatesBackground)
     EXPECT_EQ(bounds.right - bounds.left, 40);
     EXPECT_EQ(bounds.bottom - bounds.top, 20);
     DisposeGWorld(world);
+}
+
+// An image file background: the document window's importer draws the file over the page
+// rectangle, inside the port's clip, and only for the template's image file kind.
+class FileBackground : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        RenderTest::SetUp();
+        m_block = make_document_block();
+        gCurDocControlBlock = m_block.get();
+        gCurDocTemplate.imageType = 2;
+        gCurDocTemplate.imageIDType = kFileBackgroundIDType;
+        // 40 x 20 pixels: the left half red, the right half blue.
+        char folder[] = "/tmp/lv-file-background-XXXXXX";
+        ASSERT_TRUE(mkdtemp(folder));
+        m_folder = folder;
+        std::vector<UInt32> pixels(40 * 20);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = i % 40 < 20 ? 0xFFFF0000u : 0xFF0000FFu;
+        const std::string path = m_folder + "/halves.png";
+        ASSERT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, { pixels.data(), 40, 20, 40 }, {}, path), noErr);
+        FSSpec spec {};
+        ASSERT_EQ(lv::spec_from_path(path, &spec), noErr);
+        OSErr err = noErr;
+        GraphicsImportComponent importer = OpenImageFileImporter(&spec, &err);
+        ASSERT_EQ(err, noErr);
+        lv::set_document_basis_importer(m_block.get(), importer);
+    }
+    void TearDown() override
+    {
+        lv::set_document_basis_importer(m_block.get(), nullptr);
+        gCurDocControlBlock = nullptr;
+        lv::reset_background_picture();
+        std::filesystem::remove_all(m_folder);
+        RenderTest::TearDown();
+    }
+    // The background drawn into a 100 x 60 world over the rectangle (10, 10)-(90, 50),
+    // clipped as given.
+    Image draw(Rect clip, SInt32 passValue = 0)
+    {
+        PageWorld world({ 0, 0, 60, 100 });
+        ClipRect(&clip);
+        DrawDocumentBackground(Rect { 10, 10, 50, 90 }, Rect { 10, 10, 50, 90 }, false, false, passValue, world.world);
+        return world.image();
+    }
+    std::unique_ptr<WindowControlBlock> m_block;
+    std::string m_folder;
+};
+
+TEST_F(FileBackground, TheImageIsStretchedOverThePageWithinTheClip)
+{
+    constexpr UInt32 red = 0xFF0000, blue = 0x0000FF, white = 0xFFFFFF;
+    const Rect open { 0, 0, 60, 100 }, leftHalf { 0, 0, 60, 50 };
+    struct Case {
+        const char* what;
+        Rect clip;
+        int x, y;
+        UInt32 colour;
+    };
+    const Case cases[] = {
+        { "the image's left half", open, 20, 30, red },
+        { "its right half, stretched to the page's right", open, 85, 45, blue },
+        { "outside the page", open, 5, 5, white },
+        { "below the page", open, 50, 55, white },
+        { "inside the clip", leftHalf, 45, 30, red },
+        { "past the clip the port keeps its pixels", leftHalf, 60, 30, white },
+    };
+    for (const Case& c : cases) {
+        Image img = draw(c.clip);
+        EXPECT_EQ(img.at(c.x, c.y) & 0xFFFFFF, c.colour) << c.what;
+    }
+}
+
+TEST_F(FileBackground, OnlyTheImageFileKindWithAnImporterDrawsTheFile)
+{
+    constexpr UInt32 white = 0xFFFFFF;
+    const Rect open { 0, 0, 60, 100 };
+    gCurDocTemplate.imageIDType = 7; // a library file named by an alias
+    EXPECT_EQ(draw(open).at(20, 30) & 0xFFFFFF, white);
+    gCurDocTemplate.imageIDType = kFileBackgroundIDType;
+    gCurDocTemplate.imageType = 1; // the page colour
+    gCurDocTemplate.backColor = { 0, 0xFFFF, 0 };
+    EXPECT_EQ(draw(open).at(20, 30) & 0xFFFFFF, 0x00FF00u);
+    gCurDocTemplate.imageType = 2;
+    m_block->wWindowKind = 0; // the record of a window that is no document's
+    EXPECT_EQ(draw(open).at(20, 30) & 0xFFFFFF, white);
+    m_block->wWindowKind = kDocumentWindowKind;
+    lv::set_document_basis_importer(m_block.get(), nullptr);
+    EXPECT_EQ(draw(open).at(20, 30) & 0xFFFFFF, white) << "no importer";
+    EXPECT_EQ(lv::basis_importer_count(), 0u);
 }
 
 TEST_F(PictureWorlds, SmallUtilitiesOfTheReaderAndTheTools)

@@ -12,13 +12,13 @@ from harness import MENU_BAR_HEIGHT, Rect, check, scenario, wait_until
 
 # The File menu as it is built, "-" a separator and "n" an item, and the numbers of the
 # items the scenarios choose.
-FILE_MENU = "nn-n-n-nnnn-n-nnnnnnnn-nn-n-nnnnnnnnnn"
+FILE_MENU = "nn-n-n-nnnn-n-nnnnnnnn-nn-nn-nnnnnnnnnn"
 FILE_ITEMS = {"Open as Template...": 4, "Save as PDF...": 16, "Export EPS...": 17, "Export JPEG...": 18, "Export PNG...": 19,
-              "Export TIFF...": 20, "Export GIF...": 22, "New Text Document": 29, "Open Text Document...": 30,
-              "Save Text Document": 31, "Save Text Document As...": 32, "Check Spelling": 33,
-              "Check Spelling While Typing": 34, "Text Editor Preferences...": 35,
-              "Text Document Properties...": 36, "Page Setup for Text Document...": 37,
-              "Print Text Document...": 38}
+              "Export TIFF...": 20, "Export GIF...": 22, "Background Image...": 28, "New Text Document": 30, "Open Text Document...": 31,
+              "Save Text Document": 32, "Save Text Document As...": 33, "Check Spelling": 34,
+              "Check Spelling While Typing": 35, "Text Editor Preferences...": 36,
+              "Text Document Properties...": 37, "Page Setup for Text Document...": 38,
+              "Print Text Document...": 39}
 # The export sheet's option rows lie at the bottom of the dialog, one row every 28
 # pixels, the last one 35 pixels above the dialog's bottom edge.
 OPTION_ROW_LAST, OPTION_ROW_PITCH = 35, 28
@@ -52,6 +52,22 @@ def choose_file_item(s, desk, doc, label):
     before = FILE_MENU[:FILE_ITEMS[label] - 1]
     y = menu.y + 1 + before.count("n") * row + before.count("-") * 2 + row / 2
     desk.click(menu.x + 60, int(y))
+
+
+def answer_file_dialog_in_home(s, desk, name):
+    """Types the name of a file in the home folder into the open dialog and opens it."""
+    dialog = s.wait_dialog(desk)
+    time.sleep(0.6)
+    desk.key("ctrl+a")
+    desk.run("xdotool", "type", "--delay", "40", name)
+    time.sleep(0.4)
+    # The name field offers the names it knows that start so; the offer is put away.
+    if desk.popups():
+        desk.key("Escape")
+        time.sleep(0.3)
+    desk.key("Return")
+    wait_until(lambda: not [w for w in desk.windows() if w.is_dialog and w.name == dialog.name], 10,
+               "the dialog closes")
 
 
 def draw(s, desk, doc, tool, box):

@@ -9,6 +9,7 @@
 #include "palettes/ToolPalette.h"
 #include "foundation/SystemCapabilities.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/WindowLevels.h"
 
 #include <cstdio>
 
@@ -85,6 +86,26 @@ void ZQController::ShowHideCocoaPanelAttributesFloater(Boolean keepShown, Boolea
     show_hide_floater(panelAttributesFloater, keepShown, forceHide);
 }
 
+namespace {
+void set_floater_level(WindowRef floater, CGWindowLevelKey key)
+{
+    if (floater && IsValidWindowPtr(floater))
+        lv::set_window_level(floater, CGWindowLevelForKey(key));
+}
+}
+
+void ZQController::setForAppActivated()
+{
+    set_floater_level(zqVisualizerFloater, kCGFloatingWindowLevelKey);
+    set_floater_level(textAttributesFloater, kCGFloatingWindowLevelKey);
+}
+
+void ZQController::setForAppDeactivated()
+{
+    set_floater_level(zqVisualizerFloater, kCGNormalWindowLevelKey);
+    set_floater_level(textAttributesFloater, kCGNormalWindowLevelKey);
+}
+
 Boolean ZQController::visualizerIsVisible(Boolean* visible, Boolean* controlsVisible) const
 {
     const Boolean shown = zqVisualizerFloater && IsValidWindowPtr(zqVisualizerFloater)
@@ -145,6 +166,18 @@ void ToggleCocoaPanelAttributesPanel(Boolean keepShown)
 {
     if (ZQController* c = ZQController::sharedZQController())
         c->ShowHideCocoaPanelAttributesFloater(keepShown, false);
+}
+
+void NotifyCocoaAppActivated()
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->setForAppActivated();
+}
+
+void NotifyCocoaAppDeactivated()
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->setForAppDeactivated();
 }
 
 // ---- the visualizer on request and the properties panel ----

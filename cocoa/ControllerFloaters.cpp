@@ -3,6 +3,7 @@
 #include "cocoa/CocoaController.h"
 #include "cocoa/text/PlainFunctionBridge.h"
 #include "cocoa/editor/DocumentPropertiesPanel.h"
+#include "panels/PanelServices.h"
 #include "visualizer/VisualizerServices.h"
 
 #include "palettes/popups/PopupWindows.h"
@@ -61,6 +62,11 @@ void ZQController::ShowHideCocoaGlyphBrowser(Boolean keepShown, Boolean forceHid
 void ZQController::ShowHideCocoaStyleBrowser(Boolean keepShown, Boolean forceHide, const Rect*)
 {
     show_hide_browser(styleBrowserFloater, keepShown, forceHide);
+    // Its controls were made before the Font menu was filled: shown, they name the
+    // font popup's item.
+    if (styleBrowserController && styleBrowserFloater && IsValidWindowPtr(styleBrowserFloater)
+        && IsWindowVisible(styleBrowserFloater))
+        styleBrowserController->refresh();
 }
 
 void ZQController::ShowHideCocoaVisualizerFloater(Boolean keepShown, Boolean forceHide)

@@ -19,6 +19,7 @@
 #include "platform/cf/CFArray.h"
 #include "platform/cf/CFNumber.h"
 #include "platform/cf/CFPreferences.h"
+#include "platform/toolbox/CarbonEvents.h"
 #include "platform/core/FixMath.h"
 #include "render/ObjectRendering.h"
 #include "panels/PanelServices.h"
@@ -37,6 +38,20 @@ namespace {
 // The panels and defaults of the start-up have been made (the controller itself may
 // have been made earlier, for drawing text).
 bool g_started = false;
+// The application-target handler through which the floaters follow the program's
+// activity; installed by the layer's start.
+EventHandlerRef g_activationHandler = nullptr;
+
+// The program became active or another program did: the floaters take their levels. Never
+// handled, so the application's other handlers (the popup windows closing) see it too.
+OSStatus HandleAppActivation(EventHandlerCallRef, EventRef event, void*)
+{
+    if (GetEventKind(event) == kEventAppActivated)
+        NotifyCocoaAppActivated();
+    else if (GetEventKind(event) == kEventAppDeactivated)
+        NotifyCocoaAppDeactivated();
+    return eventNotHandledErr;
+}
 
 }
 
@@ -128,6 +143,11 @@ SInt32 HandleCocoaCallBack(SInt32 code)
 SInt32 StartCocoaLayer()
 {
     const SInt32 result = InitializeCocoaController(HandleCocoaCallBack);
+    static const EventTypeSpec kActivation[] = { { kEventClassApplication, kEventAppActivated },
+        { kEventClassApplication, kEventAppDeactivated } };
+    // Without the handler the floaters keep their class's level: nothing worse.
+    if (!g_activationHandler)
+        (void)InstallApplicationEventHandler(HandleAppActivation, 2, kActivation, nullptr, &g_activationHandler);
     // The Font menu is the Cocoa layer's to fill, once its font manager stands.
     BuildFontFamilyMenus();
     GlyphFontMenuRebuilt();
@@ -142,6 +162,9 @@ void lv::reset_cocoa_layer()
         c->propertiesPanel = nullptr;
         c->forgetPendingRequests();
     }
+    if (g_activationHandler)
+        (void)RemoveEventHandler(g_activationHandler); // installed by the start
+    g_activationHandler = nullptr;
     lv::reset_text_drawing_state();
     g_started = false;
     gPendingFontPanelAction = 0;

@@ -3,12 +3,14 @@
 #include "cocoa/CocoaController.h"
 #include "cocoa/text/PlainFunctionBridge.h"
 #include "cocoa/editor/DocumentPropertiesPanel.h"
+#include "panels/PanelServices.h"
 #include "visualizer/VisualizerServices.h"
 
 #include "palettes/popups/PopupWindows.h"
 #include "palettes/ToolPalette.h"
 #include "foundation/SystemCapabilities.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/WindowLevels.h"
 
 #include <cstdio>
 
@@ -60,6 +62,11 @@ void ZQController::ShowHideCocoaGlyphBrowser(Boolean keepShown, Boolean forceHid
 void ZQController::ShowHideCocoaStyleBrowser(Boolean keepShown, Boolean forceHide, const Rect*)
 {
     show_hide_browser(styleBrowserFloater, keepShown, forceHide);
+    // Its controls were made before the Font menu was filled: shown, they name the
+    // font popup's item.
+    if (styleBrowserController && styleBrowserFloater && IsValidWindowPtr(styleBrowserFloater)
+        && IsWindowVisible(styleBrowserFloater))
+        styleBrowserController->refresh();
 }
 
 void ZQController::ShowHideCocoaVisualizerFloater(Boolean keepShown, Boolean forceHide)
@@ -83,6 +90,26 @@ void ZQController::ShowHideCocoaTextAttributesFloater(Boolean keepShown, Boolean
 void ZQController::ShowHideCocoaPanelAttributesFloater(Boolean keepShown, Boolean forceHide)
 {
     show_hide_floater(panelAttributesFloater, keepShown, forceHide);
+}
+
+namespace {
+void set_floater_level(WindowRef floater, CGWindowLevelKey key)
+{
+    if (floater && IsValidWindowPtr(floater))
+        lv::set_window_level(floater, CGWindowLevelForKey(key));
+}
+}
+
+void ZQController::setForAppActivated()
+{
+    set_floater_level(zqVisualizerFloater, kCGFloatingWindowLevelKey);
+    set_floater_level(textAttributesFloater, kCGFloatingWindowLevelKey);
+}
+
+void ZQController::setForAppDeactivated()
+{
+    set_floater_level(zqVisualizerFloater, kCGNormalWindowLevelKey);
+    set_floater_level(textAttributesFloater, kCGNormalWindowLevelKey);
 }
 
 Boolean ZQController::visualizerIsVisible(Boolean* visible, Boolean* controlsVisible) const
@@ -145,6 +172,18 @@ void ToggleCocoaPanelAttributesPanel(Boolean keepShown)
 {
     if (ZQController* c = ZQController::sharedZQController())
         c->ShowHideCocoaPanelAttributesFloater(keepShown, false);
+}
+
+void NotifyCocoaAppActivated()
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->setForAppActivated();
+}
+
+void NotifyCocoaAppDeactivated()
+{
+    if (ZQController* c = ZQController::sharedZQController())
+        c->setForAppDeactivated();
 }
 
 // ---- the visualizer on request and the properties panel ----

@@ -6,6 +6,7 @@
 // cuts, copies, pastes, inserts, appends, renames, restores and renders entries again.
 #pragma once
 
+#include "model/ModelTypes.h"
 #include "panels/GridBrowserWindow.h"
 #include "platform/toolbox/MacWindows.h"
 
@@ -103,11 +104,19 @@ private:
     ZQStyleBrowser();
     // Draws entry `index`'s thumbnail and its label into `cell`; big for the side box.
     void drawSample(SInt16 index, const Rect& cell, bool big);
+    // Draws entry `index` on the browser's text sample, in the font of the font popup, into
+    // `picture`; false (nothing drawn) when there is no such font or sample.
+    bool drawTextSample(SInt16 index, const Rect& picture);
+    void drawLabel(SInt16 index, const Rect& picture, const Rect& inner, SInt16 fontSize, SInt32 background);
+    // The text the side box shows the chosen entry on, made on first use; it stands in a
+    // list of its own, never in a document's.
+    ObjectRecHandle textSample();
 
     StyleBrowserWindow* m_window = nullptr;
     SInt32 m_selected = 0;
     bool m_expanded = false;
     UInt16 m_keptPopupItem = 0;
+    ObjectRecHandle m_textSample = nullptr;
 };
 
 // The browser's plain functions.

@@ -5,14 +5,21 @@
 #include "foundation/files/LibraryFiles.h"
 #include "panels/StyleBrowser.h"
 
+#include "cocoa/FontMenus.h"
+#include "cocoa/text/ObjectTextBridge.h"
 #include "cocoa/text/ZQLayoutManager.h"
 #include "documents/DocumentServices.h"
+#include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectCreation.h"
+#include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
 #include "palettes/StyleLibraryResources.h"
 #include "platform/cf/CFString.h"
+#include "platform/core/TextEdit.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/toolbox/Appearance.h"
 #include "platform/toolbox/CarbonEvents.h"
@@ -31,6 +38,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 namespace {
 
@@ -384,7 +392,61 @@ ZQStyleBrowser::ZQStyleBrowser()
         m_window->update();
 }
 
-ZQStyleBrowser::~ZQStyleBrowser() { delete m_window; }
+ZQStyleBrowser::~ZQStyleBrowser()
+{
+    delete m_window;
+    if (m_textSample)
+        DisposeObject(m_textSample);
+}
+
+ObjectRecHandle ZQStyleBrowser::textSample()
+{
+    if (m_textSample)
+        return m_textSample;
+    // Room around it in the side box's picture for the style's shadow and outline.
+    const Rect stands { 26, 10, 112, 114 };
+    SetSingleObjectContext(nullptr, true, false);
+    if (NewObject(stands, kTextObject, nullptr, false, 0) == 1) {
+        m_textSample = gTopObjectHandle;
+        lv::set_object_text(m_textSample, u"Abc");
+    }
+    SetSingleObjectContext(nullptr, false, false);
+    return m_textSample;
+}
+
+bool ZQStyleBrowser::drawTextSample(SInt16 index, const Rect& picture)
+{
+    SInt16 family = 0;
+    Style face = 0;
+    if (!FontOfFontMenuItem(gStyleFontMenuItem, &family, &face))
+        return false;
+    ObjectRecHandle sample = textSample();
+    TextObjectData* text = sample ? lv::text_data(sample) : nullptr;
+    if (!text || !text->teHandle || !*text->teHandle)
+        return false;
+    TEHandle te = TEHandle(text->teHandle);
+    if ((*te)->txFont != family || (*te)->txFace != face) {
+        (*te)->txFont = family;
+        (*te)->txFace = face;
+        // The drawn letters follow the record's font.
+        ApplyQuickDrawFontToObjectText(sample);
+    }
+    // The sample is drawn as the menus' previews draw theirs, with the chosen font as the
+    // current one; a stored thumbnail of the entry is used only when it was made in that
+    // font, and what is drawn here is not stored (the grid keeps its own pictures).
+    const SInt16 font = std::exchange(gCurTextFont, family);
+    const SInt16 curFace = std::exchange(gCurTextFace, SInt16(face));
+    const ObjectRecHandle browserSample = std::exchange(gStyleBrowserSampleObject, sample);
+    const GWorldPtr browserWorld = std::exchange(gStyleBrowserWorld, nullptr);
+    const SInt16 libraryIndex = std::exchange(gCurStyleLibraryIndex, index);
+    (void)RenderStyleLibraryCell(false, &picture, false, 0); // always 0
+    gCurStyleLibraryIndex = libraryIndex;
+    gStyleBrowserWorld = browserWorld;
+    gStyleBrowserSampleObject = browserSample;
+    gCurTextFace = curFace;
+    gCurTextFont = font;
+    return true;
+}
 
 WindowRef ZQStyleBrowser::window() const { return m_window ? m_window->GetWindowRef() : nullptr; }
 
@@ -439,6 +501,12 @@ void ZQStyleBrowser::drawSample(SInt16 index, const Rect& cell, bool big)
     CGrafPtr port = nullptr;
     GDHandle device = nullptr;
     GetGWorld(&port, &device);
+    // The side box shows the entry in the font of the font popup.
+    if (big && drawTextSample(index, picture)) {
+        SetGWorld(port, device);
+        drawLabel(index, picture, inner, fontSize, background);
+        return;
+    }
     // A style the library has no picture of yet is rendered once and its picture kept.
     if (gStyleLibraryRefNum >= 0) {
         (void)RenderMissingStyleThumbnail(index, kThumbnailSize);
@@ -449,6 +517,12 @@ void ZQStyleBrowser::drawSample(SInt16 index, const Rect& cell, bool big)
     if (GetLibraryStyleThumbnailID(index, true) != 0)
         (void)DrawStyleLibraryThumbnail(&picture, index, false, false, true, true);
     SetGWorld(port, device);
+    drawLabel(index, picture, inner, fontSize, background);
+}
+
+// The entry's name in the band below its picture, white on the dark background.
+void ZQStyleBrowser::drawLabel(SInt16 index, const Rect& picture, const Rect& inner, SInt16 fontSize, SInt32 background)
+{
     Rect label { picture.bottom, inner.left, inner.bottom, inner.right };
     short helvetica = 0;
     GetFNum(reinterpret_cast<const UInt8*>("\x09Helvetica"), &helvetica);

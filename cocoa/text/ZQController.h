@@ -78,6 +78,11 @@ public:
     void ShowHideCocoaVisualizerFloater(Boolean keepShown, Boolean forceHide);
     void ShowHideCocoaTextAttributesFloater(Boolean keepShown, Boolean forceHide);
     void ShowHideCocoaPanelAttributesFloater(Boolean keepShown, Boolean forceHide);
+    // While the program is active the visualizer and the typesetting palette float above
+    // the document windows; while another program is, they stand at the normal level, so
+    // they do not stay above that program's windows.
+    void setForAppActivated();
+    void setForAppDeactivated();
     // Whether the visualizer's window is shown (false without one); the controls are never
     // reported shown.
     Boolean visualizerIsVisible(Boolean* visible, Boolean* controlsVisible) const;
@@ -158,6 +163,11 @@ private:
     std::vector<GlyphToolPreset> m_glyphToolPresets;
     SInt32 m_selectedPreset = -1;
 };
+
+// The program became the active one, or another program did: the controller sets the
+// floaters' window levels for it (setForAppActivated, setForAppDeactivated).
+void NotifyCocoaAppActivated();
+void NotifyCocoaAppDeactivated();
 
 // The text every text object without storage is laid out from ("ABCDEF", justified).
 ZQTextStorage* DefaultDrawingTextStorage();

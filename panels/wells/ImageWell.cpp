@@ -20,6 +20,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "render/RenderServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -82,7 +83,30 @@ UInt32 ZQImageView::draggingEntered(bool carriesImage)
 
 void ZQImageView::draggingExited() { m_highlight = false; }
 
-bool ZQImageView::performDrop(const std::vector<std::string>& paths, const std::vector<std::uint8_t>& pngData)
+namespace {
+bool is_png(const std::vector<std::uint8_t>& bytes)
+{
+    static const std::uint8_t kSignature[8] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n' };
+    return bytes.size() >= 8 && std::equal(kSignature, kSignature + 8, bytes.begin());
+}
+
+// The dropped picture as a PNG file at `path`: PNG bytes as they came, any other picture
+// (TIFF) decoded and written as PNG.
+OSErr write_dropped_png(const std::vector<std::uint8_t>& data, const lv::RasterImage& picture, const std::string& path)
+{
+    if (!is_png(data)) {
+        const lv::RasterView view { picture.pixels.data(), picture.width, picture.height, picture.width };
+        lv::RasterWriteOptions options;
+        options.dpi = picture.dpiX;
+        return lv::write_raster_file(lv::RasterFormat::PNG, view, options, path);
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
+    return out ? OSErr(noErr) : OSErr(ioErr);
+}
+}
+
+bool ZQImageView::performDrop(const std::vector<std::string>& paths, const std::vector<std::uint8_t>& imageData)
 {
     m_highlight = false;
     if (!paths.empty()) {
@@ -91,10 +115,10 @@ bool ZQImageView::performDrop(const std::vector<std::string>& paths, const std::
             (void)setImageWithFile(paths.front());
         return true;
     }
-    if (pngData.empty())
+    if (imageData.empty())
         return false;
-    lv::RasterImage probe;
-    if (lv::read_raster_bytes(pngData.data(), pngData.size(), probe) != noErr)
+    lv::RasterImage picture;
+    if (lv::read_raster_bytes(imageData.data(), imageData.size(), picture) != noErr)
         return false; // not an image: nothing is written
     WindowControlBlock* block = lv::image_well_document();
     if (!block)
@@ -110,13 +134,9 @@ bool ZQImageView::performDrop(const std::vector<std::string>& paths, const std::
     lv::WellScratchFile scratch(".png");
     if (scratch.path.empty())
         return true;
-    {
-        std::ofstream out(scratch.path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(pngData.data()), std::streamsize(pngData.size()));
-        if (!out) {
-            lv::log_well_failure("Writing the dropped image", scratch.path, ioErr);
-            return true;
-        }
+    if (OSErr err = write_dropped_png(imageData, picture, scratch.path); err != noErr) {
+        lv::log_well_failure("Writing the dropped image", scratch.path, err);
+        return true;
     }
     const std::string target = folder + "/" + name;
     if (OSErr err = lv::copy_file_with_forks(scratch.path, target); err != noErr) {

@@ -47,14 +47,15 @@ public:
     bool highlight() const { return m_highlight; }
 
     // ---- as a drop destination; items as the Drag Manager hands them ('furl' paths,
-    // 'PNGf' data) ----
+    // 'PNGf' or 'TIFF' data) ----
     // Copy (1) with the highlight on when the drag carries an image; none (0) otherwise.
     UInt32 draggingEntered(bool carriesImage);
     void draggingExited();
     // A file: copied into the package and registered, or, without a document or when the
-    // copy fails, only shown. PNG data: written into the package under a free variant of
-    // "DroppedVisImage.png" and registered. False when neither was offered.
-    bool performDrop(const std::vector<std::string>& paths, const std::vector<std::uint8_t>& pngData);
+    // copy fails, only shown. Image data (PNG, or TIFF, which is written as PNG): written
+    // into the package under a free variant of "DroppedVisImage.png" and registered. False
+    // when neither was offered, or for data that is no picture (nothing is written).
+    bool performDrop(const std::vector<std::string>& paths, const std::vector<std::uint8_t>& imageData);
 
     // Copies a file into the current document's contents folder and registers it.
     bool setImageWithFileCopiedIntoBundle(const std::string& path);
@@ -99,7 +100,8 @@ void set_image_well_target(ObjectRecHandle text);
 // dupFNErr when every variant is taken.
 OSErr choose_package_name(const std::string& sourcePath, const std::string& folder, std::string* name,
     bool* alreadyThere);
-// The files (their paths, first first) and the first PNG image a drag carries.
-void read_image_drag(DragRef drag, std::vector<std::string>* paths, std::vector<std::uint8_t>* png);
+// The files (their paths, first first) and the first image data (PNG, else TIFF) a drag
+// carries.
+void read_image_drag(DragRef drag, std::vector<std::string>* paths, std::vector<std::uint8_t>* image);
 
 }

@@ -275,10 +275,10 @@ OSErr receive_drop(WindowRef window, void*, DragRef drag)
     if (!r.matrix->getRowColumnForPoint(CGPointMake(p.x, p.y), &cellRow, &cell))
         return dragNotAcceptedErr;
     std::vector<std::string> paths;
-    std::vector<std::uint8_t> png;
-    lv::read_image_drag(drag, &paths, &png);
-    (void)r.wells[std::size_t(cell)].draggingEntered(!paths.empty() || !png.empty());
-    const bool taken = r.wells[std::size_t(cell)].performDrop(paths, png);
+    std::vector<std::uint8_t> image;
+    lv::read_image_drag(drag, &paths, &image);
+    (void)r.wells[std::size_t(cell)].draggingEntered(!paths.empty() || !image.empty());
+    const bool taken = r.wells[std::size_t(cell)].performDrop(paths, image);
     redraw();
     return taken ? OSErr(noErr) : OSErr(dragNotAcceptedErr);
 }
@@ -302,7 +302,7 @@ const lv::RegisterReset g_reset_well_row("image well row", 531, reset_well_row);
 
 }
 
-void lv::read_image_drag(DragRef drag, std::vector<std::string>* paths, std::vector<std::uint8_t>* png)
+void lv::read_image_drag(DragRef drag, std::vector<std::string>* paths, std::vector<std::uint8_t>* image)
 {
     UInt16 items = 0;
     (void)CountDragItems(drag, &items);
@@ -310,7 +310,8 @@ void lv::read_image_drag(DragRef drag, std::vector<std::string>* paths, std::vec
         DragItemRef item = 0;
         if (GetDragItemReferenceNumber(drag, i, &item) != noErr)
             continue;
-        for (FlavorType type : { FlavorType(FOUR_CHAR_CODE("furl")), FlavorType(FOUR_CHAR_CODE("PNGf")) }) {
+        for (FlavorType type : { FlavorType(FOUR_CHAR_CODE("furl")), FlavorType(FOUR_CHAR_CODE("PNGf")),
+                 FlavorType(FOUR_CHAR_CODE("TIFF")) }) {
             Size size = 0;
             if (GetFlavorDataSize(drag, item, type, &size) != noErr || size <= 0)
                 continue;
@@ -319,8 +320,8 @@ void lv::read_image_drag(DragRef drag, std::vector<std::string>* paths, std::vec
                 continue;
             if (type == FOUR_CHAR_CODE("furl"))
                 paths->push_back(bytes.substr(0, std::size_t(size)));
-            else if (png->empty())
-                png->assign(bytes.begin(), bytes.begin() + size);
+            else if (image->empty())
+                image->assign(bytes.begin(), bytes.begin() + size);
         }
     }
 }

@@ -79,11 +79,11 @@ OSErr receive_drop(WindowRef window, void*, DragRef drag)
             || p.y >= bounds.origin.y + bounds.size.height)
             continue;
         std::vector<std::string> paths;
-        std::vector<std::uint8_t> png;
-        lv::read_image_drag(drag, &paths, &png);
+        std::vector<std::uint8_t> image;
+        lv::read_image_drag(drag, &paths, &image);
         const ControlRef pane = well.pane; // the drop may add wells, moving this one
-        (void)well.view->draggingEntered(!paths.empty() || !png.empty());
-        const bool taken = well.view->performDrop(paths, png);
+        (void)well.view->draggingEntered(!paths.empty() || !image.empty());
+        const bool taken = well.view->performDrop(paths, image);
         (void)HIViewSetNeedsDisplay(pane, true);
         return taken ? OSErr(noErr) : OSErr(dragNotAcceptedErr);
     }

@@ -2,6 +2,7 @@
 // update areas, and the standard window handler.
 #include "platform/toolbox/HelpTags_p.h"
 #include "platform/toolbox/Toolbox_p.h"
+#include "platform/toolbox/WindowLevels.h"
 
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
@@ -1594,3 +1595,26 @@ void lv::clear_window_overlay(WindowRef w)
 }
 
 int lv::window_layer(WindowRef w) { return w ? layer_of(w) : 0; }
+
+CGWindowLevel CGWindowLevelForKey(CGWindowLevelKey key)
+{
+    return key == kCGFloatingWindowLevelKey ? kCGFloatingWindowLevel : kCGNormalWindowLevel;
+}
+
+void lv::set_window_level(WindowRef w, CGWindowLevel level)
+{
+    if (!valid(w) || (w->levelSet && w->level == level))
+        return;
+    w->levelSet = true;
+    w->level = level;
+    lv::host_window_changed(w);
+}
+
+CGWindowLevel lv::window_level(WindowRef w)
+{
+    if (!valid(w))
+        return kCGNormalWindowLevel;
+    if (w->levelSet)
+        return w->level;
+    return is_floating_layer(w) ? kCGFloatingWindowLevel : kCGNormalWindowLevel;
+}

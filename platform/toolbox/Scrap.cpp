@@ -40,6 +40,7 @@ ScrapState g_scrap;
 ScrapRef ref_of(uintptr_t generation) { return reinterpret_cast<ScrapRef>(generation); }
 
 constexpr ScrapFlavorType kPNG = FOUR_CHAR_CODE("PNGf");
+constexpr ScrapFlavorType kTIFF = FOUR_CHAR_CODE("TIFF");
 constexpr ScrapFlavorType kUTF8 = FOUR_CHAR_CODE("utf8");
 constexpr ScrapFlavorType kText = FOUR_CHAR_CODE("TEXT");
 const char kOwnPrefix[] = "application/x-lettrovane-scrap-";
@@ -232,6 +233,9 @@ std::vector<lv::DropItem> lv::drop_items_from_mime(const QMimeData& data, Point 
     if (data.hasFormat("image/png")) {
         const QByteArray png = data.data("image/png");
         items.push_back(DropItem { { { kPNG, std::string(png.constData(), std::size_t(png.size())) } }, at });
+    } else if (data.hasFormat("image/tiff")) {
+        const QByteArray tiff = data.data("image/tiff");
+        items.push_back(DropItem { { { kTIFF, std::string(tiff.constData(), std::size_t(tiff.size())) } }, at });
     } else if (data.hasText()) {
         const QString text = data.text();
         const QByteArray utf8 = text.toUtf8();

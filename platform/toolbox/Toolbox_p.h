@@ -383,6 +383,10 @@ struct OpaqueWindowPtr {
     bool active = false;
     bool disposing = false;
     OpaqueWindowGroupRef* group = nullptr;
+    // The level set on the window (lv::set_window_level); until one is set the window
+    // follows its layer and the program's activity.
+    bool levelSet = false;
+    SInt32 level = 0;
     OpaqueEventTargetRef target;
     ControlRef root = nullptr;
     ControlRef contentView = nullptr;

@@ -2,9 +2,11 @@
 // turns Qt input into the toolbox's input. Standard control faces are painted through
 // the Fusion style, fixed so renderings are the same on every desktop.
 #include "platform/toolbox/WindowHost.h"
+#include "platform/toolbox/WindowLevels.h"
 #include "platform/toolbox/WindowLevels_p.h"
 
 #include "platform/core/MacRoman.h"
+#include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Clipboard_p.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/DragTypes.h"
@@ -122,11 +124,7 @@ void watch_screens(QApplication* app)
     QObject::connect(app, &QGuiApplication::primaryScreenChanged, [] { sync_screens(); });
     QObject::connect(app, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
         // A popup or a dialog of our own taking the focus leaves the program active.
-        const bool active = state == Qt::ApplicationActive;
-        if (active == g_programActive)
-            return;
-        g_programActive = active;
-        keep_window_levels();
+        lv::program_activation_changed(state == Qt::ApplicationActive);
     });
 }
 
@@ -764,10 +762,13 @@ public:
     // program is the active one, whatever the window manager does with a click on a
     // document: they ask it to keep them above. While another program is active they
     // drop to the normal level, so they do not cover that program's windows.
+    // A window whose level the program set keeps that level whichever program is active.
     void keep_level()
     {
-        set_stays_on_top(this, g_programActive && m_window->cls != kOverlayWindowClass
-                && lv::window_layer(m_window) >= lv::kFloatingWindowLayer);
+        const bool floating = m_window->levelSet
+            ? m_window->level >= kCGFloatingWindowLevel
+            : g_programActive && lv::window_layer(m_window) >= lv::kFloatingWindowLayer;
+        set_stays_on_top(this, floating && m_window->cls != kOverlayWindowClass);
     }
 
     int bar_height() const { return m_bar ? m_bar->sizeHint().height() : 0; }
@@ -984,7 +985,7 @@ protected:
         const QMimeData* data = e->mimeData();
         if (m_window && m_window->cls != kDocumentWindowClass && !lv::window_receives_drops(m_window))
             return;
-        if (m_window && (lv::desktop_drag_running() || (data && (data->hasUrls() || data->hasText() || data->hasFormat("image/png")))))
+        if (m_window && (lv::desktop_drag_running() || (data && (data->hasUrls() || data->hasText() || data->hasFormat("image/png") || data->hasFormat("image/tiff")))))
             e->acceptProposedAction();
     }
     void dragMoveEvent(QDragMoveEvent* e) override { e->acceptProposedAction(); }
@@ -2121,6 +2122,23 @@ private:
 };
 
 }
+
+void lv::program_activation_changed(bool active)
+{
+    if (active == g_programActive)
+        return;
+    g_programActive = active;
+    if (QApplication::instance())
+        keep_window_levels();
+    EventRef event = nullptr;
+    if (CreateEvent(nullptr, kEventClassApplication, active ? kEventAppActivated : kEventAppDeactivated,
+            GetCurrentEventTime(), kEventAttributeNone, &event) != noErr)
+        return;
+    (void)SendEventToEventTarget(event, GetApplicationEventTarget()); // a program without handlers ignores it
+    ReleaseEvent(event);
+}
+
+bool lv::program_is_active() { return g_programActive; }
 
 void lv::host_keep_floating(QWidget* panel)
 {

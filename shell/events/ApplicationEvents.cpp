@@ -4,6 +4,7 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "palettes/PaletteServices.h"
+#include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/FontChooser.h"
 #include "platform/toolbox/MacWindows.h"
@@ -33,7 +34,8 @@ const EventTypeSpec kMenuEvents[] = { { kEventClassMenu, kEventMenuBeginTracking
     { kEventClassMenu, kEventMenuClosed }, { kEventClassMenu, kEventMenuTargetItem },
     { kEventClassMenu, kEventMenuEnableItems } };
 const EventTypeSpec kApplicationEvents[] = { { kEventClassCommand, kEventCommandProcess },
-    { kEventClassFont, kEventFontSelection }, { kEventClassTextInput, kEventTextInputUnicodeForKeyEvent } };
+    { kEventClassFont, kEventFontSelection }, { kEventClassTextInput, kEventTextInputUnicodeForKeyEvent },
+    { kEventClassApplication, kEventAppActivated }, { kEventClassApplication, kEventAppDeactivated } };
 const EventTypeSpec kWindowEvents[] = {
     { kEventClassWindow, kEventWindowBoundsChanged },
     { kEventClassWindow, kEventWindowFocusAcquired },
@@ -193,6 +195,8 @@ OSStatus HandleApplicationEvent(EventHandlerCallRef callRef, EventRef event, voi
     // windows whichever window has the keyboard.
     if (GetEventClass(event) == kEventClassTextInput)
         return HandleTextInputKeyEvent(callRef, event);
+    if (GetEventClass(event) == kEventClassApplication)
+        return HandleApplicationActivation(GetEventKind(event));
     // The font panel's choices come to the application whichever window has the focus.
     if (GetEventClass(event) == kEventClassFont)
         return GetEventKind(event) == kEventFontSelection ? HandleFontPanelSelection(event) : eventNotHandledErr;
@@ -232,6 +236,20 @@ OSStatus HandleApplicationEvent(EventHandlerCallRef callRef, EventRef event, voi
     if (command.menu.menuRef && command.menu.menuItemIndex) {
         HandleMenuCommand(SInt32(GetMenuID(command.menu.menuRef)) << 16 | command.menu.menuItemIndex);
         return noErr;
+    }
+    return eventNotHandledErr;
+}
+
+// The program became the active one: the arrow cursor. Another program became active: the
+// popup windows close. Both go on to the other handlers (the Cocoa layer's sets the
+// floaters' levels).
+OSStatus HandleApplicationActivation(UInt32 kind)
+{
+    if (kind == kEventAppActivated) {
+        (void)SetThemeCursor(kThemeArrowCursor); // a theme cursor is always there
+    } else if (kind == kEventAppDeactivated) {
+        WindowRef hidden = nullptr;
+        (void)HidePopupWindowsExcept(nullptr, nullptr, &hidden); // none shown hides none
     }
     return eventNotHandledErr;
 }

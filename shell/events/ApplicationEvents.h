@@ -11,6 +11,8 @@ extern UInt8 gMenuTrackingActive;
 OSStatus InstallApplicationEventHandlers();
 OSStatus HandleMenuTrackingEvent(EventHandlerCallRef call, EventRef event, void* userData);
 OSStatus HandleApplicationEvent(EventHandlerCallRef call, EventRef event, void* userData);
+// kEventAppActivated and kEventAppDeactivated; never handled, so others see them too.
+OSStatus HandleApplicationActivation(UInt32 kind);
 OSStatus HandleApplicationWindowEvent(EventHandlerCallRef call, EventRef event, void* userData);
 OSStatus HandleWindowFocusAcquired(WindowRef window);
 

@@ -11,6 +11,8 @@
 #include "cocoa/text/PlainFunctionBridge.h"
 #include "platform/files/Bundle.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/WindowLevels.h"
+#include "shell/events/ApplicationEvents.h"
 #include "visualizer/VisualizerServices.h"
 #include "support/ProgramState.h"
 
@@ -28,6 +30,7 @@ protected:
     }
     void TearDown() override
     {
+        lv::program_activation_changed(true);
         for (WindowRef w : m_windows)
             DisposeWindow(w);
         lv::reset_cocoa_layer();
@@ -132,6 +135,39 @@ TEST_F(CocoaFloaterTest, ForceHideNeverShowsNorHidesAndTheVisualizerReportsItsWi
     EXPECT_FALSE(controls);
     EXPECT_TRUE(GetVisualizerVisibility());
     c.zqVisualizerFloater = nullptr;
+}
+
+// The program losing and regaining the user, as the window system reports it, reaches the
+// controller through the application's event target: the visualizer and the typesetting
+// palette stand at the normal level while another program is active and float again
+// after; the other floaters keep the level of their class.
+TEST_F(CocoaFloaterTest, ActivationMovesTheVisualizerAndTypesettingFloatersBetweenLevels)
+{
+    StartCocoaLayer();
+    // The shell's handler on the same target sees the events too and leaves them to it.
+    ASSERT_EQ(InstallApplicationEventHandlers(), noErr);
+    ZQController& c = *ZQController::sharedZQController();
+    ASSERT_NE(c.textAttributesFloater, nullptr);
+    c.zqVisualizerFloater = floater(true);
+    WindowRef media = floater(true);
+    c.newMediaBrowserFloater = media;
+    const CGWindowLevel floating = CGWindowLevelForKey(kCGFloatingWindowLevelKey);
+    const CGWindowLevel normal = CGWindowLevelForKey(kCGNormalWindowLevelKey);
+    EXPECT_EQ(floating, kCGFloatingWindowLevel);
+    EXPECT_EQ(normal, kCGNormalWindowLevel);
+    ASSERT_TRUE(lv::program_is_active());
+    const struct {
+        bool active;
+        CGWindowLevel expected;
+    } steps[] = { { false, normal }, { false, normal }, { true, floating }, { false, normal }, { true, floating } };
+    for (const auto& step : steps) {
+        lv::program_activation_changed(step.active);
+        EXPECT_EQ(lv::window_level(c.zqVisualizerFloater), step.expected) << "active " << step.active;
+        EXPECT_EQ(lv::window_level(c.textAttributesFloater), step.expected) << "active " << step.active;
+        EXPECT_EQ(lv::window_level(media), floating) << "the media browser keeps its class's level";
+    }
+    c.zqVisualizerFloater = nullptr;
+    c.newMediaBrowserFloater = nullptr;
 }
 
 TEST_F(CocoaFloaterTest, TheDropCursorIsTheBundlePictureScaledWithItsHotSpot)

@@ -17,6 +17,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "support/CatalogueImages.h"
 #include "support/DocumentFixture.h"
+#include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
@@ -183,6 +184,79 @@ TEST_F(ImageWells, DroppedImageDataGetsAFreshNameAndAFullFolderIsRefused)
     EXPECT_FALSE(ZQImageView().performDrop({}, junk));
 }
 
+// A TIFF is a picture like a PNG: dropped as a file it is copied as it is; dropped as
+// image data it is written as the PNG of "DroppedVisImage.png". Both hold the fixture's
+// pixels, as ImageMagick reads them.
+TEST_F(ImageWells, ATiffFileOrTiffDataIsTakenLikeAPng)
+{
+    ObjectRecHandle text = text_target();
+    const fs::path fixture = lv::test::fixture_path("panels/leaf.tif");
+    fs::copy_file(fixture, outside / "leaf.tif");
+    ZQImageView file;
+    file.setImageIndex(ZQImageView::kFirstCellIndex + 1);
+    ASSERT_TRUE(file.performDrop({ (outside / "leaf.tif").string() }, {}));
+    ASSERT_NE(entry(file.imageKey()), nullptr);
+    EXPECT_EQ(entry(file.imageKey())->name, "leaf.tif");
+    EXPECT_EQ(bytes_of(fs::path(contents) / "leaf.tif"), bytes_of(fixture)) << "copied whole";
+    EXPECT_EQ(SInt32(lv::text_data(text)->fillSeriesImages[1]), file.imageKey());
+    ASSERT_NE(file.image(), nullptr);
+    EXPECT_EQ(CGImageGetWidth(file.image()), 48u);
+    EXPECT_EQ(CGImageGetHeight(file.image()), 24u);
+
+    const std::string tiff = bytes_of(fixture);
+    ZQImageView data;
+    data.setImageIndex(ZQImageView::kFirstCellIndex + 2);
+    ASSERT_TRUE(data.performDrop({}, std::vector<std::uint8_t>(tiff.begin(), tiff.end())));
+    ASSERT_NE(entry(data.imageKey()), nullptr);
+    EXPECT_EQ(entry(data.imageKey())->name, "DroppedVisImage 1.png");
+    EXPECT_EQ(SInt32(lv::text_data(text)->fillSeriesImages[2]), data.imageKey());
+    const std::string png = (fs::path(contents) / "DroppedVisImage 1.png").string();
+    std::string out;
+    EXPECT_EQ(lv::test::run_program({ "pngcheck", png }, &out), 0) << out;
+    // "compare" prints the count of differing pixels on its error output, and its status
+    // is 0 only when there are none.
+    EXPECT_EQ(lv::test::run_program({ "compare", "-metric", "AE", fixture.string(), png, "null:" }), 0)
+        << "the PNG holds the TIFF's pixels";
+}
+
+// A damaged TIFF is refused whichever way it comes: nothing enters the package or the
+// catalogue, the cell keeps what it had and the well shows nothing new.
+TEST_F(ImageWells, ADamagedTiffIsRefusedAndChangesNothing)
+{
+    ObjectRecHandle text = text_target();
+    const std::string good = bytes_of(lv::test::fixture_path("panels/leaf.tif"));
+    std::string badDirectory = good;
+    badDirectory[4] = '\xF0'; // the first directory's offset points past the end
+    std::string badSize = good;
+    // The directory's first entry (image width, a short) claims 65535 pixels with no
+    // strips to cover them.
+    const std::size_t directory = std::size_t(UInt8(good[4])) | std::size_t(UInt8(good[5])) << 8;
+    ASSERT_LT(directory + 12, good.size());
+    badSize[directory + 2 + 8] = '\xFF';
+    badSize[directory + 2 + 9] = '\xFF';
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = { { "cut short", good.substr(0, 200) }, { "directory past the end", badDirectory },
+        { "width beyond its strips", badSize }, { "header only", good.substr(0, 8) } };
+    for (const auto& c : cases) {
+        const fs::path path = outside / "broken.tif";
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << c.bytes;
+        ZQImageView well;
+        well.setImageIndex(ZQImageView::kFirstCellIndex + 4);
+        EXPECT_FALSE(well.setImageWithFileCopiedIntoBundle(path.string())) << c.what;
+        EXPECT_TRUE(well.performDrop({ path.string() }, {})) << c.what << ": a file drop is taken, and shows nothing";
+        EXPECT_EQ(well.image(), nullptr) << c.what;
+        EXPECT_FALSE(well.performDrop({}, std::vector<std::uint8_t>(c.bytes.begin(), c.bytes.end()))) << c.what;
+        EXPECT_EQ(well.imageKey(), 0) << c.what;
+    }
+    EXPECT_TRUE(catalogue().images.empty());
+    EXPECT_FALSE(fs::exists(fs::path(contents) / "broken.tif"));
+    EXPECT_FALSE(fs::exists(fs::path(contents) / "DroppedVisImage 1.png"));
+    EXPECT_EQ(lv::text_data(text)->fillSeriesImages[4], 0u);
+    EXPECT_FALSE(lv::text_data(text)->style.useFillSeriesSpec());
+}
+
 TEST_F(ImageWells, UniqueNamesFollowTheFifteenVariants)
 {
     struct Case {
@@ -307,10 +381,11 @@ struct PreviewWellDrops : ImageWells {
         ImageWells::TearDown();
     }
     // Drags the file from the middle of the window to `local` in its content.
-    OSErr drop_at(const fs::path& file, Point local)
+    OSErr drop_at(const fs::path& file, Point local) { return drop_at(FOUR_CHAR_CODE("furl"), file.string(), local); }
+    // The same with data of a flavour.
+    OSErr drop_at(FlavorType flavor, const std::string& bytes, Point local)
     {
-        const std::string path = file.string();
-        (void)AddDragItemFlavor(drag, 1, FOUR_CHAR_CODE("furl"), path.data(), Size(path.size()), 0);
+        (void)AddDragItemFlavor(drag, 1, flavor, bytes.data(), Size(bytes.size()), 0);
         Rect content {};
         GetWindowBounds(window, kWindowContentRgn, &content);
         const Point from { SInt16(content.top + 150), SInt16(content.left + 150) };
@@ -346,6 +421,20 @@ TEST_F(PreviewWellDrops, APictureDroppedOnAPreviewWellIsCataloguedButNoCellTakes
     for (SInt32 i = 0; i < 15; ++i)
         EXPECT_EQ(t->fillSeriesImages[i], 0u) << "cell " << i;
     EXPECT_FALSE(t->style.useFillSeriesSpec()) << "the text's series is left alone";
+}
+
+// TIFF image data let go over a preview well goes into the catalogue as a PNG.
+TEST_F(PreviewWellDrops, TiffImageDataDroppedOnAPreviewWellIsCataloguedAsAPng)
+{
+    text_target();
+    ControlRef well = lv::make_preview_well(window, Rect { 20, 20, 66, 68 }, 4, nullptr);
+    ASSERT_NE(well, nullptr);
+    ASSERT_EQ(drop_at(FOUR_CHAR_CODE("TIFF"), bytes_of(lv::test::fixture_path("panels/leaf.tif")), { 40, 40 }), noErr);
+    ASSERT_EQ(catalogue().images.size(), 1u);
+    EXPECT_EQ(catalogue().images.begin()->second.name, "DroppedVisImage 1.png");
+    std::string out;
+    EXPECT_EQ(lv::test::run_program({ "pngcheck", (fs::path(contents) / "DroppedVisImage 1.png").string() }, &out), 0)
+        << out;
 }
 
 } // namespace

@@ -118,6 +118,16 @@ def browsers_style_library(s):
         wait_until(lambda: not desk.popups(), 5, "the menu closes")
         chosen = page.shot("style-popup-chosen", key=True, settle=big_sample(browser))
         page.check_changed(opened, chosen, big_sample(browser), "the large sample of the entry chosen from the popup")
+    with s.step("the Font button chooses another font: the large sample shows the entry's letters in it"):
+        desk.click(*style_control(browser, 1, 90))
+        wait_until(desk.popups, 5, "the font menu pops up")
+        time.sleep(0.5)
+        page.shot("font-popup", key=True)
+        desk.key("Down", "Down", "Down", "Return")
+        wait_until(lambda: not desk.popups(), 5, "the menu closes")
+        lettered = page.shot("font-chosen", key=True, settle=big_sample(browser))
+        page.check_changed(chosen, lettered, big_sample(browser), "the large sample in the chosen font")
+        chosen = lettered
     with s.step("the slider makes the samples smaller: more of them fit in a row"):
         grid = Rect(browser.x, browser.y + STYLE_HEADER, browser.width - STYLE_SIDE, 120)
         x, y = style_control(browser, 1, 195)

@@ -34,13 +34,10 @@
 namespace {
 
 // The text of a grid's cell: a letter and a digit ("A0" … "Z9"), as a user labels a grid of
-// small boxes. Two letters fill a box of 20 × 16 at their own proportions; a long text
-// squeezed into the box would put its letters on top of one another, which no user
-// makes for a label, and would make every text render letter by letter.
-std::u16string grid_label(int i)
-{
-    return { char16_t(u'A' + (i / 10) % 26), char16_t(u'0' + i % 10) };
-}
+// small boxes. Two letters fill a box of 20 × 16 at their own proportions; a sentence
+// squeezed into the box would pile its letters on top of one another, which no user makes
+// for a label.
+std::u16string grid_label(int i) { return { char16_t(u'A' + (i / 10) % 26), char16_t(u'0' + i % 10) }; }
 
 struct Document {
     WindowControlBlock block {};

@@ -25,8 +25,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <optional>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 

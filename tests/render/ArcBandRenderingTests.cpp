@@ -108,15 +108,13 @@ TEST_F(ArcBandRendering, ACircleBandIsOpenOnlyWhereItsArcLeavesTheCircle)
         bool top, right, bottom, left; // covered at 0, 90, 180 and 270 degrees
     };
     const Open cases[] = {
-        { 0, 0, true, true, false, true },
-        { 0, 360, true, true, true, true },
-        { 45, 270, false, true, true, true },
-        { 135, 270, true, false, true, true },
+        { 0, 0, true, true, false, true },       { 0, 360, true, true, true, true },
+        { 45, 270, false, true, true, true },    { 135, 270, true, false, true, true },
         { 300, 120, true, false, false, false },
     };
     StyleSpec red;
     red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
-    const Rect frame { 20, 20, 220, 220 };
+    const Rect frame{ 20, 20, 220, 220 };
     for (const Open& c : cases) {
         PageWorld page({ 0, 0, 240, 240 });
         ObjectRecHandle h = make(kCirclePanelObject, frame, false);
@@ -136,7 +134,7 @@ TEST_F(ArcBandRendering, ACircleBandIsOpenOnlyWhereItsArcLeavesTheCircle)
         draw_all(page.world);
         Image img = page.image();
         write_png(test_output_dir() + "/open-" + std::to_string(c.start) + "-" + std::to_string(c.extent) + ".png",
-            img.view());
+                  img.view());
         auto covered_at = [&](double degrees) {
             const double a = degrees * M_PI / 180.0;
             const int x = int(std::lround(120 + 85 * std::sin(a))), y = int(std::lround(120 - 85 * std::cos(a)));

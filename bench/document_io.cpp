@@ -1,6 +1,6 @@
-// Opening and saving a document of 1,000 objects (texts, panels, frames and pictures in
-// the default style): the contents file built and read in memory, and a whole package
-// save through the working copy with its flushes and thumbnail (goal: at most 100 ms for
+// Opening and saving a document of 1,000 objects (texts labelling a grid, panels, circle
+// panels, frames and pictures in the default style): the contents file built and read in
+// memory, and a whole package save through the working copy with its flushes and thumbnail (goal: at most 100 ms for
 // each on this machine class), also for a document no window has drawn yet.
 #include "cocoa/CocoaController.h"
 #include "cocoa/text/ObjectTextBridge.h"
@@ -33,6 +33,12 @@
 
 namespace {
 
+// The text of a grid's cell: a letter and a digit ("A0" … "Z9"), as a user labels a grid of
+// small boxes. Two letters fill a box of 20 × 16 at their own proportions; a sentence
+// squeezed into the box would pile its letters on top of one another, which no user makes
+// for a label.
+std::u16string grid_label(int i) { return { char16_t(u'A' + (i / 10) % 26), char16_t(u'0' + i % 10) }; }
+
 struct Document {
     WindowControlBlock block {};
     std::string folder;
@@ -60,7 +66,7 @@ struct Document {
             unsigned kind = kinds[i % 5];
             NewObject(Rect { v, h, SInt16(v + 16), SInt16(h + 20) }, kind, nullptr, false, 0);
             if (kind == kTextObject)
-                lv::set_object_text(gTopObjectHandle, u"Lettrovane sample text");
+                lv::set_object_text(gTopObjectHandle, grid_label(i / 5));
             if (kind == kPictureObject) {
                 Handle pic = NewHandleClear(256);
                 (*gTopObjectHandle)->thePicHandle = pic;

@@ -7,6 +7,8 @@
 // (`/one_thread:1`, against memcpy on one thread) and once over the worker threads
 // (`/one_thread:0`, against a memcpy of the same bytes split over as many threads), and
 // the label of each run says which. `ratio_to_memcpy` is memcpy's time over the pass's.
+// `rss_mb` is the process's resident memory after the run: what the allocator keeps of the
+// blocks the passes freed, beside the scene's worlds.
 #include "model/CurrentObject.h"
 #include "model/ObjectRecords.h"
 #include "render/DrawObject.h"
@@ -23,9 +25,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -139,6 +144,15 @@ double seconds_of(auto&& fn)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
+// The resident memory of the process, in MiB.
+double resident_mib()
+{
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return double(resident) * double(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
 // memcpy of n bytes between the two 16-bit worlds: on the calling thread, or split into
 // equal pieces, one for each thread the passes use.
 void copy_bytes(std::size_t n, bool threaded)
@@ -192,6 +206,7 @@ void run(benchmark::State& state, std::size_t produced, auto&& op, auto&& prepar
                              : std::to_string(lv::parallel_thread_count()) + " threads vs memcpy on as many");
     state.counters["memcpy_ms"] = mc * 1e3;
     state.counters["ratio_to_memcpy"] = mc / best;
+    state.counters["rss_mb"] = resident_mib();
 }
 
 void run(benchmark::State& state, std::size_t produced, auto&& op)

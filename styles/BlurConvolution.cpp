@@ -185,12 +185,100 @@ bool has_avx2()
     static const bool avx2 = __builtin_cpu_supports("avx2");
     return avx2;
 }
+
+// The same sweep sixteen sums at a time where the processor has AVX-512: the sweep is
+// bound by its 32-bit multiplies (one a term, two in the rounding), which then do twice
+// the sums each. The arithmetic is the AVX2 version's, lane for lane; runs of whole
+// chunks (multiples of 16 samples) again leave no remainder.
+#define LV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+// g++ 12's own AVX-512 conversion intrinsics start from an undefined vector, which its
+// flow analysis reports as used uninitialised wherever they are inlined.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+LV_AVX512 inline __m512i load_lanes16(const UInt8* p)
+{
+    return _mm512_cvtepu8_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+}
+
+LV_AVX512 inline __m512i load_lanes16(const UInt16* p)
+{
+    return _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
+}
+
+// The low 8 or 16 bits of each quotient (the quotients fit them), as T(q) takes them.
+LV_AVX512 inline void store_lanes16(UInt8* out, __m512i q)
+{
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm512_cvtepi32_epi8(q));
+}
+
+LV_AVX512 inline void store_lanes16(UInt16* out, __m512i q)
+{
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi32_epi16(q));
+}
+
+// Rounding as Rounding::operator() does it, lane by lane, the comparisons unsigned.
+LV_AVX512 inline __m512i round_lanes16(__m512i sum, const Rounding& k)
+{
+    const __m512i scale = _mm512_set1_epi32(SInt32(k.scale));
+    const __m512i r = _mm512_add_epi32(sum, _mm512_set1_epi32(SInt32(k.half)));
+    __m512i q = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(r), _mm512_set1_ps(k.inverse)));
+    const __m512i one = _mm512_set1_epi32(1);
+    const __mmask16 up = _mm512_cmple_epu32_mask(_mm512_mullo_epi32(_mm512_add_epi32(q, one), scale), r);
+    q = _mm512_mask_add_epi32(q, up, q, one);
+    const __mmask16 down = _mm512_cmpgt_epu32_mask(_mm512_mullo_epi32(q, scale), r);
+    return _mm512_mask_sub_epi32(q, down, q, one);
+}
+
+template <bool first, bool last, int terms, typename T>
+LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, SInt32 count, Rounding k)
+{
+    const T* a[terms];
+    const T* b[terms];
+    __m512i tap[terms];
+    for (int i = 0; i < terms; ++i) {
+        a[i] = t.a[i];
+        b[i] = t.b[i];
+        tap[i] = _mm512_set1_epi32(t.tap[i]);
+    }
+    SInt32 x = 0;
+    for (; x + 16 <= count; x += 16) {
+        __m512i sum = first ? _mm512_setzero_si512() : _mm512_loadu_si512(acc + x);
+#pragma GCC unroll 4
+        for (int i = 0; i < terms; ++i)
+            sum = _mm512_add_epi32(
+                sum, _mm512_mullo_epi32(tap[i], _mm512_add_epi32(load_lanes16(a[i] + x), load_lanes16(b[i] + x))));
+        if constexpr (last)
+            store_lanes16(out + x, round_lanes16(sum, k));
+        else
+            _mm512_storeu_si512(acc + x, sum);
+    }
+    if (x < count)
+        sweep_terms<first, last, terms, T>(acc, out, t, x, count, k);
+}
+
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
+bool has_avx512()
+{
+    static const bool avx512 =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+    return avx512;
+}
 #endif
 
 template <bool first, bool last, int terms, typename T>
 void sweep(SInt32* acc, T* out, const SweepTerms<T>& t, SInt32 count, const Rounding& k)
 {
 #if defined(__x86_64__)
+    if (has_avx512()) {
+        sweep_terms_avx512<first, last, terms, T>(acc, out, t, count, k);
+        return;
+    }
     if (has_avx2()) {
         sweep_terms_avx2<first, last, terms, T>(acc, out, t, count, k);
         return;

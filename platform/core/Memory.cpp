@@ -21,6 +21,10 @@ namespace {
 // which took three times as long as the filling. Up to 64 MiB of freed memory stays with
 // the process, and blocks up to 16 MiB (mask and pixel buffers) come from that memory
 // rather than being mapped afresh each time. Set once, as the library loads.
+// Weighed again with bench/style_masks on one core: a 2000 × 2000 fill mask took 0.7-0.9 ms
+// with these settings and 2.2-4.0 ms with the allocator's own, while the resident memory
+// after the runs was the same within 0.3 MiB (38 MiB), and the peak of a cold 300 dpi
+// styled word (bench/render_styled) 110 MB either way.
 __attribute__((constructor)) void keep_freed_memory()
 {
     mallopt(M_TRIM_THRESHOLD, 64 << 20);

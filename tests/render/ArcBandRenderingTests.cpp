@@ -97,6 +97,58 @@ TEST_F(ArcBandRendering, AShortRoundEndedBandCoversTheBandItsFeedbackShows)
     EXPECT_TRUE(ImagesMatch("round-band", img.view(), golden.view(), 2));
 }
 
+// A circle panel's band runs clockwise from its start angle (0 at twelve o'clock) over its
+// extent and is open only over the rest of the circle: a new panel takes the arc settings
+// (225 degrees, 270 of them), so it is a ring open at the bottom, and a band of 360 degrees
+// is closed there. Each case reads the middle of the band at the four quarter points.
+TEST_F(ArcBandRendering, ACircleBandIsOpenOnlyWhereItsArcLeavesTheCircle)
+{
+    struct Open {
+        SInt16 start, extent; // 0: the settings a new panel takes
+        bool top, right, bottom, left; // covered at 0, 90, 180 and 270 degrees
+    };
+    const Open cases[] = {
+        { 0, 0, true, true, false, true },       { 0, 360, true, true, true, true },
+        { 45, 270, false, true, true, true },    { 135, 270, true, false, true, true },
+        { 300, 120, true, false, false, false },
+    };
+    StyleSpec red;
+    red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+    const Rect frame{ 20, 20, 220, 220 };
+    for (const Open& c : cases) {
+        PageWorld page({ 0, 0, 240, 240 });
+        ObjectRecHandle h = make(kCirclePanelObject, frame, false);
+        (*h)->set_overSampleRate(4);
+        apply_style(h, red);
+        PanelObjectData* p = lv::panel_data(h);
+        ASSERT_TRUE(p);
+        ASSERT_EQ(p->shape.IsCircleRec, 1);
+        if (c.extent == 0) {
+            EXPECT_EQ(p->shape.topPt1.v, 225);
+            EXPECT_EQ(p->shape.topPt1.h, 270);
+        } else {
+            p->shape.topPt1 = { c.start, c.extent };
+        }
+        p->shape.boundsR = frame;
+        p->shape.topPt2 = { 3000, 0 }; // 30 pixels thick: its middle 85 from the centre
+        draw_all(page.world);
+        Image img = page.image();
+        write_png(test_output_dir() + "/open-" + std::to_string(c.start) + "-" + std::to_string(c.extent) + ".png",
+                  img.view());
+        auto covered_at = [&](double degrees) {
+            const double a = degrees * M_PI / 180.0;
+            const int x = int(std::lround(120 + 85 * std::sin(a))), y = int(std::lround(120 - 85 * std::cos(a)));
+            return ((img.at(x, y) >> 8) & 0xFF) < 0x90;
+        };
+        const std::string which = "start " + std::to_string(c.start) + " extent " + std::to_string(c.extent);
+        EXPECT_EQ(covered_at(0), c.top) << which;
+        EXPECT_EQ(covered_at(90), c.right) << which;
+        EXPECT_EQ(covered_at(180), c.bottom) << which;
+        EXPECT_EQ(covered_at(270), c.left) << which;
+        (*h)->set_hidden(1); // out of the next case's drawing
+    }
+}
+
 // The edge tables hold the user's edge profile, which ramps and levels are mapped through;
 // an arc band is sampled into the same tables while its outline is built. Drawing it must
 // leave the profile as it was, or every later object is drawn through the arc's shape.

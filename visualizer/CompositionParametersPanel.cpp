@@ -76,7 +76,7 @@ void show_value(const PanelControl& c, double value)
     std::snprintf(text, sizeof text, p.type == CompositionPortType::index ? "%.0f" : "%.2f", value);
     CFStringRef s = CFStringCreateWithCString(nullptr, text, kCFStringEncodingUTF8);
     if (s) {
-        (void)SetControlTitleWithCFString(c.valueText, s);
+        (void)SetControlData(c.valueText, 0, kControlStaticTextCFStringTag, sizeof s, &s);
         CFRelease(s);
     }
 }

@@ -191,7 +191,13 @@ def visualizer_media(s):
         count = found.get("Raindrops", {}).get("DropCount")
         print(f"    parameters: {found}", flush=True)
         check(count == 40, f"the drop count kept in the defaults is {count}, not the slider's end (40)")
-        check(corner_share(desk, falling, more, view) > 0.01, "the rain did not change")
+        # More drops, and smaller: many more edges between a drop and the sky.
+        sky = Rect(view.x, view.y, 600, 120)
+
+        def edges(shot):
+            return sum(1 for row in desk.pixels(shot, sky) for a, b in zip(row, row[1:]) if abs(sum(a) - sum(b)) > 15)
+        print(f"    rain edges: {edges(falling)} before, {edges(more)} after", flush=True)
+        check(edges(more) > 2 * edges(falling), "the rain does not show the larger drop count")
         # Backdrop B's clouds come in by the blend; with A removed they are the backdrop.
         menu = hold_icon(desk, window, "media")
         choose_item(desk, menu, MENUS["media"], 10)

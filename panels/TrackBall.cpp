@@ -72,6 +72,14 @@ void TrackBall::setFocusedPortion(int portion)
         m_focusedPortion = portion;
 }
 
+bool TrackBall::tabKey(bool back)
+{
+    if (back ? m_focusedPortion <= 0 : m_focusedPortion >= 3)
+        return false;
+    m_focusedPortion += back ? -1 : 1;
+    return true;
+}
+
 void TrackBall::rotateAboutAxis(const float axis[3], float radians)
 {
     const float h = radians / 2, s = std::sin(h);

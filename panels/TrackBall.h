@@ -54,6 +54,9 @@ public:
     // x, y or z. A press on the ball takes it back to 0.
     int focusedPortion() const { return m_focusedPortion; }
     void setFocusedPortion(int portion);
+    // Tab moves the focus on to the next angle field, back-tab to the one before (from
+    // the x field back to the ball); false at the end, where the key passes on.
+    bool tabKey(bool back);
 
 private:
     void unproject(float x, float y, float out[3]) const;

@@ -47,15 +47,18 @@ AccessibleElement TrackBallAccessibility::element(int index) const
     return e;
 }
 
-// Only the axes report their angle; the angle fields take one but report none.
+// The axes and the angle fields report their angle (a field whose value changes is
+// announced, so it has one to read); the labels report none.
 bool TrackBallAccessibility::elementValue(int index, double* value) const
 {
-    if (index < kFirstAxis || index >= kFirstLabel)
+    const bool axis = index >= kFirstAxis && index < kFirstLabel;
+    const bool field = index >= kFirstAngleField && index < kElementCount;
+    if (!axis && !field)
         return false;
     if (m_update)
         m_update();
     if (value)
-        *value = double(angle_of(m_ball.orientation(), index - kFirstAxis));
+        *value = double(angle_of(m_ball.orientation(), axis ? index - kFirstAxis : index - kFirstAngleField));
     return true;
 }
 

@@ -1,7 +1,8 @@
 // The trackball control as assistive programs see it: a slider with nine elements, the
 // three axes (value indicators that report the angles about x, y and z), their three
-// labels and three angle fields. Setting an axis's or a field's value turns the ball to
-// that angle and sends the control's action; an angle field takes the keyboard focus.
+// labels and three angle fields. The axes and the fields report their angles; setting an
+// axis's or a field's value turns the ball to that angle and sends the control's action;
+// an angle field takes the keyboard focus.
 #pragma once
 
 #include "panels/TrackBall.h"

@@ -315,14 +315,19 @@ void Composition::feed_camera()
         m_cameraTried = true;
         m_camera = MediaSource::cameraSource();
     }
+    const double now = seconds_now();
+    std::shared_ptr<const MediaFrame> frame;
+    if (m_camera && m_camera->isNewImageAvailableForTime(now)) {
+        frame = m_camera->copyImageForTime(now);
+        // A device that gives no picture when it has one due was unplugged: the camera is
+        // gone until the effect is made again.
+        if (!frame)
+            m_camera.reset();
+    }
     const double connected = m_camera ? 1 : 0;
     for (std::size_t i = 0; i < m_effect.outputs.size(); ++i)
         if (m_effect.outputs[i].name == "CameraConnected")
             m_outputs[i] = connected;
-    const double now = seconds_now();
-    if (!m_camera || !m_camera->isNewImageAvailableForTime(now))
-        return;
-    std::shared_ptr<const MediaFrame> frame = m_camera->copyImageForTime(now);
     if (!frame || frame->width <= 0 || frame->height <= 0
         || frame->words.size() < std::size_t(frame->width) * std::size_t(frame->height))
         return;

@@ -20,6 +20,9 @@ constexpr const char* kSlotTitles[kMediaSlotCount] = { "Backdrop A", "Backdrop B
     "Label 1", "Label 2", "Label 3", "Label 4", "Label 5", "Label 6" };
 
 bool is_label(MediaSlot slot) { return slot >= MediaSlot::label1; }
+
+// The side of the square textures the slots' pass-through compositions draw into.
+constexpr int kSlotTextureSide = 1024;
 int label_of(MediaSlot slot) { return int(slot) - int(MediaSlot::label1); }
 
 const char kLabelVertex[] = R"(#version 120
@@ -199,6 +202,9 @@ void VisualizerMedia::takeMediaSource(MediaSlot slot, std::unique_ptr<MediaSourc
     }
     s.pending.reset();
     s.renderDue = false;
+    // The slot's composition lets the old source's last frame go.
+    if (Composition* shown = m_slotCompositions[std::size_t(slot)].get())
+        (void)shown->setImageForInputKey("SourceA", {});
     if (!c)
         return;
     // The slot's eye goes on.
@@ -231,6 +237,8 @@ void VisualizerMedia::clear(MediaSlot slot)
     s.pending.reset();
     s.renderDue = false;
     s.width = s.height = 0;
+    if (Composition* shown = m_slotCompositions[std::size_t(slot)].get())
+        (void)shown->setImageForInputKey("SourceA", {});
 }
 
 void VisualizerMedia::retire(std::unique_ptr<MediaSource> source)
@@ -250,10 +258,61 @@ std::uint32_t VisualizerMedia::texture(MediaSlot slot) const
 {
     if (int(slot) < 0 || int(slot) >= kMediaSlotCount)
         return 0;
+    return shown_image(slot).texture;
+}
+
+const Composition* VisualizerMedia::slotComposition(MediaSlot slot) const
+{
+    const int i = int(slot);
+    return i >= int(MediaSlot::reflection) && i < kMediaSlotCount ? m_slotCompositions[std::size_t(i)].get() : nullptr;
+}
+
+Composition* VisualizerMedia::slot_composition(MediaSlot slot)
+{
+    const int i = int(slot);
+    if (i < int(MediaSlot::reflection) || i >= kMediaSlotCount)
+        return nullptr;
+    std::unique_ptr<Composition>& c = m_slotCompositions[std::size_t(i)];
+    if (!c) {
+        const std::string shipped = Composition::bundledCompositionPath("ZQNotMixer");
+        c = shipped.empty() ? nullptr : Composition::compositionWithFile(shipped);
+        if (!c)
+            c = Composition::compositionNamed("ZQNotMixer");
+    }
+    return c.get();
+}
+
+CompositionImage VisualizerMedia::shown_image(MediaSlot slot) const
+{
     const Slot& s = m_slots[std::size_t(slot)];
-    if (s.source && s.source->composition())
-        return s.source->composition()->texture();
-    return s.source ? s.texture : 0;
+    const CompositionImage picture = image_of(s);
+    const Composition* shown = slotComposition(slot);
+    // A composition that has not drawn this picture yet (or cannot draw) leaves the
+    // picture as it is.
+    if (!picture.texture || !shown || !shown->texture() || shown->needsRender())
+        return picture;
+    return { shown->texture(), shown->width(), shown->height(), picture.generation };
+}
+
+void VisualizerMedia::render_slot_compositions()
+{
+    for (int i = int(MediaSlot::reflection); i < kMediaSlotCount; ++i) {
+        const Slot& s = m_slots[std::size_t(i)];
+        const CompositionImage picture = image_of(s);
+        if (!picture.texture)
+            continue;
+        Composition* shown = slot_composition(MediaSlot(i));
+        if (!shown)
+            continue;
+        (void)shown->setImageForInputKey("SourceA", picture);
+        // A composition source mirrors in its own frame; any other source that may
+        // mirror (the camera) is mirrored here.
+        (void)shown->setValueForInputKey("ZQMirror", !s.source->composition() && s.source->mirror() ? 1 : 0);
+        // Still pictures pass once: a frame is drawn only when the picture or the mirror
+        // changed.
+        if (shown->needsRender())
+            (void)shown->renderAtTime(clock(), kSlotTextureSide, kSlotTextureSide);
+    }
 }
 
 CompositionImage VisualizerMedia::image_of(const Slot& s)
@@ -299,6 +358,7 @@ void VisualizerMedia::uploadPending()
                 s.width = c->width();
                 s.height = c->height();
                 ++s.generation;
+                source->frameRendered();
             }
             continue;
         }
@@ -326,6 +386,7 @@ void VisualizerMedia::uploadPending()
         }
         s.pending.reset();
     }
+    render_slot_compositions();
 }
 
 void VisualizerMedia::drawBackdrop(const VisualizerControls& c)
@@ -393,8 +454,7 @@ void VisualizerMedia::drawLabels(const VisualizerControls& c, const Exhibit& mod
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     for (int i = 0; i < 6; ++i) {
-        const Slot& s = m_slots[std::size_t(int(MediaSlot::label1) + i)];
-        const CompositionImage picture = image_of(s);
+        const CompositionImage picture = shown_image(MediaSlot(int(MediaSlot::label1) + i));
         if (!picture.texture || !c.labelVisible[std::size_t(i)])
             continue;
         render.texture = picture.texture;
@@ -413,6 +473,9 @@ void VisualizerMedia::releaseGL()
     release_retired();
     if (m_mixer)
         m_mixer->releaseGL();
+    for (std::unique_ptr<Composition>& shown : m_slotCompositions)
+        if (shown)
+            shown->releaseGL();
     for (Slot& s : m_slots) {
         if (Composition* c = s.source ? s.source->composition() : nullptr) {
             c->releaseGL();
@@ -440,4 +503,6 @@ void VisualizerMedia::reset()
     }
     m_retired.clear();
     m_mixer.reset();
+    for (std::unique_ptr<Composition>& shown : m_slotCompositions)
+        shown.reset();
 }

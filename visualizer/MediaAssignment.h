@@ -53,11 +53,15 @@ public:
     void drawBackdrop(const VisualizerControls& controls);
     // The backdrop's mixer (null until the backdrop first shows media).
     const Composition* backdropMixer() const { return m_mixer.get(); }
+    // The pass-through composition of the reflection, the orbiting surface or a label
+    // (null for the backdrops, and until the slot first shows a picture).
+    const Composition* slotComposition(MediaSlot slot) const;
     // After the model (same matrices): each visible label slot's picture on the model in
     // its label rectangle.
     void drawLabels(const VisualizerControls& controls, const Exhibit& model, float fade);
-    // The texture a slot's pictures go to (a composition's own; 0 until its first
-    // picture); for the exhibits that draw the reflection and the orbiting object.
+    // The texture a slot shows (0 until its first picture): the frame of the slot's
+    // pass-through composition, for the exhibits that draw the reflection and the
+    // orbiting object; a backdrop's picture.
     std::uint32_t texture(MediaSlot slot) const;
     // Frees the textures and the program (the view's context current).
     void releaseGL();
@@ -74,7 +78,15 @@ private:
         std::uint64_t generation = 0;
         bool renderDue = false;
     };
+    // The slot's newest picture as its source gives it.
     static CompositionImage image_of(const Slot& slot);
+    // What the slot shows: for the reflection, the orbiting surface and the labels the
+    // frame their pass-through composition drew from the picture (mirrored for a camera
+    // that is set so); for the backdrops (mixed by the mixer) the picture itself.
+    CompositionImage shown_image(MediaSlot slot) const;
+    // Draws the pass-through compositions whose picture or mirror changed.
+    void render_slot_compositions();
+    Composition* slot_composition(MediaSlot slot);
     // A source leaving a slot: its composition's GL objects are freed the next time the
     // context is current.
     void retire(std::unique_ptr<MediaSource> source);
@@ -82,6 +94,8 @@ private:
     std::array<Slot, kMediaSlotCount> m_slots;
     std::vector<std::unique_ptr<MediaSource>> m_retired;
     std::unique_ptr<Composition> m_mixer;
+    // The pass-through composition of each slot after the backdrops (made on first use).
+    std::array<std::unique_ptr<Composition>, kMediaSlotCount> m_slotCompositions;
     std::unique_ptr<Exhibit> m_labelRender;
 };
 

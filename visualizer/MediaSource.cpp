@@ -1,9 +1,12 @@
 #include "visualizer/MediaSource.h"
 
+#include "cocoa/text/PlainFunctionBridge.h"
 #include "foundation/ResetRegistry.h"
 #include "platform/media/MovieReader.h"
 #include "platform/media/RasterFiles.h"
 #include "visualizer/Composition.h"
+#include "visualizer/CompositionParameters.h"
+#include "visualizer/ZQVisualizer.h"
 
 #include <algorithm>
 #include <cctype>
@@ -201,6 +204,8 @@ std::unique_ptr<CompositionSource> CompositionSource::open(const std::string& pa
     std::unique_ptr<Composition> c = Composition::compositionWithFile(path);
     if (!c)
         return nullptr;
+    // The values the parameter panel keeps for compositions of this name.
+    ApplyStoredCompositionParameters(*c);
     std::unique_ptr<CompositionSource> source(new CompositionSource(path, std::move(c)));
     // The camera's composition stands for the camera wherever it is shown.
     if (source->m_composition->name() == "ZQCamera")
@@ -208,7 +213,19 @@ std::unique_ptr<CompositionSource> CompositionSource::open(const std::string& pa
     return source;
 }
 
-bool CompositionSource::isNewImageAvailableForTime(double) { return !freezeFrame() && m_composition->needsRender(); }
+bool CompositionSource::isNewImageAvailableForTime(double)
+{
+    return !freezeFrame() && !gCompositionRenderingSuspended && m_composition->needsRender();
+}
+
+void CompositionSource::frameRendered()
+{
+    double connected = 0;
+    const bool now = m_composition->valueForOutputKey("CameraConnected", &connected) && connected != 0;
+    if (m_cameraWasConnected && !now)
+        ZQVisualizer::setSomeMediaSourceHasBeenChanged();
+    m_cameraWasConnected = now;
+}
 
 double CompositionSource::compositionTime(double seconds)
 {

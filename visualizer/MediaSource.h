@@ -89,8 +89,9 @@ private:
 const std::vector<std::string>& MediaSourceExtensions(MediaSourceKind kind);
 
 // A composition: one of the shipped descriptors. It has a new frame whenever its effect
-// would draw a different one (never while frozen); the render loop draws it into its
-// texture with a context current.
+// would draw a different one (never while frozen, nor while the program suspends the
+// rendering of compositions behind a modal window or while quitting); the render loop
+// draws it into its texture with a context current.
 class CompositionSource : public MediaSource {
 public:
     ~CompositionSource() override;
@@ -102,11 +103,18 @@ public:
     Composition* composition() override { return m_composition.get(); }
     // The effect's time for the clock's: 0 at the first frame.
     double compositionTime(double seconds);
+    // After each frame drawn: reads the effect's "CameraConnected" output (false for an
+    // effect without one); a camera that was connected at this source's last frame and
+    // is no longer tells the controller that a media source changed. (Each source keeps
+    // its own last state: a camera beside another composition would otherwise announce
+    // a change at every frame.)
+    void frameRendered();
 
 private:
     CompositionSource(std::string path, std::unique_ptr<Composition> composition);
     std::unique_ptr<Composition> m_composition;
     double m_startTime = -1;
+    bool m_cameraWasConnected = false;
 };
 
 // A movie or camera source: pictures at the reader's rate, by the clock.

@@ -27,6 +27,9 @@ public:
     // Draws one frame of width by height pixels; false without OpenGL (the frame is then
     // empty). The artwork texture is remade first when the document asks for it.
     bool renderFrame(int width, int height);
+    // The view's own context (null until the first frame), for reading back what a
+    // frame left in its textures.
+    AGLContext context() const { return m_context; }
     // The last frame: width × height premultiplied words, top row first.
     const std::vector<std::uint32_t>& frameWords() const { return m_frame; }
     int frameWidth() const { return m_width; }

@@ -2,6 +2,8 @@
 // when a command or a label's picture row is chosen.
 #include "visualizer/ZQVisualizer.h"
 
+#include "visualizer/CompositionParameters.h"
+
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/WindowControlBlock.h"
@@ -141,6 +143,9 @@ void ZQVisualizer::performCommand(VisualizerCommand command)
         break;
     case VisualizerCommand::snapshot: snapshotCommand(); break;
     case VisualizerCommand::exportLabelImages: exportLabelImagesCommand(); break;
+    case VisualizerCommand::compositionParameters:
+        ShowCompositionParametersPanel();
+        return;
     case VisualizerCommand::package:
     case VisualizerCommand::shaderDemonstration:
     case VisualizerCommand::separator: return;
@@ -156,6 +161,7 @@ void ZQVisualizer::chooseLabelImage(int label, int row)
     if (label < 0 || label >= kVisualizerLabelCount)
         return;
     const std::size_t k = std::size_t(label);
+    setSomeMediaSourceHasBeenChanged();
     if (row == kLabelImageNone) {
         SetVisualizerLabelImage(label, nullptr);
         m_controls.labelVisible[k] = false;

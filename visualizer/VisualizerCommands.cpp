@@ -24,6 +24,7 @@ const VisualizerCommandItem kItems[] = {
     { "Snapshot Without Background…", VisualizerCommand::snapshotWithoutBackground },
     { "Snapshot With Background…", VisualizerCommand::snapshotWithBackground },
     { "Export Label Artwork…", VisualizerCommand::exportLabelImages },
+    { "Composition Parameters…", VisualizerCommand::compositionParameters },
     { "-", VisualizerCommand::separator },
     { "Orbit", VisualizerCommand::orbit },
     { "-", VisualizerCommand::separator },

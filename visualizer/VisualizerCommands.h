@@ -19,8 +19,9 @@ enum class VisualizerCommand {
     snapshotWithoutBackground,
     snapshotWithBackground,
     exportLabelImages,
+    compositionParameters, // the panel of the compositions' parameters
     orbit,
-    package,             // the package back in the view in place of a demonstration
+    package, // the package back in the view in place of a demonstration
     shaderDemonstration, // one of the shader demonstrations in place of the package
     separator,
 };

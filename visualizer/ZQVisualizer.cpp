@@ -9,12 +9,13 @@
 #include "panels/TrackBallAccessibility.h"
 #include "platform/gl/OpenGL.h"
 #include "platform/quickdraw/QDOffscreen.h"
+#include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Events.h"
-#include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Navigation.h"
 #include "platform/toolbox/Sound.h"
+#include "tools/OverlayWindow.h"
 #include "visualizer/MediaAssignment.h"
 #include "visualizer/MediaPackage.h"
 #include "visualizer/OpenGLView.h"
@@ -37,6 +38,21 @@ void tear_down_visualizer() { ZQVisualizer::sharedZQVisualizer()->tearDown(); }
 const lv::RegisterReset g_reset_visualizer("3D visualizer", 48, tear_down_visualizer);
 
 void tick(EventLoopTimerRef, void*) { ZQVisualizer::sharedZQVisualizer()->renderTick(); }
+
+// Set when a media source changed on its own or a label's picture was chosen; the tick
+// that finds label media clears it and redraws the document.
+UInt8 g_someMediaSourceHasBeenChanged = 0;
+const lv::RegisterReset g_reset_media_changed("visualizer media changed", 60,
+                                              [] { g_someMediaSourceHasBeenChanged = 0; });
+
+bool any_label_media()
+{
+    const VisualizerMedia& media = SharedVisualizerMedia();
+    for (int i = 0; i < 6; ++i)
+        if (media.source(MediaSlot(int(MediaSlot::label1) + i)))
+            return true;
+    return false;
+}
 
 // The frame painted into the window: the view's words as a world over them.
 void paint_frame(WindowRef window, const OpenGLView& view)
@@ -293,6 +309,13 @@ OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
         if (GetEventParameter(event, kEventParamKeyCode, typeUInt32, nullptr, sizeof code, nullptr, &code) != noErr)
             return eventNotHandledErr;
         (void)GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof modifiers, nullptr, &modifiers);
+        char typed = 0;
+        (void)GetEventParameter(event, kEventParamKeyMacCharCodes, typeChar, nullptr, sizeof typed, nullptr, &typed);
+        // Tab (a shifted one, or the back-tab character, goes back).
+        enum : UInt32 { kKeyTab = 0x30 };
+        if (code == kKeyTab || typed == 9 || typed == 25)
+            return v->tabFocus(typed == 25 || (modifiers & shiftKey) != 0) ? OSStatus(noErr)
+                                                                           : OSStatus(eventNotHandledErr);
         return v->turnByKey(code, (modifiers & optionKey) != 0) ? noErr : eventNotHandledErr;
     }
     default:
@@ -307,6 +330,10 @@ ZQVisualizer* ZQVisualizer::sharedZQVisualizer()
     static ZQVisualizer visualizer;
     return &visualizer;
 }
+
+void ZQVisualizer::setSomeMediaSourceHasBeenChanged() { g_someMediaSourceHasBeenChanged = 1; }
+bool ZQVisualizer::someMediaSourceHasBeenChanged() { return g_someMediaSourceHasBeenChanged != 0; }
+void ZQVisualizer::clearSomeMediaSourceHasBeenChanged() { g_someMediaSourceHasBeenChanged = 0; }
 
 ZQVisualizer::ZQVisualizer() = default;
 
@@ -325,6 +352,8 @@ void ZQVisualizer::tearDown()
         DisposeWindow(m_window);
     m_window = nullptr;
     m_pane = nullptr;
+    // A window made again starts with the keyboard on the ball.
+    m_ball.setFocusedPortion(0);
     m_widgets.clear();
     m_modelName = nullptr;
     m_colourWells = {};
@@ -798,6 +827,12 @@ void ZQVisualizer::renderTick()
         redraw();
     if (exporting && m_view)
         VisualizerExportFrame(*m_view);
+    // Only label media asks for the document: its template shows the labels' pictures.
+    if (g_someMediaSourceHasBeenChanged && any_label_media()) {
+        clearSomeMediaSourceHasBeenChanged();
+        if (gCurDocControlBlock)
+            RedrawDocumentWindowAndOverlay(gCurDocControlBlock);
+    }
 }
 
 void ZQVisualizer::redraw()
@@ -850,6 +885,17 @@ bool ZQVisualizer::turnByKey(UInt32 keyCode, bool option)
     syncCurrentExhibitWithUI();
     redraw();
     setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
+    return true;
+}
+
+bool ZQVisualizer::tabFocus(bool back)
+{
+    if (!m_ball.tabKey(back))
+        return false;
+    const int portion = m_ball.focusedPortion();
+    PostAccessibilityFocusChanged(m_pane, portion ? TrackBallAccessibility::kFirstAngleField + portion - 1 : -1);
+    if (m_pane)
+        HIViewSetNeedsDisplay(m_pane, true);
     return true;
 }
 

@@ -23,6 +23,12 @@ class ZQVisualizer {
 public:
     // The one visualizer, made on first use (no window, no GL).
     static ZQVisualizer* sharedZQVisualizer();
+    // A media source changed behind the controls' back (the camera went away) or a
+    // label's picture row was chosen: the next tick with label media redraws the document,
+    // whose template shows the labels' pictures.
+    static void setSomeMediaSourceHasBeenChanged();
+    static bool someMediaSourceHasBeenChanged();
+    static void clearSomeMediaSourceHasBeenChanged();
     ~ZQVisualizer();
 
     // The visualizer's floating window; none until makeWindow.
@@ -59,6 +65,10 @@ public:
     // The arrow keys turn the model as the trackball's keys do (π/48 a press, with Option
     // about the axis towards the viewer); true when the key was an arrow.
     bool turnByKey(UInt32 keyCode, bool option);
+    // Tab and back-tab move the keyboard focus among the ball and its three angle fields
+    // (as assistive programs see them); false when the focus is at the end (the key
+    // passes on).
+    bool tabFocus(bool back);
     // Writes the view's snapshot (straight alpha, cropped) as a PNG; noErr on success.
     OSErr saveSnapshot(const char* path);
     // The panel's Snapshot button: asks where, then writes the snapshot there.

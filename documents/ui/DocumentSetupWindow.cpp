@@ -2,6 +2,7 @@
 // is open and keeps the result on OK or puts back the record it started from on Cancel.
 #include "documents/ui/DocumentSetupDialog.h"
 
+#include "cocoa/CocoaServices.h"
 #include "documents/records/PageSetupRecord.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/MeasurementUnits.h"
@@ -745,11 +746,15 @@ Boolean DocumentSetupDialog()
         SysBeep(1);
         return false;
     }
+    // Composition media deliver no frames while the dialog is up.
+    SuspendCompositionRendering();
     s_block = gCurDocControlBlock;
     const DocTemplate saved = gCurDocTemplate;
     s_dialog = GetNewDialog(kSetupDialogID, nullptr, WindowRef(-1));
-    if (!s_dialog)
+    if (!s_dialog) {
+        ResumeCompositionRendering();
         return false;
+    }
     InitCursor();
     SetPort(GetWindowPort(GetDialogWindow(s_dialog)));
     for (DialogItemIndex item = kFirstUserItem; item <= kLastUserItem; ++item) {
@@ -827,6 +832,7 @@ Boolean DocumentSetupDialog()
     s_retainedTemplateImage = nullptr;
     s_widthSelected = false;
     s_block = nullptr;
+    ResumeCompositionRendering();
     if (parent)
         SetPort(GetWindowPort(parent));
     return ok;

@@ -191,11 +191,14 @@ OSErr HandlePrintDocumentsAppleEvent(const AppleEvent* event, AppleEvent*, SRefC
 
 OSErr HandleQuitAppleEvent(const AppleEvent*, AppleEvent* reply, SRefCon)
 {
+    // No movie or composition frame is drawn while quitting (nor after: the program ends).
+    SuspendCompositionRendering();
     OSErr err = QuitApplication();
     if (err == userCanceledErr) {
         SInt32 number = userCanceledErr;
         AEPutParamPtr(reply, keyErrorNumber, typeSInt32, &number, sizeof number);
         AEPutParamPtr(reply, keyErrorString, typeChar, "User canceled", 13);
+        ResumeCompositionRendering();
         return userCanceledErr;
     }
     gQuitRequested = 1;

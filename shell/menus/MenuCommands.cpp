@@ -74,6 +74,14 @@ SInt32 s_last = 0;
 
 void close_editor() { CloseCocoaTextEditor(true); }
 
+// Composition media deliver no frames while a command's modal window is up.
+struct CompositionsSuspended {
+    CompositionsSuspended() { SuspendCompositionRendering(); }
+    ~CompositionsSuspended() { ResumeCompositionRendering(); }
+    CompositionsSuspended(const CompositionsSuspended&) = delete;
+    CompositionsSuspended& operator=(const CompositionsSuspended&) = delete;
+};
+
 // Runs a sheet that was started on the current document's window until it ends.
 void run_sheet(OSErr started)
 {
@@ -91,6 +99,7 @@ ScalingScrollerData* current_scroller()
 void application_menu(SInt16 item)
 {
     if (item == 1) {
+        const CompositionsSuspended bracket;
         close_editor();
         ShowAboutWindow(false);
         return;
@@ -168,10 +177,12 @@ void file_menu(SInt16 item)
     if (text_document_item(item))
         return;
     switch (item) {
-    case kFileNewItem:
+    case kFileNewItem: {
+        const CompositionsSuspended bracket;
         close_editor();
         NewDocument(true);
         break;
+    }
     case kFileOpenItem:
     case kFileOpenTemplateItem:
     case kFileImportItem:
@@ -196,11 +207,14 @@ void file_menu(SInt16 item)
         close_editor();
         (void)SaveCurrentDocumentAs();
         break;
-    case kFileRevertItem:
+    case kFileRevertItem: {
+        const CompositionsSuspended bracket;
         close_editor();
         (void)RevertCurrentDocument();
         break;
+    }
     case kFilePrintItem: {
+        const CompositionsSuspended bracket;
         close_editor();
         // Failed jobs have been reported. The answers are taken in the command's order:
         // the system's print dialog (the job as it stands, there being no such dialog
@@ -229,12 +243,14 @@ void file_menu(SInt16 item)
             run_sheet(OSErr(RunExportDialog(gCurDocControlBlock, 0,
                 item == kFileSavePdfItem ? FOUR_CHAR_CODE("PDFf") : FOUR_CHAR_CODE("PICT"))));
         break;
-    case kFilePageSetupItem:
+    case kFilePageSetupItem: {
+        const CompositionsSuspended bracket;
         close_editor();
         GetDefaultPageRect(&gDefaultPageSetup.pageRect);
         if (gCurDocControlBlock)
             (void)RunPageSetup(gCurDocControlBlock); // its failure has been reported
         break;
+    }
     case kFileDocumentSetupItem:
         document_setup_command();
         break;

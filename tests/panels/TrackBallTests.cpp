@@ -92,3 +92,20 @@ TEST(TrackBall, OneAngleIsReplacedAndAPressTakesTheFocusBackToTheBall)
     ball.mouseDown(50, 50);
     EXPECT_EQ(ball.focusedPortion(), 0);
 }
+
+TEST(TrackBall, TabWalksTheAngleFieldsAndPassesOnAtEitherEnd)
+{
+    TrackBall ball;
+    // From each focus, what tab and back-tab do: the new focus, or -1 where the key passes on.
+    const struct {
+        int from, afterTab, afterBackTab;
+    } cases[] = { { 0, 1, -1 }, { 1, 2, 0 }, { 2, 3, 1 }, { 3, -1, 2 } };
+    for (const auto& k : cases) {
+        for (bool back : { false, true }) {
+            ball.setFocusedPortion(k.from);
+            const int expected = back ? k.afterBackTab : k.afterTab;
+            EXPECT_EQ(ball.tabKey(back), expected >= 0) << k.from << (back ? " back-tab" : " tab");
+            EXPECT_EQ(ball.focusedPortion(), expected >= 0 ? expected : k.from) << k.from;
+        }
+    }
+}

@@ -83,7 +83,8 @@ def choose_popup_item(s, desk, window, at, downs, label=None):
 
 # The Commands menu's items, as Down steps from its first (separators are stepped over).
 COMMANDS = {"Spin Right": 0, "Spin Left": 1, "Stationary": 2, "Wireframe": 3, "Factory Defaults": 4,
-            "Export Label Artwork": 11, "Orbit": 12, "Package": 13, "Bumpmap": 14, "Earth": 17, "Gooch": 21}
+            "Export Label Artwork": 11, "Composition Parameters": 12, "Orbit": 13, "Package": 14, "Bumpmap": 15,
+            "Earth": 18, "Gooch": 22}
 
 
 def hold_icon(desk, window, at):

@@ -2,8 +2,9 @@
 (a click picks the family's model, holding one offers its variants), a movie put on the
 box's label from the media button, where it plays, the camera on the backdrop (FFmpeg's
 generated test picture stands in for a camera here), the rain and cloud compositions on
-backdrops A and B, a picture the box reflects, the orbiting object's own surface, and the
-snapshot button's live QuickTime and DV exports, checked with ffprobe."""
+backdrops A and B, the composition parameters panel changing the rain, a picture the box
+reflects, the orbiting object's own surface, and the snapshot button's live QuickTime and DV
+exports, checked with ffprobe."""
 
 import os
 import plistlib
@@ -21,6 +22,9 @@ from scenario_visualizer import (COMMANDS, COMMANDS_POPUP, DOCUMENT_SETUP_ITEM, 
 COLUMN_X = 640 + 4 + 20
 ICONS = {"controls": 28, "plane": 72, "box": 116, "bag": 160, "can": 204, "bottle": 248, "jar": 292,
          "media": 360, "snapshot": 428}
+# The composition parameters panel: its first row's centre and its sliders' span.
+PANEL_FIRST_ROW_Y = 42
+PANEL_SLIDER_X = (130, 290)
 # The menus' rows: "n" an item, "-" a separator.
 MENUS = {
     "bottle": "nnn",
@@ -163,6 +167,37 @@ def visualizer_media(s):
               f"{changed_share(desk, rain, falling, view):.4f} of the view moved", flush=True)
         check(corner_share(desk, camera, rain, view) > 0.3, "the backdrop does not show the rain")
         check(changed_share(desk, rain, falling, view) > 0.002, "the rain does not fall")
+    with s.step("the composition parameters panel sets the rain's drop count, kept in the defaults"):
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Composition Parameters"])
+        panel = window_named(desk, "Composition Parameters")
+        time.sleep(0.8)
+        s.shot(desk, "composition-parameters")
+        # The drop count's slider (2 to 40, at 12): its thumb dragged to the right end.
+        y = panel.client.y + PANEL_FIRST_ROW_Y
+        desk.run("xdotool", "mousemove", "--sync", str(panel.client.x + PANEL_SLIDER_X[0] + 42), str(y),
+                 "mousedown", "1", "mousemove", str(panel.client.x + PANEL_SLIDER_X[1] + 20), str(y), "sleep", "0.3",
+                 "mouseup", "1")
+        time.sleep(1.5)
+        more = s.shot(desk, "more-raindrops")
+        desk.click(panel.frame.right - 12, panel.frame.y + 9)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Composition Parameters"], 5,
+                   "the panel hides")
+        found = {}
+        for root, _, files in os.walk(os.path.join(desk.home, ".config")):
+            for f in files:
+                if f.endswith(".plist"):
+                    with open(os.path.join(root, f), "rb") as handle:
+                        found.update(plistlib.load(handle).get("settings", {}))
+        count = found.get("Raindrops", {}).get("DropCount")
+        print(f"    parameters: {found}", flush=True)
+        check(count == 40, f"the drop count kept in the defaults is {count}, not the slider's end (40)")
+        # More drops, and smaller: many more edges between a drop and the sky.
+        sky = Rect(view.x, view.y, 600, 120)
+
+        def edges(shot):
+            return sum(1 for row in desk.pixels(shot, sky) for a, b in zip(row, row[1:]) if abs(sum(a) - sum(b)) > 15)
+        print(f"    rain edges: {edges(falling)} before, {edges(more)} after", flush=True)
+        check(edges(more) > 2 * edges(falling), "the rain does not show the larger drop count")
         # Backdrop B's clouds come in by the blend; with A removed they are the backdrop.
         menu = hold_icon(desk, window, "media")
         choose_item(desk, menu, MENUS["media"], 10)

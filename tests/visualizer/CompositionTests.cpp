@@ -4,11 +4,19 @@
 // (the backdrop mixer mixes its two sources by the blend, the camera shows the capture
 // device), with the reflection and the orbiting object taking their slots' pictures.
 #include "visualizer/Composition.h"
+#include "visualizer/CompositionParameters.h"
 #include "visualizer/MediaAssignment.h"
 #include "visualizer/MediaSource.h"
 #include "visualizer/OpenGLView.h"
+#include "visualizer/ZQVisualizer.h"
 
+#include "cocoa/text/PlainFunctionBridge.h"
+
+#include "platform/cf/CFDictionary.h"
+#include "platform/cf/CFPreferences.h"
+#include "platform/cf/CFString.h"
 #include "platform/files/Bundle.h"
+#include "platform/gl/AGL.h"
 #include "platform/gl/GLSL.h"
 #include "platform/media/RasterFiles.h"
 #include "support/DocumentFixture.h"
@@ -273,4 +281,199 @@ TEST_F(ShippedCompositions, TheModelReflectsItsSlotsPictureAndTheOrbitingObjectW
     EXPECT_GT(blue, 100);
     media.reset();
     view.releaseGL();
+}
+
+TEST_F(ShippedCompositions, CompositionsHoldTheirFramesWhileTheProgramSuspendsThem)
+{
+    VisualizerMedia& media = SharedVisualizerMedia();
+    media.takeMediaSource(MediaSlot::backdropB,
+                          MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("Raindrops")), nullptr);
+    media.takeMediaSource(MediaSlot::label1, MediaSource::mediaSourceWithFile(write_picture("still.png", 0xFF20A040u)),
+                          nullptr);
+    MediaSource* rain = media.source(MediaSlot::backdropB);
+    MediaSource* still = media.source(MediaSlot::label1);
+    ASSERT_TRUE(rain && still);
+    SuspendCompositionRendering();
+    EXPECT_FALSE(rain->isNewImageAvailableForTime(VisualizerMedia::clock())) << "no composition frame behind a dialog";
+    EXPECT_TRUE(still->isNewImageAvailableForTime(VisualizerMedia::clock())) << "a picture is not a composition";
+    ResumeCompositionRendering();
+    EXPECT_TRUE(rain->isNewImageAvailableForTime(VisualizerMedia::clock()));
+}
+
+// The camera's composition reports whether a camera is there; one that goes away (here
+// a generated picture that ends after a few frames) tells the controller once, and a
+// composition without a camera beside it announces nothing.
+TEST_F(ShippedCompositions, ACameraThatGoesAwayIsAnnouncedOnce)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    setenv("LV_CAMERA_DEVICE", "lavfi:testsrc2=size=64x48:rate=30:duration=0.2", 1);
+    VisualizerControls controls;
+    OpenGLView view;
+    view.mediaControls = &controls;
+    VisualizerMedia& media = SharedVisualizerMedia();
+    media.takeMediaSource(MediaSlot::label1,
+                          MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("ZQCamera")), &controls);
+    media.takeMediaSource(MediaSlot::label2,
+                          MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("Raindrops")),
+                          &controls);
+    Composition* camera = media.source(MediaSlot::label1)->composition();
+    ASSERT_TRUE(camera);
+    ZQVisualizer::clearSomeMediaSourceHasBeenChanged();
+    int notices = 0, connectedFrames = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        (void)media.feed(VisualizerMedia::clock() + frame);
+        ASSERT_TRUE(view.renderFrame(64, 48));
+        double connected = 0;
+        ASSERT_TRUE(camera->valueForOutputKey("CameraConnected", &connected));
+        connectedFrames += connected != 0 ? 1 : 0;
+        if (ZQVisualizer::someMediaSourceHasBeenChanged()) {
+            ++notices;
+            EXPECT_EQ(connected, 0.0) << "announced when the camera went";
+            ZQVisualizer::clearSomeMediaSourceHasBeenChanged();
+        }
+    }
+    unsetenv("LV_CAMERA_DEVICE");
+    EXPECT_GT(connectedFrames, 0) << "the camera was there at first";
+    EXPECT_EQ(notices, 1);
+    media.reset();
+    view.releaseGL();
+}
+
+// The reflection, the orbiting surface and the labels show their pictures through a
+// pass-through composition of their own: it draws once for a still picture, again only
+// when the picture or the mirror changes, mirrors a source that may be mirrored, and
+// lets the old picture go when the slot takes a new source.
+TEST_F(ShippedCompositions, SlotCompositionsPassTheirPicturesOnceAndMirrorWhenAsked)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    VisualizerControls controls;
+    OpenGLView view;
+    view.mediaControls = &controls;
+    VisualizerMedia& media = SharedVisualizerMedia();
+    // Left half red, right half blue.
+    std::vector<std::uint32_t> words(64 * 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            words[std::size_t(y * 64 + x)] = x < 32 ? 0xFFE00000u : 0xFF0000E0u;
+    const std::string path = test_output_dir() + "/halves.png";
+    ASSERT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, { words.data(), 64, 32, 64 }, {}, path), noErr);
+    const MediaSlot slots[] = { MediaSlot::reflection, MediaSlot::orbSurface, MediaSlot::label3 };
+    for (MediaSlot slot : slots) {
+        SCOPED_TRACE(MediaSlotTitle(slot));
+        media.takeMediaSource(slot, MediaSource::mediaSourceWithFile(path), &controls);
+        EXPECT_FALSE(media.slotComposition(MediaSlot::backdropA));
+        ASSERT_TRUE(media.feed(VisualizerMedia::clock()));
+        ASSERT_TRUE(view.renderFrame(64, 48));
+        const Composition* shown = media.slotComposition(slot);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->name(), "ZQNotMixer");
+        EXPECT_EQ(shown->framesRendered(), 1u);
+        EXPECT_EQ(media.texture(slot), shown->texture()) << "the slot shows the composition's frame";
+        ASSERT_TRUE(view.renderFrame(64, 48));
+        EXPECT_EQ(shown->framesRendered(), 1u) << "a still picture passes once";
+        auto left_is_red = [&] {
+            std::vector<std::uint32_t> frame(std::size_t(shown->width()) * std::size_t(shown->height()));
+            glBindTexture(GL_TEXTURE_2D, shown->texture());
+            glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame.data());
+            glBindTexture(GL_TEXTURE_2D, 0);
+            const std::uint32_t left = frame[std::size_t(shown->width()) * 10 + 10];
+            return channel(left, 16) > 150 && channel(left, 0) < 60;
+        };
+        aglSetCurrentContext(view.context());
+        EXPECT_TRUE(left_is_red());
+        media.source(slot)->setCanMirror(true);
+        media.source(slot)->setMirror(true);
+        ASSERT_TRUE(view.renderFrame(64, 48));
+        EXPECT_EQ(shown->framesRendered(), 2u) << "the mirror is a change";
+        aglSetCurrentContext(view.context());
+        EXPECT_FALSE(left_is_red()) << "mirrored: blue on the left";
+        aglSetCurrentContext(nullptr);
+        media.clear(slot);
+        EXPECT_EQ(media.texture(slot), 0u) << "an empty slot shows nothing";
+    }
+    media.reset();
+    view.releaseGL();
+}
+
+// A composition's parameter rows: every port but the pictures, values clamped by the
+// ports as a control sets them, and the rows' values as the dictionary the defaults keep,
+// read back into another composition of the same effect.
+TEST_F(ShippedCompositions, ParameterRowsClampWhatTheControlsSetAndRoundTripTheirValues)
+{
+    std::unique_ptr<Composition> mixer = Composition::compositionNamed("ZQMixer");
+    CompositionParametersView rows(mixer.get());
+    ASSERT_EQ(rows.rows().size(), mixer->inputPorts().size() - 2) << "the two picture ports have no row";
+    auto row_of = [&](const char* key) {
+        for (std::size_t r = 0; r < rows.rows().size(); ++r)
+            if (mixer->inputPorts()[std::size_t(rows.rows()[r])].name == key)
+                return int(r);
+        return -1;
+    };
+    const struct {
+        const char* key;
+        double set, shown;
+    } cases[] = {
+        { "SourceMix", 7, 1 },  { "SourceMix", 0.3, 0.3 },       { "ProjectionIndex_A", 1.6, 2 },
+        { "HueAngle", -20, 0 }, { "HueAngle", std::nan(""), 0 }, { "Z_Position_B", 2.5, 2.5 },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.key);
+        ASSERT_GE(row_of(k.key), 0);
+        EXPECT_DOUBLE_EQ(rows.controlAction(row_of(k.key), k.set), k.shown);
+    }
+    EXPECT_EQ(rows.controlAction(99, 1), 0.0) << "no such row";
+    CFMutableDictionaryRef stored = rows.parameters(true);
+    ASSERT_TRUE(stored);
+    std::unique_ptr<Composition> other = Composition::compositionNamed("ZQMixer");
+    CompositionParametersView(other.get()).setParameters(stored);
+    CFRelease(stored);
+    for (const CompositionPort& p : mixer->inputPorts())
+        EXPECT_EQ(other->valueForInputKey(p.name), mixer->valueForInputKey(p.name)) << p.name;
+
+    RenderParametersView boxes;
+    EXPECT_FALSE(boxes.addRenderer(nullptr, "Mixer"));
+    EXPECT_FALSE(boxes.addRenderer(mixer.get(), ""));
+    EXPECT_TRUE(boxes.addRenderer(mixer.get(), "Mixer"));
+    EXPECT_FALSE(boxes.addRenderer(mixer.get(), "Again")) << "a renderer is shown once";
+    std::unique_ptr<Composition> rain = Composition::compositionNamed("Raindrops");
+    EXPECT_TRUE(boxes.addRenderer(rain.get(), "Raindrops"));
+    CFMutableDictionaryRef all = boxes.parameters(true);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(CFDictionaryGetCount(all), 2);
+    (void)rain->setValueForInputKey("DropCount", 3);
+    (void)mixer->setValueForInputKey("SourceMix", 0.9);
+    boxes.setParameters(all); // each box takes what is stored under its title
+    CFRelease(all);
+    EXPECT_EQ(rain->valueForInputKey("DropCount"), 12.0);
+    EXPECT_DOUBLE_EQ(mixer->valueForInputKey("SourceMix"), 0.3);
+    boxes.removeRenderer(mixer.get());
+    EXPECT_EQ(boxes.renderers(), std::vector<Composition*>{ rain.get() });
+}
+
+// The visualizer's panel shows the rain its renderers offer in one box; a value set there
+// reaches the rain a slot shows and is where the next rain starts.
+TEST_F(ShippedCompositions, TheParameterPanelSetsTheRainTheSlotsShowAndTheNextOne)
+{
+    VisualizerMedia& media = SharedVisualizerMedia();
+    media.takeMediaSource(MediaSlot::backdropB,
+                          MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("Raindrops")), nullptr);
+    ShowCompositionParametersPanel();
+    ASSERT_TRUE(CompositionParametersPanelWindow());
+    RenderParametersView* panel = CompositionParametersPanelView();
+    ASSERT_TRUE(panel);
+    ASSERT_EQ(panel->boxCount(), 1) << "the renderers' nine rains share their title's box";
+    EXPECT_EQ(panel->titleOf(0), "Raindrops");
+    ASSERT_EQ(panel->box(0).rows().size(), 2u);
+    EXPECT_TRUE(SetCompositionParameterFromPanel(0, 0, 30));
+    EXPECT_FALSE(SetCompositionParameterFromPanel(0, 5, 1));
+    EXPECT_EQ(media.source(MediaSlot::backdropB)->composition()->valueForInputKey("DropCount"), 30.0);
+    std::unique_ptr<MediaSource> next =
+        MediaSource::mediaSourceWithFile(Composition::bundledCompositionPath("Raindrops"));
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next->composition()->valueForInputKey("DropCount"), 30.0);
+    CFPreferencesSetAppValue(CFSTR("settings"), nullptr, kCFPreferencesCurrentApplication);
+    DisposeCompositionParametersPanel();
+    EXPECT_FALSE(CompositionParametersPanelWindow());
 }

@@ -1,11 +1,14 @@
 // The visualizer's trackball as an assistive program reads and works it: the view is a
-// slider of nine elements in the window's accessibility tree; its axes report the camera's
-// angles, setting an axis or an angle field turns the camera, the angle fields take the
-// focus, and a user's turn is announced only for the angles that changed.
+// slider of nine elements in the window's accessibility tree; its axes and angle fields
+// report the camera's angles, setting an axis or an angle field turns the camera, the
+// angle fields take the focus (from an assistive program, or by Tab and back-tab through
+// the window's keys), and a user's turn is announced only for the angles that changed.
 #include "visualizer/ZQVisualizer.h"
 
 #include "panels/TrackBallAccessibility.h"
 #include "platform/toolbox/Accessibility.h"
+#include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/Events.h"
 #include "platform/toolbox/WindowHost.h"
 #include "support/ProgramState.h"
 
@@ -76,7 +79,8 @@ TEST_F(VisualizerAccessibility, TheViewIsASliderOfAxesLabelsAndAngleFields)
         EXPECT_FALSE(label.valueSettable);
         EXPECT_EQ(field.role, "text field");
         EXPECT_EQ(field.description, descriptions[i]);
-        EXPECT_FALSE(field.hasCurrentValue) << "the angle fields take a value but report none";
+        ASSERT_TRUE(field.hasCurrentValue) << "an angle field reports the angle it is announced for";
+        EXPECT_NEAR(field.currentValue, angles[i], 0.01);
         EXPECT_TRUE(field.valueSettable);
         EXPECT_TRUE(field.focusable);
         EXPECT_EQ(field.actions, std::vector<std::string> { "SetFocus" });
@@ -134,4 +138,56 @@ TEST_F(VisualizerAccessibility, AUserTurnIsAnnouncedOnlyForTheAnglesThatChanged)
     v->controls().angle = 0;
     ASSERT_TRUE(v->turnByKey(126, false)); // up: about x
     EXPECT_EQ(g_posted, (std::vector<std::pair<int, bool>> { { 0, false }, { 6, false } }));
+}
+
+// Tab walks from the ball through the x, y and z fields and stops there (the key passes
+// on); back-tab walks back to the ball. Each step is announced as a focus change of the
+// field (or of the ball itself) and shows in the tree.
+TEST_F(VisualizerAccessibility, TabAndBackTabWalkTheAngleFields)
+{
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    WindowRef window = v->makeWindow();
+    ASSERT_TRUE(window);
+    lv::watch_accessibility_notifications(record_posted);
+    const struct {
+        UInt32 modifiers;
+        OSStatus handled;
+        int focused; // the element announced, -1 the ball
+    } steps[] = {
+        { 0, noErr, 6 },        { 0, noErr, 7 },        { 0, noErr, 8 },         { 0, eventNotHandledErr, 8 },
+        { shiftKey, noErr, 7 }, { shiftKey, noErr, 6 }, { shiftKey, noErr, -1 }, { shiftKey, eventNotHandledErr, -1 },
+    };
+    for (const auto& step : steps) {
+        g_posted.clear();
+        EventRef key = nullptr;
+        ASSERT_EQ(CreateEvent(nullptr, kEventClassKeyboard, kEventRawKeyDown, 0, 0, &key), noErr);
+        const UInt32 code = 0x30;
+        const char tab = 9;
+        (void)SetEventParameter(key, kEventParamKeyCode, typeUInt32, sizeof code, &code);
+        (void)SetEventParameter(key, kEventParamKeyModifiers, typeUInt32, sizeof step.modifiers, &step.modifiers);
+        (void)SetEventParameter(key, kEventParamKeyMacCharCodes, typeChar, 1, &tab);
+        EXPECT_EQ(SendEventToEventTarget(key, GetWindowEventTarget(window)), step.handled);
+        ReleaseEvent(key);
+        if (step.handled == noErr)
+            EXPECT_EQ(g_posted, (std::vector<std::pair<int, bool>>{ { step.focused, true } }));
+        else
+            EXPECT_TRUE(g_posted.empty()) << "at the end the key passes on";
+    }
+    if (!lv::host_available())
+        return;
+    g_posted.clear();
+    EventRef key = nullptr;
+    ASSERT_EQ(CreateEvent(nullptr, kEventClassKeyboard, kEventRawKeyDown, 0, 0, &key), noErr);
+    const UInt32 code = 0x30, none = 0;
+    const char tab = 9;
+    (void)SetEventParameter(key, kEventParamKeyCode, typeUInt32, sizeof code, &code);
+    (void)SetEventParameter(key, kEventParamKeyModifiers, typeUInt32, sizeof none, &none);
+    (void)SetEventParameter(key, kEventParamKeyMacCharCodes, typeChar, 1, &tab);
+    (void)SendEventToEventTarget(key, GetWindowEventTarget(window));
+    ReleaseEvent(key);
+    lv::AccessibleNode root;
+    ASSERT_TRUE(lv::host_accessibility_tree(window, root));
+    const int at = trackball_index(root);
+    ASSERT_GE(at, 0);
+    EXPECT_TRUE(root.children[std::size_t(at)].children[6].focused) << "the x field has the focus";
 }

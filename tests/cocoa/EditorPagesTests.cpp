@@ -113,6 +113,12 @@ TEST_F(EditorPagesTest, PagesComeAsTheTextGrowsAndGoAsItShrinks)
     EXPECT_EQ(next, m.numberOfGlyphs());
     EXPECT_EQ(page_of_character(0), 0);
     EXPECT_EQ(page_of_character(view->textStorage()->length() - 1), int(count) - 1);
+    // The pages scrolled to where the typing ended: the caret is in sight.
+    const NSRect caret = view->caretRectForCharacterIndex(view->selectedRange().location);
+    const float top = pages->canvas()->scrollOrigin().y, height = pages->canvas()->Bounds().size.height;
+    EXPECT_GT(top, 0);
+    EXPECT_GE(caret.origin.y, top);
+    EXPECT_LE(caret.origin.y + caret.size.height, top + height);
 
     // Deleting all but the first lines takes the pages behind them away.
     view->setSelectedRange({ 200, view->textStorage()->length() - 200 });

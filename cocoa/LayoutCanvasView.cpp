@@ -37,6 +37,13 @@ constexpr SInt16 kMinBoxWidth = 8, kMaxBoxWidth = 4800;
 constexpr SInt16 kMinBoxHeight = 24, kMaxBoxHeight = 2400;
 // The canvas has one part: all of it.
 constexpr ControlPartCode kCanvasPart = 1;
+// The pages' colours: the desk around them, the paper (the margin colour) and the frame
+// of each page's text area (the line colour).
+constexpr CGFloat kDeskGrey = 0.62;
+constexpr CGFloat kMarginColor[3] = { 1, 1, 1 };
+constexpr CGFloat kLineColor[3] = { 0, 1, 1 };
+// How far the scroll arrows move the pages.
+constexpr float kPagesLineStep = 16;
 
 ObjectRecHandle edited_text(ZQTextView* view)
 {
@@ -119,6 +126,173 @@ OSStatus LayoutCanvasView::Create(WindowRef window, ZQTextView* textView, Layout
     return noErr;
 }
 
+LayoutCanvasView::~LayoutCanvasView()
+{
+    if (m_scrollHandler)
+        RemoveEventHandler(m_scrollHandler);
+}
+
+OSStatus LayoutCanvasView::CreateForPages(HIViewRef scrollView, ZQTextView* textView, LayoutCanvasView** outView)
+{
+    static bool registered = false;
+    *outView = nullptr;
+    if (!registered) {
+        const OSStatus err = TView::RegisterSubclass(kLayoutCanvasViewClassID, Construct);
+        if (err && err != hiObjectClassExistsErr)
+            return err;
+        registered = true;
+    }
+    HIViewRef view = nullptr;
+    if (OSStatus err = HIObjectCreate(kLayoutCanvasViewClassID, nullptr, &view))
+        return err;
+    auto* canvas = static_cast<LayoutCanvasView*>(static_cast<TView*>(HIObjectDynamicCast(view, kLayoutCanvasViewClassID)));
+    if (!canvas) {
+        DisposeControl(view);
+        return paramErr;
+    }
+    canvas->m_pagesRole = true;
+    canvas->m_textView = textView;
+    canvas->m_numPages = 1;
+    const EventTypeSpec events[] = { { kEventClassScrollable, kEventScrollableGetInfo },
+        { kEventClassScrollable, kEventScrollableScrollTo } };
+    InstallEventHandler(HIObjectGetEventTarget(view), scroll_event, 2, events, canvas, &canvas->m_scrollHandler);
+    if (textView) {
+        HIViewRemoveFromSuperview(textView->GetViewRef());
+        HIViewAddSubview(view, textView->GetViewRef());
+        HIViewSetVisible(textView->GetViewRef(), true);
+    }
+    // The scroll view gives its content its frame, which lays the pages out.
+    HIViewAddSubview(scrollView, view);
+    HIViewSetVisible(view, true);
+    canvas->pages_changed();
+    *outView = canvas;
+    return noErr;
+}
+
+OSStatus LayoutCanvasView::scroll_event(EventHandlerCallRef, EventRef event, void* data)
+{
+    auto* self = static_cast<LayoutCanvasView*>(data);
+    TCarbonEvent e(event);
+    if (e.GetClass() != kEventClassScrollable)
+        return eventNotHandledErr;
+    if (e.GetKind() == kEventScrollableGetInfo) {
+        e.SetHISizeParameter(kEventParamImageSize, self->imageSize());
+        e.SetHISizeParameter(kEventParamViewSize, self->Bounds().size);
+        e.SetHIPointParameter(kEventParamOrigin, self->m_scrollOrigin);
+        e.SetHISizeParameter(kEventParamLineSize, HISize { kPagesLineStep, kPagesLineStep });
+        return noErr;
+    }
+    if (e.GetKind() == kEventScrollableScrollTo) {
+        HIPoint where {};
+        if (e.GetHIPointParameter(kEventParamOrigin, &where) == noErr)
+            self->scrollTo(where);
+        return noErr;
+    }
+    return eventNotHandledErr;
+}
+
+HISize LayoutCanvasView::imageSize() const
+{
+    const UInt32 pages = std::max<UInt32>(m_numPages, 1);
+    return { m_printInfo.paperWidth,
+        float(pages) * m_printInfo.paperHeight + float(pages - 1) * pageSeparatorHeight() };
+}
+
+float LayoutCanvasView::centring() const
+{
+    const HIRect b = const_cast<LayoutCanvasView*>(this)->Bounds();
+    return std::floor(std::max(0.0f, (b.size.width - imageSize().width) / 2));
+}
+
+void LayoutCanvasView::scrollTo(HIPoint origin)
+{
+    const HIRect b = Bounds();
+    const HISize image = imageSize();
+    const float x = std::clamp(origin.x, 0.0f, std::max(0.0f, image.width - b.size.width));
+    const float y = std::clamp(origin.y, 0.0f, std::max(0.0f, image.height - b.size.height));
+    const bool moved = x != m_scrollOrigin.x || y != m_scrollOrigin.y;
+    m_scrollOrigin = { std::isfinite(x) ? x : 0, std::isfinite(y) ? y : 0 };
+    if (m_textView)
+        m_textView->setScrollOrigin({ m_scrollOrigin.x - centring(), m_scrollOrigin.y });
+    if (moved)
+        Invalidate();
+}
+
+void LayoutCanvasView::scrollRectToVisible(const NSRect& rect)
+{
+    const float height = Bounds().size.height;
+    // A little of the line before or after shows too.
+    constexpr float kRoom = 8;
+    HIPoint to = m_scrollOrigin;
+    if (rect.origin.y - kRoom < to.y)
+        to.y = rect.origin.y - kRoom;
+    else if (rect.origin.y + rect.size.height + kRoom > to.y + height)
+        to.y = rect.origin.y + rect.size.height + kRoom - height;
+    if (to.y == m_scrollOrigin.y)
+        return;
+    scrollTo(to);
+    TCarbonEvent changed(kEventClassScrollable, kEventScrollableInfoChanged);
+    SendEventToEventTarget(changed, GetEventTarget());
+}
+
+NSPoint LayoutCanvasView::textOriginForPage(UInt32 page) const
+{
+    const HIRect paper = pageRectForPageNumber(page);
+    return { paper.origin.x + m_printInfo.leftMargin - defaultLineFragmentPadding(), paper.origin.y + m_printInfo.topMargin };
+}
+
+void LayoutCanvasView::pages_changed()
+{
+    if (!m_pagesRole)
+        return;
+    if (m_textView) {
+        const HIRect b = Bounds();
+        if (m_textView->Frame().size.width != b.size.width || m_textView->Frame().size.height != b.size.height)
+            m_textView->SetFrame(HIRectMake(0, 0, b.size.width, b.size.height));
+        std::vector<NSPoint> origins;
+        for (UInt32 n = 0; n < std::max<UInt32>(m_numPages, 1); ++n)
+            origins.push_back(textOriginForPage(n));
+        m_textView->setPageOrigins(std::move(origins));
+    }
+    // A shorter image keeps the view within it; the scroll bars show the new size.
+    scrollTo(m_scrollOrigin);
+    TCarbonEvent changed(kEventClassScrollable, kEventScrollableInfoChanged);
+    SendEventToEventTarget(changed, GetEventTarget());
+    Invalidate();
+}
+
+OSStatus LayoutCanvasView::BoundsChanged(UInt32 attributes, const HIRect& previousBounds, const HIRect& currentBounds,
+    RgnHandle invalidRegion)
+{
+    pages_changed();
+    return TView::BoundsChanged(attributes, previousBounds, currentBounds, invalidRegion);
+}
+
+void LayoutCanvasView::draw_pages(CGContextRef context)
+{
+    const HIRect b = Bounds();
+    CGContextSaveGState(context);
+    CGContextSetRGBFillColor(context, kDeskGrey, kDeskGrey, kDeskGrey + 0.03, 1);
+    CGContextFillRect(context, cg_rect(b));
+    CGContextTranslateCTM(context, centring() - m_scrollOrigin.x, -m_scrollOrigin.y);
+    const CGRect clip = CGContextGetClipBoundingBox(context);
+    const CanvasPrintInfo& p = m_printInfo;
+    for (UInt32 n = 0; n < std::max<UInt32>(m_numPages, 1); ++n) {
+        const CGRect paper = cg_rect(pageRectForPageNumber(n));
+        if (!CGRectIsNull(clip) && !CGRectIntersectsRect(clip, paper))
+            continue;
+        CGContextSetRGBFillColor(context, kMarginColor[0], kMarginColor[1], kMarginColor[2], 1);
+        CGContextFillRect(context, paper);
+        // The text area's frame lies just outside it, so that it never covers a letter.
+        const CGRect text = CGRectMake(paper.origin.x + p.leftMargin - 1, paper.origin.y + p.topMargin - 1,
+            paper.size.width - p.leftMargin - p.rightMargin + 2, paper.size.height - p.topMargin - p.bottomMargin + 2);
+        CGContextSetRGBStrokeColor(context, kLineColor[0], kLineColor[1], kLineColor[2], 1);
+        CGContextSetLineWidth(context, 1);
+        CGContextStrokeRect(context, CGRectInset(text, -0.5, -0.5));
+    }
+    CGContextRestoreGState(context);
+}
+
 ControlKind LayoutCanvasView::GetKind() { return { FOUR_CHAR_CODE("ZQlc"), FOUR_CHAR_CODE("ZQlc") }; }
 
 void LayoutCanvasView::fitToWindow()
@@ -145,6 +319,10 @@ HIRect LayoutCanvasView::resize_band() const { return grown(m_textView->Frame(),
 
 void LayoutCanvasView::Draw(RgnHandle, CGContextRef context)
 {
+    if (m_pagesRole) {
+        draw_pages(context);
+        return;
+    }
     // Drawn in the coordinates of the window's content, as the text view is placed and the
     // page view draws: the canvas may start below the rulers.
     const HIRect bounds = Frame();
@@ -217,7 +395,7 @@ ControlPartCode LayoutCanvasView::HitTest(const HIPoint& where)
 OSStatus LayoutCanvasView::Track(TCarbonEvent& event, ControlPartCode* outPart)
 {
     *outPart = kControlNoPart;
-    if (!IsCocoaTextEditorVisible() || !m_textView)
+    if (m_pagesRole || !IsCocoaTextEditorVisible() || !m_textView)
         return noErr;
     HIPoint where {};
     event.GetHIPointParameter(kEventParamMouseLocation, &where);
@@ -279,6 +457,7 @@ void LayoutCanvasView::setPrintInfo(const CanvasPrintInfo& info)
     if (info == m_printInfo)
         return;
     m_printInfo = info;
+    pages_changed();
     Invalidate();
 }
 
@@ -287,14 +466,16 @@ void LayoutCanvasView::setNumberOfPages(UInt32 pages)
     if (pages == m_numPages)
         return;
     // The pages below the editor's page are drawn where the canvas reaches; the canvas
-    // itself keeps the page view's frame.
+    // itself keeps the page view's frame. A document's pages grow or shrink the canvas.
     m_numPages = pages;
+    pages_changed();
     Invalidate();
 }
 
 HIRect LayoutCanvasView::pageRectForPageNumber(UInt32 page) const
 {
-    const HIRect frame = const_cast<LayoutCanvasView*>(this)->Frame();
+    // A document's pages start at the top left of all of them.
+    const HIRect frame = m_pagesRole ? HIRectMake(0, 0, 0, 0) : const_cast<LayoutCanvasView*>(this)->Frame();
     return HIRectMake(frame.origin.x, frame.origin.y + float(page) * (m_printInfo.paperHeight + pageSeparatorHeight()),
         m_printInfo.paperWidth, m_printInfo.paperHeight);
 }

@@ -2,6 +2,10 @@
 // page's zoom and scroll position, everything but the selection dimmed, and the text area
 // framed with handles. A click outside the text area ends editing with the text written
 // back; a press on the frame around it resizes a free text's editing box.
+//
+// In a text document's window laid out in pages it is instead the scroll view's content:
+// the paper of each page one below the other with a gap between them, the text area of
+// each framed, and the text view over it showing the text that flows from page to page.
 #pragma once
 
 #include "model/ObjectRecords.h"
@@ -28,12 +32,29 @@ public:
     // Makes the canvas at the back of the window's content view (registering the class
     // once); it draws around `textView`.
     static OSStatus Create(WindowRef window, ZQTextView* textView, LayoutCanvasView** outView);
+    // Makes the canvas of a document's pages as the scroll view's content; `textView` is
+    // moved onto it and shows the pages' text.
+    static OSStatus CreateForPages(HIViewRef scrollView, ZQTextView* textView, LayoutCanvasView** outView);
+    ~LayoutCanvasView() override;
 
     ControlKind GetKind() override;
     void Draw(RgnHandle limitRegion, CGContextRef context) override;
     ControlPartCode HitTest(const HIPoint& where) override;
     OSStatus Track(TCarbonEvent& event, ControlPartCode* outPart) override;
+    OSStatus BoundsChanged(UInt32 attributes, const HIRect& previousBounds, const HIRect& currentBounds,
+        RgnHandle invalidRegion) override;
 
+    // Pages: the size of all of them with the gaps between, the point of them shown at
+    // the canvas's top left (kept within them), and where page n's text container lies
+    // in the canvas before scrolling (the pages are centred when the canvas is wider).
+    bool showsPages() const { return m_pagesRole; }
+    HISize imageSize() const;
+    HIPoint scrollOrigin() const { return m_scrollOrigin; }
+    void scrollTo(HIPoint origin);
+    // Scrolls the least that shows the rectangle (pages' points) from top to bottom, and
+    // the scroll bars follow.
+    void scrollRectToVisible(const NSRect& rect);
+    NSPoint textOriginForPage(UInt32 page) const;
     // The canvas covers the window's whole content area.
     void fitToWindow();
 
@@ -65,10 +86,18 @@ private:
     // The text view's frame grown by the frame strokes' width: where a press resizes.
     HIRect resize_band() const;
     void track_resize(HIPoint start, int directionH, int directionV);
+    void draw_pages(CGContextRef context);
+    // The pages changed size or number: the text view and the scroll bars follow.
+    void pages_changed();
+    float centring() const;
+    static OSStatus scroll_event(EventHandlerCallRef call, EventRef event, void* data);
 
     ZQTextView* m_textView = nullptr;
     CanvasPrintInfo m_printInfo;
     UInt32 m_numPages = 0;
+    bool m_pagesRole = false;
+    HIPoint m_scrollOrigin {};
+    EventHandlerRef m_scrollHandler = nullptr;
 };
 
 // After a layout pass over `container` (null: over the manager's text as a whole):

@@ -166,7 +166,7 @@ void ZQTextView::setContainerWidth(float width)
 void ZQTextView::setShapedContainer(bool shaped)
 {
     m_shaped = shaped;
-    m_manager.addTextContainer(shaped ? static_cast<NSTextContainer*>(&m_shapedContainer) : &m_rectContainer);
+    m_manager.setTextContainer(shaped ? static_cast<NSTextContainer*>(&m_shapedContainer) : &m_rectContainer);
     refit();
     Invalidate();
 }
@@ -206,8 +206,54 @@ NSPoint ZQTextView::to_layout(HIPoint p) const
     return { float((p.x - m_map.tx) / m_map.sx), float((p.y - m_map.ty) / m_map.sy) };
 }
 
+void ZQTextView::setPageOrigins(std::vector<NSPoint> origins)
+{
+    m_pageOrigins = std::move(origins);
+    refit();
+    Invalidate();
+}
+
+void ZQTextView::setScrollOrigin(HIPoint origin)
+{
+    if (origin.x == m_scrollOrigin.x && origin.y == m_scrollOrigin.y)
+        return;
+    m_scrollOrigin = origin;
+    refit();
+    Invalidate();
+}
+
+NSPoint ZQTextView::container_origin(SInt64 glyph)
+{
+    if (m_pageOrigins.empty())
+        return { 0, 0 };
+    std::size_t index = 0;
+    if (glyph >= 0) {
+        const NSTextContainer* c = m_manager.textContainerForGlyphAtIndex(UInt32(glyph), nullptr);
+        const auto& all = m_manager.textContainers();
+        const auto at = std::find(all.begin(), all.end(), c);
+        index = at == all.end() ? 0 : std::size_t(at - all.begin());
+    }
+    return m_pageOrigins[std::min(index, m_pageOrigins.size() - 1)];
+}
+
+NSRect ZQTextView::line_rect(UInt32 glyph, NSRange* range)
+{
+    NSRect r = m_manager.lineFragmentRectForGlyphAtIndex(glyph, range);
+    if (!m_pageOrigins.empty() && r.size.height > 0) {
+        const NSPoint o = container_origin(glyph);
+        r.origin.x += o.x;
+        r.origin.y += o.y;
+    }
+    return r;
+}
+
 void ZQTextView::refit()
 {
+    if (!m_pageOrigins.empty()) {
+        // Pages are shown at one point a pixel, scrolled.
+        m_map = { 1, 1, -m_scrollOrigin.x, -m_scrollOrigin.y };
+        return;
+    }
     if (!m_fitRect) {
         m_map = { m_scale, m_scale, 0, 0 };
         return;
@@ -272,6 +318,13 @@ void ZQTextView::setSelectedRange(NSRange range)
     break_coalescing();
     selection_changed();
     Invalidate();
+    reveal_selection();
+}
+
+void ZQTextView::reveal_selection()
+{
+    if (m_reveal && !m_pageOrigins.empty() && m_text)
+        m_reveal(caretRectForCharacterIndex(m_selection.end()));
 }
 
 void ZQTextView::selectAll() { setSelectedRange({ 0, m_text ? m_text->length() : 0 }); }
@@ -305,6 +358,11 @@ void ZQTextView::replace_text(NSRange range, const NSAttributedString& text, NSR
     m_text->endEditing();
     m_selection = selectionAfter;
     m_goalX = -1;
+    if (!m_pageOrigins.empty()) {
+        invalidate_changed_lines();
+        reveal_selection();
+        return;
+    }
     if (m_fitRect) {
         // The view follows the text's box, which any edit may change.
         refit();
@@ -356,6 +414,11 @@ void ZQTextView::invalidate_changed_lines()
     {
         LayoutScope scope(*this);
         m_manager.ensureLayout();
+    }
+    if (!m_pageOrigins.empty()) {
+        // An edit may move lines from page to page.
+        Invalidate();
+        return;
     }
     const NSRect changed = m_manager.lastChangedRect();
     const HIRect b = Bounds();
@@ -637,8 +700,17 @@ void ZQTextView::moveDown(bool extend)
         return;
     const NSRect caret = caretRectForCharacterIndex(m_selection.end());
     const float goal = m_goalX >= 0 ? m_goalX : caret.origin.x;
-    const UInt32 index
-        = std::max(index_for_layout_point({ goal, caret.origin.y + caret.size.height + 1 }), m_selection.end());
+    float below = caret.origin.y + caret.size.height + 1;
+    if (!m_pageOrigins.empty()) {
+        // The line after the caret's may start on the next page, below the margins.
+        LayoutScope scope(*this);
+        const UInt32 glyph = m_manager.glyphIndexForCharacterAtIndex(m_selection.end());
+        NSRange line;
+        line_rect(std::min(glyph, m_manager.numberOfGlyphs() ? m_manager.numberOfGlyphs() - 1 : 0), &line);
+        if (line.length && line.end() < m_manager.numberOfGlyphs())
+            below = std::max(below, line_rect(line.end(), nullptr).origin.y + 1);
+    }
+    const UInt32 index = std::max(index_for_layout_point({ goal, below }), m_selection.end());
     setSelectedRange(extend ? NSRange { m_selection.location, index - m_selection.location } : NSRange { index, 0 });
     m_goalX = goal;
 }
@@ -667,7 +739,7 @@ void ZQTextView::changeFont()
 NSRect ZQTextView::glyph_box(UInt32 glyph)
 {
     NSRange lineGlyphs;
-    const NSRect fragment = m_manager.lineFragmentRectForGlyphAtIndex(glyph, &lineGlyphs);
+    const NSRect fragment = line_rect(glyph, &lineGlyphs);
     const NSPoint at = m_manager.locationForGlyphAtIndex(glyph);
     return { { fragment.origin.x + at.x, fragment.origin.y }, { m_manager.advanceForGlyphAtIndex(glyph), fragment.size.height } };
 }
@@ -679,8 +751,10 @@ NSRect ZQTextView::caretRectForCharacterIndex(UInt32 index)
     const NSFont font = m_typing.font ? *m_typing.font : NSFont {};
     const float fallbackHeight = font.face ? float(font.ascender() - font.descender()) : 12.0f;
     const float padding = m_manager.firstTextContainer() ? m_manager.firstTextContainer()->lineFragmentPadding() : 0;
-    if (!m_text || m_manager.numberOfGlyphs() == 0)
-        return { { padding, 0 }, { 1, fallbackHeight } };
+    if (!m_text || m_manager.numberOfGlyphs() == 0) {
+        const NSPoint o = container_origin(-1);
+        return { { o.x + padding, o.y }, { 1, fallbackHeight } };
+    }
     const UInt32 glyphs = m_manager.numberOfGlyphs();
     if (index < n) {
         const UInt32 glyph = m_manager.glyphIndexForCharacterAtIndex(index);
@@ -693,7 +767,7 @@ NSRect ZQTextView::caretRectForCharacterIndex(UInt32 index)
     const UInt32 last = glyphs - 1;
     const NSRect box = glyph_box(last);
     if (n > 0 && (m_text->string()[n - 1] == u'\n' || m_text->string()[n - 1] == u'\r'))
-        return { { padding, box.origin.y + box.size.height }, { 1, box.size.height } };
+        return { { container_origin(last).x + padding, box.origin.y + box.size.height }, { 1, box.size.height } };
     return { { box.origin.x + box.size.width, box.origin.y }, { 1, box.size.height } };
 }
 
@@ -711,7 +785,7 @@ UInt32 ZQTextView::index_for_layout_point(NSPoint p)
     float bestTop = -1e30f;
     for (UInt32 g = 0; g < glyphs; ++g) {
         NSRange range;
-        const NSRect f = m_manager.lineFragmentRectForGlyphAtIndex(g, &range);
+        const NSRect f = line_rect(g, &range);
         if (range.length == 0)
             break;
         if (f.origin.y <= y && f.origin.y >= bestTop) {
@@ -723,13 +797,13 @@ UInt32 ZQTextView::index_for_layout_point(NSPoint p)
     if (best < 0)
         return 0;
     NSRange line;
-    m_manager.lineFragmentRectForGlyphAtIndex(UInt32(best), &line);
+    line_rect(UInt32(best), &line);
     // Lines at the same height (fragments across holes) all count.
     UInt32 answer = m_manager.characterIndexForGlyphAtIndex(line.location);
     bool found = false;
     for (UInt32 g = line.location; g < glyphs; ++g) {
         NSRange range;
-        const NSRect f = m_manager.lineFragmentRectForGlyphAtIndex(g, &range);
+        const NSRect f = line_rect(g, &range);
         if (range.length == 0 || f.origin.y != bestTop)
             break;
         const NSRect box = glyph_box(g);
@@ -775,9 +849,12 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
     const HIRect b = Bounds();
     const CGRect bounds = CGRectMake(b.origin.x, b.origin.y, b.size.width, b.size.height);
     CGContextSaveGState(context);
-    CGContextSetRGBFillColor(context, 1, 1, 1, 1);
-    CGContextFillRect(context, bounds);
-    if (!draw_panel_background()) {
+    // Pages are drawn behind the view; anything else is edited on white.
+    if (m_pageOrigins.empty()) {
+        CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+        CGContextFillRect(context, bounds);
+    }
+    if (m_pageOrigins.empty() && !draw_panel_background()) {
         CGContextSetRGBStrokeColor(context, 0.55, 0.55, 0.6, 1);
         CGContextSetLineWidth(context, 1);
         CGContextStrokeRect(context, CGRectInset(bounds, 0.5, 0.5));
@@ -786,6 +863,9 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
     const bool focused = GetKeyboardFocus(GetOwner(), &focus) == noErr && focus == GetViewRef();
     if (m_text) {
         LayoutScope scope(*this);
+        // Pages follow the layout, which the drawing below must not change halfway.
+        if (!m_pageOrigins.empty())
+            m_manager.ensureLayout();
         CGContextClipToRect(context, bounds);
         CGContextTranslateCTM(context, m_map.tx, m_map.ty);
         CGContextScaleCTM(context, m_map.sx, m_map.sy);
@@ -802,7 +882,7 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
             };
             for (UInt32 g = glyphs.location; g < glyphs.end() && g < m_manager.numberOfGlyphs(); ++g) {
                 NSRange line;
-                if (m_manager.lineFragmentRectForGlyphAtIndex(g, &line).size.height <= 0)
+                if (line_rect(g, &line).size.height <= 0)
                     continue;
                 const NSRect box = glyph_box(g);
                 if (band && band->origin.y == box.origin.y
@@ -816,7 +896,10 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
             fill();
         }
         NSGraphicsContext* ctx = NSGraphicsContext::graphicsContextWithGraphicsPort(context, true);
-        if (ctx && m_manager.firstTextContainer()) {
+        if (ctx && !m_pageOrigins.empty()) {
+            CurrentGraphicsContext current(ctx);
+            draw_page_glyphs(context);
+        } else if (ctx && m_manager.firstTextContainer()) {
             CurrentGraphicsContext current(ctx);
             // Only the lines the drawing reaches: a long text is mostly out of sight, and a
             // keystroke redraws a small part of the view.
@@ -841,6 +924,32 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
         }
     }
     CGContextRestoreGState(context);
+}
+
+// Each page's lines that reach into what is drawn, at the page's place.
+void ZQTextView::draw_page_glyphs(CGContextRef context)
+{
+    // Laying out may add or take away pages: it happens before their list is walked.
+    m_manager.ensureLayout();
+    const CGRect clip = CGContextGetClipBoundingBox(context);
+    const auto& containers = m_manager.textContainers();
+    for (std::size_t i = 0; i < containers.size() && i < m_pageOrigins.size(); ++i) {
+        const NSPoint o = m_pageOrigins[i];
+        const NSSize size = containers[i]->containerSize();
+        if (!CGRectIsNull(clip)
+            && !CGRectIntersectsRect(clip, CGRectMake(o.x, o.y, size.width, size.height)))
+            continue;
+        const NSRange glyphs = CGRectIsNull(clip)
+            ? m_manager.glyphRangeForTextContainer(containers[i])
+            : m_manager.glyphRangeForBoundingRect(NSMakeRect(float(clip.origin.x) - o.x, float(clip.origin.y) - o.y,
+                                                     float(clip.size.width), float(clip.size.height)),
+                  containers[i]);
+        if (!glyphs.length)
+            continue;
+        m_manager.drawGlyphsForGlyphRange(glyphs, o);
+        if (m_spellChecking)
+            draw_misspellings(context, glyphs);
+    }
 }
 
 void ZQTextView::setContinuousSpellChecking(bool on)
@@ -879,7 +988,7 @@ void ZQTextView::draw_misspellings(CGContextRef context, NSRange glyphs)
         const NSRange wg = m_manager.glyphRangeForCharacterRange(w);
         for (UInt32 g = wg.location; g < wg.end();) {
             NSRange line;
-            const NSRect frag = m_manager.lineFragmentRectForGlyphAtIndex(g, &line);
+            const NSRect frag = line_rect(g, &line);
             if (line.length == 0)
                 break;
             const UInt32 last = std::min(wg.end(), line.end());

@@ -63,6 +63,17 @@ public:
     // from the view's top left.
     void setFitRect(std::optional<HIRect> rect, HIRect cover = {});
     bool fitsText() const { return m_fitRect.has_value(); }
+    // Pages: the text flows through the layout manager's containers, and container n is
+    // shown with its top left at origins[n] (points, before scrolling); the view draws
+    // only the text, over the pages drawn behind it. No origins: the view's own one
+    // container from its top left.
+    void setPageOrigins(std::vector<NSPoint> origins);
+    bool showsPages() const { return !m_pageOrigins.empty(); }
+    // The point of the pages shown at the view's top left.
+    void setScrollOrigin(HIPoint origin);
+    // Told where the caret (or the selection's end) is after an edit or a new selection,
+    // in the pages' points, so that what scrolls the pages can bring it into sight.
+    void setRevealHandler(std::function<void(NSRect)> handler) { m_reveal = std::move(handler); }
     // View pixels per layout point, across and down, and where a layout point is shown.
     double horizontalScale() const { return m_map.sx; }
     double verticalScale() const { return m_map.sy; }
@@ -159,6 +170,11 @@ private:
     bool draw_panel_background();
     UInt32 line_start(UInt32 index);
     NSRect glyph_box(UInt32 glyph);
+    // The line fragment holding the glyph where the view lays it (moved to its page).
+    NSRect line_rect(UInt32 glyph, NSRange* range);
+    // Where the lines of the glyph's container (the first one for -1) are shown.
+    NSPoint container_origin(SInt64 glyph);
+    void draw_page_glyphs(CGContextRef context);
     // Layout points to view pixels: view = layout * s + t.
     struct LayoutMapping {
         double sx = 1, sy = 1, tx = 0, ty = 0;
@@ -180,6 +196,10 @@ private:
     ObjectRecHandle m_panelObject;
     double m_scale = 1.0;
     std::optional<HIRect> m_fitRect;
+    std::vector<NSPoint> m_pageOrigins;
+    std::function<void(NSRect)> m_reveal;
+    void reveal_selection();
+    HIPoint m_scrollOrigin {};
     HIRect m_cover {};
     LayoutMapping m_map;
     NSRange m_selection;

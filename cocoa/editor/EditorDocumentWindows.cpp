@@ -6,6 +6,7 @@
 #include "cocoa/ZQTextView.h"
 #include "cocoa/editor/EditorPreferences.h"
 #include "cocoa/editor/EditorLinks.h"
+#include "cocoa/editor/EditorPages.h"
 #include "cocoa/editor/EditorPrinting.h"
 #include "cocoa/editor/EncodingManager.h"
 #include "cocoa/text/ZQController.h"
@@ -46,6 +47,8 @@ struct DocumentWindow {
     // The paper the document prints on, once the user set it up (page formats are
     // released with the program's printing state).
     ZQPrintingData printing {};
+    // While the text wraps to the page: the pages it flows through.
+    std::unique_ptr<DocumentPages> pages;
 };
 
 struct DocumentWindows {
@@ -99,9 +102,14 @@ void update_title(DocumentWindow& d)
     d.wasEdited = edited;
 }
 
-// The text view fills the window's content; its text wraps at the window's width.
+// The text view fills the window's content; its text wraps at the window's width. Laid
+// out in pages, the pages' scroll view fills it.
 void fit_view(DocumentWindow& d)
 {
+    if (d.pages) {
+        d.pages->fitToWindow();
+        return;
+    }
     Rect bounds {};
     GetWindowBounds(d.window, kWindowContentRgn, &bounds);
     const float width = float(bounds.right - bounds.left), height = float(bounds.bottom - bounds.top);
@@ -109,6 +117,18 @@ void fit_view(DocumentWindow& d)
     d.view->SetFrame(HIRectMake(0, 0, width, height));
     d.view->setContainerWidth(std::max(40.0f, width - 16));
     d.view->Invalidate();
+}
+
+// The File menu offers the other way of wrapping the front document's text.
+void update_wrap_item(const DocumentWindow& d)
+{
+    MenuRef menu = nullptr;
+    MenuItemIndex item = 0;
+    if (GetIndMenuItemWithCommandID(nullptr, kCommandWrapToPage, 1, &menu, &item) != noErr || !menu)
+        return;
+    CFStringRef title = cf(d.pages ? "Wrap to Window" : "Wrap to Page");
+    SetMenuItemTextWithCFString(menu, item, title);
+    CFRelease(title);
 }
 
 OSStatus document_window_event(EventHandlerCallRef call, EventRef event, void* data)
@@ -127,6 +147,7 @@ OSStatus document_window_event(EventHandlerCallRef call, EventRef event, void* d
             return eventNotHandledErr;
         case kEventWindowActivated:
             windows().lastActive = w;
+            update_wrap_item(*d);
             return eventNotHandledErr;
         default:
             return eventNotHandledErr;
@@ -850,6 +871,8 @@ void dispose_document_window(WindowRef window)
     auto it = std::find_if(open.begin(), open.end(), [&](const auto& r) { return r->window == window; });
     if (it == open.end())
         return;
+    // The pages give the text view back before the window and its views go.
+    (*it)->pages.reset();
     (*it)->view->setTextStorage(nullptr);
     DisposeWindow(window);
     if (windows().lastActive == window)
@@ -926,6 +949,30 @@ PrintPage print_page(const DocumentWindow& d)
         }
     }
     return page;
+}
+
+// The pages of the paper the document prints on, with its margins.
+CanvasPrintInfo canvas_paper(const DocumentWindow& d)
+{
+    const PrintPage page = print_page(d);
+    const float m = float(page.margin);
+    return { float(page.paperWidth), float(page.paperHeight), m, m, m, m };
+}
+
+// Wrap to Page lays the text out in pages of the paper; Wrap to Window takes them away
+// again and wraps at the window's width. The selection stays as it was.
+void toggle_wrap_to_page(DocumentWindow& d)
+{
+    if (d.pages) {
+        d.pages.reset();
+    } else {
+        d.pages = DocumentPages::make(d.window, d.view, canvas_paper(d));
+        if (!d.pages)
+            SysBeep(1);
+    }
+    fit_view(d);
+    update_wrap_item(d);
+    SetKeyboardFocus(d.window, d.view->GetViewRef(), kControlEditTextPart);
 }
 
 // Asks where to keep the PDF; empty when the user cancelled.
@@ -1075,6 +1122,10 @@ OSStatus handle_document_command(UInt32 command)
                 print_info_updated(d->window);
         }
         return noErr;
+    case kCommandWrapToPage:
+        if (DocumentWindow* d = front_record())
+            toggle_wrap_to_page(*d);
+        return noErr;
     case kCommandDocumentProperties:
         if (ZQController* c = ZQController::sharedZQController())
             c->togglePropertiesPanel();
@@ -1114,8 +1165,11 @@ bool print_document_window(WindowRef window, std::string* error)
 void print_info_updated(WindowRef window)
 {
     AdvanceTextObjectTestCounter();
-    if (DocumentWindow* d = record_of(window))
+    if (DocumentWindow* d = record_of(window)) {
+        if (d->pages)
+            d->pages->setPrintInfo(canvas_paper(*d));
         d->view->Invalidate();
+    }
 }
 
 std::vector<WindowRef> document_windows_front_to_back()
@@ -1138,7 +1192,8 @@ bool document_command_enabled(UInt32 command)
     if (command == kCommandSaveTextDocument || command == kCommandSaveTextDocumentAs || command == kCommandCheckSpelling
         || command == kCommandSpellWhileTyping)
         return front_record() != nullptr;
-    if (command == kCommandDocumentProperties || command == kCommandPrintTextDocument || command == kCommandPageSetupTextDocument)
+    if (command == kCommandDocumentProperties || command == kCommandPrintTextDocument || command == kCommandPageSetupTextDocument
+        || command == kCommandWrapToPage)
         return front_record() != nullptr;
     return command == kCommandOpenTextDocument || command == kCommandNewTextDocument || command == kCommandEditorPreferences;
 }
@@ -1153,6 +1208,12 @@ ZQTextView* document_view(WindowRef window)
 {
     DocumentWindow* d = record_of(window);
     return d ? d->view : nullptr;
+}
+
+DocumentPages* document_pages(WindowRef window)
+{
+    DocumentWindow* d = record_of(window);
+    return d ? d->pages.get() : nullptr;
 }
 
 EditorDocument* front_document()
@@ -1200,6 +1261,7 @@ void reset_document_windows()
 {
     DocumentWindows& all = windows();
     for (auto& d : all.open) {
+        d->pages.reset();
         d->view->setTextStorage(nullptr);
         if (IsValidWindowPtr(d->window))
             DisposeWindow(d->window);

@@ -16,6 +16,8 @@ class ZQTextView;
 
 namespace lv::editor {
 
+class DocumentPages;
+
 // The File menu's commands of the editor's documents.
 enum : UInt32 {
     kCommandOpenTextDocument = 0x544F504E,   // 'TOPN'
@@ -28,6 +30,7 @@ enum : UInt32 {
     kCommandDocumentProperties = 0x54505050, // 'TPPP'
     kCommandPrintTextDocument = 0x54505254,  // 'TPRT': on the default printer, or into a PDF
     kCommandPageSetupTextDocument = 0x54505347, // 'TPSG': the paper the document prints on
+    kCommandWrapToPage = 0x54575250,            // 'TWRP': pages of the paper, or lines as wide as the window
 };
 
 // Runs one of the commands above; eventNotHandledErr for any other.
@@ -64,6 +67,9 @@ EditorDocument* document_for_window(WindowRef window);
 EditorDocument* front_document();
 // The text view of an editor document's window; null for any other window.
 ::ZQTextView* document_view(WindowRef window);
+// A document window's pages while it wraps its text to the page; null while it wraps to
+// the window.
+DocumentPages* document_pages(WindowRef window);
 WindowRef front_document_window();
 std::size_t open_document_count();
 // The preferences window (made on first use); null before.

@@ -101,7 +101,7 @@ public:
         : m_lm(m)
         , m_text(m.m_storage->attributedString())
         , m_chars(m_text.string())
-        , m_container(m.m_container)
+        , m_containers(m.m_containers)
         , m_ts(*m.m_typesetter)
     {
     }
@@ -140,20 +140,24 @@ public:
     void lay_paragraph(UInt32 p0, UInt32 pe)
     {
         NSLayoutManager::Paragraph rec { p0, pe, UInt32(m_lm.m_glyphs.size()), UInt32(m_lm.m_fragments.size()), m_y, 0,
-            false };
+            m_ci, 0, false };
         paragraph(p0, pe);
         rec.yEnd = m_y;
+        rec.containerEnd = m_ci;
         rec.stopped = m_stopped;
         m_lm.m_paragraphs.push_back(rec);
     }
 
-    // Where lines go on: the top of the next paragraph, and whether the container is full.
-    void set_state(float y, bool stopped)
+    // Where lines go on: the top of the next paragraph in the container it goes into, and
+    // whether the last container is full.
+    void set_state(float y, UInt32 container, bool stopped)
     {
         m_y = y;
+        m_ci = container;
         m_stopped = stopped;
     }
     float y() const { return m_y; }
+    UInt32 container_index() const { return m_ci; }
     bool stopped() const { return m_stopped; }
 
 private:
@@ -301,7 +305,7 @@ private:
         std::vector<Item> items;
         items.reserve(pe - p0);
         shape(p0, pe, items);
-        if (m_stopped || !m_container) {
+        if (m_stopped || !container()) {
             keep_unplaced(items, 0);
             return;
         }
@@ -323,7 +327,7 @@ private:
             float lineSpacing = float(style.lineSpacing);
             float before = first ? float(style.paragraphSpacingBefore) : 0.f;
             float after = float(style.paragraphSpacing);
-            const NSRect proposed0 = NSMakeRect(0, m_y, m_container->containerSize().width, height);
+            const NSRect proposed0 = NSMakeRect(0, m_y, container()->containerSize().width, height);
             m_ts.getLineFragmentRect(m_lm, startGlyph, proposed0, &lineSpacing, &before, &after);
             if (!first)
                 before = 0;
@@ -349,6 +353,12 @@ private:
                 if (needed <= height + 0.01f)
                     break;
                 height = needed;
+            }
+            if (placed.empty() && m_ci + 1 < m_containers.size()) {
+                // The line goes on at the top of the next container.
+                ++m_ci;
+                m_y = 0;
+                continue;
             }
             if (placed.empty()) {
                 m_stopped = true;
@@ -430,12 +440,13 @@ private:
         const NSParagraphStyle& style, bool firstLine, std::vector<Placed>& placed, bool& ended)
     {
         ended = false;
-        NSRect proposed = NSMakeRect(0, top, m_container->containerSize().width, height);
-        const float pad = m_container->lineFragmentPadding();
+        NSTextContainer* const box = container();
+        NSRect proposed = NSMakeRect(0, top, box->containerSize().width, height);
+        const float pad = box->lineFragmentPadding();
         const float indent = float(firstLine ? style.firstLineHeadIndent : style.headIndent);
         for (int n = 0; n < kMaxFragmentsPerLine; ++n) {
             NSRect remaining;
-            const NSRect frag = m_container->lineFragmentRectForProposedRect(proposed, &remaining);
+            const NSRect frag = box->lineFragmentRectForProposedRect(proposed, &remaining);
             if (frag.size.width <= 0)
                 break;
             float x0 = frag.origin.x + pad + (placed.empty() ? indent : 0.f);
@@ -474,7 +485,7 @@ private:
                         end = lastBreak;
                     else if (more)
                         end = idx; // nothing fits here: try the rest of the line
-                    else if (placed.empty() && (m_forceWrap || frag.size.width >= m_container->containerSize().width))
+                    else if (placed.empty() && (m_forceWrap || frag.size.width >= box->containerSize().width))
                         end = std::max(k, idx + 1); // a word wider than the line breaks anywhere
                     else if (placed.empty())
                         m_wordDidNotFit = true; // try the line below
@@ -592,7 +603,7 @@ private:
             const UInt32 firstGlyph = UInt32(m_lm.m_glyphs.size());
             const UInt32 count = UInt32(p.end - p.first) + (p.hyphen ? 1 : 0);
             const SInt32 fi = SInt32(m_lm.m_fragments.size());
-            m_lm.m_fragments.push_back({ rect, used, { firstGlyph, count } });
+            m_lm.m_fragments.push_back({ rect, used, { firstGlyph, count }, m_ci });
             float pen = p.x0 + shift - rect.origin.x;
             for (std::size_t k = p.first; k < p.end; ++k) {
                 const Item& it = items[k];
@@ -615,26 +626,20 @@ private:
                 for (UInt32 g = firstGlyph; g < firstGlyph + count; ++g)
                     m_lm.m_glyphs[g].y += baseline - setBaseline;
             m_bottom = std::max(m_bottom, rect.origin.y + rect.size.height);
-            m_lm.m_used = m_lm.m_fragments.size() == 1 ? used : union_rect(m_lm.m_used, used);
         }
     }
 
-    static NSRect union_rect(NSRect a, NSRect b)
-    {
-        const float x0 = std::min(a.origin.x, b.origin.x), y0 = std::min(a.origin.y, b.origin.y);
-        const float x1 = std::max(a.origin.x + a.size.width, b.origin.x + b.size.width);
-        const float y1 = std::max(a.origin.y + a.size.height, b.origin.y + b.size.height);
-        return NSMakeRect(x0, y0, x1 - x0, y1 - y0);
-    }
+    NSTextContainer* container() const { return m_ci < m_containers.size() ? m_containers[m_ci] : nullptr; }
 
     NSLayoutManager& m_lm;
     const NSAttributedString& m_text;
     const std::u16string& m_chars;
-    NSTextContainer* m_container;
+    const std::vector<NSTextContainer*>& m_containers;
     NSTypesetter& m_ts;
     std::vector<bool> m_breaks; // per item of the paragraph being set
     UInt32 m_p0 = 0;
     float m_y = 0;
+    UInt32 m_ci = 0; // the container lines go into
     float m_bottom = 0;
     bool m_stopped = false;
     bool m_wordDidNotFit = false;
@@ -647,8 +652,9 @@ NSLayoutManager::~NSLayoutManager()
 {
     if (m_storage)
         m_storage->removeLayoutManager(this);
-    if (m_container)
-        m_container->setLayoutManager(nullptr);
+    for (NSTextContainer* c : m_containers)
+        if (c->layoutManager() == this)
+            c->setLayoutManager(nullptr);
 }
 
 void NSLayoutManager::setTextStorage(NSTextStorage* storage)
@@ -670,13 +676,90 @@ void NSLayoutManager::replaceTextStorage(NSTextStorage* storage)
 
 void NSLayoutManager::addTextContainer(NSTextContainer* container)
 {
+    if (!container || container_index(container) >= 0)
+        return;
+    m_containers.push_back(container);
+    container->setLayoutManager(this);
+    containers_appended();
+}
+
+void NSLayoutManager::insertTextContainer(NSTextContainer* container, std::size_t index)
+{
+    if (!container || container_index(container) >= 0)
+        return;
+    if (index >= m_containers.size()) {
+        addTextContainer(container);
+        return;
+    }
+    m_containers.insert(m_containers.begin() + std::ptrdiff_t(index), container);
+    container->setLayoutManager(this);
+    invalidateLayout();
+}
+
+void NSLayoutManager::removeTextContainerAtIndex(std::size_t index)
+{
+    if (index >= m_containers.size())
+        return;
     // The container given up forgets this manager, so that neither keeps a link to
     // the other once one of them is gone.
-    if (m_container && m_container != container && m_container->layoutManager() == this)
-        m_container->setLayoutManager(nullptr);
-    m_container = container;
+    NSTextContainer* gone = m_containers[index];
+    if (gone->layoutManager() == this)
+        gone->setLayoutManager(nullptr);
+    m_containers.erase(m_containers.begin() + std::ptrdiff_t(index));
+    // A last container that holds no lines takes nothing from the layout with it.
+    const bool heldLines = std::any_of(m_fragments.begin(), m_fragments.end(),
+        [&](const Fragment& f) { return f.container >= index; });
+    const bool stopped = !m_paragraphs.empty() && m_paragraphs.back().stopped;
+    if (m_valid && index == m_containers.size() && !heldLines && !stopped) {
+        finish_layout();
+        return;
+    }
+    invalidateLayout();
+}
+
+void NSLayoutManager::removeTextContainer(NSTextContainer* container)
+{
+    const SInt32 index = container_index(container);
+    if (index >= 0)
+        removeTextContainerAtIndex(std::size_t(index));
+}
+
+void NSLayoutManager::setTextContainer(NSTextContainer* container)
+{
+    if (m_containers.size() == 1 && m_containers.front() == container)
+        return;
+    while (!m_containers.empty())
+        removeTextContainerAtIndex(m_containers.size() - 1);
     if (container)
-        container->setLayoutManager(this);
+        addTextContainer(container);
+    invalidateLayout();
+}
+
+SInt32 NSLayoutManager::container_index(const NSTextContainer* container) const
+{
+    const auto at = std::find(m_containers.begin(), m_containers.end(), container);
+    return at == m_containers.end() ? -1 : SInt32(at - m_containers.begin());
+}
+
+void NSLayoutManager::containers_appended()
+{
+    if (!m_valid) {
+        // A pending edit is laid out from scratch: where it resumes depends on the old
+        // containers.
+        m_edit.reset();
+        return;
+    }
+    // Text that did not fit goes on in the new container: from the first paragraph that
+    // stopped, as an edit there would be laid out again.
+    const auto stopped = std::find_if(m_paragraphs.begin(), m_paragraphs.end(), [](const Paragraph& p) { return p.stopped; });
+    if (stopped == m_paragraphs.end() || !m_incremental) {
+        if (stopped == m_paragraphs.end())
+            finish_layout();
+        else
+            invalidateLayout();
+        return;
+    }
+    m_edit = PendingEdit { { stopped->charStart, 0 }, 0 };
     m_valid = false;
 }
 
@@ -711,7 +794,7 @@ void NSLayoutManager::textStorageEdited(UInt32, NSRange range, SInt32 changeInLe
 
 bool NSLayoutManager::relayout_edited()
 {
-    if (!m_edit || !m_storage || !m_container || m_paragraphs.empty())
+    if (!m_edit || !m_storage || m_containers.empty() || m_paragraphs.empty())
         return false;
     const std::u16string& chars = m_storage->string();
     const SInt64 n = SInt64(chars.size());
@@ -753,7 +836,7 @@ bool NSLayoutManager::relayout_edited()
     m_paragraphs.resize(first);
 
     LayoutBuilder builder(*this);
-    builder.set_state(head.yStart, first > 0 && m_paragraphs[first - 1].stopped);
+    builder.set_state(head.yStart, head.containerStart, first > 0 && m_paragraphs[first - 1].stopped);
     const UInt32 target = tailParagraphs.empty() ? UInt32(n) : UInt32(tailParagraphs.front().charStart + delta);
     UInt32 p = head.charStart;
     while (p < target) {
@@ -762,15 +845,19 @@ bool NSLayoutManager::relayout_edited()
         p = pe;
     }
     const float newBottom = builder.y();
-    bool keepTail = !tailParagraphs.empty() && p == target && !builder.stopped();
+    // Text that did not fit is laid out again: the containers may have changed since.
+    bool anyStopped = false;
+    for (const Paragraph& t : tailParagraphs)
+        anyStopped = anyStopped || t.stopped;
+    bool keepTail = !tailParagraphs.empty() && p == target && !builder.stopped() && !anyStopped
+        && builder.container_index() == tailParagraphs.front().containerStart;
     const float dy = keepTail ? newBottom - tailParagraphs.front().yStart : 0.f;
     if (keepTail && dy != 0) {
-        // Lines that move keep their shape only in a plain rectangle they stay inside.
-        bool anyStopped = false;
-        for (const Paragraph& t : tailParagraphs)
-            anyStopped = anyStopped || t.stopped;
-        keepTail = m_container->isSimpleRectangularTextContainer() && !anyStopped
-            && tailParagraphs.back().yEnd + dy < m_container->containerSize().height;
+        // Lines that move keep their shape only in a plain rectangle they stay inside, and
+        // only when no line moves from one container into another.
+        NSTextContainer* only = m_containers.front();
+        keepTail = m_containers.size() == 1 && only->isSimpleRectangularTextContainer()
+            && tailParagraphs.back().yEnd + dy < only->containerSize().height;
     }
     if (keepTail) {
         const SInt64 glyphShift = SInt64(m_glyphs.size()) - SInt64(tailParagraphs.front().glyphStart);
@@ -837,11 +924,15 @@ bool NSLayoutManager::relayout_edited()
     }
     for (std::size_t i = newFragmentEnd - head.fragmentStart; i < oldFragments.size(); ++i)
         include(oldFragments[i].rect);
+    const NSSize size = m_containers.front()->containerSize();
     if (!keepTail || dy != 0) {
         include(NSMakeRect(0, std::min(oldBottom, newBottom), 0, 0));
-        bottom = m_container->containerSize().height;
+        bottom = size.height;
     }
-    m_changed = top <= bottom ? NSMakeRect(0, top, m_container->containerSize().width, bottom - top) : NSMakeRect(0, 0, 0, 0);
+    m_changed = top <= bottom ? NSMakeRect(0, top, size.width, bottom - top) : NSMakeRect(0, 0, 0, 0);
+    // One rectangle cannot say what changed in several containers.
+    if (m_containers.size() > 1)
+        m_changed = NSMakeRect(0, 0, 1e9f, 1e9f);
     return true;
 }
 
@@ -851,44 +942,82 @@ void NSLayoutManager::finish_layout()
     for (const Glyph& g : m_glyphs)
         if (g.fragment >= 0)
             ++m_laidOut;
-    m_used = NSMakeRect(0, 0, 0, 0);
-    bool any = false;
+    const std::size_t n = m_containers.size();
+    m_containerGlyphs.assign(n, NSRange {});
+    m_containerUsed.assign(n, NSMakeRect(0, 0, 0, 0));
+    std::vector<bool> any(n, false);
     for (const Fragment& f : m_fragments) {
+        if (f.container >= n)
+            continue;
+        NSRange& glyphs = m_containerGlyphs[f.container];
+        NSRect& used = m_containerUsed[f.container];
         const NSRect& u = f.used;
-        if (!any) {
-            m_used = u;
-            any = true;
+        if (!any[f.container]) {
+            glyphs = f.glyphs;
+            used = u;
+            any[f.container] = true;
             continue;
         }
-        const float x0 = std::min(m_used.origin.x, u.origin.x), y0 = std::min(m_used.origin.y, u.origin.y);
-        const float x1 = std::max(m_used.origin.x + m_used.size.width, u.origin.x + u.size.width);
-        const float y1 = std::max(m_used.origin.y + m_used.size.height, u.origin.y + u.size.height);
-        m_used = NSMakeRect(x0, y0, x1 - x0, y1 - y0);
+        glyphs.length = std::max(glyphs.end(), f.glyphs.end()) - glyphs.location;
+        const float x0 = std::min(used.origin.x, u.origin.x), y0 = std::min(used.origin.y, u.origin.y);
+        const float x1 = std::max(used.origin.x + used.size.width, u.origin.x + u.size.width);
+        const float y1 = std::max(used.origin.y + used.size.height, u.origin.y + u.size.height);
+        used = NSMakeRect(x0, y0, x1 - x0, y1 - y0);
+    }
+    // A container without lines starts where the one before it ends; the first one at 0,
+    // and it reaches to the first glyph the next one holds.
+    UInt32 next = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!any[i])
+            m_containerGlyphs[i] = { next, 0 };
+        else if (i == 0)
+            m_containerGlyphs[i] = { 0, m_containerGlyphs[i].end() };
+        next = m_containerGlyphs[i].end();
     }
 }
 
-void NSLayoutManager::ensureLayout()
+void NSLayoutManager::lay_out_once()
 {
-    if (m_valid || m_laying)
-        return;
     m_laying = true;
     if (m_storage) {
         if (!relayout_edited()) {
             LayoutBuilder(*this).run();
             m_changed = NSMakeRect(0, 0, 1e9f, 1e9f);
         }
-        finish_layout();
     } else {
         m_glyphs.clear();
         m_fragments.clear();
         m_paragraphs.clear();
-        m_laidOut = 0;
-        m_used = NSMakeRect(0, 0, 0, 0);
         m_changed = NSMakeRect(0, 0, 1e9f, 1e9f);
     }
+    finish_layout();
     m_edit.reset();
     m_laying = false;
     m_valid = true;
+}
+
+void NSLayoutManager::tell_delegate()
+{
+    if (!m_delegate)
+        return;
+    const bool atEnd = m_laidOut >= m_glyphs.size();
+    NSTextContainer* container = m_containers.empty() ? nullptr : m_containers.back();
+    if (atEnd && !m_containers.empty())
+        container = m_fragments.empty() ? m_containers.front() : m_containers[std::min<std::size_t>(m_fragments.back().container, m_containers.size() - 1)];
+    m_delegate->layoutManagerDidCompleteLayoutForTextContainer(*this, container, atEnd);
+}
+
+void NSLayoutManager::ensureLayout()
+{
+    // The delegate may add or remove containers after a pass (pages that follow the
+    // text): the text is laid out again until they stay as they are. Each pass after the
+    // first lays out only what the change reaches; the bound stops a delegate that
+    // never settles.
+    constexpr int kMaxPasses = 100000;
+    for (int pass = 0; pass < kMaxPasses && !m_valid && !m_laying; ++pass) {
+        lay_out_once();
+        tell_delegate();
+    }
 }
 
 UInt32 NSLayoutManager::numberOfGlyphs()
@@ -900,20 +1029,37 @@ UInt32 NSLayoutManager::numberOfGlyphs()
 NSRange NSLayoutManager::glyphRangeForTextContainer(NSTextContainer* container)
 {
     ensureLayout();
-    return container && container == m_container ? NSRange { 0, m_laidOut } : NSRange {};
+    const SInt32 index = container_index(container);
+    return index >= 0 && std::size_t(index) < m_containerGlyphs.size() ? m_containerGlyphs[std::size_t(index)] : NSRange {};
+}
+
+NSTextContainer* NSLayoutManager::textContainerForGlyphAtIndex(UInt32 glyph, NSRange* effectiveRange)
+{
+    ensureLayout();
+    if (effectiveRange)
+        *effectiveRange = { glyph, 0 };
+    if (glyph >= m_glyphs.size() || m_glyphs[glyph].fragment < 0)
+        return nullptr;
+    const UInt32 index = m_fragments[std::size_t(m_glyphs[glyph].fragment)].container;
+    if (index >= m_containers.size())
+        return nullptr;
+    if (effectiveRange)
+        *effectiveRange = m_containerGlyphs[index];
+    return m_containers[index];
 }
 
 NSRange NSLayoutManager::glyphRangeForBoundingRect(NSRect bounds, NSTextContainer* container)
 {
     ensureLayout();
-    if (!container || container != m_container)
+    const SInt32 index = container_index(container);
+    if (index < 0)
         return {};
     UInt32 first = UINT32_MAX, end = 0;
     const float left = bounds.origin.x, top = bounds.origin.y;
     const float right = left + bounds.size.width, bottom = top + bounds.size.height;
     for (const Fragment& f : m_fragments) {
         const NSRect& r = f.rect;
-        if (r.origin.y > bottom || r.origin.y + r.size.height < top || r.origin.x > right
+        if (f.container != UInt32(index) || r.origin.y > bottom || r.origin.y + r.size.height < top || r.origin.x > right
             || r.origin.x + r.size.width < left || f.glyphs.length == 0)
             continue;
         first = std::min(first, f.glyphs.location);
@@ -926,7 +1072,8 @@ NSRange NSLayoutManager::glyphRangeForBoundingRect(NSRect bounds, NSTextContaine
 NSRect NSLayoutManager::usedRectForTextContainer(NSTextContainer* container)
 {
     ensureLayout();
-    return container && container == m_container ? m_used : NSMakeRect(0, 0, 0, 0);
+    const SInt32 index = container_index(container);
+    return index >= 0 && std::size_t(index) < m_containerUsed.size() ? m_containerUsed[std::size_t(index)] : NSMakeRect(0, 0, 0, 0);
 }
 
 bool NSLayoutManager::isValidGlyphIndex(UInt32 glyph)
@@ -1023,11 +1170,12 @@ NSPoint NSLayoutManager::locationForGlyphAtIndex(UInt32 glyph)
 NSRect NSLayoutManager::boundingRectForGlyphRange(NSRange glyphs, NSTextContainer* container)
 {
     ensureLayout();
+    const SInt32 index = container ? container_index(container) : -1;
     bool any = false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     for (UInt32 i = glyphs.location; i < glyphs.end() && i < m_glyphs.size(); ++i) {
         const Glyph& g = m_glyphs[i];
-        if (g.fragment < 0)
+        if (g.fragment < 0 || (index >= 0 && m_fragments[std::size_t(g.fragment)].container != UInt32(index)))
             continue;
         const NSRect r = m_fragments[std::size_t(g.fragment)].rect;
         const float gx0 = r.origin.x + g.x, gx1 = gx0 + g.advance;

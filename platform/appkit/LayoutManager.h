@@ -42,6 +42,18 @@ public:
     virtual SInt32 actionForControlCharacterAtIndex(NSLayoutManager& manager, UInt32 charIndex);
 };
 
+class NSLayoutManager;
+
+// Told after each layout pass: `container` is the one that holds the text's last glyph when
+// everything was laid out (`atEnd`), else the last container (null when there is none).
+// It may add or remove containers; the text is then laid out again and it is told again.
+class NSLayoutManagerDelegate {
+public:
+    virtual ~NSLayoutManagerDelegate() = default;
+    virtual void layoutManagerDidCompleteLayoutForTextContainer(NSLayoutManager& manager, NSTextContainer* container,
+        bool atEnd) = 0;
+};
+
 class NSLayoutManager {
 public:
     NSLayoutManager();
@@ -54,8 +66,19 @@ public:
     void setTextStorage(NSTextStorage* storage);
     // Moves the manager from its storage to `storage`.
     void replaceTextStorage(NSTextStorage* storage);
+    // The containers the text flows through in order: each takes the lines that fit in
+    // it, the next one the rest. Adding one already there does nothing.
     void addTextContainer(NSTextContainer* container);
-    NSTextContainer* firstTextContainer() const { return m_container; }
+    void insertTextContainer(NSTextContainer* container, std::size_t index);
+    void removeTextContainerAtIndex(std::size_t index);
+    // Takes the container out, wherever it is (nothing when it is not one of these).
+    void removeTextContainer(NSTextContainer* container);
+    // The one container the text is laid into, in place of all the others.
+    void setTextContainer(NSTextContainer* container);
+    const std::vector<NSTextContainer*>& textContainers() const { return m_containers; }
+    NSTextContainer* firstTextContainer() const { return m_containers.empty() ? nullptr : m_containers.front(); }
+    void setDelegate(NSLayoutManagerDelegate* delegate) { m_delegate = delegate; }
+    NSLayoutManagerDelegate* delegate() const { return m_delegate; }
     void setTypesetter(NSTypesetter* typesetter) { m_typesetter = typesetter; }
     NSTypesetter* typesetter() const { return m_typesetter; }
     float hyphenationFactor() const { return m_hyphenation; }
@@ -86,7 +109,12 @@ public:
 
     // Glyph queries (all lay the text out first).
     UInt32 numberOfGlyphs();
+    // The glyphs laid into the container; an empty range where the next container's would
+    // start for a container that took none.
     NSRange glyphRangeForTextContainer(NSTextContainer* container);
+    // The container the glyph was laid into, with that container's glyphs; null (and an
+    // empty range) for a glyph that was not laid out.
+    NSTextContainer* textContainerForGlyphAtIndex(UInt32 glyph, NSRange* effectiveRange);
     NSRect usedRectForTextContainer(NSTextContainer* container);
     bool isValidGlyphIndex(UInt32 glyph);
     UInt32 glyphAtIndex(UInt32 glyph);
@@ -105,7 +133,8 @@ public:
     // from the first such fragment's first glyph to the last one's last: what a view
     // showing that rectangle draws. Empty when no fragment reaches into it.
     NSRange glyphRangeForBoundingRect(NSRect bounds, NSTextContainer* container);
-    // The glyphs' boxes (advance by line height) united, in container coordinates.
+    // The boxes (advance by line height) of the glyphs laid into the container (all of
+    // them when it is null) united, in container coordinates.
     NSRect boundingRectForGlyphRange(NSRange glyphs, NSTextContainer* container);
     // The font the glyph is drawn in (a hyphen takes its word's font).
     const NSFont* fontForGlyphAtIndex(UInt32 glyph);
@@ -139,6 +168,7 @@ private:
         NSRect rect;
         NSRect used;
         NSRange glyphs;
+        UInt32 container; // into m_containers
     };
     // Where each paragraph's glyphs, fragments and lines are, so an edit can be laid out
     // paragraph by paragraph; `yEnd` and `stopped` are the layout's state after it.
@@ -146,16 +176,24 @@ private:
         UInt32 charStart, charEnd;
         UInt32 glyphStart, fragmentStart;
         float yStart, yEnd;
+        UInt32 containerStart, containerEnd;
         bool stopped;
     };
     // Lays out again only the edited paragraphs; false when it cannot (then the whole
     // text is laid out).
     bool relayout_edited();
+    void lay_out_once();
     void finish_layout();
+    // The container's place among the manager's; -1 when it is not one of them.
+    SInt32 container_index(const NSTextContainer* container) const;
+    // After a container was added at the end: lays out only what did not fit before.
+    void containers_appended();
+    void tell_delegate();
     friend class LayoutBuilder;
 
     NSTextStorage* m_storage = nullptr;
-    NSTextContainer* m_container = nullptr;
+    std::vector<NSTextContainer*> m_containers;
+    NSLayoutManagerDelegate* m_delegate = nullptr;
     NSTypesetter m_defaultTypesetter;
     NSTypesetter* m_typesetter = &m_defaultTypesetter;
     float m_hyphenation = 0;
@@ -175,7 +213,9 @@ private:
     bool m_incremental = false;
     NSRect m_changed {};
     UInt32 m_laidOut = 0; // glyphs that got a fragment, from the start
-    NSRect m_used {};
+    // Per container: the glyphs laid into it and the area its lines use.
+    std::vector<NSRange> m_containerGlyphs;
+    std::vector<NSRect> m_containerUsed;
     // The shaping of each run of one face and size, kept from one layout to the next: an
     // edit lays the whole text out again, but shapes again only the runs it changed.
     struct ShapeCache;

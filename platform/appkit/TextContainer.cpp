@@ -6,8 +6,8 @@
 
 NSTextContainer::~NSTextContainer()
 {
-    if (m_manager && m_manager->firstTextContainer() == this)
-        m_manager->addTextContainer(nullptr);
+    if (m_manager)
+        m_manager->removeTextContainer(this);
 }
 
 NSRect NSTextContainer::lineFragmentRectForProposedRect(NSRect proposed, NSRect* remaining)

@@ -191,7 +191,7 @@ void BuildMenus()
             { "Save Text Document As\u2026", code("TSVA") }, { "Check Spelling", code("TSPL") },
             { "Check Spelling While Typing", code("TSPT") }, { "Text Editor Preferences\u2026", code("TPRF") },
             { "Text Document Properties\u2026", code("TPPP") }, { "Page Setup for Text Document\u2026", code("TPSG") },
-            { "Print Text Document\u2026", code("TPRT") } };
+            { "Print Text Document\u2026", code("TPRT") }, { "Wrap to Page", code("TWRP") } };
         for (auto [title, command] : textItems) {
             MenuItemIndex added = 0;
             CFStringRef s = lv::cfstring_create_utf8(title);

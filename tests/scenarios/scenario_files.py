@@ -12,13 +12,13 @@ from harness import MENU_BAR_HEIGHT, Rect, check, scenario, wait_until
 
 # The File menu as it is built, "-" a separator and "n" an item, and the numbers of the
 # items the scenarios choose.
-FILE_MENU = "nn-n-n-nnnn-n-nnnnnnnn-nn-nn-nnnnnnnnnn"
+FILE_MENU = "nn-n-n-nnnn-n-nnnnnnnn-nn-nn-nnnnnnnnnnn"
 FILE_ITEMS = {"Open as Template...": 4, "Save as PDF...": 16, "Export EPS...": 17, "Export JPEG...": 18, "Export PNG...": 19,
               "Export TIFF...": 20, "Export GIF...": 22, "Background Image...": 28, "New Text Document": 30, "Open Text Document...": 31,
               "Save Text Document": 32, "Save Text Document As...": 33, "Check Spelling": 34,
               "Check Spelling While Typing": 35, "Text Editor Preferences...": 36,
               "Text Document Properties...": 37, "Page Setup for Text Document...": 38,
-              "Print Text Document...": 39}
+              "Print Text Document...": 39, "Wrap to Page": 40}
 # The export sheet's option rows lie at the bottom of the dialog, one row every 28
 # pixels, the last one 35 pixels above the dialog's bottom edge.
 OPTION_ROW_LAST, OPTION_ROW_PITCH = 35, 28

@@ -1,0 +1,179 @@
+// A text document wrapped to the page: File > Wrap to Page shows the document's text on
+// pages of its paper, one text container a page; pages come as the text grows and go as
+// it shrinks; the caret, clicks and arrow keys reach every page; Wrap to Window takes the
+// pages away again.
+#include "cocoa/ZQTextView.h"
+#include "cocoa/editor/EditorDocument.h"
+#include "cocoa/editor/EditorDocumentWindows.h"
+#include "cocoa/editor/EditorPages.h"
+#include "platform/cf/CFPreferences.h"
+#include "support/ProgramState.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace lv::editor;
+
+std::u16string paragraphs(int count)
+{
+    std::u16string text;
+    for (int i = 0; i < count; ++i)
+        text += u"Paragraph " + std::u16string(1, char16_t(u'A' + i % 26))
+            + u" of a document long enough to flow over several pages of its paper.\n";
+    return text;
+}
+
+class EditorPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char folder[] = "/tmp/lv-editor-pages-XXXXXX";
+        ASSERT_NE(mkdtemp(folder), nullptr);
+        m_folder = folder;
+        const char* previous = getenv("XDG_CONFIG_HOME");
+        m_hadConfig = previous != nullptr;
+        m_config = previous ? previous : "";
+        setenv("XDG_CONFIG_HOME", (m_folder + "/config").c_str(), 1);
+        lv::preferences_reset_cache();
+        lv::test::reset_program_state();
+        ASSERT_EQ(handle_document_command(kCommandNewTextDocument), noErr);
+        window = front_document_window();
+        ASSERT_TRUE(window);
+        view = document_view(window);
+        ASSERT_TRUE(view);
+    }
+    void TearDown() override
+    {
+        lv::test::reset_program_state();
+        if (m_hadConfig)
+            setenv("XDG_CONFIG_HOME", m_config.c_str(), 1);
+        else
+            unsetenv("XDG_CONFIG_HOME");
+        lv::preferences_reset_cache();
+        std::filesystem::remove_all(m_folder);
+    }
+    void set_text(const std::u16string& text)
+    {
+        view->selectAll();
+        view->insertText(text);
+    }
+    // The page a character's glyph was laid into (-1: none).
+    int page_of_character(UInt32 index)
+    {
+        NSLayoutManager& m = view->layoutManager();
+        NSTextContainer* c = m.textContainerForGlyphAtIndex(m.glyphIndexForCharacterAtIndex(index), nullptr);
+        const auto& all = m.textContainers();
+        for (std::size_t i = 0; i < all.size(); ++i)
+            if (all[i] == c)
+                return int(i);
+        return -1;
+    }
+
+    WindowRef window = nullptr;
+    ZQTextView* view = nullptr;
+    std::string m_folder;
+    std::string m_config;
+    bool m_hadConfig = false;
+};
+
+TEST_F(EditorPagesTest, PagesComeAsTheTextGrowsAndGoAsItShrinks)
+{
+    set_text(paragraphs(6));
+    ASSERT_EQ(handle_document_command(kCommandWrapToPage), noErr);
+    DocumentPages* pages = document_pages(window);
+    ASSERT_TRUE(pages);
+    EXPECT_TRUE(view->showsPages());
+    EXPECT_EQ(pages->numberOfPages(), 1u) << "six paragraphs fit on one page";
+    EXPECT_EQ(pages->canvas()->numberOfPages(), 1u);
+
+    // Pasted or typed, a long text makes the pages it needs, each a container of the
+    // page's text area, and every character lands on one of them in order.
+    set_text(paragraphs(120));
+    NSLayoutManager& m = view->layoutManager();
+    const UInt32 count = pages->numberOfPages();
+    EXPECT_GE(count, 3u);
+    EXPECT_EQ(m.textContainers().size(), count);
+    EXPECT_EQ(pages->canvas()->numberOfPages(), count);
+    EXPECT_FALSE(pages->textOverflows());
+    const NSSize area = pages->canvas()->documentSizeInPage();
+    UInt32 next = 0;
+    for (NSTextContainer* c : m.textContainers()) {
+        EXPECT_EQ(c->containerSize().width, area.width);
+        EXPECT_EQ(c->containerSize().height, area.height);
+        const NSRange r = m.glyphRangeForTextContainer(c);
+        EXPECT_EQ(r.location, next);
+        EXPECT_GT(r.length, 0u) << "no empty page behind the text";
+        next = r.end();
+    }
+    EXPECT_EQ(next, m.numberOfGlyphs());
+    EXPECT_EQ(page_of_character(0), 0);
+    EXPECT_EQ(page_of_character(view->textStorage()->length() - 1), int(count) - 1);
+    // The pages scrolled to where the typing ended: the caret is in sight.
+    const NSRect caret = view->caretRectForCharacterIndex(view->selectedRange().location);
+    const float top = pages->canvas()->scrollOrigin().y, height = pages->canvas()->Bounds().size.height;
+    EXPECT_GT(top, 0);
+    EXPECT_GE(caret.origin.y, top);
+    EXPECT_LE(caret.origin.y + caret.size.height, top + height);
+
+    // Deleting all but the first lines takes the pages behind them away.
+    view->setSelectedRange({ 200, view->textStorage()->length() - 200 });
+    view->deleteBackward();
+    (void)m.numberOfGlyphs();
+    EXPECT_EQ(pages->numberOfPages(), 1u);
+    EXPECT_EQ(pages->canvas()->numberOfPages(), 1u);
+    // Undo brings the text and its pages back.
+    view->undo();
+    (void)m.numberOfGlyphs();
+    EXPECT_EQ(pages->numberOfPages(), count);
+
+    // Wrap to Window: one container again, as wide as the window's text.
+    ASSERT_EQ(handle_document_command(kCommandWrapToPage), noErr);
+    EXPECT_FALSE(document_pages(window));
+    EXPECT_FALSE(view->showsPages());
+    ASSERT_EQ(m.textContainers().size(), 1u);
+    EXPECT_EQ(m.glyphRangeForTextContainer(m.firstTextContainer()).end(), m.numberOfGlyphs());
+}
+
+// The caret and clicks find the text on every page, and the down arrow goes on from a
+// page's last line to the next page's first.
+TEST_F(EditorPagesTest, CaretClicksAndArrowsReachEveryPage)
+{
+    set_text(paragraphs(100));
+    ASSERT_EQ(handle_document_command(kCommandWrapToPage), noErr);
+    DocumentPages* pages = document_pages(window);
+    ASSERT_TRUE(pages);
+    ASSERT_GE(pages->numberOfPages(), 2u);
+    NSLayoutManager& m = view->layoutManager();
+    NSTextContainer* second = m.textContainers()[1];
+    const NSRange onSecond = m.characterRangeForGlyphRange(m.glyphRangeForTextContainer(second));
+    ASSERT_GT(onSecond.length, 10u);
+
+    // The caret of the second page's first character lies inside that page's text area.
+    const NSRect caret = view->caretRectForCharacterIndex(onSecond.location);
+    const NSPoint origin = pages->canvas()->textOriginForPage(1);
+    const HIRect paper = pages->canvas()->pageRectForPageNumber(1);
+    EXPECT_GE(caret.origin.y, origin.y);
+    EXPECT_LT(caret.origin.y, paper.origin.y + paper.size.height);
+
+    // A click there, with the pages scrolled to it, puts the caret on that page.
+    pages->canvas()->scrollTo({ 0, paper.origin.y });
+    const HIPoint at = view->viewPointForLayoutPoint({ caret.origin.x + 20, caret.origin.y + caret.size.height / 2 });
+    const UInt32 hit = view->characterIndexForPoint(at);
+    EXPECT_GE(hit, onSecond.location);
+    EXPECT_LE(hit, onSecond.location + 5);
+
+    // Down from the first page's last line: the second page's first line.
+    const NSRange onFirst = m.characterRangeForGlyphRange(m.glyphRangeForTextContainer(m.textContainers()[0]));
+    view->setSelectedRange({ onFirst.end() - 2, 0 });
+    view->moveDown(false);
+    EXPECT_EQ(page_of_character(view->selectedRange().location), 1);
+    view->moveUp(false);
+    EXPECT_EQ(page_of_character(view->selectedRange().location), 0);
+}
+
+}

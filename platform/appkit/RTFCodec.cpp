@@ -516,7 +516,8 @@ private:
         while (!m_name.empty() && m_name.front() == ' ')
             m_name.erase(0, 1);
         if (!is_safe_attachment_name(m_name))
-            return fail("The text names an attached file that cannot be in the package.");
+            return fail("The text names the attached file \u201c" + m_name.substr(0, kMaxNameLength)
+                + "\u201d, which lies outside the package.");
         if (++m_attachments > kMaxAttachments)
             return fail("The text has too many attached files.");
         std::string why;

@@ -177,6 +177,19 @@ def editor_rtfd(s):
         check(yellow and min(y for _, y in yellow) < min(y for _, y in red),
               "the picture's yellow bar lies above its disc: it is upright")
 
+    with s.step("dragging the picture to the start of the text moves it there; Undo puts it back"):
+        left, top = min(x for x, _ in red), min(y for _, y in red)
+        desk.drag((area.x + left + 20, area.y + top + 20), (window.client.x + 4, window.client.y + 55))
+        time.sleep(0.8)
+        moved = s.shot(desk, "rtfd-picture-moved")
+        red_now = coloured(desk, moved, area, (220, 30, 30))
+        check(red_now and min(x for x, _ in red_now) < left - 20,
+              f"the picture moved left to the start of the line ({left} -> {min(x for x, _ in red_now) if red_now else None})")
+        desk.key("ctrl+z")
+        time.sleep(0.8)
+        back = coloured(desk, s.shot(desk, "rtfd-picture-move-undone"), area, (220, 30, 30))
+        check(back and min(x for x, _ in back) == left, "Undo puts the picture back where it was")
+
     with s.step("typing and File > Save write the package again with its picture"):
         desk.click(window.client.x + window.client.width - 40, window.client.y + window.client.height - 40)
         desk.run("xdotool", "type", "--delay", "60", " More words.")

@@ -604,6 +604,15 @@ TEST_F(EditorDocumentsTest, RTFDPackagesOpenAndSaveWithTheirAttachments)
     EXPECT_EQ(attachment_file(again->path(), "picture.png"), path("Picture.rtfd/picture.png"));
     EXPECT_EQ(attachment_file(again->path(), "../a.txt"), "");
     EXPECT_EQ(attachment_file("", "picture.png"), "") << "an untitled document has no files";
+    // A program or a desktop entry in a package is never handed to the desktop to open.
+    write_file(path("Picture.rtfd/run.desktop"), "[Desktop Entry]\nExec=true\n");
+    write_file(path("Picture.rtfd/run"), "#!/bin/sh\n");
+    chmod(path("Picture.rtfd/run").c_str(), 0755);
+    for (const char* name : { "run.desktop", "run" }) {
+        ASSERT_EQ(attachment_file(again->path(), name), path("Picture.rtfd/") + name);
+        EXPECT_FALSE(open_attachment(attachment_file(again->path(), name))) << name;
+    }
+    EXPECT_FALSE(open_attachment("")) << "no file: a beep";
 
     // An RTF document that gains an attachment asks before it becomes a package, which
     // goes beside the old file under the name ending in "rtfd".

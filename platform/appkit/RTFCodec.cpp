@@ -1024,13 +1024,15 @@ std::optional<NSAttributedString> attributed_string_from_rtfd(std::string_view b
         return refuse("bytes after the RTFD entries");
     if (!rtf)
         return refuse("RTFD data without text");
+    std::size_t total = 0;
     const AttachmentSource source = [&](const std::string& name, std::string* why) -> std::optional<std::string> {
         const auto it = files.find(name);
         if (it == files.end()) {
             *why = "The attached file \u201c" + name + "\u201d is missing.";
             return std::nullopt;
         }
-        if (it->second.size() > kMaxAttachmentBytes) {
+        // A file named again is another copy in memory: the limit counts every one.
+        if (it->second.size() > kMaxAttachmentBytes || (total += it->second.size()) > kMaxAttachmentTotal) {
             *why = "The attached file \u201c" + name + "\u201d is too large.";
             return std::nullopt;
         }

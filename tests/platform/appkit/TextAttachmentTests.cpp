@@ -271,6 +271,16 @@ TEST(TextAttachmentDrawing, APictureTakesItsRoomAndIsDrawnUpright)
         EXPECT_EQ(pixel(left + 48, top + 4), 0xF0C800u) << "the yellow bar is at the top; flipped " << flipped;
         EXPECT_EQ(pixel(left + 48, top + 37), 0xDC1E1Eu) << "flipped " << flipped;
         EXPECT_EQ(pixel(left + 5, top + 60), 0x1E3CC8u) << "flipped " << flipped;
+        // The file icon of the other attachment is drawn after the words between them.
+        const double iconLeft = fragment.origin.x + manager.locationForGlyphAtIndex(manager.glyphIndexForCharacterAtIndex(16)).x;
+        EXPECT_EQ(pixel(iconLeft + 16, top + 64 - 20), 0xFFFFFFu) << "the sheet is white inside";
+        const uint32_t frame = pixel(iconLeft + 2, top + 64 - 20);
+        EXPECT_TRUE(frame != 0xFFFFFFu && frame != 0u) << "and framed: " << std::hex << frame;
+        if (flipped) {
+            CGImageRef drawn = CGBitmapContextCreateImage(c);
+            lv::write_image_png(drawn, (lv::test::test_output_dir() + "/attachments.png").c_str());
+            CGImageRelease(drawn);
+        }
         CGContextRelease(c);
     }
 }

@@ -999,7 +999,7 @@ std::optional<UInt32> ZQTextView::attachmentAtPoint(HIPoint where)
     const NSPoint p = to_layout(where);
     const UInt32 near = index_for_layout_point(p);
     for (UInt32 i : { near, near - 1 }) {
-        if (i >= m_text->length() || !lv::attachment_at_index(m_text->attributedString(), i))
+        if (i >= m_text->length() || !lv::attachment_view_at_index(m_text->attributedString(), i))
             continue;
         const NSRect box = glyph_box(m_manager.glyphIndexForCharacterAtIndex(i));
         if (p.x >= box.origin.x && p.x < box.origin.x + box.size.width && p.y >= box.origin.y && p.y < box.origin.y + box.size.height)

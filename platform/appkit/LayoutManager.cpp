@@ -207,8 +207,8 @@ private:
             while (i < runEnd) {
                 if (attaches && m_chars[i] == NSAttachmentCharacter) {
                     // An attachment is one cell of its picture's (or icon's) size.
-                    if (const auto w = lv::attachment_at_index(m_text, i)) {
-                        const lv::AttachmentCell cell = lv::attachment_cell(*w);
+                    if (const auto w = lv::attachment_view_at_index(m_text, i)) {
+                        const lv::AttachmentCell cell = lv::attachment_cell(w->regularFileContents);
                         items.push_back({ 0, i, fi, 0, cell.width + kern, 0, rise, cell.height });
                         ++i;
                         continue;
@@ -1096,10 +1096,10 @@ void NSLayoutManager::drawGlyphsForGlyphRange(NSRange range, NSPoint origin)
         if (g.fragment < 0 || g.notShown)
             continue;
         if (!g.hyphen && g.charIndex < m_storage->length() && m_storage->string()[g.charIndex] == NSAttachmentCharacter) {
-            if (const auto w = lv::attachment_at_index(m_storage->attributedString(), g.charIndex)) {
+            if (const auto w = lv::attachment_view_at_index(m_storage->attributedString(), g.charIndex)) {
                 flush(i);
                 const NSRect r = m_fragments[std::size_t(g.fragment)].rect;
-                const lv::AttachmentCell cell = lv::attachment_cell(*w);
+                const lv::AttachmentCell cell = lv::attachment_cell(w->regularFileContents);
                 showAttachmentCell(*w, NSMakeRect(origin.x + r.origin.x + g.x, origin.y + r.origin.y + g.y - cell.height, cell.width, cell.height),
                     g.charIndex);
                 continue;
@@ -1122,10 +1122,14 @@ void NSLayoutManager::drawGlyphsForGlyphRange(NSRange range, NSPoint origin)
     flush(end);
 }
 
-// Decoded pictures of attachments by their bytes' hash (and size), so that redrawing
-// does not decode them again; a handful of pictures are kept.
+// Decoded pictures of attachments, so that redrawing does not decode them again; a
+// handful of pictures are kept. A picture is known by where its bytes lie in the text
+// and their size, with a hash of their ends, since the bytes lie still until the text
+// changes (hashing all of a large picture at every redraw would cost as much as a
+// decode).
 struct NSLayoutManager::AttachmentImages {
     struct Entry {
+        const char* data;
         std::size_t hash;
         std::size_t size;
         CGImageRef image;
@@ -1139,11 +1143,13 @@ struct NSLayoutManager::AttachmentImages {
             CGImageRelease(e.image);
     }
     // Null for bytes that are not a picture we read.
-    CGImageRef image_for(const std::string& bytes)
+    CGImageRef image_for(std::string_view bytes)
     {
-        const std::size_t hash = std::hash<std::string> {}(bytes);
+        const std::size_t ends = std::min<std::size_t>(bytes.size(), 256);
+        const std::size_t hash = std::hash<std::string_view> {}(bytes.substr(0, ends))
+            ^ (std::hash<std::string_view> {}(bytes.substr(bytes.size() - ends)) << 1);
         for (const Entry& e : entries)
-            if (e.hash == hash && e.size == bytes.size())
+            if (e.data == bytes.data() && e.hash == hash && e.size == bytes.size())
                 return e.image;
         CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, bytes.data(), bytes.size(), nullptr);
         CGImageRef image = provider ? CGImageCreateWithPNGDataProvider(provider, nullptr, true, kCGRenderingIntentDefault) : nullptr;
@@ -1152,12 +1158,12 @@ struct NSLayoutManager::AttachmentImages {
             CGImageRelease(entries.front().image);
             entries.erase(entries.begin());
         }
-        entries.push_back({ hash, bytes.size(), image });
+        entries.push_back({ bytes.data(), hash, bytes.size(), image });
         return image;
     }
 };
 
-void NSLayoutManager::showAttachmentCell(const NSFileWrapper& wrapper, NSRect rect, UInt32)
+void NSLayoutManager::showAttachmentCell(const lv::FileWrapperView& wrapper, NSRect rect, UInt32)
 {
     NSGraphicsContext* ctx = NSGraphicsContext::currentContext();
     if (!ctx)
@@ -1173,7 +1179,7 @@ void NSLayoutManager::showAttachmentCell(const NSFileWrapper& wrapper, NSRect re
         CGContextTranslateCTM(c, rect.origin.x, -(rect.origin.y + rect.size.height));
     const CGRect box = CGRectMake(0, 0, rect.size.width, rect.size.height);
     CGImageRef image = nullptr;
-    if (lv::attachment_cell(wrapper).picture) {
+    if (lv::attachment_cell(wrapper.regularFileContents).picture) {
         if (!m_images)
             m_images = std::make_unique<AttachmentImages>();
         image = m_images->image_for(wrapper.regularFileContents);

@@ -13,7 +13,9 @@
 #include <optional>
 #include <vector>
 
-struct NSFileWrapper;
+namespace lv {
+struct FileWrapperView;
+}
 
 enum NSTypesetterControlCharacterAction : SInt32 {
     NSTypesetterZeroAdvancementAction = 1,
@@ -123,7 +125,7 @@ public:
         const NSFont& font, const NSColor& color);
     // Draws an attachment: its picture, or a file icon, filling `rect` (given as glyph
     // positions are: y down in a flipped context, negated in an unflipped one).
-    virtual void showAttachmentCell(const NSFileWrapper& wrapper, NSRect rect, UInt32 charIndex);
+    virtual void showAttachmentCell(const lv::FileWrapperView& wrapper, NSRect rect, UInt32 charIndex);
     // The outline path of the glyphs as drawn at `positions` into the current context.
     static NSBezierPath pathForPackedGlyphs(const UInt32* glyphs, const NSPoint* positions, std::size_t count,
         const NSFont& font, bool flipped);

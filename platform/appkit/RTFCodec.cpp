@@ -912,8 +912,8 @@ std::string write_rtf(const NSAttributedString& text, const std::vector<std::str
                 for (UInt32 k = i; k < end; ++k) {
                     if (s[k] != NSAttachmentCharacter) {
                         write_text(body, std::u16string_view(s).substr(k, 1));
-                    } else if (const auto w = attachment_at_index(text, k); w && names && nextName < names->size()) {
-                        const AttachmentCell cell = attachment_cell(*w);
+                    } else if (const auto w = attachment_view_at_index(text, k); w && names && nextName < names->size()) {
+                        const AttachmentCell cell = attachment_cell(w->regularFileContents);
                         body += "{{\\NeXTGraphic ";
                         write_text(body, utf16_of((*names)[nextName++]));
                         body += " \\width" + std::to_string(twips(cell.width)) + " \\height" + std::to_string(twips(cell.height))

@@ -41,6 +41,23 @@ std::optional<NSFileWrapper> decode_file_wrapper(std::string_view bytes)
     return NSFileWrapper { std::string(bytes.substr(2, n)), std::string(bytes.substr(2 + n)) };
 }
 
+std::optional<FileWrapperView> attachment_view_at_index(const NSAttributedString& text, UInt32 index)
+{
+    if (index >= text.length() || text.string()[index] != NSAttachmentCharacter)
+        return std::nullopt;
+    const TextAttributes& a = text.attributesAtIndex(index);
+    const auto it = a.program.find(kAttachmentAttribute);
+    if (it == a.program.end())
+        return std::nullopt;
+    const std::string_view bytes = it->second;
+    if (bytes.size() < 2)
+        return std::nullopt;
+    const std::size_t n = std::size_t(static_cast<unsigned char>(bytes[0])) << 8 | static_cast<unsigned char>(bytes[1]);
+    if (bytes.size() - 2 < n)
+        return std::nullopt;
+    return FileWrapperView { bytes.substr(2, n), bytes.substr(2 + n) };
+}
+
 std::optional<NSFileWrapper> attachment_at_index(const NSAttributedString& text, UInt32 index)
 {
     if (index >= text.length() || text.string()[index] != NSAttachmentCharacter)
@@ -98,9 +115,8 @@ std::string safe_attachment_name(std::string_view name)
     return out.empty() || !is_safe_attachment_name(out) ? std::string("Attachment") : out;
 }
 
-AttachmentCell attachment_cell(const NSFileWrapper& wrapper)
+AttachmentCell attachment_cell(std::string_view b)
 {
-    const std::string_view b = wrapper.regularFileContents;
     static const char kPNG[8] = { '\x89', 'P', 'N', 'G', '\r', '\n', '\x1A', '\n' };
     if (b.size() >= 24 && std::memcmp(b.data(), kPNG, 8) == 0 && b.substr(12, 4) == "IHDR") {
         const float w = float(be32(b, 16)), h = float(be32(b, 20));

@@ -37,6 +37,13 @@ std::optional<NSFileWrapper> decode_file_wrapper(std::string_view bytes);
 
 // The wrapper of the attachment character at `index`; nullopt for any other character.
 std::optional<NSFileWrapper> attachment_at_index(const NSAttributedString& text, UInt32 index);
+// The same without copying the file: views into the text's own attribute, valid until
+// the text changes (what layout and drawing use, each time they pass).
+struct FileWrapperView {
+    std::string_view preferredFilename;
+    std::string_view regularFileContents;
+};
+std::optional<FileWrapperView> attachment_view_at_index(const NSAttributedString& text, UInt32 index);
 // One attachment character for the file, in `attributes` (font and colour of the text
 // around it).
 NSAttributedString attributed_string_with_attachment(const NSFileWrapper& wrapper, TextAttributes attributes = {});
@@ -55,6 +62,7 @@ struct AttachmentCell {
     float height = 0;
     bool picture = false;
 };
-AttachmentCell attachment_cell(const NSFileWrapper& wrapper);
+AttachmentCell attachment_cell(std::string_view contents);
+inline AttachmentCell attachment_cell(const NSFileWrapper& wrapper) { return attachment_cell(wrapper.regularFileContents); }
 
 }

@@ -13,9 +13,11 @@
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/appkit/RTFCodec.h"
 #include "platform/appkit/SpellChecker.h"
+#include "platform/appkit/TextAttachment.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/Time.h"
+#include "platform/toolbox/Drag.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Scrap.h"
@@ -337,6 +339,8 @@ void ZQTextView::selection_changed()
         return;
     const UInt32 at = m_selection.location > 0 ? m_selection.location - 1 : 0;
     m_typing = m_text->attributesAtIndex(std::min(at, m_text->length() - 1));
+    // Typed letters are never attachments, whatever stands before them.
+    m_typing.program.erase(lv::kAttachmentAttribute);
 }
 
 void ZQTextView::replace_selection(std::u16string_view text)
@@ -1057,6 +1061,14 @@ OSStatus ZQTextView::Track(TCarbonEvent& event, ControlPartCode* outPart)
     UInt32 modifiers = 0;
     event.GetUInt32Parameter(kEventParamKeyModifiers, &modifiers);
     SetKeyboardFocus(GetOwner(), GetViewRef(), kControlEditTextPart);
+    *outPart = kControlEditTextPart;
+    if (!(modifiers & shiftKey))
+        if (const std::optional<UInt32> attachment = attachmentAtPoint(where)) {
+            UInt32 clicks = 1;
+            event.GetUInt32Parameter(kEventParamClickCount, &clicks);
+            track_attachment(*attachment, clicks);
+            return noErr;
+        }
     const UInt32 hit = characterIndexForPoint(where);
     UInt32 anchor = hit;
     if (modifiers & shiftKey) {
@@ -1086,6 +1098,99 @@ OSStatus ZQTextView::Track(TCarbonEvent& event, ControlPartCode* outPart)
             m_linkHandler(link);
     }
     return noErr;
+}
+
+std::optional<UInt32> ZQTextView::attachmentAtPoint(HIPoint where)
+{
+    if (!m_text || m_text->length() == 0)
+        return std::nullopt;
+    LayoutScope scope(*this);
+    const NSPoint p = to_layout(where);
+    const UInt32 near = index_for_layout_point(p);
+    for (UInt32 i : { near, near - 1 }) {
+        if (i >= m_text->length() || !lv::attachment_view_at_index(m_text->attributedString(), i))
+            continue;
+        const NSRect box = glyph_box(m_manager.glyphIndexForCharacterAtIndex(i));
+        if (p.x >= box.origin.x && p.x < box.origin.x + box.size.width && p.y >= box.origin.y && p.y < box.origin.y + box.size.height)
+            return i;
+    }
+    return std::nullopt;
+}
+
+bool ZQTextView::moveAttachment(UInt32 from, UInt32 to)
+{
+    if (!m_text || from >= m_text->length() || to > m_text->length() || to == from || to == from + 1)
+        return false;
+    const NSAttributedString piece = m_text->attributedString().attributedSubstring({ from, 1 });
+    const UInt32 dest = to > from ? to - 1 : to;
+    break_coalescing();
+    m_undoManager.beginUndoGrouping();
+    change_text({ from, 1 }, NSAttributedString(), { from, 0 });
+    change_text({ dest, 0 }, piece, { dest, 1 });
+    m_undoManager.setActionName("Move");
+    m_undoManager.endUndoGrouping();
+    selection_changed();
+    return true;
+}
+
+void ZQTextView::track_attachment(UInt32 index, UInt32 clicks)
+{
+    setSelectedRange({ index, 1 });
+    const std::optional<NSFileWrapper> wrapper = lv::attachment_at_index(m_text->attributedString(), index);
+    const std::string file = wrapper && m_attachments.fileFor ? m_attachments.fileFor(*wrapper) : std::string();
+    if (clicks >= 2) {
+        if (file.empty() || !m_attachments.open)
+            SysBeep(1);
+        else
+            m_attachments.open(file);
+        return;
+    }
+    HIViewRef content = nullptr;
+    HIViewFindByID(HIViewGetRoot(GetOwner()), kHIViewWindowContentID, &content);
+    GrafPtr port = GetWindowPort(GetOwner());
+    std::optional<HIPoint> start;
+    bool dragging = false;
+    for (;;) {
+        Point local {};
+        MouseTrackingResult result = kMouseTrackingMouseUp;
+        if (TrackMouseLocation(port, &local, &result) != noErr)
+            return;
+        HIPoint p { float(local.h), float(local.v) };
+        HIViewConvertPoint(&p, content, GetViewRef());
+        if (!start)
+            start = p;
+        dragging = dragging || std::abs(p.x - start->x) > 3 || std::abs(p.y - start->y) > 3;
+        const HIRect b = Bounds();
+        const bool inside = p.x >= b.origin.x && p.y >= b.origin.y && p.x < b.origin.x + b.size.width && p.y < b.origin.y + b.size.height;
+        if (dragging && !inside && result != kMouseTrackingMouseUp) {
+            if (!file.empty())
+                drag_attachment_out(index);
+            return;
+        }
+        if (result == kMouseTrackingUserCancelled)
+            return;
+        if (result == kMouseTrackingMouseUp) {
+            if (dragging && inside)
+                moveAttachment(index, characterIndexForPoint(p));
+            return;
+        }
+    }
+}
+
+// Out of the view the attachment goes as its file alone (the file-names type of the
+// desktop), never as the text around it.
+void ZQTextView::drag_attachment_out(UInt32 index)
+{
+    const std::optional<NSFileWrapper> wrapper = lv::attachment_at_index(m_text->attributedString(), index);
+    const std::string file = wrapper && m_attachments.fileFor ? m_attachments.fileFor(*wrapper) : std::string();
+    if (file.empty())
+        return;
+    DragRef drag = nullptr;
+    if (NewDrag(&drag) != noErr)
+        return;
+    if (AddDragItemFlavor(drag, 1, FOUR_CHAR_CODE("furl"), file.data(), Size(file.size()), 0) == noErr)
+        (void)TrackDrag(drag, nullptr, nullptr); // whoever takes it or not, the text stays as it is
+    DisposeDrag(drag);
 }
 
 std::string ZQTextView::linkAtIndex(UInt32 index)

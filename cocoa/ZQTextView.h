@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+struct NSFileWrapper;
+
 class ZQTextView : public TView {
 public:
     // Makes a text view in the window's content view (registering the class once).
@@ -125,6 +127,20 @@ public:
     // What a click (without a drag or the shift key) on a link does: the handler gets the
     // link's address. Views without a handler select as in any text.
     void setLinkHandler(std::function<void(const std::string&)> handler) { m_linkHandler = std::move(handler); }
+    // Attachments: `fileFor` answers the saved file an attachment stands for (empty when
+    // there is none); a double click on an attachment hands that file to `open`, or beeps
+    // without one. A drag of an attachment moves it within the text; carried out of the
+    // view, it offers its file (only) to whatever it is let go over.
+    struct AttachmentHandlers {
+        std::function<std::string(const NSFileWrapper&)> fileFor;
+        std::function<void(const std::string&)> open;
+    };
+    void setAttachmentHandlers(AttachmentHandlers handlers) { m_attachments = std::move(handlers); }
+    // The attachment character drawn under a point of the view, if any.
+    std::optional<UInt32> attachmentAtPoint(HIPoint where);
+    // Moves the attachment character at `from` to before the character at `to`, as one
+    // undo step ("Move"); false when there is nothing to move.
+    bool moveAttachment(UInt32 from, UInt32 to);
     // The address of the link at a character (its left or right neighbour of an insertion
     // point), or empty.
     std::string linkAtIndex(UInt32 index);
@@ -168,6 +184,9 @@ private:
     void menu_key(UniChar key, UInt32 modifiers);
     // Draws the container panel under contained text; false for free text.
     bool draw_panel_background();
+    // A click on an attachment: opens it on a double click, else follows a drag.
+    void track_attachment(UInt32 index, UInt32 clicks);
+    void drag_attachment_out(UInt32 index);
     UInt32 line_start(UInt32 index);
     NSRect glyph_box(UInt32 glyph);
     // The line fragment holding the glyph where the view lays it (moved to its page).
@@ -188,6 +207,7 @@ private:
     ZQTextStorage* m_text = nullptr;
     ZQLayoutManager m_manager;
     std::function<void(const std::string&)> m_linkHandler;
+    AttachmentHandlers m_attachments;
     ZQATSTypesetter m_typesetter;
     NSTextContainer m_rectContainer { { 200, 1000000 } };
     ZQTextContainer m_shapedContainer;

@@ -4,6 +4,8 @@
 #include "cocoa/editor/EncodingManager.h"
 #include "foundation/ResetRegistry.h"
 #include "platform/appkit/PlainTextEncoding.h"
+#include "platform/appkit/RTFDPackage.h"
+#include "platform/appkit/TextAttachment.h"
 #include "platform/files/FileSystem.h"
 
 #include <algorithm>
@@ -39,7 +41,15 @@ std::optional<timespec> modification_of(const std::string& path)
 std::string folder_of(const std::string& path) { return lv::parent_path_of(path); }
 std::string name_of(const std::string& path) { return lv::file_name_of(path); }
 
-bool has_attachments(const NSAttributedString& text) { return text.string().find(u'\uFFFC') != std::u16string::npos; }
+bool has_attachments(const NSAttributedString& text) { return lv::has_attachments(text); }
+
+// An RTFD package saved in place of the item at `path` (file or folder), whole or not at all.
+int save_package(const std::string& path, const NSAttributedString& text, bool overwriteOK)
+{
+    const lv::RTFDContents contents = lv::rtfd_contents_from_attributed_string(text);
+    return backup_save::save_package_in_place(
+        path, [&](const std::string& folder) { return lv::write_rtfd_package(folder, contents, nullptr); }, overwriteOK);
+}
 
 // The name a property's undo step carries.
 std::string property_title(const std::string& key)
@@ -101,6 +111,8 @@ std::unique_ptr<EditorDocument> EditorDocument::open(const std::string& path, CF
 
 bool EditorDocument::load(const std::string& path, CFStringEncoding encoding, bool ignoreRTF, bool ignoreHTML, std::string* error)
 {
+    if (extension_of(path) == "rtfd" && lv::path_is_folder(path))
+        return load_package(path, error);
     std::uint64_t size = 0;
     if (!lv::regular_file_size(path, &size)) {
         if (error)
@@ -147,6 +159,30 @@ bool EditorDocument::load(const std::string& path, CFStringEncoding encoding, bo
     m_properties = doc->properties;
     m_path = path;
     m_fileDate = date;
+    m_savedEdits = m_text->edits();
+    m_changeCount = 0;
+    return true;
+}
+
+bool EditorDocument::load_package(const std::string& path, std::string* error)
+{
+    std::string why;
+    std::optional<NSAttributedString> text = lv::read_rtfd_package(path, &why);
+    if (!text) {
+        if (error)
+            *error = "\u201c" + name_of(path) + "\u201d could not be opened. " + why;
+        return false;
+    }
+    m_text->beginEditing();
+    m_text->setAttributedString(*text);
+    m_text->endEditing();
+    m_rich = true;
+    m_encoding = UInt32(docformat::kRTFD);
+    m_conversion = 0;
+    m_readOnly = false;
+    m_properties.clear();
+    m_path = path;
+    m_fileDate.reset();
     m_savedEdits = m_text->edits();
     m_changeCount = 0;
     return true;
@@ -257,8 +293,10 @@ SaveRequest EditorDocument::plan_save(std::optional<std::string> name, bool forc
             r.saveEncoding = UInt32(kRTFD);
             return r;
         }
+        // Only a package holds attached files: our web archives carry the text alone, so
+        // a web archive with attachments is saved as RTFD too rather than lose them.
         if (has_attachments(text))
-            r.saveEncoding = UInt32(own == kWebArchive ? kWebArchive : kRTFD);
+            r.saveEncoding = UInt32(kRTFD);
         else
             r.saveEncoding = UInt32((own == kHTML || own == kWordXML || own == kWebArchive || own == kRTFD) ? own : kRTF);
         const std::string formatName = SInt32(r.saveEncoding) == kRTFD ? "rich text with graphics (RTFD)" : "rich text";
@@ -270,6 +308,15 @@ SaveRequest EditorDocument::plan_save(std::optional<std::string> name, bool forc
                                    : "This document was converted from a format that this program cannot save. It will be saved in " + formatName + " format with a new name.",
                 { "Save with new name", "Cancel" } };
             r.savePath.clear();
+        } else if (SInt32(r.saveEncoding) == kRTFD && !r.savePath.empty()) {
+            // Attachments need a package: saving goes to the name with "rtfd" in place of
+            // its extension, after the user agrees.
+            const std::string packagePath = rtfd_path_for(r.savePath);
+            const bool only = forcePanel || lv::lookup_item(packagePath, nullptr);
+            r.question = SaveQuestion { "Are you sure you want to save using RTFD format?",
+                "This document contains graphics and will be saved using RTFD (RTF with graphics) format. RTFD documents are not compatible with some applications. Save anyway?",
+                only ? std::vector<std::string> { "Save", "Cancel" } : std::vector<std::string> { "Save with new name", "Cancel", "Save" } };
+            r.rtfdQuestionAsked = true;
         } else if (lossy() && !forcePanel) {
             r.question = SaveQuestion { "Are you sure you want to overwrite the document?",
                 "Overwriting this document might cause you to lose some of the original formatting.  Would you like to save the document using a new name?",
@@ -313,11 +360,17 @@ SaveRequest EditorDocument::plan_save(std::optional<std::string> name, bool forc
     return r;
 }
 
-int EditorDocument::save(const SaveRequest& request, bool overwriteOK)
+std::string rtfd_path_for(const std::string& path)
+{
+    const std::string name = lv::file_name_of(path);
+    const auto dot = name.rfind('.');
+    const std::string stem = dot == std::string::npos || dot == 0 ? path : path.substr(0, path.size() - (name.size() - dot));
+    return stem + ".rtfd";
+}
+
+int EditorDocument::write_file(const SaveRequest& request, bool overwriteOK)
 {
     using namespace docformat;
-    if (request.savePath.empty())
-        return kSaveFailedCode;
     const NSAttributedString& text = m_text->attributedString();
     std::string bytes;
     const SInt32 code = SInt32(request.saveEncoding);
@@ -352,8 +405,21 @@ int EditorDocument::save(const SaveRequest& request, bool overwriteOK)
     if (request.savePath == m_path)
         options.knownModification = m_fileDate;
     const int result = backup_save::save_with_backup(request.savePath, bytes, options);
-    if (result != backup_save::kSaved)
+    return result == backup_save::kSaved ? int(kSaveOK) : result;
+}
+
+int EditorDocument::save(const SaveRequest& request, bool overwriteOK)
+{
+    if (request.savePath.empty())
+        return kSaveFailedCode;
+    const int result = SInt32(request.saveEncoding) == docformat::kRTFD
+        ? save_package(request.savePath, m_text->attributedString(), overwriteOK)
+        : write_file(request, overwriteOK);
+    if (result != kSaveOK)
         return result;
+    const SInt32 code = SInt32(request.saveEncoding);
+    using docformat::kPlainText;
+    using docformat::is_format_code;
     if (request.rememberName) {
         m_conversion = 0;
         m_encoding = request.saveEncoding;

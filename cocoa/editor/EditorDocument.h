@@ -59,7 +59,13 @@ struct SaveRequest {
     bool forceSavePanel = false;
     // Asked before the panel or the write, when set.
     std::optional<SaveQuestion> question;
+    // The question is the one about saving as an RTFD package: its "Save" writes the
+    // package under rtfd_path_for(savePath) (the file of the old name stays as it is).
+    bool rtfdQuestionAsked = false;
 };
+
+// "a.rtf" -> "a.rtfd"; "a" -> "a.rtfd".
+std::string rtfd_path_for(const std::string& path);
 
 class EditorDocument {
 public:
@@ -123,6 +129,11 @@ public:
     SaveQuestion failure_question(int result, const SaveRequest& request) const;
 
 private:
+    // An RTFD package (a folder of TXT.rtf and the attached files).
+    bool load_package(const std::string& path, std::string* error);
+    // Writes a single file (every format but RTFD) through the safe save.
+    int write_file(const SaveRequest& request, bool overwriteOK);
+
     std::unique_ptr<DocumentTextStorage> m_text;
     std::string m_path;
     UInt32 m_encoding = UInt32(docformat::kPlainText);

@@ -12,6 +12,7 @@
 #include "cocoa/text/ZQController.h"
 #include "foundation/ResetRegistry.h"
 #include "platform/appkit/DocumentFormats.h"
+#include "platform/appkit/TextAttachment.h"
 #include "platform/cf/CFString.h"
 #include "platform/files/FileSystem.h"
 #include "platform/toolbox/AppleEvents.h"
@@ -190,6 +191,12 @@ DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
         if (EditorDocument* doc = document_for_window(w))
             follow_link(link, doc->path());
     });
+    // Attachments stand for the files of the package the document was read from or saved as.
+    view->setAttachmentHandlers({ [w](const NSFileWrapper& wrapper) {
+                                     EditorDocument* doc = document_for_window(w);
+                                     return doc ? attachment_file(doc->path(), wrapper.preferredFilename) : std::string();
+                                 },
+        [](const std::string& file) { open_attachment(file); } });
     const EventTypeSpec events[] = { { kEventClassWindow, kEventWindowClose }, { kEventClassWindow, kEventWindowBoundsChanged },
         { kEventClassWindow, kEventWindowActivated } };
     InstallWindowEventHandler(w, document_window_event, sizeof events / sizeof events[0], events, w, nullptr);
@@ -246,7 +253,7 @@ bool run_save_panel(DocumentWindow& d, SaveRequest& r)
     EditorDocument& doc = *d.document;
     NavDialogCreationOptions options;
     NavGetDefaultDialogCreationOptions(&options);
-    options.optionFlags |= kNavNoTypePopup;
+    options.optionFlags |= kNavNoTypePopup | kNavSupportPackages;
     const SInt32 code = SInt32(r.saveEncoding);
     const bool rich = docformat::is_format_code(r.saveEncoding) && code != docformat::kPlainText;
     const bool graphics = code == docformat::kRTFD || code == docformat::kWebArchive;
@@ -361,6 +368,8 @@ bool save(DocumentWindow& d, bool forcePanel, bool rememberName, std::optional<s
             return false;
         if (b[answer] == "Save with new name")
             r.savePath.clear();
+        else if (b[answer] == "Save" && r.rtfdQuestionAsked)
+            r.savePath = rtfd_path_for(r.savePath);
         // "Overwrite" and "OK" go on as planned.
     }
     if (r.savePath.empty() || r.encodingUnusable || r.forceSavePanel) {
@@ -376,7 +385,7 @@ std::vector<std::string> run_open_panel(CFStringEncoding* encoding, bool* ignore
 {
     NavDialogCreationOptions options;
     NavGetDefaultDialogCreationOptions(&options);
-    options.optionFlags |= kNavAllowMultipleFiles | kNavNoTypePopup;
+    options.optionFlags |= kNavAllowMultipleFiles | kNavNoTypePopup | kNavSupportPackages;
     options.windowTitle = cf("Open Text Document");
     NavDialogRef dialog = nullptr;
     std::vector<std::string> paths;

@@ -1,6 +1,7 @@
 #include "cocoa/editor/EditorLinks.h"
 
 #include "cocoa/editor/EditorDocumentWindows.h"
+#include "platform/appkit/TextAttachment.h"
 #include "platform/cf/CFString.h"
 #include "platform/cf/CFURL.h"
 #include "platform/files/ExecutableFiles.h"
@@ -183,6 +184,31 @@ bool follow_link(const std::string& link, const std::string& documentPath)
     }
     case LinkAction::Refuse:
         break;
+    }
+    if (!done)
+        SysBeep(1);
+    return done;
+}
+
+std::string attachment_file(const std::string& documentPath, const std::string& name)
+{
+    if (documentPath.empty() || !lv::is_safe_attachment_name(name))
+        return {};
+    const std::string file = documentPath + "/" + name;
+    return lv::path_is_file(file, false) ? file : std::string();
+}
+
+bool open_attachment(const std::string& file)
+{
+    const LinkAction a = file.empty() ? LinkAction {} : local_file(normalise(file));
+    bool done = false;
+    if (a.kind != LinkAction::Refuse) {
+        CFStringRef s = lv::cfstring_create_utf8(a.target);
+        CFURLRef url = CFURLCreateWithFileSystemPath(nullptr, s, kCFURLPOSIXPathStyle, false);
+        CFRelease(s);
+        done = url && LSOpenCFURLRef(url, nullptr) == noErr;
+        if (url)
+            CFRelease(url);
     }
     if (!done)
         SysBeep(1);

@@ -27,4 +27,12 @@ LinkAction classify_link(const std::string& link, const std::string& documentPat
 // led nowhere.
 bool follow_link(const std::string& link, const std::string& documentPath);
 
+// The saved file of an attachment named `name` in the package at `documentPath`: the
+// package's own file of that name, when both are known and it is a plain file there;
+// empty otherwise.
+std::string attachment_file(const std::string& documentPath, const std::string& name);
+// Opens an attachment's file with its application; a program, a desktop entry or a
+// script is never handed over. False (after a beep) when it could not be opened.
+bool open_attachment(const std::string& file);
+
 }

@@ -2,6 +2,8 @@
 
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/appkit/LineBreaking.h"
+#include "platform/appkit/TextAttachment.h"
+#include "platform/quartz/CGImage.h"
 #include "platform/fonts/FontRegistry.h"
 
 #include <algorithm>
@@ -169,6 +171,7 @@ private:
         float advance;
         float xOffset;
         float yOffset; // up
+        float cellHeight = 0; // an attachment's height above the baseline; 0 for glyphs
     };
     struct Placed {
         std::size_t first, end; // items
@@ -204,7 +207,17 @@ private:
             const float kern = a.kern ? float(*a.kern) : 0.f;
             const float scale = a.expansion ? float(std::exp(*a.expansion)) : 1.f;
             const float rise = a.baselineOffset ? float(*a.baselineOffset) : 0.f;
+            const bool attaches = a.program.count(lv::kAttachmentAttribute) != 0;
             while (i < runEnd) {
+                if (attaches && m_chars[i] == NSAttachmentCharacter) {
+                    // An attachment is one cell of its picture's (or icon's) size.
+                    if (const auto w = lv::attachment_view_at_index(m_text, i)) {
+                        const lv::AttachmentCell cell = lv::attachment_cell(w->regularFileContents);
+                        items.push_back({ 0, i, fi, 0, cell.width + kern, 0, rise, cell.height });
+                        ++i;
+                        continue;
+                    }
+                }
                 if (m_chars[i] < 32 || m_chars[i] == 0x2028 || m_chars[i] == 0x2029) {
                     SInt32 action = m_ts.actionForControlCharacterAtIndex(m_lm, i);
                     items.push_back({ 0, i, fi, action ? action : NSTypesetterZeroAdvancementAction, 0, 0, 0 });
@@ -212,7 +225,8 @@ private:
                     continue;
                 }
                 UInt32 j = i;
-                while (j < runEnd && !(m_chars[j] < 32 || m_chars[j] == 0x2028 || m_chars[j] == 0x2029))
+                while (j < runEnd && !(m_chars[j] < 32 || m_chars[j] == 0x2028 || m_chars[j] == 0x2029)
+                    && !(attaches && m_chars[j] == NSAttachmentCharacter))
                     ++j;
                 if (!font.face) {
                     for (UInt32 k = i; k < j; ++k)
@@ -394,8 +408,9 @@ private:
             for (std::size_t k = p.first; k < p.end; ++k) {
                 const NSFont& f = m_lm.m_fonts[items[k].font];
                 const float rise = items[k].yOffset;
-                if (!any || f.ascender() + rise > *ascent)
-                    *ascent = float(f.ascender()) + std::max(rise, 0.f);
+                const float top = std::max(float(f.ascender()), items[k].cellHeight);
+                if (!any || top + rise > *ascent)
+                    *ascent = top + std::max(rise, 0.f);
                 *descent = std::min(*descent, float(f.descender()) + std::min(rise, 0.f));
                 *leading = std::max(*leading, float(f.leading()));
                 any = true;
@@ -1228,6 +1243,16 @@ void NSLayoutManager::drawGlyphsForGlyphRange(NSRange range, NSPoint origin)
         const Glyph& g = m_glyphs[i];
         if (g.fragment < 0 || g.notShown)
             continue;
+        if (!g.hyphen && g.charIndex < m_storage->length() && m_storage->string()[g.charIndex] == NSAttachmentCharacter) {
+            if (const auto w = lv::attachment_view_at_index(m_storage->attributedString(), g.charIndex)) {
+                flush(i);
+                const NSRect r = m_fragments[std::size_t(g.fragment)].rect;
+                const lv::AttachmentCell cell = lv::attachment_cell(w->regularFileContents);
+                showAttachmentCell(*w, NSMakeRect(origin.x + r.origin.x + g.x, origin.y + r.origin.y + g.y - cell.height, cell.width, cell.height),
+                    g.charIndex);
+                continue;
+            }
+        }
         const auto& c = m_storage->attributesAtIndex(std::min(g.charIndex, m_storage->length() - 1)).foregroundColor;
         const NSColor gc = c ? *c : NSColor {};
         if (!glyphs.empty() && (g.font != font || !(gc == color))) {
@@ -1243,6 +1268,96 @@ void NSLayoutManager::drawGlyphsForGlyphRange(NSRange range, NSPoint origin)
         positions.push_back({ origin.x + r.origin.x + g.x, origin.y + r.origin.y + g.y });
     }
     flush(end);
+}
+
+// Decoded pictures of attachments, so that redrawing does not decode them again; a
+// handful of pictures are kept. A picture is known by where its bytes lie in the text
+// and their size, with a hash of their ends, since the bytes lie still until the text
+// changes (hashing all of a large picture at every redraw would cost as much as a
+// decode).
+struct NSLayoutManager::AttachmentImages {
+    struct Entry {
+        const char* data;
+        std::size_t hash;
+        std::size_t size;
+        CGImageRef image;
+    };
+    std::vector<Entry> entries;
+    static constexpr std::size_t kMaxEntries = 8;
+
+    ~AttachmentImages()
+    {
+        for (Entry& e : entries)
+            CGImageRelease(e.image);
+    }
+    // Null for bytes that are not a picture we read.
+    CGImageRef image_for(std::string_view bytes)
+    {
+        const std::size_t ends = std::min<std::size_t>(bytes.size(), 256);
+        const std::size_t hash = std::hash<std::string_view> {}(bytes.substr(0, ends))
+            ^ (std::hash<std::string_view> {}(bytes.substr(bytes.size() - ends)) << 1);
+        for (const Entry& e : entries)
+            if (e.data == bytes.data() && e.hash == hash && e.size == bytes.size())
+                return e.image;
+        CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, bytes.data(), bytes.size(), nullptr);
+        CGImageRef image = provider ? CGImageCreateWithPNGDataProvider(provider, nullptr, true, kCGRenderingIntentDefault) : nullptr;
+        CGDataProviderRelease(provider);
+        if (entries.size() >= kMaxEntries) {
+            CGImageRelease(entries.front().image);
+            entries.erase(entries.begin());
+        }
+        entries.push_back({ bytes.data(), hash, bytes.size(), image });
+        return image;
+    }
+};
+
+void NSLayoutManager::showAttachmentCell(const lv::FileWrapperView& wrapper, NSRect rect, UInt32)
+{
+    NSGraphicsContext* ctx = NSGraphicsContext::currentContext();
+    if (!ctx)
+        return;
+    CGContextRef c = ctx->graphicsPort();
+    CGContextSaveGState(c);
+    // The cell's rectangle is in layout order (y down): a flipped context takes it as it
+    // is and turns the picture upright; an unflipped one shows it with its y negated.
+    if (ctx->isFlipped()) {
+        CGContextTranslateCTM(c, rect.origin.x, rect.origin.y + rect.size.height);
+        CGContextScaleCTM(c, 1, -1);
+    } else
+        CGContextTranslateCTM(c, rect.origin.x, -(rect.origin.y + rect.size.height));
+    const CGRect box = CGRectMake(0, 0, rect.size.width, rect.size.height);
+    CGImageRef image = nullptr;
+    if (lv::attachment_cell(wrapper.regularFileContents).picture) {
+        if (!m_images)
+            m_images = std::make_unique<AttachmentImages>();
+        image = m_images->image_for(wrapper.regularFileContents);
+    }
+    if (image) {
+        CGContextDrawImage(c, box, image);
+    } else {
+        // A file icon: a sheet with its top right corner folded over.
+        const CGFloat w = box.size.width - 4, h = box.size.height - 2, fold = 9;
+        CGContextBeginPath(c);
+        CGContextMoveToPoint(c, 2, 1);
+        CGContextAddLineToPoint(c, 2 + w, 1);
+        CGContextAddLineToPoint(c, 2 + w, 1 + h - fold);
+        CGContextAddLineToPoint(c, 2 + w - fold, 1 + h);
+        CGContextAddLineToPoint(c, 2, 1 + h);
+        CGContextClosePath(c);
+        CGContextSetRGBFillColor(c, 1, 1, 1, 1);
+        CGContextSetRGBStrokeColor(c, 0.35, 0.35, 0.4, 1);
+        CGContextSetLineWidth(c, 1);
+        CGContextDrawPath(c, kCGPathFillStroke);
+        CGContextBeginPath(c);
+        CGContextMoveToPoint(c, 2 + w - fold, 1 + h);
+        CGContextAddLineToPoint(c, 2 + w - fold, 1 + h - fold);
+        CGContextAddLineToPoint(c, 2 + w, 1 + h - fold);
+        CGContextStrokePath(c);
+        CGContextSetRGBFillColor(c, 0.55, 0.6, 0.7, 1);
+        for (int line = 0; line < 4; ++line)
+            CGContextFillRect(c, CGRectMake(7, 8 + line * 6, w - 14 - (line == 3 ? 8 : 0), 2));
+    }
+    CGContextRestoreGState(c);
 }
 
 NSBezierPath NSLayoutManager::pathForPackedGlyphs(const UInt32* glyphs, const NSPoint* positions, std::size_t count,

@@ -13,6 +13,10 @@
 #include <optional>
 #include <vector>
 
+namespace lv {
+struct FileWrapperView;
+}
+
 enum NSTypesetterControlCharacterAction : SInt32 {
     NSTypesetterZeroAdvancementAction = 1,
     NSTypesetterWhitespaceAction = 2,
@@ -148,6 +152,9 @@ public:
     // in a flipped context). The default fills the outlines in the colour.
     virtual void showPackedGlyphs(const UInt32* glyphs, const NSPoint* positions, std::size_t count, NSRange glyphRange,
         const NSFont& font, const NSColor& color);
+    // Draws an attachment: its picture, or a file icon, filling `rect` (given as glyph
+    // positions are: y down in a flipped context, negated in an unflipped one).
+    virtual void showAttachmentCell(const lv::FileWrapperView& wrapper, NSRect rect, UInt32 charIndex);
     // The outline path of the glyphs as drawn at `positions` into the current context.
     static NSBezierPath pathForPackedGlyphs(const UInt32* glyphs, const NSPoint* positions, std::size_t count,
         const NSFont& font, bool flipped);
@@ -220,4 +227,6 @@ private:
     // edit lays the whole text out again, but shapes again only the runs it changed.
     struct ShapeCache;
     std::unique_ptr<ShapeCache> m_shapes;
+    struct AttachmentImages;
+    std::unique_ptr<AttachmentImages> m_images;
 };

@@ -1,5 +1,7 @@
 #include "platform/appkit/RTFCodec.h"
 
+#include "platform/appkit/TextAttachment.h"
+
 #include "platform/core/MacRoman.h"
 #include "platform/fonts/FontRegistry.h"
 
@@ -18,7 +20,7 @@ namespace {
 constexpr int kMaxDepth = 100;
 constexpr std::size_t kMaxTableEntries = 4096;
 constexpr std::size_t kMaxNameLength = 255;
-constexpr std::size_t kMaxRTFDEntries = 64;
+constexpr std::size_t kMaxRTFDEntries = kMaxAttachments + 1;
 constexpr char kRTFDMagic[8] = { 'L', 'V', 'R', 'T', 'F', 'D', '0', '1' };
 
 // ---- writing ----
@@ -43,6 +45,25 @@ std::string hex_bytes(const std::string& bytes)
         out += digits[c & 15];
     }
     return out;
+}
+
+void append_utf8(std::string& out, char32_t c)
+{
+    if (c >= 0x10000) {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
 }
 
 // The paragraph control words, written and read through the same tables: the alignment
@@ -126,12 +147,12 @@ struct State {
     bool para = false;
     NSParagraphStyle style;
     int firstIndentTwips = 0;
-    enum Destination { Text, FontTable, ColorTable, Skip, ProgramAttribute, Expansion } dest = Text;
+    enum Destination { Text, FontTable, ColorTable, Skip, ProgramAttribute, Expansion, Attachment } dest = Text;
 };
 
 class Reader {
 public:
-    explicit Reader(std::string_view in) : m_in(in) { }
+    explicit Reader(std::string_view in, const AttachmentSource* files = nullptr) : m_in(in), m_files(files) { }
 
     std::optional<NSAttributedString> read(std::string* error)
     {
@@ -310,6 +331,11 @@ private:
                 m_color.blue = v / 255.0;
             return;
         }
+        if (st.dest == State::Attachment) {
+            if (w == "u" && hasParam && p >= -32768 && p <= 65535)
+                text_char(st, char16_t(p < 0 ? p + 65536 : p));
+            return;
+        }
         if (st.dest != State::Text)
             return;
         // Destinations.
@@ -327,6 +353,13 @@ private:
         }
         if (ignorable && w == "lvattr") {
             st.dest = State::ProgramAttribute;
+            m_name.clear();
+            return;
+        }
+        if (w == "NeXTGraphic" && m_files) {
+            // An attached file of the package: its name, then the character that stands
+            // for it after the group. Bare RTF has no files: the group is skipped.
+            st.dest = State::Attachment;
             m_name.clear();
             return;
         }
@@ -456,9 +489,13 @@ private:
                 }
                 bytes += char(v);
             }
-            m_pendingProgram[name] = std::move(bytes);
+            // Attachments come only from a package's files, never from bytes in the text.
+            if (name != kAttachmentAttribute)
+                m_pendingProgram[name] = std::move(bytes);
             break;
         }
+        case State::Attachment:
+            return attachment_entry();
         case State::Expansion: {
             double v = 0;
             auto r = std::from_chars(m_name.data(), m_name.data() + m_name.size(), v);
@@ -470,6 +507,25 @@ private:
         default:
             break;
         }
+    }
+
+    void attachment_entry()
+    {
+        while (!m_name.empty() && (m_name.back() == ' ' || m_name.back() == '\n' || m_name.back() == '\r'))
+            m_name.pop_back();
+        while (!m_name.empty() && m_name.front() == ' ')
+            m_name.erase(0, 1);
+        if (!is_safe_attachment_name(m_name))
+            return fail("The text names the attached file \u201c" + m_name.substr(0, kMaxNameLength)
+                + "\u201d, which lies outside the package.");
+        if (++m_attachments > kMaxAttachments)
+            return fail("The text has too many attached files.");
+        std::string why;
+        std::optional<std::string> bytes = (*m_files)(m_name, &why);
+        if (!bytes)
+            return fail(why.empty() ? "The attached file \u201c" + m_name + "\u201d is missing." : why);
+        m_pendingAttachment = NSFileWrapper { m_name, std::move(*bytes) };
+        m_name.clear();
     }
 
     void font_entry()
@@ -513,7 +569,7 @@ private:
             m_name += char(b);
             return;
         }
-        if (st.dest != State::Text)
+        if (st.dest != State::Text && st.dest != State::Attachment)
             return;
         if (m_skip > 0) {
             --m_skip;
@@ -532,6 +588,20 @@ private:
 
     void text_char(State& st, char16_t c)
     {
+        if (st.dest == State::Attachment) {
+            if (m_name.size() > kMaxNameLength * 4)
+                return fail("The name of an attached file is too long.");
+            if (c >= 0xD800 && c <= 0xDBFF) {
+                m_highSurrogate = c;
+                return;
+            }
+            if (c >= 0xDC00 && c <= 0xDFFF && m_highSurrogate)
+                append_utf8(m_name, 0x10000 + ((char32_t(m_highSurrogate) - 0xD800) << 10) + (char32_t(c) - 0xDC00));
+            else
+                append_utf8(m_name, c);
+            m_highSurrogate = 0;
+            return;
+        }
         if (st.dest == State::FontTable || st.dest == State::ColorTable || st.dest == State::ProgramAttribute
             || st.dest == State::Expansion) {
             if (c < 128)
@@ -543,6 +613,17 @@ private:
         if (m_skip > 0) {
             --m_skip;
             return;
+        }
+        if (m_pendingAttachment) {
+            // The character after an attachment's group stands for it (RTFD writers put
+            // U+FFFC or a "¬" there); when another character comes first, the attachment
+            // goes before it.
+            flush(st);
+            m_out.append(attributed_string_with_attachment(*m_pendingAttachment, attributes_for(st)));
+            m_pendingAttachment.reset();
+            m_lastState = st;
+            if (c == NSAttachmentCharacter || c == 0xAC)
+                return;
         }
         if (!m_pendingProgram.empty() || m_pendingExpansion) {
             // An ignorable attribute group applies to the text of the group holding it.
@@ -592,11 +673,8 @@ private:
         return cached->second ? &*cached->second : nullptr;
     }
 
-    void flush(const State&)
+    TextAttributes attributes_for(const State& st)
     {
-        if (m_run.empty())
-            return;
-        const State& st = m_runState;
         TextAttributes a;
         if (st.font >= 0)
             if (const NSFont* f = font_for(st.font, st.size))
@@ -609,7 +687,15 @@ private:
             a.baselineOffset = *st.rise / 2.0;
         a.expansion = st.expansion;
         a.program = st.program;
-        m_out.append(NSAttributedString(std::move(m_run), std::move(a)));
+        return a;
+    }
+
+    void flush(const State&)
+    {
+        if (m_run.empty())
+            return;
+        const State& st = m_runState;
+        m_out.append(NSAttributedString(std::move(m_run), attributes_for(st)));
         m_run.clear();
         // Paragraph style of a paragraph still open is applied at its end, or here when
         // the document ends without a final break.
@@ -619,6 +705,10 @@ private:
     // The last paragraph may end without a break.
     void finish()
     {
+        if (m_error.empty() && m_pendingAttachment) {
+            m_out.append(attributed_string_with_attachment(*m_pendingAttachment, attributes_for(m_lastState)));
+            m_pendingAttachment.reset();
+        }
         if (m_error.empty() && m_out.length() > m_paragraphStart)
             apply_paragraph(m_lastState);
     }
@@ -642,6 +732,10 @@ private:
     std::string m_name;
     std::map<std::string, std::string> m_pendingProgram;
     std::optional<double> m_pendingExpansion;
+    const AttachmentSource* m_files = nullptr;
+    std::optional<NSFileWrapper> m_pendingAttachment;
+    std::size_t m_attachments = 0;
+    char16_t m_highSurrogate = 0;
 };
 
 UInt32 get32(const unsigned char* p) { return UInt32(p[0]) << 24 | UInt32(p[1]) << 16 | UInt32(p[2]) << 8 | p[3]; }
@@ -671,8 +765,89 @@ UInt32 crc32(std::string_view bytes)
     return c ^ 0xFFFFFFFFu;
 }
 
-std::string rtf_from_attributed_string(const NSAttributedString& text)
+namespace {
+
+std::u16string utf16_of(std::string_view utf8)
 {
+    std::u16string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char b = static_cast<unsigned char>(utf8[i]);
+        const int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + std::size_t(extra) >= utf8.size() + (extra == 0 ? 1 : 0)) {
+            out += u'_';
+            ++i;
+            continue;
+        }
+        char32_t c = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
+        for (int k = 1; k <= extra; ++k)
+            c = (c << 6) | (static_cast<unsigned char>(utf8[i + std::size_t(k)]) & 0x3F);
+        i += std::size_t(extra) + 1;
+        if (c >= 0x10000) {
+            out += char16_t(0xD800 + ((c - 0x10000) >> 10));
+            out += char16_t(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else
+            out += char16_t(c);
+    }
+    return out;
+}
+
+// The text's RTF; with `names`, each attachment character becomes the group naming its
+// file (names in the order of the characters), else attachments are left out, as plain
+// RTF cannot hold them.
+std::string write_rtf(const NSAttributedString& text, const std::vector<std::string>* names);
+
+}
+
+std::string rtf_from_attributed_string(const NSAttributedString& text) { return write_rtf(text, nullptr); }
+
+RTFDContents rtfd_contents_from_attributed_string(const NSAttributedString& text)
+{
+    RTFDContents out;
+    std::vector<std::string> names;
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        return s;
+    };
+    auto taken = [&](const std::string& name) {
+        if (lower(name) == "txt.rtf")
+            return true;
+        for (const auto& f : out.files)
+            if (lower(f.first) == lower(name))
+                return true;
+        return false;
+    };
+    const std::u16string& s = text.string();
+    for (UInt32 i = 0; i < s.size(); ++i) {
+        if (s[i] != NSAttachmentCharacter)
+            continue;
+        const std::optional<NSFileWrapper> w = attachment_at_index(text, i);
+        if (!w)
+            continue;
+        std::string name = safe_attachment_name(w->preferredFilename);
+        // The same file attached twice is saved once; different files never share a name.
+        const auto same = std::find_if(out.files.begin(), out.files.end(),
+            [&](const auto& f) { return f.first == name && f.second == w->regularFileContents; });
+        if (same == out.files.end()) {
+            const auto dot = name.rfind('.');
+            const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+            const std::string ext = dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+            for (int n = 2; taken(name); ++n)
+                name = stem + " " + std::to_string(n) + ext;
+            out.files.emplace_back(name, w->regularFileContents);
+        }
+        names.push_back(name);
+    }
+    out.rtf = write_rtf(text, &names);
+    return out;
+}
+
+namespace {
+
+std::string write_rtf(const NSAttributedString& text, const std::vector<std::string>* names)
+{
+    std::size_t nextName = 0;
     std::vector<std::string> fonts;
     std::vector<NSColor> colors;
     auto font_index = [&](const std::string& name) {
@@ -731,8 +906,22 @@ std::string rtf_from_attributed_string(const NSAttributedString& text)
             if (a.expansion)
                 body += "{\\*\\lvexpansion " + number(*a.expansion) + "}";
             for (const auto& [name, value] : a.program)
-                body += "{\\*\\lvattr " + name + ' ' + hex_bytes(value) + "}";
-            write_text(body, std::u16string_view(s).substr(i, end - i));
+                if (name != kAttachmentAttribute)
+                    body += "{\\*\\lvattr " + name + ' ' + hex_bytes(value) + "}";
+            if (a.program.count(kAttachmentAttribute)) {
+                for (UInt32 k = i; k < end; ++k) {
+                    if (s[k] != NSAttachmentCharacter) {
+                        write_text(body, std::u16string_view(s).substr(k, 1));
+                    } else if (const auto w = attachment_view_at_index(text, k); w && names && nextName < names->size()) {
+                        const AttachmentCell cell = attachment_cell(w->regularFileContents);
+                        body += "{{\\NeXTGraphic ";
+                        write_text(body, utf16_of((*names)[nextName++]));
+                        body += " \\width" + std::to_string(twips(cell.width)) + " \\height" + std::to_string(twips(cell.height))
+                            + "}\\u-4 }";
+                    }
+                }
+            } else
+                write_text(body, std::u16string_view(s).substr(i, end - i));
             body += '}';
             i = end;
         }
@@ -749,23 +938,36 @@ std::string rtf_from_attributed_string(const NSAttributedString& text)
     return out;
 }
 
+}
+
 std::optional<NSAttributedString> attributed_string_from_rtf(std::string_view rtf, std::string* error)
 {
     Reader reader(rtf);
     return reader.read(error);
 }
 
+std::optional<NSAttributedString> attributed_string_from_rtf(std::string_view rtf, const AttachmentSource& files,
+    std::string* error)
+{
+    Reader reader(rtf, &files);
+    return reader.read(error);
+}
+
 std::string rtfd_from_attributed_string(const NSAttributedString& text)
 {
-    const std::string rtf = rtf_from_attributed_string(text);
+    const RTFDContents contents = rtfd_contents_from_attributed_string(text);
     std::string out(kRTFDMagic, sizeof kRTFDMagic);
-    put32(out, 1);
-    const std::string name = "TXT.rtf";
-    out += char(0);
-    out += char(name.size());
-    out += name;
-    put32(out, UInt32(rtf.size()));
-    out += rtf;
+    put32(out, UInt32(1 + contents.files.size()));
+    auto entry = [&](const std::string& name, const std::string& bytes) {
+        out += char(name.size() >> 8);
+        out += char(name.size() & 0xFF);
+        out += name;
+        put32(out, UInt32(bytes.size()));
+        out += bytes;
+    };
+    entry("TXT.rtf", contents.rtf);
+    for (const auto& [name, bytes] : contents.files)
+        entry(name, bytes);
     put32(out, crc32(out));
     return out;
 }
@@ -792,6 +994,7 @@ std::optional<NSAttributedString> attributed_string_from_rtfd(std::string_view b
         return refuse("bad RTFD entry count");
     std::optional<std::string_view> rtf;
     std::vector<std::string_view> names;
+    std::map<std::string, std::string_view, std::less<>> files;
     for (UInt32 e = 0; e < count; ++e) {
         if (n - 4 - pos < 2)
             return refuse("truncated RTFD entry");
@@ -813,13 +1016,29 @@ std::optional<NSAttributedString> attributed_string_from_rtfd(std::string_view b
             return refuse("truncated RTFD entry");
         if (name == "TXT.rtf")
             rtf = bytes.substr(pos, len);
+        else
+            files.emplace(std::string(name), bytes.substr(pos, len));
         pos += len;
     }
     if (pos != n - 4)
         return refuse("bytes after the RTFD entries");
     if (!rtf)
         return refuse("RTFD data without text");
-    return attributed_string_from_rtf(*rtf, error);
+    std::size_t total = 0;
+    const AttachmentSource source = [&](const std::string& name, std::string* why) -> std::optional<std::string> {
+        const auto it = files.find(name);
+        if (it == files.end()) {
+            *why = "The attached file \u201c" + name + "\u201d is missing.";
+            return std::nullopt;
+        }
+        // A file named again is another copy in memory: the limit counts every one.
+        if (it->second.size() > kMaxAttachmentBytes || (total += it->second.size()) > kMaxAttachmentTotal) {
+            *why = "The attached file \u201c" + name + "\u201d is too large.";
+            return std::nullopt;
+        }
+        return std::string(it->second);
+    };
+    return attributed_string_from_rtf(*rtf, source, error);
 }
 
 }

@@ -5,6 +5,10 @@
 // program's own attributes and the width expansion ride in ignorable groups
 // ({\*\lvattr NAME HEX}, {\*\lvexpansion E}) that other readers skip.
 //
+// Attachments: in RTFD the character standing for an attached file follows a
+// {{\NeXTGraphic NAME \widthW \heightH}} group naming the package's file; bare RTF leaves
+// them out.
+//
 // RTFD bytes: a container of named entries ("TXT.rtf" plus attachments) with a CRC-32
 // over everything, so damaged bytes are refused as a whole. Reading also accepts bare
 // RTF. Every read is bounded: nesting, table sizes, numbers and lengths are checked,
@@ -13,15 +17,34 @@
 
 #include "platform/appkit/AttributedString.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace lv {
 
 std::string rtf_from_attributed_string(const NSAttributedString& text);
 // Nullopt with a reason in `error` for input that is not complete, well-formed RTF.
 std::optional<NSAttributedString> attributed_string_from_rtf(std::string_view rtf, std::string* error = nullptr);
+
+// The bytes of a package's attached file by its name; nullopt with a reason when there is
+// no such file or it cannot be read.
+using AttachmentSource = std::function<std::optional<std::string>(const std::string& name, std::string* error)>;
+// RTF whose attachment groups take their files from `files`: a file it cannot give
+// refuses the whole text.
+std::optional<NSAttributedString> attributed_string_from_rtf(std::string_view rtf, const AttachmentSource& files,
+    std::string* error);
+
+// What an RTFD package holds: "TXT.rtf" and the attached files by their (safe, distinct)
+// names.
+struct RTFDContents {
+    std::string rtf;
+    std::vector<std::pair<std::string, std::string>> files;
+};
+RTFDContents rtfd_contents_from_attributed_string(const NSAttributedString& text);
 
 std::string rtfd_from_attributed_string(const NSAttributedString& text);
 std::optional<NSAttributedString> attributed_string_from_rtfd(std::string_view bytes, std::string* error = nullptr);

@@ -1,5 +1,7 @@
 #include "platform/files/SaveWithBackup.h"
 
+#include "platform/files/PackageSwap.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -223,4 +225,34 @@ lv::backup_save::SaveResult lv::backup_save::save_with_backup(const std::string&
     carry_attributes(target, old, options.saveFilesWritable);
     sync_folder(folder);
     return kSaved;
+}
+
+lv::backup_save::SaveResult lv::backup_save::save_package_in_place(const std::string& path,
+    const std::function<bool(const std::string& folder)>& write, bool overwriteOK)
+{
+    std::string target = path;
+    if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved))
+        target = resolved;
+    const std::string folder = folder_of(target);
+    struct stat old {};
+    if (::lstat(target.c_str(), &old) == 0) {
+        if (!S_ISDIR(old.st_mode) && !S_ISREG(old.st_mode))
+            return kSaveFailed;
+        if (!overwriteOK && ::access(target.c_str(), W_OK) != 0)
+            return kFileReadOnly;
+    } else if (::access(folder.c_str(), W_OK) != 0)
+        return kFolderNotWritable;
+    const auto slash = target.rfind('/');
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    std::string staged = folder + "/." + name.substr(0, 180) + ".lv-write-XXXXXX";
+    if (!::mkdtemp(staged.data()))
+        return kSaveFailed;
+    ::rmdir(staged.c_str());
+    if (!write(staged)) {
+        (void)lv::delete_item_recursively(staged); // whatever the writer left; its failure is the one to report
+        return kSaveFailed;
+    }
+    const OSErr err = lv::save_folder_atomically(staged, target);
+    (void)lv::delete_item_recursively(staged); // our own scratch copy: a leftover is only clutter
+    return err == noErr ? kSaved : kSaveFailed;
 }

@@ -47,4 +47,12 @@ std::string backup_name(const std::string& path);
 // Writes `bytes` as the file at `path` (symbolic links followed to the file they name).
 SaveResult save_with_backup(const std::string& path, std::string_view bytes, const SaveOptions& options);
 
+// Saves a package (a folder) in place of the item at `path`, file or folder: `write`
+// makes the new folder at the path it is given (which does not exist yet), under a
+// private name beside the old item, and answers whether it did; the folder is then
+// swapped in, so that a failure leaves the old item as it was. Packages keep no "~"
+// backup. Only overwriteOK of the options counts (a read-only item).
+SaveResult save_package_in_place(const std::string& path, const std::function<bool(const std::string& folder)>& write,
+    bool overwriteOK);
+
 }

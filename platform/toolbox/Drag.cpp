@@ -6,6 +6,7 @@
 #include "platform/toolbox/Toolbox_p.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <set>
@@ -480,6 +481,26 @@ FlavorType flavor_for_type(DragRef drag, const std::string& type)
     return 0;
 }
 
+constexpr FlavorType kFileURLFlavor = FOUR_CHAR_CODE("furl");
+constexpr const char* kURIListType = "text/uri-list";
+
+// "file:///the/path\r\n", every byte outside the unreserved set and "/" escaped.
+std::string file_uri_list(const std::string& path)
+{
+    static const char* digits = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            out += char(c);
+        else {
+            out += '%';
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        }
+    }
+    return out + "\r\n";
+}
+
 lv::DesktopDragOffer desktop_offer(DragRef drag)
 {
     lv::DesktopDragOffer offer;
@@ -492,6 +513,11 @@ lv::DesktopDragOffer desktop_offer(DragRef drag)
     for (const auto& f : drag->items.front().flavors) {
         if (f.flags & flavorSenderOnly)
             continue;
+        if (f.type == kFileURLFlavor) {
+            // A file (its path) goes out as the desktop's list of file addresses.
+            add(kURIListType);
+            continue;
+        }
         add(lv::scrap_mime_type(f.type));
         if (f.type == kIllustratorFlavor)
             add(kPostScriptType);
@@ -500,6 +526,11 @@ lv::DesktopDragOffer desktop_offer(DragRef drag)
     }
     const DragItemRef reference = drag->items.front().reference;
     offer.data = [drag, reference](const std::string& type) -> std::string {
+        if (type == kURIListType) {
+            OpaqueDragRef::Item* item = item_of(drag, reference);
+            OpaqueDragRef::Flavor* f = item ? kept_flavor(drag, item, kFileURLFlavor) : nullptr;
+            return f ? file_uri_list(std::string(f->data.begin(), f->data.end())) : std::string();
+        }
         FlavorType flavor = flavor_for_type(drag, type);
         if (!flavor && type == "text/plain")
             flavor = flavor_for_type(drag, lv::scrap_mime_type(kUTF8Flavor)) ? kUTF8Flavor : kTextFlavor;

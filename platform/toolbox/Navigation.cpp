@@ -934,7 +934,8 @@ bool lv::nav::is_package_path(const std::string& path)
     std::string ext = fs::path(path).extension().string();
     for (char& c : ext)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    return ext == ".zqdx";
+    // The program's documents and the text editor's RTFD packages.
+    return ext == ".zqdx" || ext == ".rtfd";
 }
 
 void lv::nav::reset_navigation()

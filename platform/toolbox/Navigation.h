@@ -285,7 +285,7 @@ unsigned dialogs_run();
 
 // The name filter offered for a file type ("PNG image (*.png)"), or empty.
 std::string name_filter_for_type(OSType type);
-// A folder whose name has one of the program's package extensions.
+// A folder whose name has one of the package extensions (documents, RTFD).
 bool is_package_path(const std::string& path);
 
 void reset_navigation();

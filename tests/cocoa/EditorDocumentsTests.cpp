@@ -6,13 +6,17 @@
 #include "cocoa/editor/EditorDocument.h"
 #include "cocoa/editor/EditorDocumentCommands.h"
 #include "cocoa/editor/EditorDocumentWindows.h"
+#include "cocoa/editor/EditorLinks.h"
+#include "platform/appkit/TextAttachment.h"
 #include "cocoa/editor/EditorPreferences.h"
 #include "cocoa/editor/EncodingManager.h"
 #include "platform/appkit/NotificationCenter.h"
 #include "platform/appkit/PlainTextEncoding.h"
 #include "platform/cf/CFPreferences.h"
 #include "platform/toolbox/Navigation.h"
+#include "platform/files/SafeWrite.h"
 #include "platform/toolbox/Questions.h"
+#include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
 #include "support/ProgramState.h"
 
@@ -20,6 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -540,4 +545,122 @@ TEST_F(EditorDocumentsTest, SpellingMarksAndSelectsMisspelledWords)
     EXPECT_TRUE(marked().empty());
 }
 
+}
+
+namespace {
+
+// The items of a folder tree with their bytes, to tell whether a package changed at all.
+std::map<std::string, std::string> tree_of(const std::string& folder)
+{
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        out[fs::relative(e.path(), folder).string()] = e.is_regular_file() ? read_file(e.path().string()) : "(folder)";
+    return out;
+}
+
+}
+
+// An RTFD package opens with its picture attached, saves back as a package with its files,
+// and a failure while it is swapped in leaves the old package exactly as it was.
+TEST_F(EditorDocumentsTest, RTFDPackagesOpenAndSaveWithTheirAttachments)
+{
+    fs::copy(lv::test::fixture_path("appkit/Picture.rtfd"), path("Picture.rtfd"));
+    std::string error;
+    auto doc = EditorDocument::open(path("Picture.rtfd"), kCFStringEncodingInvalidId, false, false, &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(SInt32(doc->encoding()), lv::docformat::kRTFD);
+    EXPECT_EQ(doc->text().string(), u"A picture: \uFFFC and the text after it.");
+    const std::string picture = read_file(path("Picture.rtfd/picture.png"));
+
+    doc->text().replaceCharactersInRange({ 0, 1 }, u"One");
+    SaveRequest r = doc->plan_save(std::nullopt, false, true);
+    EXPECT_EQ(SInt32(r.saveEncoding), lv::docformat::kRTFD);
+    EXPECT_FALSE(r.question);
+    const auto before = tree_of(path("Picture.rtfd"));
+    for (auto step : { lv::FileStep::MakeFolder, lv::FileStep::Write, lv::FileStep::Flush, lv::FileStep::Rename }) {
+        lv::set_file_fault_hook([step](lv::FileStep s, const std::string&) { return s == step ? EIO : 0; });
+        const int result = doc->save(r, false);
+        lv::set_file_fault_hook(nullptr);
+        if (step == lv::FileStep::Rename || step == lv::FileStep::Write)
+            EXPECT_NE(result, kSaveOK) << "the swap and the copy are steps of every package save";
+        if (result != kSaveOK) {
+            EXPECT_EQ(tree_of(path("Picture.rtfd")), before) << int(step);
+            EXPECT_TRUE(doc->is_edited());
+        }
+    }
+    ASSERT_EQ(doc->save(r, false), kSaveOK);
+    EXPECT_FALSE(doc->is_edited());
+    const auto after = tree_of(path("Picture.rtfd"));
+    EXPECT_EQ(after.size(), 2u);
+    EXPECT_EQ(after.at("picture.png"), picture);
+    EXPECT_NE(after.at("TXT.rtf").find("One picture"), std::string::npos);
+    for (const auto& e : fs::directory_iterator(m_folder))
+        EXPECT_EQ(e.path().filename().string().find(".lv-"), std::string::npos) << "no scratch copy is left: " << e.path();
+
+    // Read back, the text and its attachment are what was saved.
+    auto again = EditorDocument::open(path("Picture.rtfd"), kCFStringEncodingInvalidId, false, false, &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_TRUE(again->text().attributedString() == doc->text().attributedString());
+    EXPECT_EQ(attachment_file(again->path(), "picture.png"), path("Picture.rtfd/picture.png"));
+    EXPECT_EQ(attachment_file(again->path(), "../a.txt"), "");
+    EXPECT_EQ(attachment_file("", "picture.png"), "") << "an untitled document has no files";
+    // A program or a desktop entry in a package is never handed to the desktop to open.
+    write_file(path("Picture.rtfd/run.desktop"), "[Desktop Entry]\nExec=true\n");
+    write_file(path("Picture.rtfd/run"), "#!/bin/sh\n");
+    chmod(path("Picture.rtfd/run").c_str(), 0755);
+    for (const char* name : { "run.desktop", "run" }) {
+        ASSERT_EQ(attachment_file(again->path(), name), path("Picture.rtfd/") + name);
+        EXPECT_FALSE(open_attachment(attachment_file(again->path(), name))) << name;
+    }
+    EXPECT_FALSE(open_attachment("")) << "no file: a beep";
+
+    // An RTF document that gains an attachment asks before it becomes a package, which
+    // goes beside the old file under the name ending in "rtfd".
+    write_file(path("plain.rtf"), "{\\rtf1 plain}");
+    auto rtf = EditorDocument::open(path("plain.rtf"), kCFStringEncodingInvalidId, false, false, &error);
+    ASSERT_TRUE(rtf) << error;
+    rtf->text().replaceCharactersInRange({ 0, 0 }, lv::attributed_string_with_attachment({ "p.png", picture }));
+    SaveRequest q = rtf->plan_save(std::nullopt, false, true);
+    EXPECT_EQ(SInt32(q.saveEncoding), lv::docformat::kRTFD);
+    ASSERT_TRUE(q.question && q.rtfdQuestionAsked);
+    EXPECT_EQ(q.question->buttons, (std::vector<std::string> { "Save with new name", "Cancel", "Save" }));
+    EXPECT_EQ(rtfd_path_for(q.savePath), path("plain.rtfd"));
+    EXPECT_EQ(rtfd_path_for("/a.b/name"), "/a.b/name.rtfd");
+
+    // A damaged package does not open, and says why.
+    fs::remove(path("Picture.rtfd/picture.png"));
+    EXPECT_FALSE(EditorDocument::open(path("Picture.rtfd"), kCFStringEncodingInvalidId, false, false, &error));
+    EXPECT_NE(error.find("picture.png"), std::string::npos) << error;
+}
+
+// In the document's window the picture is found where it is drawn, moves within the text
+// as one undo step, and typing after it makes letters, not more attachments.
+TEST_F(EditorDocumentsTest, AnAttachmentIsFoundWhereDrawnAndMovesAsOneStep)
+{
+    fs::copy(lv::test::fixture_path("appkit/Picture.rtfd"), path("Picture.rtfd"));
+    ASSERT_EQ(open_documents({ path("Picture.rtfd") }, kNoEncoding, false, false), 1u);
+    EditorDocument* doc = front_document();
+    ZQTextView* view = document_view(front_document_window());
+    ASSERT_TRUE(doc && view);
+    const UInt32 at = 11; // "A picture: " then the attachment
+    ASSERT_EQ(doc->text().string()[at], u'\uFFFC');
+    const NSRect caret = view->caretRectForCharacterIndex(at);
+    const HIPoint inside = view->viewPointForLayoutPoint({ caret.origin.x + 48, caret.origin.y + caret.size.height - 20 });
+    EXPECT_EQ(view->attachmentAtPoint(inside), std::optional<UInt32>(at));
+    const HIPoint before = view->viewPointForLayoutPoint({ caret.origin.x - 30, caret.origin.y + caret.size.height - 5 });
+    EXPECT_EQ(view->attachmentAtPoint(before), std::nullopt) << "the words before it are not the picture";
+
+    const std::u16string original = doc->text().string();
+    ASSERT_TRUE(view->moveAttachment(at, 0));
+    EXPECT_EQ(doc->text().string(), u"\uFFFCA picture:  and the text after it.");
+    EXPECT_TRUE(lv::attachment_at_index(doc->text().attributedString(), 0));
+    EXPECT_EQ(view->undoManager().undoMenuItemTitle(), "Undo Move");
+    EXPECT_FALSE(view->moveAttachment(0, 1)) << "a move onto itself is none";
+    view->undo();
+    EXPECT_EQ(doc->text().string(), original);
+    EXPECT_TRUE(lv::attachment_at_index(doc->text().attributedString(), at));
+
+    view->setSelectedRange({ at + 1, 0 });
+    view->insertText(u"x");
+    EXPECT_FALSE(lv::has_attachments(doc->text().attributedString().attributedSubstring({ at + 1, 1 })));
 }

@@ -4,6 +4,8 @@ file keeps its encoding, the old contents go to a "~" backup when the preference
 so), saves a copy under another name, and looks at the editor's preferences."""
 
 import os
+import shutil
+import subprocess
 import time
 
 from desktop import Rect
@@ -145,3 +147,63 @@ def editor_documents(s):
         desk.click(encodings.client.x + 100 + 372, encodings.client.y + encodings.client.height - 30)
         time.sleep(0.6)
         s.shot(desk, "encodings-default")
+
+
+PICTURE_PACKAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "appkit", "Picture.rtfd")
+
+
+def coloured(desk, shot, rect, colour, tolerance=40):
+    """Where the screenshot's rectangle shows the colour: a list of (x, y) in the rectangle."""
+    return [(x, y) for y, row in enumerate(desk.pixels(shot, rect)) for x, p in enumerate(row)
+            if all(abs(a - b) <= tolerance for a, b in zip(p, colour))]
+
+
+@scenario("editor-rtfd")
+def editor_rtfd(s):
+    desk, program, doc, page = start(s)
+    package = os.path.join(desk.home, "Picture.rtfd")
+    shutil.copytree(PICTURE_PACKAGE, package)
+    picture = read(os.path.join(package, "picture.png"))
+
+    with s.step("an RTFD package opens as one document and shows its picture upright in the text"):
+        open_text_document(s, desk, doc, package)
+        window = window_named(desk, "Picture.rtfd")
+        time.sleep(0.8)
+        shot = s.shot(desk, "rtfd-document-open")
+        area = Rect(window.client.x, window.client.y, window.client.width, min(200, window.client.height))
+        red = coloured(desk, shot, area, (220, 30, 30))
+        yellow = coloured(desk, shot, area, (240, 200, 0))
+        check(len(red) > 400, f"the picture's red disc is drawn ({len(red)} pixels)")
+        check(yellow and min(y for _, y in yellow) < min(y for _, y in red),
+              "the picture's yellow bar lies above its disc: it is upright")
+
+    with s.step("dragging the picture to the start of the text moves it there; Undo puts it back"):
+        left, top = min(x for x, _ in red), min(y for _, y in red)
+        desk.drag((area.x + left + 20, area.y + top + 20), (window.client.x + 4, window.client.y + 55))
+        time.sleep(0.8)
+        moved = s.shot(desk, "rtfd-picture-moved")
+        red_now = coloured(desk, moved, area, (220, 30, 30))
+        check(red_now and min(x for x, _ in red_now) < left - 20,
+              f"the picture moved left to the start of the line ({left} -> {min(x for x, _ in red_now) if red_now else None})")
+        desk.key("ctrl+z")
+        time.sleep(0.8)
+        back = coloured(desk, s.shot(desk, "rtfd-picture-move-undone"), area, (220, 30, 30))
+        check(back and min(x for x, _ in back) == left, "Undo puts the picture back where it was")
+
+    with s.step("typing and File > Save write the package again with its picture"):
+        desk.click(window.client.x + window.client.width - 40, window.client.y + window.client.height - 40)
+        desk.run("xdotool", "type", "--delay", "60", " More words.")
+        wait_until(lambda: [w for w in desk.windows() if w.name.startswith("Picture.rtfd") and "Edited" in w.name], 5,
+                   "the title says the document is edited")
+        desk.key("ctrl+s")
+        wait_until(lambda: [w for w in desk.windows() if w.name == "Picture.rtfd"], 10, "the title is clean again")
+        check(os.path.isdir(package), "the package is still a folder")
+        check(sorted(os.listdir(package)) == ["TXT.rtf", "picture.png"], f"the package holds {os.listdir(package)}")
+        text = read(os.path.join(package, "TXT.rtf"))
+        check(b"More words." in text and b"\\NeXTGraphic picture.png" in text, "the text names its picture")
+        check(read(os.path.join(package, "picture.png")) == picture, "the picture is saved unchanged")
+        leftovers = [n for n in os.listdir(desk.home) if ".lv-" in n]
+        check(not leftovers, f"no scratch copies are left beside the package: {leftovers}")
+        out = subprocess.run(["unrtf", "--text", os.path.join(package, "TXT.rtf")], capture_output=True, text=True)
+        check(out.returncode == 0 and "More words." in out.stdout, "unrtf reads the saved text")
+        s.shot(desk, "rtfd-document-saved")

@@ -100,4 +100,28 @@ TEST_F(DragTracking, ADragAnotherProgramTookIsOutsideTheProgram)
     EXPECT_TRUE(attributes & kDragHasLeftSenderWindow);
 }
 
+// A file carried out of the program is offered as the desktop's list of file addresses,
+// and as nothing else.
+TEST_F(DragTracking, AFileGoesOutAsItsAddressAlone)
+{
+    DragRef fileDrag = nullptr;
+    ASSERT_EQ(NewDrag(&fileDrag), noErr);
+    const std::string path = "/tmp/a b/\xc3\xbc%.png";
+    ASSERT_EQ(AddDragItemFlavor(fileDrag, 1, FOUR_CHAR_CODE("furl"), path.data(), Size(path.size()), 0), noErr);
+    std::vector<std::string> types;
+    std::string list;
+    lv::set_desktop_drag_handler([&](const lv::DesktopDragOffer& offer) {
+        types = offer.types;
+        list = offer.data("text/uri-list");
+        return true;
+    });
+    script({ 150, 250 }, { { 160, 260 }, { 150, 700 }, { 155, 705 } });
+    EventRecord start {};
+    start.where = { 150, 250 };
+    EXPECT_EQ(TrackDrag(fileDrag, &start, nullptr), noErr);
+    EXPECT_EQ(types, std::vector<std::string> { "text/uri-list" });
+    EXPECT_EQ(list, "file:///tmp/a%20b/%C3%BC%25.png\r\n");
+    (void)DisposeDrag(fileDrag); // made here
+}
+
 }

@@ -173,7 +173,6 @@ constinit lv::LoneWindow g_window{ forget_window_parts };
 // Copies a picture of the stage's size into the window at the stage.
 void show_on_stage(const std::uint32_t* words, std::size_t rowBytes)
 {
-    FancyTransitionState& s = state();
     if (!g_window.window())
         return;
     const Rect local { 0, 0, SInt16(kStage.bottom - kStage.top), SInt16(kStage.right - kStage.left) };
@@ -316,7 +315,6 @@ void drag_window(Point local)
 
 OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
 {
-    FancyTransitionState& s = state();
     const UInt32 cls = GetEventClass(event), kind = GetEventKind(event);
     if (cls == kEventClassMouse && kind == kEventMouseDown) {
         HIPoint where {};

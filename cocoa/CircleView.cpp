@@ -2,7 +2,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "cocoa/EditorViewSupport.h"
-#include "foundation/ResetRegistry.h"
+#include "foundation/ui/LoneWindow.h"
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/cf/CFString.h"
 #include "platform/toolbox/HIView.h"
@@ -18,15 +18,10 @@ const CFStringRef kCircleViewClassID = CFSTR("com.brellansoftware.lettrovane.Cir
 // The timer's period: a step a frame at most (never a busy loop).
 constexpr EventTimerInterval kAnimationPeriod = 1.0 / 30.0;
 
-struct CircleViewState {
-    CircleView* shared = nullptr;
-    WindowRef window = nullptr;
-};
-
-CircleViewState& state()
+CircleView*& shared_view()
 {
-    static CircleViewState s;
-    return s;
+    static CircleView* view = nullptr;
+    return view;
 }
 
 double now_seconds()
@@ -34,27 +29,27 @@ double now_seconds()
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-void close_window()
+// The window is gone; a view it left behind stops turning.
+void forget_view()
 {
-    CircleViewState& s = state();
-    if (s.shared)
-        s.shared->stopAnimation();
-    if (WindowRef w = s.window) {
-        s.window = nullptr;
-        DisposeWindow(w);
-    }
-    s.shared = nullptr;
+    if (CircleView* view = shared_view())
+        view->stopAnimation();
+    shared_view() = nullptr;
 }
 
-const lv::RegisterReset g_reset("cocoa.circle-view", 500, close_window);
+constinit lv::LoneWindow g_window{ forget_view };
 
-OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
+WindowRef build_window()
 {
-    if (GetEventClass(event) == kEventClassWindow && GetEventKind(event) == kEventWindowClose) {
-        close_window();
-        return noErr;
-    }
-    return eventNotHandledErr;
+    return MakeSampleWindow(kWindowStandardDocumentAttributes | kWindowCompositingAttribute,
+                            Rect{ 120, 160, 120 + 460, 160 + 460 }, "Text on a Circle",
+                            HIRect{ { 0, 0 }, { 460, 460 } }, [](WindowRef w) -> TView* {
+                                CircleView* view = nullptr;
+                                if (CircleView::Create(w, &view) != noErr)
+                                    return nullptr;
+                                view->setCenter(HIPoint{ 230, 230 });
+                                return view;
+                            });
 }
 
 std::u16string sample_text()
@@ -77,7 +72,7 @@ CircleView::CircleView(HIViewRef view)
     m_storage.setAttributedString(NSAttributedString(sample_text(), a));
     m_storage.addLayoutManager(&m_manager);
     m_manager.addTextContainer(&m_container);
-    state().shared = this;
+    shared_view() = this;
 }
 
 CircleView::~CircleView()
@@ -85,8 +80,8 @@ CircleView::~CircleView()
     stopAnimation();
     m_storage.removeLayoutManager(&m_manager);
     // The shared view goes with the last view made; none is named after it is gone.
-    if (state().shared == this)
-        state().shared = nullptr;
+    if (shared_view() == this)
+        shared_view() = nullptr;
 }
 
 OSStatus CircleView::Construct(HIViewRef view, TView** outInstance)
@@ -105,7 +100,7 @@ OSStatus CircleView::Create(WindowRef window, CircleView** outView)
     return *outView ? noErr : paramErr;
 }
 
-CircleView* CircleView::sharedCircleView() { return state().shared; }
+CircleView* CircleView::sharedCircleView() { return shared_view(); }
 
 ControlKind CircleView::GetKind() { return { FOUR_CHAR_CODE("ZQcv"), FOUR_CHAR_CODE("ZQcv") }; }
 
@@ -267,31 +262,10 @@ void CircleView::Draw(RgnHandle, CGContextRef context)
 
 void ShowCircleViewWindow()
 {
-    CircleViewState& s = state();
-    if (!s.window) {
-        Rect bounds { 120, 160, 120 + 460, 160 + 460 };
-        WindowRef w = nullptr;
-        if (CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes | kWindowCompositingAttribute, &bounds, &w) != noErr)
-            return;
-        CFStringRef title = lv::cfstring_create_utf8("Text on a Circle");
-        SetWindowTitleWithCFString(w, title);
-        CFRelease(title);
-        CircleView* view = nullptr;
-        if (CircleView::Create(w, &view) != noErr) {
-            DisposeWindow(w);
-            return;
-        }
-        const HIRect frame { { 0, 0 }, { 460, 460 } };
-        HIViewSetFrame(view->GetViewRef(), &frame);
-        view->setCenter(HIPoint { 230, 230 });
-        const EventTypeSpec close { kEventClassWindow, kEventWindowClose };
-        InstallWindowEventHandler(w, window_event, 1, &close, nullptr, nullptr);
-        s.window = w;
-    }
-    ShowWindow(s.window);
-    SelectWindow(s.window);
-    if (s.shared && !s.shared->animating())
-        s.shared->startAnimation();
+    if (!g_window.show(build_window))
+        return;
+    if (CircleView* view = shared_view(); view && !view->animating())
+        view->startAnimation();
 }
 
 OSStatus DrawCircleViewIntoContext(CGContextRef context)

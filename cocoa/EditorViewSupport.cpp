@@ -2,6 +2,7 @@
 
 #include "cocoa/TextEditorWindow.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ui/LoneWindow.h"
 #include "platform/core/MacErrors.h"
 
 #include <cmath>
@@ -70,4 +71,19 @@ void DrawAtEditorPageOffset(const HIRect& visible, const std::function<void(CGra
     ClipRect(&area);
     draw(port);
     SetOrigin(portBounds.left, portBounds.top);
+}
+
+WindowRef MakeSampleWindow(WindowAttributes attributes, const Rect& bounds, const char* title, const HIRect& frame,
+                           const std::function<TView*(WindowRef)>& create)
+{
+    WindowRef window = lv::LoneWindow::make(kDocumentWindowClass, attributes, bounds, title);
+    if (!window)
+        return nullptr;
+    TView* view = create(window);
+    if (!view) {
+        DisposeWindow(window);
+        return nullptr;
+    }
+    HIViewSetFrame(view->GetViewRef(), &frame);
+    return window;
 }

@@ -1,7 +1,7 @@
 #include "cocoa/FancyTransitionWindow.h"
 
 #include "foundation/QDStateSavers.h"
-#include "foundation/ResetRegistry.h"
+#include "foundation/ui/LoneWindow.h"
 #include "palettes/PaletteServices.h"
 #include "platform/cf/CFString.h"
 #include "platform/fonts/Fonts.h"
@@ -128,7 +128,6 @@ public:
 };
 
 struct FancyTransitionState {
-    WindowRef window = nullptr;
     Stage stage;
     std::unique_ptr<lv::Transition> transition;
     std::array<CardFace, 2> faces { CardFace(0), CardFace(1) };
@@ -149,11 +148,32 @@ FancyTransitionState& state()
     return s;
 }
 
+// The window is gone: its turn ends, its effect menu goes after the popup that named it,
+// and the next window starts afresh.
+void forget_window_parts()
+{
+    FancyTransitionState& s = state();
+    s.transition.reset(); // ends a run and its timer
+    if (s.effectMenu) {
+        DeleteMenu(kEffectMenuID);
+        DisposeMenu(s.effectMenu);
+    }
+    s.effectMenu = nullptr;
+    s.popup = s.slow = s.play = s.close = s.background = nullptr;
+    s.lastFrame.clear();
+    s.face = s.pendingFace = 0;
+    s.lastFrames = 0;
+    s.style = lv::Transition::kPageCurl;
+    s.initialLocation = { -1, -1 };
+    gFancyTransitionWindowRef = nullptr;
+}
+
+constinit lv::LoneWindow g_window{ forget_window_parts };
+
 // Copies a picture of the stage's size into the window at the stage.
 void show_on_stage(const std::uint32_t* words, std::size_t rowBytes)
 {
-    FancyTransitionState& s = state();
-    if (!s.window)
+    if (!g_window.window())
         return;
     const Rect local { 0, 0, SInt16(kStage.bottom - kStage.top), SInt16(kStage.right - kStage.left) };
     GWorldPtr world = nullptr;
@@ -161,7 +181,7 @@ void show_on_stage(const std::uint32_t* words, std::size_t rowBytes)
             != noErr
         || !world)
         return;
-    CGrafPtr port = GetWindowPort(s.window);
+    CGrafPtr port = GetWindowPort(g_window.window());
     StSaveGWorld saved(port);
     ForeColor(blackColor);
     BackColor(whiteColor);
@@ -209,7 +229,7 @@ void transition_finished(void*)
 void paint_window()
 {
     FancyTransitionState& s = state();
-    CGrafPtr port = GetWindowPort(s.window);
+    CGrafPtr port = GetWindowPort(g_window.window());
     StSaveGWorld saved(port);
     const Rect all { 0, 0, kWindowHeight, kWindowWidth };
     const RGBColor slate { 0x3A00, 0x3F00, 0x4800 }, edge { 0x7000, 0x7800, 0x8800 };
@@ -272,10 +292,10 @@ void drag_window(Point local)
 {
     FancyTransitionState& s = state();
     Rect content {};
-    GetWindowBounds(s.window, kWindowContentRgn, &content);
+    GetWindowBounds(g_window.window(), kWindowContentRgn, &content);
     // The drag starts: the mouse's offset from the window's origin.
     s.initialLocation = local;
-    CGrafPtr port = GetWindowPort(s.window);
+    CGrafPtr port = GetWindowPort(g_window.window());
     for (;;) {
         Point where {};
         MouseTrackingResult result = 0;
@@ -284,34 +304,29 @@ void drag_window(Point local)
             break;
         if (result != kMouseTrackingMouseDragged)
             continue;
-        GetWindowBounds(s.window, kWindowContentRgn, &content);
+        GetWindowBounds(g_window.window(), kWindowContentRgn, &content);
         const Point mouse { SInt16(content.top + where.v), SInt16(content.left + where.h) };
         const Point origin = lv::FancyTransitionDragOrigin(mouse, s.initialLocation, main_screen_top());
         if (origin.h != content.left || origin.v != content.top)
-            MoveWindow(s.window, origin.h, origin.v, false);
+            MoveWindow(g_window.window(), origin.h, origin.v, false);
     }
     s.initialLocation = { -1, -1 };
 }
 
 OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
 {
-    FancyTransitionState& s = state();
     const UInt32 cls = GetEventClass(event), kind = GetEventKind(event);
-    if (cls == kEventClassWindow && kind == kEventWindowClose) {
-        lv::close_fancy_transition_window();
-        return noErr;
-    }
     if (cls == kEventClassMouse && kind == kEventMouseDown) {
         HIPoint where {};
         if (GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where)
             != noErr)
             return eventNotHandledErr;
         Rect content {};
-        GetWindowBounds(s.window, kWindowContentRgn, &content);
+        GetWindowBounds(g_window.window(), kWindowContentRgn, &content);
         const Point local { SInt16(std::lround(where.y) - content.top), SInt16(std::lround(where.x) - content.left) };
         if (in_control(local))
             return eventNotHandledErr; // the controls take it
-        SelectWindow(s.window);
+        SelectWindow(g_window.window());
         drag_window(local);
         return noErr;
     }
@@ -324,7 +339,7 @@ OSStatus popup_click(EventHandlerCallRef, EventRef, void*)
     if (!s.popup || !s.effectMenu)
         return eventNotHandledErr;
     Rect content {};
-    GetWindowBounds(s.window, kWindowContentRgn, &content);
+    GetWindowBounds(g_window.window(), kWindowContentRgn, &content);
     const long chosen = PopUpMenuSelect(s.effectMenu, SInt16(content.top + kPopupRect.top),
         SInt16(content.left + kPopupRect.left), SInt16(s.style + 1));
     const SInt32 item = SInt32(chosen & 0xFFFF);
@@ -356,23 +371,18 @@ void listen(ControlRef control, ControlRef* slot)
         (void)InstallControlEventHandler(control, button_hit, 1, &kHit, slot, nullptr); // else it does nothing
 }
 
-bool build_window()
+WindowRef build_window()
 {
     FancyTransitionState& s = state();
-    const Rect bounds { 180, 360, SInt16(180 + kWindowHeight), SInt16(360 + kWindowWidth) };
     // Borderless: the window has no frame, and moves by its background.
-    if (CreateNewWindow(kPlainWindowClass,
-            kWindowStandardHandlerAttribute | kWindowCompositingAttribute | kWindowNoShadowAttribute, &bounds, &s.window)
-            != noErr
-        || !s.window) {
-        s.window = nullptr;
-        return false;
-    }
-    (void)SetWindowTitleWithCFString(s.window, CFSTR("View Transition")); // a label for window lists only
-    static const EventTypeSpec kEvents[] = { { kEventClassWindow, kEventWindowClose },
-        { kEventClassMouse, kEventMouseDown } };
-    (void)InstallWindowEventHandler(s.window, window_event, 2, kEvents, nullptr, nullptr); // else it cannot be moved
-    s.background = MakeWorkshopPane(s.window, nullptr, { 0, 0, kWindowHeight, kWindowWidth });
+    WindowRef window = lv::LoneWindow::make(
+        kPlainWindowClass, kWindowStandardHandlerAttribute | kWindowCompositingAttribute | kWindowNoShadowAttribute,
+        Rect{ 180, 360, SInt16(180 + kWindowHeight), SInt16(360 + kWindowWidth) }, "View Transition");
+    if (!window)
+        return nullptr;
+    static const EventTypeSpec kMouseDown{ kEventClassMouse, kEventMouseDown };
+    (void)InstallWindowEventHandler(window, window_event, 1, &kMouseDown, nullptr, nullptr); // else it cannot be moved
+    s.background = MakeWorkshopPane(window, nullptr, { 0, 0, kWindowHeight, kWindowWidth });
     if (s.background) {
         static const EventTypeSpec kDraw { kEventClassControl, kEventControlDraw };
         (void)InstallControlEventHandler(s.background, background_draw, 1, &kDraw, nullptr, nullptr); // else blank
@@ -389,7 +399,7 @@ bool build_window()
                 CFRelease(t);
             }
         InsertMenu(s.effectMenu, kInsertHierarchicalMenu);
-        if (CreatePopupButtonControl(s.window, &kPopupRect, nullptr, kEffectMenuID, false, -1, 0, 0, &s.popup) == noErr
+        if (CreatePopupButtonControl(window, &kPopupRect, nullptr, kEffectMenuID, false, -1, 0, 0, &s.popup) == noErr
             && s.popup) {
             SetControl32BitMinimum(s.popup, 1);
             SetControl32BitMaximum(s.popup, lv::Transition::kStyleCount);
@@ -402,11 +412,11 @@ bool build_window()
             (void)InstallControlEventHandler(s.popup, popup_click, 1, &kClick, nullptr, nullptr); // else no menu
         }
     }
-    if (CreateCheckBoxControl(s.window, &kSlowRect, CFSTR("Slow Motion"), 0, true, &s.slow) != noErr)
+    if (CreateCheckBoxControl(window, &kSlowRect, CFSTR("Slow Motion"), 0, true, &s.slow) != noErr)
         s.slow = nullptr;
-    if (CreatePushButtonControl(s.window, &kPlayRect, CFSTR("Play"), &s.play) == noErr)
+    if (CreatePushButtonControl(window, &kPlayRect, CFSTR("Play"), &s.play) == noErr)
         listen(s.play, &s.play);
-    if (CreatePushButtonControl(s.window, &kCloseRect, CFSTR("Close"), &s.close) == noErr)
+    if (CreatePushButtonControl(window, &kCloseRect, CFSTR("Close"), &s.close) == noErr)
         listen(s.close, &s.close);
     // The page curl and the ripple light their edges with a soft ramp.
     auto ramp = CIFilter::filterWithName("CIConstantColorGenerator");
@@ -417,24 +427,20 @@ bool build_window()
     }
     s.transition = std::make_unique<lv::Transition>(&s.stage, shading);
     s.transition->finished = transition_finished;
-    gFancyTransitionWindowRef = s.window;
-    return true;
+    gFancyTransitionWindowRef = window;
+    return window;
 }
 
 }
 
 WindowRef CreateCocoaFancyTransitionWindow()
 {
-    FancyTransitionState& s = state();
-    if (s.window && !IsValidWindowPtr(s.window))
-        lv::close_fancy_transition_window();
-    if (!s.window && !build_window())
+    const WindowRef window = g_window.show(build_window);
+    if (!window)
         return nullptr;
-    ShowWindow(s.window);
-    SelectWindow(s.window);
     paint_window();
-    QDFlushPortBuffer(GetWindowPort(s.window), nullptr);
-    return s.window;
+    QDFlushPortBuffer(GetWindowPort(window), nullptr);
+    return window;
 }
 
 namespace lv {
@@ -450,15 +456,15 @@ Point FancyTransitionDragOrigin(Point mouse, Point initialLocation, SInt16 scree
 FancyTransitionParts fancy_transition_parts()
 {
     FancyTransitionState& s = state();
-    if (!s.window)
+    if (!g_window.window())
         return {};
-    return { s.window, s.transition.get(), s.face, kStage };
+    return { g_window.window(), s.transition.get(), s.face, kStage };
 }
 
 bool play_fancy_transition(int style, bool slowMotion)
 {
     FancyTransitionState& s = state();
-    if (!s.window || !s.transition || s.transition->isAnimating())
+    if (!g_window.window() || !s.transition || s.transition->isAnimating())
         return false;
     const int other = 1 - s.face;
     // Towards the back the card turns one way, towards the front the other.
@@ -474,29 +480,5 @@ bool play_fancy_transition(int style, bool slowMotion)
     return true;
 }
 
-void close_fancy_transition_window()
-{
-    FancyTransitionState& s = state();
-    s.transition.reset(); // ends a run and its timer
-    if (s.window && IsValidWindowPtr(s.window))
-        DisposeWindow(s.window);
-    if (s.effectMenu) {
-        DeleteMenu(kEffectMenuID);
-        DisposeMenu(s.effectMenu);
-    }
-    s.window = nullptr;
-    s.effectMenu = nullptr;
-    s.popup = s.slow = s.play = s.close = s.background = nullptr;
-    s.lastFrame.clear();
-    s.face = s.pendingFace = 0;
-    s.lastFrames = 0;
-    s.style = Transition::kPageCurl;
-    s.initialLocation = { -1, -1 };
-    gFancyTransitionWindowRef = nullptr;
-}
-
-}
-
-namespace {
-const lv::RegisterReset g_reset_fancy_transition("transition window", 47, lv::close_fancy_transition_window);
+void close_fancy_transition_window() { g_window.close(); }
 }

@@ -1,7 +1,7 @@
 #include "cocoa/GlyphSampleView.h"
 
 #include "cocoa/EditorViewSupport.h"
-#include "foundation/ResetRegistry.h"
+#include "foundation/ui/LoneWindow.h"
 #include "platform/appkit/BezierPath.h"
 #include "platform/appkit/GraphicsContext.h"
 #include "platform/appkit/LayoutManager.h"
@@ -16,30 +16,7 @@ namespace {
 
 const CFStringRef kGlyphViewClassID = CFSTR("com.brellansoftware.lettrovane.CGlyphView");
 
-WindowRef& sample_window()
-{
-    static WindowRef w = nullptr;
-    return w;
-}
-
-void close_sample_window()
-{
-    if (WindowRef w = sample_window()) {
-        sample_window() = nullptr;
-        DisposeWindow(w);
-    }
-}
-
-const lv::RegisterReset g_reset("cocoa.glyph-sample-view", 500, close_sample_window);
-
-OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
-{
-    if (GetEventClass(event) == kEventClassWindow && GetEventKind(event) == kEventWindowClose) {
-        close_sample_window();
-        return noErr;
-    }
-    return eventNotHandledErr;
-}
+constinit lv::LoneWindow g_window;
 
 std::u16string utf16(const std::string& ascii) { return std::u16string(ascii.begin(), ascii.end()); }
 
@@ -160,30 +137,21 @@ void CGlyphView::Draw(RgnHandle, CGContextRef context)
     drawMode(context, CGRectMake(b.origin.x, b.origin.y, b.size.width, b.size.height));
 }
 
-void ShowGlyphSampleWindow()
+namespace {
+
+WindowRef build_window()
 {
-    if (!sample_window()) {
-        Rect bounds { 140, 200, 140 + 500, 200 + 500 };
-        WindowRef w = nullptr;
-        if (CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes | kWindowCompositingAttribute, &bounds, &w) != noErr)
-            return;
-        CFStringRef title = lv::cfstring_create_utf8("Glyph Drawing Modes");
-        SetWindowTitleWithCFString(w, title);
-        CFRelease(title);
-        CGlyphView* view = nullptr;
-        if (CGlyphView::Create(w, &view) != noErr) {
-            DisposeWindow(w);
-            return;
-        }
-        const HIRect frame { { 0, 0 }, { 500, 500 } };
-        HIViewSetFrame(view->GetViewRef(), &frame);
-        const EventTypeSpec close { kEventClassWindow, kEventWindowClose };
-        InstallWindowEventHandler(w, window_event, 1, &close, nullptr, nullptr);
-        sample_window() = w;
-    }
-    ShowWindow(sample_window());
-    SelectWindow(sample_window());
+    return MakeSampleWindow(kWindowStandardDocumentAttributes | kWindowCompositingAttribute,
+                            Rect{ 140, 200, 140 + 500, 200 + 500 }, "Glyph Drawing Modes",
+                            HIRect{ { 0, 0 }, { 500, 500 } }, [](WindowRef w) -> TView* {
+                                CGlyphView* view = nullptr;
+                                return CGlyphView::Create(w, &view) == noErr ? view : nullptr;
+                            });
 }
+
+}
+
+void ShowGlyphSampleWindow() { (void)g_window.show(build_window); } // a sample that cannot be made does not show
 
 OSStatus DrawCGlyphSampleView(CGContextRef context)
 {

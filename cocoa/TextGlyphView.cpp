@@ -1,8 +1,8 @@
 #include "cocoa/TextGlyphView.h"
 
 #include "cocoa/EditorViewSupport.h"
-#include "foundation/ResetRegistry.h"
 #include "foundation/geometry/BezierPathAdditions.h"
+#include "foundation/ui/LoneWindow.h"
 #include "model/WindowTable.h"
 #include "paths/CurveDrawing.h"
 #include "paths/PathNodeList.h"
@@ -30,30 +30,7 @@ constexpr double kSampleFontSize = 64;
 // The window's content: wide enough for the longest line at the font's size.
 constexpr SInt16 kWindowWidth = 620, kWindowHeight = 340;
 
-WindowRef& sample_window()
-{
-    static WindowRef w = nullptr;
-    return w;
-}
-
-void close_sample_window()
-{
-    if (WindowRef w = sample_window()) {
-        sample_window() = nullptr;
-        DisposeWindow(w);
-    }
-}
-
-const lv::RegisterReset g_reset("cocoa.text-glyph-view", 501, close_sample_window);
-
-OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
-{
-    if (GetEventClass(event) == kEventClassWindow && GetEventKind(event) == kEventWindowClose) {
-        close_sample_window();
-        return noErr;
-    }
-    return eventNotHandledErr;
-}
+constinit lv::LoneWindow g_window;
 
 std::optional<NSFont> sample_font()
 {
@@ -249,29 +226,21 @@ void TextGlyphView::Draw(RgnHandle, CGContextRef context)
     drawSample(context, CGRectMake(b.origin.x, b.origin.y, b.size.width, b.size.height));
 }
 
-void ShowTextGlyphWindow()
+namespace {
+
+WindowRef build_window()
 {
-    if (!sample_window()) {
-        Rect bounds { 160, 220, SInt16(160 + kWindowHeight), SInt16(220 + kWindowWidth) };
-        WindowRef w = nullptr;
-        if (CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes | kWindowCompositingAttribute, &bounds, &w) != noErr)
-            return;
-        CFStringRef title = lv::cfstring_create_utf8("Glyph Outlines");
-        SetWindowTitleWithCFString(w, title);
-        CFRelease(title);
-        TextGlyphView* view = nullptr;
-        if (TextGlyphView::Create(w, &view) != noErr) {
-            DisposeWindow(w);
-            return;
-        }
-        const HIRect frame { { 0, 0 }, { float(kWindowWidth), float(kWindowHeight) } };
-        HIViewSetFrame(view->GetViewRef(), &frame);
-        const EventTypeSpec close { kEventClassWindow, kEventWindowClose };
-        InstallWindowEventHandler(w, window_event, 1, &close, nullptr, nullptr);
-        sample_window() = w;
-    }
-    ShowWindow(sample_window());
-    SelectWindow(sample_window());
+    return MakeSampleWindow(kWindowStandardDocumentAttributes | kWindowCompositingAttribute,
+                            Rect{ 160, 220, SInt16(160 + kWindowHeight), SInt16(220 + kWindowWidth) }, "Glyph Outlines",
+                            HIRect{ { 0, 0 }, { float(kWindowWidth), float(kWindowHeight) } },
+                            [](WindowRef w) -> TView* {
+                                TextGlyphView* view = nullptr;
+                                return TextGlyphView::Create(w, &view) == noErr ? view : nullptr;
+                            });
 }
 
-WindowRef TextGlyphWindow() { return sample_window(); }
+}
+
+void ShowTextGlyphWindow() { (void)g_window.show(build_window); } // a sample that cannot be made does not show
+
+WindowRef TextGlyphWindow() { return g_window.window(); }

@@ -1,7 +1,7 @@
 #include "cocoa/TransparentWindow.h"
 
 #include "cocoa/EditorViewSupport.h"
-#include "foundation/ResetRegistry.h"
+#include "foundation/ui/LoneWindow.h"
 #include "platform/cf/CFString.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/HIView.h"
@@ -23,8 +23,8 @@ constexpr SInt32 kSliderMin = 10, kSliderMax = 100;
 // Above this alpha the circle shows, at or below it the pentagram.
 constexpr CGFloat kCircleAlpha = 0.7;
 
+// The window's parts while it is open.
 struct Sample {
-    WindowRef window = nullptr;
     ControlRef slider = nullptr;
     CustomView* view = nullptr;
     std::unique_ptr<CustomController> controller;
@@ -36,25 +36,9 @@ Sample& sample()
     return s;
 }
 
-void close_sample()
-{
-    Sample& s = sample();
-    if (WindowRef w = s.window) {
-        s = Sample {};
-        DisposeWindow(w);
-    }
-}
+void forget_sample() { sample() = Sample{}; }
 
-const lv::RegisterReset g_reset("cocoa.transparent-window", 502, close_sample);
-
-OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
-{
-    if (GetEventClass(event) == kEventClassWindow && GetEventKind(event) == kEventWindowClose) {
-        close_sample();
-        return noErr;
-    }
-    return eventNotHandledErr;
-}
+constinit lv::LoneWindow g_window{ forget_sample };
 
 void slider_moved(ControlRef slider, ControlPartCode)
 {
@@ -143,47 +127,41 @@ void CustomController::changeTransparency(CGFloat value)
     (void)HIWindowFlush(itsWindow);
 }
 
-void ShowTransparentWindow()
+namespace {
+
+WindowRef build_window()
 {
-    Sample& s = sample();
-    if (!s.window) {
-        const SInt16 width = SInt16(kViewSize + 2 * kMargin), height = SInt16(kViewSize + kSliderHeight + 3 * kMargin);
-        Rect bounds { 180, 260, SInt16(180 + height), SInt16(260 + width) };
-        WindowRef w = nullptr;
-        if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute, &bounds, &w) != noErr)
-            return;
-        CFStringRef title = lv::cfstring_create_utf8("Transparent Window");
-        SetWindowTitleWithCFString(w, title);
-        CFRelease(title);
-        CustomView* view = nullptr;
-        if (CustomView::Create(w, &view) != noErr) {
-            DisposeWindow(w);
-            return;
-        }
-        const HIRect frame { { float(kMargin), float(kMargin) }, { float(kViewSize), float(kViewSize) } };
-        HIViewSetFrame(view->GetViewRef(), &frame);
-        const Rect sliderBounds { SInt16(2 * kMargin + kViewSize), kMargin, SInt16(2 * kMargin + kViewSize + kSliderHeight),
-            SInt16(kMargin + kViewSize) };
-        ControlRef slider = nullptr;
-        if (CreateSliderControl(w, &sliderBounds, kSliderMax, kSliderMin, kSliderMax, kControlSliderDoesNotPoint, 0, true,
-                NewControlActionUPP(slider_moved), &slider)
-                == noErr
-            && slider) {
-            const HIRect r = HIRectMake(sliderBounds.left, sliderBounds.top, sliderBounds.right - sliderBounds.left,
-                sliderBounds.bottom - sliderBounds.top);
-            HIViewSetFrame(slider, &r);
-            ShowControl(slider);
-        }
-        const EventTypeSpec close { kEventClassWindow, kEventWindowClose };
-        InstallWindowEventHandler(w, window_event, 1, &close, nullptr, nullptr);
-        s.window = w;
-        s.slider = slider;
-        s.view = view;
-        s.controller = std::make_unique<CustomController>(w);
+    const SInt16 width = SInt16(kViewSize + 2 * kMargin), height = SInt16(kViewSize + kSliderHeight + 3 * kMargin);
+    CustomView* view = nullptr;
+    WindowRef w = MakeSampleWindow(
+        kWindowCloseBoxAttribute | kWindowCompositingAttribute,
+        Rect{ 180, 260, SInt16(180 + height), SInt16(260 + width) }, "Transparent Window",
+        HIRect{ { float(kMargin), float(kMargin) }, { float(kViewSize), float(kViewSize) } },
+        [&](WindowRef window) -> TView* { return CustomView::Create(window, &view) == noErr ? view : nullptr; });
+    if (!w)
+        return nullptr;
+    const Rect sliderBounds{ SInt16(2 * kMargin + kViewSize), kMargin, SInt16(2 * kMargin + kViewSize + kSliderHeight),
+                             SInt16(kMargin + kViewSize) };
+    ControlRef slider = nullptr;
+    if (CreateSliderControl(w, &sliderBounds, kSliderMax, kSliderMin, kSliderMax, kControlSliderDoesNotPoint, 0, true,
+                            NewControlActionUPP(slider_moved), &slider)
+            == noErr
+        && slider) {
+        const HIRect r = HIRectMake(sliderBounds.left, sliderBounds.top, sliderBounds.right - sliderBounds.left,
+                                    sliderBounds.bottom - sliderBounds.top);
+        HIViewSetFrame(slider, &r);
+        ShowControl(slider);
     }
-    ShowWindow(s.window);
-    SelectWindow(s.window);
+    Sample& s = sample();
+    s.slider = slider;
+    s.view = view;
+    s.controller = std::make_unique<CustomController>(w);
+    return w;
 }
 
-WindowRef TransparentSampleWindow() { return sample().window; }
+}
+
+void ShowTransparentWindow() { (void)g_window.show(build_window); } // a sample that cannot be made does not show
+
+WindowRef TransparentSampleWindow() { return g_window.window(); }
 ControlRef TransparentSampleSlider() { return sample().slider; }

@@ -2,6 +2,7 @@
 
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
+#include "foundation/ui/LoneWindow.h"
 #include "palettes/PaletteServices.h"
 #include "platform/cf/CFString.h"
 #include "platform/fonts/QuartzText.h"
@@ -121,8 +122,7 @@ CIImageRef clear_where_flat(const CIImageRef& image, const CIImageRef& heights)
 // ---- the Core Image window's scene -----------------------------------------------------------
 
 struct CICarbonState {
-    WindowRef window = nullptr;
-    ControlRef view = nullptr, slider = nullptr;
+    ControlRef view = nullptr, slider = nullptr; // the window's, while it is open
     SInt32 gammaPower = lv::kCICarbonGammaInitial;
     CIImageRef textImage, textureImage; // made once, kept for the run
     // For the view's size: the texture's pixels and the layer drawn over them.
@@ -137,6 +137,10 @@ CICarbonState& carbon()
     static CICarbonState s;
     return s;
 }
+
+void forget_carbon_controls() { carbon().view = carbon().slider = nullptr; }
+
+constinit lv::LoneWindow g_carbon_window{ forget_carbon_controls };
 
 CIImageRef make_text_image()
 {
@@ -221,7 +225,7 @@ void draw_overlay(std::uint32_t* words, int width, int height)
 void render_carbon_view()
 {
     CICarbonState& s = carbon();
-    if (!s.window || !s.view)
+    if (!g_carbon_window.window() || !s.view)
         return;
     Rect bounds {};
     GetControlBounds(s.view, &bounds);
@@ -234,7 +238,7 @@ void render_carbon_view()
     GWorldPtr world = nullptr;
     if (NewGWorldFromPtr(&world, 32, &local, nullptr, nullptr, 0, Ptr(words.data()), w * 4) != noErr || !world)
         return;
-    CGrafPtr port = GetWindowPort(s.window);
+    CGrafPtr port = GetWindowPort(g_carbon_window.window());
     StSaveGWorld saved(port);
     ForeColor(blackColor);
     BackColor(whiteColor);
@@ -255,16 +259,10 @@ void gamma_slider_action(ControlRef control, ControlPartCode)
     lv::set_ci_carbon_gamma_power(GetControl32BitValue(control));
 }
 
-OSStatus carbon_window_event(EventHandlerCallRef, EventRef, void*)
-{
-    lv::close_ci_carbon_window();
-    return noErr;
-}
-
 // ---- the bevel view's window --------------------------------------------------------------------
 
+// The bevel window's parts while it is open.
 struct BevelState {
-    WindowRef window = nullptr;
     ControlRef pane = nullptr;
     std::unique_ptr<lv::CIBevelView> view;
     EventLoopTimerRef timer = nullptr;
@@ -276,10 +274,21 @@ BevelState& bevel()
     return s;
 }
 
+// The twirl's wobble ends with the window.
+void forget_bevel_parts()
+{
+    BevelState& s = bevel();
+    if (s.timer)
+        (void)RemoveEventLoopTimer(s.timer); // a timer already gone needs no removing
+    s = BevelState{};
+}
+
+constinit lv::LoneWindow g_bevel_window{ forget_bevel_parts };
+
 void render_bevel()
 {
     BevelState& s = bevel();
-    if (!s.window || !s.view || !s.pane)
+    if (!g_bevel_window.window() || !s.view || !s.pane)
         return;
     Rect bounds {};
     GetControlBounds(s.pane, &bounds);
@@ -291,7 +300,7 @@ void render_bevel()
     GWorldPtr world = nullptr;
     if (NewGWorldFromPtr(&world, 32, &local, nullptr, nullptr, 0, Ptr(words.data()), w * 4) != noErr || !world)
         return;
-    CGrafPtr port = GetWindowPort(s.window);
+    CGrafPtr port = GetWindowPort(g_bevel_window.window());
     StSaveGWorld saved(port);
     ForeColor(blackColor);
     BackColor(whiteColor);
@@ -330,7 +339,7 @@ OSStatus bevel_pane_event(EventHandlerCallRef, EventRef event, void*)
     double x = 0, y = 0;
     to_view(where, x, y);
     s.view->mouseDown(x, y);
-    CGrafPtr port = GetWindowPort(s.window);
+    CGrafPtr port = GetWindowPort(g_bevel_window.window());
     for (;;) {
         MouseTrackingResult result = 0;
         if (TrackMouseLocation(port, &where, &result) != noErr || result == kMouseTrackingMouseUp
@@ -344,21 +353,15 @@ OSStatus bevel_pane_event(EventHandlerCallRef, EventRef event, void*)
     return noErr;
 }
 
-OSStatus bevel_window_event(EventHandlerCallRef, EventRef, void*)
-{
-    lv::close_bevel_view_window();
-    return noErr;
-}
-
 CIImageRef light_ball()
 {
     return CIImage::imageWithContentsOfFile(lv::shader_folder() + "/lightball.tiff");
 }
 
+// What the Core Image window keeps for the run (its windows are lone windows, closed by
+// their own reset).
 void reset_ci_demo_windows()
 {
-    lv::close_ci_carbon_window();
-    lv::close_bevel_view_window();
     CICarbonState& s = carbon();
     s.textImage.reset();
     s.textureImage.reset();
@@ -373,26 +376,21 @@ const lv::RegisterReset g_reset_ci_demo_windows("image filter demonstrations", 4
 
 }
 
-void CreateCICarbonWindow()
+namespace {
+
+WindowRef build_carbon_window()
 {
     CICarbonState& s = carbon();
-    if (s.window) {
-        SelectWindow(s.window);
-        return;
-    }
     const Rect bounds { 150, 240, SInt16(150 + kCarbonViewHeight + 44), SInt16(240 + kCarbonViewWidth) };
-    if (CreateNewWindow(kDocumentWindowClass,
-            kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &s.window)
-            != noErr
-        || !s.window) {
-        s.window = nullptr;
-        return; // no window: nothing to show, and nothing said
-    }
-    (void)SetWindowTitleWithCFString(s.window, CFSTR("CICarbonWindow")); // only a label
-    s.view = MakeWorkshopPane(s.window, nullptr, { 0, 0, kCarbonViewHeight, kCarbonViewWidth });
+    WindowRef window = lv::LoneWindow::make(
+        kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute,
+        bounds, "CICarbonWindow");
+    if (!window)
+        return nullptr; // no window: nothing to show, and nothing said
+    s.view = MakeWorkshopPane(window, nullptr, { 0, 0, kCarbonViewHeight, kCarbonViewWidth });
     if (!s.view) {
-        lv::close_ci_carbon_window();
-        return;
+        DisposeWindow(window);
+        return nullptr;
     }
     const ControlID viewID { FOUR_CHAR_CODE("ciHV"), 128 };
     (void)SetControlID(s.view, &viewID); // the view is found by it
@@ -400,39 +398,27 @@ void CreateCICarbonWindow()
     (void)InstallControlEventHandler(s.view, carbon_view_draw, 1, &kDraw, nullptr, nullptr); // else it stays blank
     const Rect sliderFrame { SInt16(kCarbonViewHeight + 12), 20, SInt16(kCarbonViewHeight + 32),
         SInt16(kCarbonViewWidth - 20) };
-    if (CreateSliderControl(s.window, &sliderFrame, s.gammaPower, lv::kCICarbonGammaMinimum,
-            lv::kCICarbonGammaMaximum, kControlSliderDoesNotPoint, 0, true, NewControlActionUPP(gamma_slider_action),
-            &s.slider)
+    if (CreateSliderControl(window, &sliderFrame, s.gammaPower, lv::kCICarbonGammaMinimum, lv::kCICarbonGammaMaximum,
+                            kControlSliderDoesNotPoint, 0, true, NewControlActionUPP(gamma_slider_action), &s.slider)
             == noErr
         && s.slider) {
         const ControlID sliderID { FOUR_CHAR_CODE("gSLD"), 128 };
         (void)SetControlID(s.slider, &sliderID);
         ShowControl(s.slider);
     }
-    static const EventTypeSpec kClose { kEventClassWindow, kEventWindowClose };
-    (void)InstallWindowEventHandler(s.window, carbon_window_event, 1, &kClose, nullptr, nullptr);
-    ShowWindow(s.window);
-    SelectWindow(s.window);
-    render_carbon_view();
+    return window;
 }
 
-void OpenBevelViewWindow()
+WindowRef build_bevel_window()
 {
     BevelState& s = bevel();
-    if (s.window) {
-        SelectWindow(s.window);
-        return;
-    }
     const Rect bounds { 170, 300, SInt16(170 + kBevelHeight), SInt16(300 + kBevelWidth) };
-    if (CreateNewWindow(kDocumentWindowClass,
-            kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds, &s.window)
-            != noErr
-        || !s.window) {
-        s.window = nullptr;
-        return;
-    }
-    (void)SetWindowTitleWithCFString(s.window, CFSTR("Bevel View"));
-    s.pane = MakeWorkshopPane(s.window, nullptr, { 0, 0, kBevelHeight, kBevelWidth });
+    WindowRef window = lv::LoneWindow::make(
+        kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute,
+        bounds, "Bevel View");
+    if (!window)
+        return nullptr;
+    s.pane = MakeWorkshopPane(window, nullptr, { 0, 0, kBevelHeight, kBevelWidth });
     if (s.pane) {
         static const EventTypeSpec kPaneEvents[] = { { kEventClassControl, kEventControlDraw },
             { kEventClassControl, kEventControlClick } };
@@ -440,15 +426,25 @@ void OpenBevelViewWindow()
     }
     s.view = std::make_unique<lv::CIBevelView>(kBevelWidth, kBevelHeight, light_ball());
     s.view->updateImage();
-    static const EventTypeSpec kClose { kEventClassWindow, kEventWindowClose };
-    (void)InstallWindowEventHandler(s.window, bevel_window_event, 1, &kClose, nullptr, nullptr);
-    ShowWindow(s.window);
-    SelectWindow(s.window);
-    render_bevel();
     // The twirl's wobble: a timer that lives exactly as long as the window.
     if (InstallEventLoopTimer(GetCurrentEventLoop(), kBevelInterval, kBevelInterval, bevel_tick, nullptr, &s.timer)
         != noErr)
         s.timer = nullptr;
+    return window;
+}
+
+}
+
+void CreateCICarbonWindow()
+{
+    if (g_carbon_window.show(build_carbon_window))
+        render_carbon_view();
+}
+
+void OpenBevelViewWindow()
+{
+    if (g_bevel_window.show(build_bevel_window))
+        render_bevel();
 }
 
 namespace lv {
@@ -601,31 +597,10 @@ void CIBevelView::mouseDragged(double x, double y)
 }
 
 CIBevelView* bevel_view() { return bevel().view.get(); }
-WindowRef bevel_view_window() { return bevel().window; }
-WindowRef ci_carbon_window() { return carbon().window; }
+WindowRef bevel_view_window() { return g_bevel_window.window(); }
+WindowRef ci_carbon_window() { return g_carbon_window.window(); }
 
-void close_bevel_view_window()
-{
-    BevelState& s = bevel();
-    if (s.timer)
-        (void)RemoveEventLoopTimer(s.timer); // a timer already gone needs no removing
-    s.timer = nullptr;
-    const WindowRef window = s.window;
-    s.window = nullptr;
-    s.pane = nullptr;
-    s.view.reset();
-    if (window && IsValidWindowPtr(window))
-        DisposeWindow(window);
-}
+void close_bevel_view_window() { g_bevel_window.close(); }
 
-void close_ci_carbon_window()
-{
-    CICarbonState& s = carbon();
-    const WindowRef window = s.window;
-    s.window = nullptr;
-    s.view = s.slider = nullptr;
-    if (window && IsValidWindowPtr(window))
-        DisposeWindow(window);
-}
-
+void close_ci_carbon_window() { g_carbon_window.close(); }
 }

@@ -53,6 +53,13 @@ def editor_samples(s):
         purple = count(desk, shot, area, lambda r, g, b: 90 < r < 170 and g < 40 and 90 < b < 170)
         check(min(yellow, green, orange, purple) > 100,
               f"each line shows in its colours (yellow {yellow}, green {green}, orange {orange}, purple {purple})")
+        # The window's own menu bar takes none of the content's height: below the bar the
+        # whole 340 rows show, and the rule under the last line lies 20 rows above the foot.
+        column = [row[0] for row in desk.pixels(shot, Rect(sample.client.right - 4, sample.client.y, 1, sample.client.height))]
+        bar = next(y for y, p in enumerate(column) if p == (255, 255, 255))
+        rules = [y for y, p in enumerate(column) if max(p) < 200 and y > bar]
+        check(sample.client.height - bar == 340, f"the content is 340 rows high below a bar of {bar}: {sample.client.height - bar}")
+        check(rules and sample.client.height - rules[-1] == 20, f"the rule lies 20 rows above the foot: rows {rules}")
         desk.click(sample.frame.right - 12, sample.frame.y + 9)
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Glyph Outlines"], 5, "the window closes")
 

@@ -148,8 +148,11 @@ std::uint64_t drawing_key(const WindowControlBlock* block, const ScalingScroller
     k.value(gPageSize);
     k.value(gZoomedPageSize);
     k.value(gCurDocTemplate.backColor);
-    k.value(gCurDocTemplate.imageType);
-    k.value(gCurDocTemplate.imageIDType);
+    // The template is a packed record: its fields are copied before they are bound.
+    const auto imageType = gCurDocTemplate.imageType;
+    const auto imageIDType = gCurDocTemplate.imageIDType;
+    k.value(imageType);
+    k.value(imageIDType);
     k.value(block->wDocumentWindow.wDocumentState.wDocBasisImporter.ref);
     k.value(gPageFrameColor);
     k.value(lv::g_objectLinkEdits);

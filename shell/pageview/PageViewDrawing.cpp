@@ -148,12 +148,14 @@ std::uint64_t drawing_key(const WindowControlBlock* block, const ScalingScroller
     k.value(gPageSize);
     k.value(gZoomedPageSize);
     k.value(gCurDocTemplate.backColor);
-    // The template is a packed record: its fields are copied before they are bound.
+    // The template and the window record are packed: their fields are copied before they
+    // are bound.
     const auto imageType = gCurDocTemplate.imageType;
     const auto imageIDType = gCurDocTemplate.imageIDType;
     k.value(imageType);
     k.value(imageIDType);
-    k.value(block->wDocumentWindow.wDocumentState.wDocBasisImporter.ref);
+    const UInt32 basisImporter = block->wDocumentWindow.wDocumentState.wDocBasisImporter.ref;
+    k.value(basisImporter);
     k.value(gPageFrameColor);
     k.value(lv::g_objectLinkEdits);
     k.value(lv::g_objectDrawingEdits);

@@ -29,7 +29,7 @@ const lv::InstallUpwardCall g_install_draw_basis_image(lv::draw_document_basis_i
 
 GraphicsImportComponent ResolveBasisImporter(Ref32<DocumentImporterObject> ref)
 {
-    auto it = g_basis_importers.importers.find(ref.ref);
+    auto it = g_basis_importers.importers.find(UInt32(ref.ref));
     return it == g_basis_importers.importers.end() ? nullptr : it->second;
 }
 
@@ -49,7 +49,7 @@ void set_document_basis_importer(WindowControlBlock* block, GraphicsImportCompon
         return;
     }
     Ref32<DocumentImporterObject>& slot = block->wDocumentWindow.wDocumentState.wDocBasisImporter;
-    if (auto it = g_basis_importers.importers.find(slot.ref); it != g_basis_importers.importers.end()) {
+    if (auto it = g_basis_importers.importers.find(UInt32(slot.ref)); it != g_basis_importers.importers.end()) {
         (void)CloseGraphicsImporter(it->second); // closing only frees
         g_basis_importers.importers.erase(it);
     }

@@ -112,8 +112,16 @@ def editor_pages(s):
             desk.run("xdotool", "click", "--repeat", str(notches), "--delay", "30", "5")
             time.sleep(0.4)
             steps += 1
+            # A slow machine may still be drawing: wait for two shots alike.
             last = s.shot(desk, f"scrolled-{steps:02d}", key=False)
             after = desk.pixels(last, area)
+            for _ in range(15):
+                time.sleep(0.2)
+                last = s.shot(desk, f"scrolled-{steps:02d}", key=False)
+                again = desk.pixels(last, area)
+                if again == after:
+                    break
+                after = again
             moved = shift_between(before, after, notches * 48)
             if moved == 0:
                 break

@@ -1,12 +1,16 @@
 // Packaging model loads: a 100,000-triangle 3DS file (a lathe of two objects, each within
 // the format's 16-bit counts) read from memory and built into the packaging model with its
-// face lists and smooth normals, without a GL context. Goal: ≤ 50 ms a load.
+// face lists and smooth normals, without a GL context. Goal: ≤ 50 ms a load, and no slower
+// than assimp reading the same file with smooth normals: with LV_BENCH_3DS_FILE set to a
+// path the file is also written there, for `time assimp info PATH -gsn` beside this.
 #include "opengl/models/Model3DS.h"
 #include "opengl/models/PackagingModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <fstream>
 
 namespace {
 
@@ -45,6 +49,8 @@ void BM_Load3DSModel(benchmark::State& state)
     model.objects.push_back(cylinder("a", 125, 200));
     model.objects.push_back(cylinder("b", 125, 200));
     const std::vector<std::uint8_t> bytes = Write3DSBytes(model);
+    if (const char* path = std::getenv("LV_BENCH_3DS_FILE"))
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     for (auto _ : state) {
         ReleasePackagingModel();
         const Read3DSResult read = Read3DSBytes(bytes);

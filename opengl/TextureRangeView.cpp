@@ -126,6 +126,10 @@ GLViewWindowRec* SetUpGLViewContext(WindowRef window, const HIRect& frame, const
 {
     GLViewWindowRec* record = NewGLViewWindowRec(window);
     GLWindowSetupRec& setup = record->setup;
+    // A second view in the same window takes the record over: the first view's context
+    // and pixel format go with it (the root context stays, as every other shares it).
+    if (record->aglContext && record->aglContext != gSharedAGLContext)
+        DestroyGLContext(&record->aglContext, &setup);
     setup.acceleratedOnly = false;
     setup.requiredVRAM = 0;
     setup.requiredTextureRAM = 0;

@@ -11,6 +11,7 @@
 #include "platform/media/MediaErrors.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -41,14 +42,18 @@ void log_failure(const char* what, const std::string& path, int err)
 
 SInt32 MediaSlotImageKey(const VisualizerSettings& settings, MediaSlot slot)
 {
+    // The settings record is packed: its keys are read and written byte-wise.
     const SInt32* k = key_of(const_cast<VisualizerSettings*>(&settings), slot);
-    return k ? *k : 0;
+    SInt32 key = 0;
+    if (k)
+        std::memcpy(&key, k, sizeof key);
+    return key;
 }
 
 void SetMediaSlotImageKey(VisualizerSettings* settings, MediaSlot slot, SInt32 key)
 {
     if (SInt32* k = key_of(settings, slot))
-        *k = key;
+        std::memcpy(k, &key, sizeof key);
 }
 
 OSErr CopyMediaFileIntoDocument(WindowControlBlock* block, const std::string& path, MediaSlot slot,

@@ -206,8 +206,8 @@ TEST_F(DistortionMeshTest, CircularMappingMakesAFullCircleOnTheLargerSide)
     gCurDistortionF = rectangle_envelope(0, 0, 40, 80);
     gTileEditingCopy.distortMappingMode = 3;
     MakeCircularDistortion(0, 0, F(40), F(80));
-    EXPECT_EQ(gCurDistortionF.IsCircleRec, 1);
-    EXPECT_EQ(gCurDistortionF.boundsF.bottom, F(80));
+    EXPECT_EQ(+gCurDistortionF.IsCircleRec, 1);
+    EXPECT_EQ(Fixed(gCurDistortionF.boundsF.bottom), F(80));
 }
 
 // A text object (or any object under panel shape kind 2) lays the circle over its own

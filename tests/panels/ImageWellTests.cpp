@@ -253,7 +253,7 @@ TEST_F(ImageWells, ADamagedTiffIsRefusedAndChangesNothing)
     EXPECT_TRUE(catalogue().images.empty());
     EXPECT_FALSE(fs::exists(fs::path(contents) / "broken.tif"));
     EXPECT_FALSE(fs::exists(fs::path(contents) / "DroppedVisImage 1.png"));
-    EXPECT_EQ(lv::text_data(text)->fillSeriesImages[4], 0u);
+    EXPECT_EQ(UInt32(lv::text_data(text)->fillSeriesImages[4]), 0u);
     EXPECT_FALSE(lv::text_data(text)->style.useFillSeriesSpec());
 }
 
@@ -303,11 +303,11 @@ TEST_F(ImageWells, ClearingACellTakesOnlyACatalogueImageOut)
     lv::text_data(text)->fillSeriesImages[2] = 7; // a library picture id
     well.setImage(nullptr);
     EXPECT_EQ(well.imageKey(), 0);
-    EXPECT_EQ(lv::text_data(text)->fillSeriesImages[1], 0u);
+    EXPECT_EQ(UInt32(lv::text_data(text)->fillSeriesImages[1]), 0u);
     ZQImageView library;
     library.setImageIndex(ZQImageView::kFirstCellIndex + 2);
     library.setImage(nullptr);
-    EXPECT_EQ(lv::text_data(text)->fillSeriesImages[2], 7u) << "a library image id is left alone";
+    EXPECT_EQ(UInt32(lv::text_data(text)->fillSeriesImages[2]), 7u) << "a library image id is left alone";
 }
 
 TEST_F(ImageWells, WithoutAShownDocumentADroppedFileIsOnlyShown)
@@ -339,7 +339,7 @@ TEST_F(ImageWells, AFileThatIsNoPictureNeverEntersThePackage)
     }
     EXPECT_FALSE(fs::exists(fs::path(contents) / "notes.png"));
     EXPECT_TRUE(catalogue().images.empty());
-    EXPECT_EQ(lv::text_data(text)->fillSeriesImages[0], 0u);
+    EXPECT_EQ(UInt32(lv::text_data(text)->fillSeriesImages[0]), 0u);
 }
 
 TEST_F(ImageWells, DraggedOutImagesReadAsTiffAndPdf)
@@ -419,7 +419,7 @@ TEST_F(PreviewWellDrops, APictureDroppedOnAPreviewWellIsCataloguedButNoCellTakes
     EXPECT_EQ(lv::preview_well_index(well), 3) << "still the same preview";
     const TextObjectData* t = lv::text_data(text);
     for (SInt32 i = 0; i < 15; ++i)
-        EXPECT_EQ(t->fillSeriesImages[i], 0u) << "cell " << i;
+        EXPECT_EQ(UInt32(t->fillSeriesImages[i]), 0u) << "cell " << i;
     EXPECT_FALSE(t->style.useFillSeriesSpec()) << "the text's series is left alone";
 }
 

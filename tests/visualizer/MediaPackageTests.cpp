@@ -86,7 +86,7 @@ TEST_F(KeptMedia, ChosenFilesAreCopiedUnderFreeNamesCataloguedAndKeyedBySlot)
     EXPECT_EQ(copy, contents + "/poster.png");
     EXPECT_GT(key, 0);
     EXPECT_EQ(MediaSlotImageKey(settings(), MediaSlot::label2), key);
-    EXPECT_EQ(settings().labelImageKey[1], key);
+    EXPECT_EQ(SInt32(settings().labelImageKey[1]), key);
     EXPECT_EQ(name_of(key), "poster.png");
     // Other bytes under the same name take a free variant; the first file stays as it was.
     std::string second;
@@ -94,7 +94,7 @@ TEST_F(KeptMedia, ChosenFilesAreCopiedUnderFreeNamesCataloguedAndKeyedBySlot)
     ASSERT_EQ(CopyMediaFileIntoDocument(m_block.get(), blue.string(), MediaSlot::backdropA, &second, &key2), noErr);
     EXPECT_EQ(second, contents + "/poster 1.png");
     EXPECT_NE(key2, key);
-    EXPECT_EQ(settings().backdrop_A_ImageKey, key2);
+    EXPECT_EQ(SInt32(settings().backdrop_A_ImageKey), key2);
     EXPECT_TRUE(lv::same_file_bytes(contents + "/poster.png", red.string()));
     EXPECT_TRUE(lv::same_file_bytes(contents + "/poster 1.png", blue.string()));
     // The very same bytes again are the same kept file.
@@ -136,7 +136,7 @@ TEST_F(KeptMedia, WhatNoSlotCanShowNeverEntersThePackage)
         noErr);
     // The package's own contents are refused by what they are, never copied over themselves.
     EXPECT_FALSE(fs::exists(fs::path(contents) / "notes.png"));
-    EXPECT_EQ(settings().labelImageKey[0], 0);
+    EXPECT_EQ(SInt32(settings().labelImageKey[0]), 0);
     EXPECT_EQ(key, 0);
 }
 
@@ -210,13 +210,13 @@ TEST_F(KeptMedia, ADropIsTakenOnlyOnceWrittenAndTwoDroppedPicturesKeepTwoFiles)
     EXPECT_EQ(name_of(second.key), "DroppedVisImage 1.png");
     EXPECT_TRUE(lv::same_file_bytes(contents + "/DroppedVisImage.png", red.string()));
     EXPECT_TRUE(lv::same_file_bytes(contents + "/DroppedVisImage 1.png", blue.string()));
-    EXPECT_EQ(settings().labelImageKey[0], second.key);
+    EXPECT_EQ(SInt32(settings().labelImageKey[0]), second.key);
     // A dropped file is copied as a chosen one is.
     DroppedMedia file;
     ASSERT_TRUE(AcceptDroppedMedia(m_block.get(), MediaSlot::reflection, { red.string() }, {}, &file));
     EXPECT_TRUE(file.kept);
     EXPECT_EQ(file.source->path(), contents + "/red.png");
-    EXPECT_EQ(settings().reflectionImageKey, file.key);
+    EXPECT_EQ(SInt32(settings().reflectionImageKey), file.key);
 
     // Refused, leaving the package as it was: bytes that are no picture, a file no slot
     // shows, a composition from outside the program, PNG bytes without a document.
@@ -233,7 +233,7 @@ TEST_F(KeptMedia, ADropIsTakenOnlyOnceWrittenAndTwoDroppedPicturesKeepTwoFiles)
     EXPECT_FALSE(AcceptDroppedMedia(m_block.get(), MediaSlot::label2, {}, {}, &refused));
     EXPECT_FALSE(refused.source);
     EXPECT_EQ(std::distance(fs::directory_iterator(contents), fs::directory_iterator()), before);
-    EXPECT_EQ(settings().labelImageKey[1], 0);
+    EXPECT_EQ(SInt32(settings().labelImageKey[1]), 0);
     // Without a document a file is still shown from where it lies, unkept.
     DroppedMedia shown;
     ASSERT_TRUE(AcceptDroppedMedia(nullptr, MediaSlot::label2, { blue.string() }, {}, &shown));

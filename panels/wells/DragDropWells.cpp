@@ -1,5 +1,6 @@
 #include "panels/wells/DragDropWells.h"
 #include "panels/PanelServices.h"
+#include "panels/wells/ImageWell.h"
 #include "panels/wells/WellImages.h"
 
 #include "foundation/ResetRegistry.h"
@@ -249,32 +250,6 @@ OSStatus pane_event(EventHandlerCallRef, EventRef event, void* data)
     return noErr;
 }
 
-// The flavours a drag item offers the well: its first file, or image data.
-void read_drag(DragRef drag, std::vector<std::string>* paths, std::vector<std::uint8_t>* data)
-{
-    UInt16 items = 0;
-    (void)CountDragItems(drag, &items);
-    for (UInt16 i = 1; i <= items; ++i) {
-        DragItemRef item = 0;
-        if (GetDragItemReferenceNumber(drag, i, &item) != noErr)
-            continue;
-        for (FlavorType type : { FlavorType(FOUR_CHAR_CODE("furl")), FlavorType(FOUR_CHAR_CODE("PNGf")),
-                                 FlavorType(FOUR_CHAR_CODE("TIFF")) }) {
-            Size size = 0;
-            if (GetFlavorDataSize(drag, item, type, &size) != noErr || size <= 0)
-                continue;
-            std::string bytes(std::size_t(size), '\0');
-            if (GetFlavorData(drag, item, type, bytes.data(), &size, 0) != noErr)
-                continue;
-            bytes.resize(std::size_t(size));
-            if (type == FOUR_CHAR_CODE("furl"))
-                paths->push_back(bytes);
-            else if (data->empty())
-                data->assign(bytes.begin(), bytes.end());
-        }
-    }
-}
-
 OSErr receive_drop(WindowRef window, void*, DragRef drag)
 {
     ImageWellsWindow& w = wells_window();
@@ -290,7 +265,7 @@ OSErr receive_drop(WindowRef window, void*, DragRef drag)
         return dragNotAcceptedErr;
     std::vector<std::string> paths;
     std::vector<std::uint8_t> data;
-    read_drag(drag, &paths, &data);
+    lv::read_image_drag(drag, &paths, &data);
     (void)w.dropWell->draggingEntered(!paths.empty() || !data.empty());
     if (!w.dropWell->performDrop(w.draggingOut, paths, data)) {
         redraw();

@@ -31,25 +31,11 @@ std::string encode_file_wrapper(const NSFileWrapper& wrapper)
     return out;
 }
 
-std::optional<NSFileWrapper> decode_file_wrapper(std::string_view bytes)
-{
-    if (bytes.size() < 2)
-        return std::nullopt;
-    const std::size_t n = std::size_t(static_cast<unsigned char>(bytes[0])) << 8 | static_cast<unsigned char>(bytes[1]);
-    if (bytes.size() - 2 < n)
-        return std::nullopt;
-    return NSFileWrapper { std::string(bytes.substr(2, n)), std::string(bytes.substr(2 + n)) };
-}
+namespace {
 
-std::optional<FileWrapperView> attachment_view_at_index(const NSAttributedString& text, UInt32 index)
+// The name and contents inside an encoded wrapper, without copying them.
+std::optional<FileWrapperView> decode_view(std::string_view bytes)
 {
-    if (index >= text.length() || text.string()[index] != NSAttachmentCharacter)
-        return std::nullopt;
-    const TextAttributes& a = text.attributesAtIndex(index);
-    const auto it = a.program.find(kAttachmentAttribute);
-    if (it == a.program.end())
-        return std::nullopt;
-    const std::string_view bytes = it->second;
     if (bytes.size() < 2)
         return std::nullopt;
     const std::size_t n = std::size_t(static_cast<unsigned char>(bytes[0])) << 8 | static_cast<unsigned char>(bytes[1]);
@@ -58,7 +44,8 @@ std::optional<FileWrapperView> attachment_view_at_index(const NSAttributedString
     return FileWrapperView { bytes.substr(2, n), bytes.substr(2 + n) };
 }
 
-std::optional<NSFileWrapper> attachment_at_index(const NSAttributedString& text, UInt32 index)
+// The encoded wrapper the attachment character at index carries.
+std::optional<std::string_view> attachment_bytes(const NSAttributedString& text, UInt32 index)
 {
     if (index >= text.length() || text.string()[index] != NSAttachmentCharacter)
         return std::nullopt;
@@ -66,7 +53,32 @@ std::optional<NSFileWrapper> attachment_at_index(const NSAttributedString& text,
     const auto it = a.program.find(kAttachmentAttribute);
     if (it == a.program.end())
         return std::nullopt;
-    return decode_file_wrapper(it->second);
+    return std::string_view(it->second);
+}
+
+NSFileWrapper owned(const FileWrapperView& v)
+{
+    return NSFileWrapper { std::string(v.preferredFilename), std::string(v.regularFileContents) };
+}
+
+}
+
+std::optional<NSFileWrapper> decode_file_wrapper(std::string_view bytes)
+{
+    const std::optional<FileWrapperView> v = decode_view(bytes);
+    return v ? std::optional<NSFileWrapper>(owned(*v)) : std::nullopt;
+}
+
+std::optional<FileWrapperView> attachment_view_at_index(const NSAttributedString& text, UInt32 index)
+{
+    const std::optional<std::string_view> bytes = attachment_bytes(text, index);
+    return bytes ? decode_view(*bytes) : std::nullopt;
+}
+
+std::optional<NSFileWrapper> attachment_at_index(const NSAttributedString& text, UInt32 index)
+{
+    const std::optional<FileWrapperView> v = attachment_view_at_index(text, index);
+    return v ? std::optional<NSFileWrapper>(owned(*v)) : std::nullopt;
 }
 
 NSAttributedString attributed_string_with_attachment(const NSFileWrapper& wrapper, TextAttributes attributes)

@@ -20,6 +20,7 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Navigation.h"
+#include "platform/toolbox/PdfSavePanel.h"
 #include "platform/toolbox/Questions.h"
 #include "platform/toolbox/Sound.h"
 #include "model/WindowControlBlock.h"
@@ -987,29 +988,7 @@ void toggle_wrap_to_page(DocumentWindow& d)
 // Asks where to keep the PDF; empty when the user cancelled.
 std::string run_pdf_save_panel(const EditorDocument& doc)
 {
-    NavDialogCreationOptions options;
-    NavGetDefaultDialogCreationOptions(&options);
-    options.optionFlags |= kNavNoTypePopup;
-    options.windowTitle = cf("Save as PDF");
-    options.saveFileName = cf(with_extension(doc.display_name(), "pdf"));
-    NavDialogRef dialog = nullptr;
-    std::string path;
-    if (NavCreatePutFileDialog(&options, FOUR_CHAR_CODE("PDF "), FOUR_CHAR_CODE("ZQLX"), nullptr, nullptr, &dialog) == noErr) {
-        NavDialogRun(dialog);
-        NavReplyRecord reply;
-        if (NavDialogGetReply(dialog, &reply) == noErr && reply.validRecord) {
-            const std::vector<std::string> folder = lv::file_list_paths(reply.selection);
-            const std::string file = lv::cfstring_utf8(reply.saveFileName);
-            path = folder.empty() ? file : lv::join_path(folder.front(), file);
-            if (lv::extension_of(path).empty())
-                path += ".pdf";
-            NavDisposeReply(&reply);
-        }
-        NavDialogDispose(dialog);
-    }
-    CFRelease(options.windowTitle);
-    CFRelease(options.saveFileName);
-    return path;
+    return lv::ask_pdf_save_path(with_extension(doc.display_name(), "pdf"));
 }
 
 // Prints the document on the default printer through a printing session, asking nothing;

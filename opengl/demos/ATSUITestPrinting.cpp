@@ -10,6 +10,7 @@
 #include "platform/files/FileSystem.h"
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/Navigation.h"
+#include "platform/toolbox/PdfSavePanel.h"
 #include "platform/toolbox/Questions.h"
 #include "postscript/PageFormats.h"
 #include "postscript/PrintingState.h"
@@ -21,31 +22,7 @@ namespace {
 constexpr UInt32 kAllPages = 0xFFFFFFFF;
 
 // The file the user names for the PDF; empty when cancelled.
-std::string ask_pdf_path()
-{
-    NavDialogCreationOptions options;
-    NavGetDefaultDialogCreationOptions(&options);
-    options.optionFlags |= kNavNoTypePopup;
-    options.windowTitle = CFSTR("Save as PDF");
-    options.saveFileName = CFSTR("ATSUITestApp.pdf");
-    NavDialogRef dialog = nullptr;
-    std::string path;
-    if (NavCreatePutFileDialog(&options, FOUR_CHAR_CODE("PDF "), FOUR_CHAR_CODE("ZQLX"), nullptr, nullptr, &dialog)
-        != noErr)
-        return path;
-    NavDialogRun(dialog);
-    NavReplyRecord reply;
-    if (NavDialogGetReply(dialog, &reply) == noErr && reply.validRecord) {
-        const std::vector<std::string> folder = lv::file_list_paths(reply.selection);
-        const std::string file = lv::cfstring_utf8(reply.saveFileName);
-        path = folder.empty() ? file : lv::join_path(folder.front(), file);
-        if (lv::extension_of(path).empty())
-            path += ".pdf";
-        NavDisposeReply(&reply);
-    }
-    NavDialogDispose(dialog);
-    return path;
-}
+std::string ask_pdf_path() { return lv::ask_pdf_save_path("ATSUITestApp.pdf"); }
 
 // The session's page format: the one there, else a new default one.
 OSStatus page_format(UInt32* format)

@@ -1,6 +1,6 @@
 // The text editor's document properties panel: the author, company, copyright, title,
 // subject, keywords and comment of the front text document, which its rich formats (RTF,
-// HTML, Word XML) store. Fields are read from the document when the panel is shown and
+// HTML, Word, Word XML) store. Fields are read from the document when the panel is shown and
 // written into it by Apply and when the panel is hidden.
 #pragma once
 

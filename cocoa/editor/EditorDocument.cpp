@@ -298,11 +298,11 @@ SaveRequest EditorDocument::plan_save(std::optional<std::string> name, bool forc
         if (has_attachments(text))
             r.saveEncoding = UInt32(kRTFD);
         else
-            r.saveEncoding = UInt32((own == kHTML || own == kWordXML || own == kWebArchive || own == kRTFD) ? own : kRTF);
+            r.saveEncoding = UInt32((own == kHTML || own == kWord || own == kWordXML || own == kWebArchive || own == kRTFD) ? own : kRTF);
         const std::string formatName = SInt32(r.saveEncoding) == kRTFD ? "rich text with graphics (RTFD)" : "rich text";
-        if (converted() || own == kSimpleText || own == kWord) {
-            // Formats the editor reads but does not write: saved in another format, under a
-            // new name, so that the original stays.
+        if (converted() || own == kSimpleText) {
+            // Files the editor converted, and SimpleText, which it reads but does not write:
+            // saved in another format, under a new name, so that the original stays.
             r.question = SaveQuestion { "Please supply a new name.",
                 own == kSimpleText ? "This program does not save files in SimpleText format; document will be saved in " + formatName + " format with a new name."
                                    : "This document was converted from a format that this program cannot save. It will be saved in " + formatName + " format with a new name.",

@@ -272,7 +272,7 @@ bool run_save_panel(DocumentWindow& d, SaveRequest& r)
     std::vector<CFStringEncoding> tags;
     if (rich) {
         formats = graphics ? std::vector<SInt32> { docformat::kRTFD, docformat::kWebArchive }
-                           : std::vector<SInt32> { docformat::kRTF, docformat::kHTML, docformat::kWordXML };
+                           : std::vector<SInt32> { docformat::kRTF, docformat::kHTML, docformat::kWord, docformat::kWordXML };
         nav::CustomControl format { kControlSignature, kFormatPopupID, nav::CustomControl::Kind::Popup, "File Format:" };
         for (SInt32 f : formats)
             format.items.push_back(docformat::format_title(f));

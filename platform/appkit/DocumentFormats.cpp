@@ -2,6 +2,7 @@
 
 #include "platform/appkit/PlainTextEncoding.h"
 #include "platform/appkit/RTFCodec.h"
+#include "platform/appkit/WordBinaryFormat_p.h"
 #include "platform/fonts/FontRegistry.h"
 
 #include <libxml/HTMLparser.h>
@@ -64,6 +65,8 @@ bool contains_any(const std::string& s, std::initializer_list<const char*> words
     return false;
 }
 
+} // namespace
+
 bool is_bold(const TextAttributes& a)
 {
     return a.font && contains_any(a.font->fontName(), { "Bold", "Black", "Heavy", "Semibold" });
@@ -73,6 +76,8 @@ bool is_italic(const TextAttributes& a)
     return a.font && contains_any(a.font->fontName(), { "Italic", "Oblique" });
 }
 bool is_underlined(const TextAttributes& a) { return a.program.count("lv.underline") > 0; }
+
+namespace {
 
 // What a reader knows of the text it is at.
 struct RunStyle {
@@ -743,11 +748,13 @@ std::string plist_string(plist_t node)
 // "1Table") with the piece table and the tables of formatting pages. Every offset and count
 // read from the file is checked against the stream it points into.
 
+} // namespace
+
 namespace word97 {
+namespace {
 
 constexpr std::size_t kMaxStream = 64u << 20;    // a stream larger than this is refused
 constexpr std::size_t kMaxChars = 16u << 20;     // characters of main text read at most
-constexpr std::size_t kPage = 512;               // size of a formatting page
 
 struct GObjectDeleter {
     void operator()(void* o) const
@@ -783,11 +790,6 @@ UInt32 le(std::string_view s, std::size_t at, int bytes)
     return v;
 }
 
-// The characters 0x80 to 0x9F of Windows Latin 1, which 8-bit pieces are stored in.
-constexpr char16_t kCP1252High[32] = { 0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030,
-    0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F, 0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC,
-    0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178 };
-
 // What a run of character formatting sets; an absent value leaves the default.
 struct CharProps {
     std::optional<bool> bold, italic, underline;
@@ -805,12 +807,9 @@ struct CharRun {
 // The sixteen colours of the old colour index.
 std::optional<NSColor> index_color(UInt8 ico)
 {
-    static constexpr UInt8 table[17][3] = { { 0, 0, 0 }, { 0, 0, 0 }, { 0, 0, 255 }, { 0, 255, 255 }, { 0, 255, 0 },
-        { 255, 0, 255 }, { 255, 0, 0 }, { 255, 255, 0 }, { 255, 255, 255 }, { 0, 0, 128 }, { 0, 128, 128 },
-        { 0, 128, 0 }, { 128, 0, 128 }, { 128, 0, 0 }, { 128, 128, 0 }, { 128, 128, 128 }, { 192, 192, 192 } };
     if (ico == 0 || ico > 16)
         return std::nullopt;
-    return NSColor { table[ico][0] / 255.0, table[ico][1] / 255.0, table[ico][2] / 255.0, 1 };
+    return NSColor { kIndexColors[ico][0] / 255.0, kIndexColors[ico][1] / 255.0, kIndexColors[ico][2] / 255.0, 1 };
 }
 
 // A toggle operand: 0 off, 1 on, 0x80 the style's value (off, the styles are not read),
@@ -852,13 +851,13 @@ void apply_sprms(std::string_view grpprl, CharProps& p)
         const std::string_view op = grpprl.substr(at, size);
         at += size;
         switch (sprm) {
-        case 0x0835: p.bold = toggle(UInt8(op[0])); break;
-        case 0x0836: p.italic = toggle(UInt8(op[0])); break;
-        case 0x2A3E: p.underline = UInt8(op[0]) != 0; break;
-        case 0x4A43: p.halfPoints = UInt16(le(op, 0, 2)); break;
-        case 0x4A4F: p.font = UInt16(le(op, 0, 2)); break;
-        case 0x2A42: p.color = index_color(UInt8(op[0])); break;
-        case 0x6870:
+        case kSprmCFBold: p.bold = toggle(UInt8(op[0])); break;
+        case kSprmCFItalic: p.italic = toggle(UInt8(op[0])); break;
+        case kSprmCKul: p.underline = UInt8(op[0]) != 0; break;
+        case kSprmCHps: p.halfPoints = UInt16(le(op, 0, 2)); break;
+        case kSprmCRgFtc0: p.font = UInt16(le(op, 0, 2)); break;
+        case kSprmCIco: p.color = index_color(UInt8(op[0])); break;
+        case kSprmCCv:
             // Red, green, blue, then a byte that says "automatic" (the default colour).
             if (UInt8(op[3]) == 0xFF)
                 p.color.reset();
@@ -935,9 +934,8 @@ struct Placed {
     UInt32 fc;
 };
 
-} // namespace word97
-
 } // namespace
+} // namespace word97
 
 std::optional<Document> read_word_doc(std::string_view bytes, std::string* error)
 {
@@ -961,17 +959,17 @@ std::optional<Document> read_word_doc(std::string_view bytes, std::string* error
         return std::nullopt;
     }
     const std::string_view word = *wordStream;
-    if (le(word, 0, 2) != 0xA5EC) {
+    if (le(word, 0, 2) != kIdent) {
         fail(error, "The file is not a Word document: its header is damaged.");
         return std::nullopt;
     }
     const UInt32 nFib = le(word, 2, 2);
-    const UInt32 flags = le(word, 0x0A, 2);
-    if (nFib < 0xC1 && nFib != 0) {
+    const UInt32 flags = le(word, kFlagsAt, 2);
+    if (nFib < kWord97 && nFib != 0) {
         fail(error, "The document was saved by a Word version older than Word 97, which cannot be opened; save it as Word 97 or RTF.");
         return std::nullopt;
     }
-    if (flags & 0x0100) {
+    if (flags & kFlagEncrypted) {
         fail(error, "The Word document is password-protected and cannot be opened.");
         return std::nullopt;
     }
@@ -993,12 +991,12 @@ std::optional<Document> read_word_doc(std::string_view bytes, std::string* error
             lcb = le(word, rgFc + index * 8 + 4, 4);
         }
     };
-    const UInt32 ccpText = le(word, rgLw + 3 * 4, 4);
+    const UInt32 ccpText = le(word, rgLw + kLwCcpText * 4, 4);
     UInt32 fcClx, lcbClx, fcChpx, lcbChpx, fcFfn, lcbFfn;
-    pair(33, fcClx, lcbClx);
-    pair(12, fcChpx, lcbChpx);
-    pair(15, fcFfn, lcbFfn);
-    const std::optional<std::string> tableStream = read_stream(ole.get(), (flags & 0x0200) ? "1Table" : "0Table");
+    pair(kClx, fcClx, lcbClx);
+    pair(kPlcfBteChpx, fcChpx, lcbChpx);
+    pair(kSttbfFfn, fcFfn, lcbFfn);
+    const std::optional<std::string> tableStream = read_stream(ole.get(), (flags & kFlagTable1) ? "1Table" : "0Table");
     if (!tableStream || lcbClx == 0 || std::size_t(fcClx) + lcbClx > tableStream->size())
         return fail(error, "The Word document's piece table is missing or damaged."), std::nullopt;
     const std::string_view table = *tableStream;
@@ -1096,19 +1094,19 @@ std::optional<Document> read_word_doc(std::string_view bytes, std::string* error
     std::vector<Field> fields;
     for (std::size_t i = 0; i < chars.size(); ++i) {
         char16_t ch = chars[i].ch;
-        if (ch == 0x13) {
+        if (ch == kFieldBegin) {
             if (fields.size() < 64)
                 fields.push_back({});
             continue;
         }
-        if (ch == 0x14) {
+        if (ch == kFieldSeparator) {
             if (!fields.empty()) {
                 fields.back().inCode = false;
                 fields.back().link = hyperlink(fields.back().code);
             }
             continue;
         }
-        if (ch == 0x15) {
+        if (ch == kFieldEnd) {
             if (!fields.empty())
                 fields.pop_back();
             continue;
@@ -1119,8 +1117,8 @@ std::optional<Document> read_word_doc(std::string_view bytes, std::string* error
             continue;
         switch (ch) {
         case 0x0D:
-        case 0x0B:
         case 0x0C: ch = u'\n'; break;
+        case 0x0B: ch = 0x2028; break; // a line break inside the paragraph
         case 0x07: ch = u'\t'; break;
         case 0x1E: ch = 0x2011; break; // non-breaking hyphen
         case 0x1F: ch = 0x00AD; break; // optional hyphen
@@ -1155,10 +1153,7 @@ std::optional<Document> read_word_doc(std::string_view bytes, std::string* error
         if (GError* e = gsf_doc_meta_data_read_from_msole(meta.get(), summary.get()))
             g_error_free(e);
         else {
-            static const char* const keys[][2] = { { "title", GSF_META_NAME_TITLE }, { "subject", GSF_META_NAME_SUBJECT },
-                { "author", GSF_META_NAME_CREATOR }, { "keywords", GSF_META_NAME_KEYWORDS },
-                { "comment", GSF_META_NAME_DESCRIPTION } };
-            for (auto& [key, name] : keys)
+            for (auto& [key, name] : kSummaryProperties)
                 if (GsfDocProp* prop = gsf_doc_meta_data_lookup(meta.get(), name))
                     if (const GValue* v = gsf_doc_prop_get_val(prop); v && G_VALUE_HOLDS_STRING(v) && g_value_get_string(v))
                         result.properties[key] = g_value_get_string(v);
@@ -1166,8 +1161,6 @@ std::optional<Document> read_word_doc(std::string_view bytes, std::string* error
     }
     return result;
 }
-
-
 
 const char* extension_for_format(SInt32 code)
 {
@@ -1682,6 +1675,7 @@ std::string write_document(const NSAttributedString& text, SInt32 format, const 
     case kRTF: return lv::rtf_from_attributed_string(text);
     case kRTFD: return lv::rtfd_from_attributed_string(text);
     case kHTML: return write_html(text, properties, html);
+    case kWord: return write_word_doc(text, properties, error);
     case kWordXML: return write_word_xml(text, properties);
     case kWebArchive: return write_web_archive(text, properties, html);
     default:

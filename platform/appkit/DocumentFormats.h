@@ -1,7 +1,7 @@
 // The text editor's own document formats, read from and written to bytes: plain text in
 // a chosen encoding, RTF and RTFD (RTFCodec), HTML, Word 2003 XML, web archives and
 // SimpleText (its text plus the 'styl' resource of its sidecar, read only) and Word 97
-// binary documents (read only).
+// binary documents.
 //
 // Every reader works over a byte span and answers a clear reason for bytes it cannot
 // take: nothing it reads can make it read outside the span, recurse without bound or
@@ -81,7 +81,7 @@ struct HTMLOptions {
     CFStringEncoding encoding = kCFStringEncodingUTF8;
 };
 
-// The document's bytes in a rich format (kRTF, kRTFD, kHTML, kWordXML, kWebArchive); empty
+// The document's bytes in a rich format (kRTF, kRTFD, kHTML, kWord, kWordXML, kWebArchive); empty
 // with a reason for a format that cannot be written.
 std::string write_document(const NSAttributedString& text, SInt32 format, const Properties& properties,
     const HTMLOptions& html, std::string* error);
@@ -99,5 +99,9 @@ std::optional<NSAttributedString> read_styl(std::string_view text, std::string_v
 std::string write_html(const NSAttributedString& text, const Properties& properties, const HTMLOptions& options);
 std::string write_word_xml(const NSAttributedString& text, const Properties& properties);
 std::string write_web_archive(const NSAttributedString& text, const Properties& properties, const HTMLOptions& options);
+// Word 97 binary documents: the text with its bold, italic, underline, size, font and colour
+// runs, links as HYPERLINK fields, and the title, subject, author, keywords and comment in
+// the summary. Empty with a reason when the container cannot be written.
+std::string write_word_doc(const NSAttributedString& text, const Properties& properties, std::string* error);
 
 }

@@ -182,6 +182,7 @@ TEST_F(EditorDocumentsTest, OpeningReadsEveryFormatAndSavingWritesItBack)
     const Case cases[] = {
         { "a.rtf", lv::docformat::write_document(text, lv::docformat::kRTF, {}, {}, nullptr), lv::docformat::kRTF },
         { "a.html", lv::docformat::write_html(text, { { "title", "T" } }, {}), lv::docformat::kHTML },
+        { "a.doc", lv::docformat::write_word_doc(text, {}, nullptr), lv::docformat::kWord },
         { "a.xml", lv::docformat::write_word_xml(text, {}), lv::docformat::kWordXML },
         { "a.webarchive", lv::docformat::write_web_archive(text, {}, {}), lv::docformat::kWebArchive },
         { "a.rtfd", lv::docformat::write_document(text, lv::docformat::kRTFD, {}, {}, nullptr), lv::docformat::kRTFD },
@@ -309,14 +310,19 @@ TEST_F(EditorDocumentsTest, ConvertedAndUnwritableFormatsAskForANewName)
     ASSERT_TRUE(doc) << error;
     EXPECT_EQ(doc->text().string(), u"Simple\rtext") << "without a sidecar it is plain text";
 
-    // A Word 97 file opens, and saving it asks for a new name: Word is read, not written.
+    // A Word 97 file made by another program opens, and saves back as Word under its own
+    // name without a question.
     fs::copy_file(std::string(LV_TEST_FIXTURES) + "/appkit/word97-latin.doc", path("w.doc"));
     auto word = EditorDocument::open(path("w.doc"), kNoEncoding, false, false, &error);
     ASSERT_TRUE(word) << error;
+    const std::u16string wordText = word->text().string();
     const SaveRequest r = word->plan_save(std::nullopt, false, true);
-    ASSERT_TRUE(r.question);
-    EXPECT_EQ(r.question->title, "Please supply a new name.");
-    EXPECT_EQ(r.saveEncoding, UInt32(lv::docformat::kRTF));
+    EXPECT_FALSE(r.question);
+    EXPECT_EQ(r.saveEncoding, UInt32(lv::docformat::kWord));
+    ASSERT_EQ(word->save(r, false), kSaveOK);
+    auto again = EditorDocument::open(path("w.doc"), kNoEncoding, false, false, &error);
+    ASSERT_TRUE(again) << error;
+    EXPECT_EQ(again->text().string(), wordText);
     // A damaged one is refused with a reason.
     write_file(path("bad.doc"), std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'));
     EXPECT_FALSE(EditorDocument::open(path("bad.doc"), kNoEncoding, false, false, &error));
@@ -356,8 +362,26 @@ TEST_F(EditorDocumentsTest, TheFileMenuOpensEditsAndSavesATextDocument)
     lv::nav::answer_next({ kNavUserActionSaveAs, { path("styled.rtf") }, { { FOUR_CHAR_CODE("TEdc"), 3, 2 } } });
     ASSERT_EQ(handle_document_command(kCommandSaveTextDocument), noErr);
     EXPECT_EQ(lv::nav::last_shown_dialog().title, "Save Rich Text");
+    ASSERT_EQ(lv::nav::last_shown_dialog().customControls.size(), 1u);
+    EXPECT_EQ(lv::nav::last_shown_dialog().customControls[0].items,
+        (std::vector<std::string> { "Rich Text Format (RTF)", "HTML", "Word Format", "Word XML Format" }));
     ASSERT_TRUE(fs::exists(path("styled.html"))) << "the chosen format's extension";
     EXPECT_NE(read_file(path("styled.html")).find("Styled words"), std::string::npos);
+    // "Word Format" chosen in Save As: the name takes Word's extension, the document
+    // becomes a Word document, and the file reads back.
+    lv::nav::answer_next({ kNavUserActionSaveAs, { path("styled.html") }, { { FOUR_CHAR_CODE("TEdc"), 3, 3 } } });
+    ASSERT_EQ(handle_document_command(kCommandSaveTextDocumentAs), noErr);
+    ASSERT_TRUE(fs::exists(path("styled.doc"))) << "the chosen format's extension";
+    EXPECT_EQ(rich->path(), path("styled.doc"));
+    EXPECT_EQ(SInt32(rich->encoding()), lv::docformat::kWord);
+    std::string error;
+    auto word = lv::docformat::read_word_doc(read_file(path("styled.doc")), &error);
+    ASSERT_TRUE(word) << error;
+    EXPECT_EQ(word->text.string(), u"Styled words");
+    lv::nav::answer_next({ kNavUserActionSaveAs, { path("next.doc") } });
+    ASSERT_EQ(handle_document_command(kCommandSaveTextDocumentAs), noErr);
+    EXPECT_EQ(lv::nav::last_shown_dialog().customControls[0].value, 3) << "a Word document's chooser starts at Word";
+    EXPECT_TRUE(fs::exists(path("next.doc")));
 
     // Closing a changed document asks; "Cancel" keeps it open, "Don’t Save" closes it.
     rich->text().replaceCharactersInRange({ 0, 0 }, u"x");

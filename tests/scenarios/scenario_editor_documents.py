@@ -27,6 +27,10 @@ def open_text_document(s, desk, doc, path):
     desk.key("Return")
 
 
+# The save panel's format chooser, above the panel's bottom edge.
+FORMAT_POPUP_FROM_BOTTOM = 60
+
+
 def read(path):
     with open(path, "rb") as f:
         return f.read()
@@ -124,6 +128,40 @@ def editor_documents(s):
         window_named(desk, "page.html")
         check([w for w in desk.windows() if w.name.startswith("page.html") and "Edited" in w.name],
               "the document is still open with its changes")
+
+    with s.step("Save Text Document As... in \"Word Format\" writes a Word document that antiword reads"):
+        html = window_named(desk, "page.html")
+        choose_file_item(s, desk, html, "Save Text Document As...")
+        dialog = s.wait_dialog(desk)
+        time.sleep(0.8)
+        desk.key("ctrl+a")
+        desk.run("xdotool", "type", "--delay", "30", "page-word")
+        time.sleep(0.4)
+        if desk.popups():
+            desk.key("Escape")
+            time.sleep(0.3)
+        s.shot(desk, "save-panel-formats")
+        # The format chooser sits in the panel's options at its bottom; its list opens at
+        # the chosen format (HTML), and "Word Format" is the next item.
+        desk.click(dialog.client.x + dialog.client.width // 2, dialog.client.y + dialog.client.height - FORMAT_POPUP_FROM_BOTTOM)
+        wait_until(desk.popups, 5, "the format list opens")
+        time.sleep(0.4)
+        s.shot(desk, "save-panel-format-list")
+        desk.key("Down")
+        desk.key("Return")
+        wait_until(lambda: not desk.popups(), 5, "the format list closes")
+        time.sleep(0.4)
+        s.shot(desk, "save-panel-word-chosen")
+        desk.key("Return")
+        word = os.path.join(desk.home, "page-word.doc")
+        wait_until(lambda: os.path.exists(word), 10, "the Word document is written")
+        window_named(desk, "page-word.doc")
+        check(read(word)[:8] == b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", "the file is a compound document")
+        out = subprocess.run(["antiword", "-m", "UTF-8.txt", word], capture_output=True, text=True)
+        check(out.returncode == 0, f"antiword reads the file: {out.stderr}")
+        text = " ".join(out.stdout.split())
+        check("Heading" in text and "Some bold and italic words." in text and "a mispeled word" in text,
+              f"antiword prints the document's text: {text!r}")
 
     with s.step("the editor's preferences open from the File menu"):
         choose_file_item(s, desk, doc, "Text Editor Preferences...")

@@ -1,6 +1,7 @@
 // The editor's document formats: every writable format reads back as the text it wrote,
-// outside readers (unrtf, xmllint, onsgmls, Python's plistlib) take what we write, and
-// damaged or hostile bytes are refused with a reason, never a crash.
+// outside readers (unrtf, xmllint, onsgmls, Python's plistlib; antiword and catdoc in the
+// Word document tests) take what we write, and damaged or hostile bytes are refused with a
+// reason, never a crash.
 #include "platform/appkit/DocumentFormats.h"
 #include "platform/appkit/PlainTextEncoding.h"
 #include "support/OutsideTools.h"
@@ -85,7 +86,7 @@ TEST_P(RoundTrip, WrittenTextReadsBackWithItsStylesAndProperties)
 
 INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
     testing::Values(FormatCase { kRTF, "rtf", true, false }, FormatCase { kRTFD, "rtfd", true, false },
-        FormatCase { kHTML, "html", true, true }, FormatCase { kWordXML, "xml", true, true },
+        FormatCase { kHTML, "html", true, true }, FormatCase { kWord, "doc", true, true }, FormatCase { kWordXML, "xml", true, true },
         FormatCase { kWebArchive, "webarchive", true, true }),
     [](const testing::TestParamInfo<FormatCase>& i) { return std::string(i.param.extension); });
 

@@ -1,13 +1,17 @@
 // Word 97 documents: the fixtures (made by fuzz/make_seeds.py) read as the text antiword and
 // catdoc find in them, with their character runs and summary properties; damaged and hostile
-// files are refused with a reason, never a crash or a read outside the bytes.
+// files are refused with a reason, never a crash or a read outside the bytes. What the
+// writer makes reads back with the same text, runs, links and properties, in our reader and
+// in antiword and catdoc.
 #include "platform/appkit/DocumentFormats.h"
 #include "platform/appkit/PlainTextEncoding.h"
+#include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 namespace {
@@ -35,8 +39,14 @@ bool have(const char* tool) { return lv::test::shell_output(std::string("command
 
 // The words of a text, in order: the outside readers lay paragraphs out with blank lines
 // and wrap long ones, which says nothing of the text itself.
-std::vector<std::string> words(const std::string& text)
+std::vector<std::string> words(std::string text)
 {
+    // A line separator is a line break to the outside readers, and they show a
+    // non-breaking hyphen as a hyphen.
+    for (std::size_t at; (at = text.find("\u2028")) != std::string::npos;)
+        text.replace(at, 3, "\n");
+    for (std::size_t at; (at = text.find("\u2011")) != std::string::npos;)
+        text.replace(at, 3, "-");
     std::vector<std::string> out;
     std::istringstream in(text);
     for (std::string w; in >> w;)
@@ -93,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Files, WordFixtures,
             u"Grocery list\nPlain text with italic and underlined red words, caf\u00e9 \u2014 \u201cquoted\u201d.\n"
             u"Visit our site today.\nGr\u00fc\u00dfe \u2192 \u65e5\u672c\u8a9e and \u0391\u03b2\u03b3.",
             true, true },
-        Fixture { "word97-latin.doc", u"Caf\u00e9 \u201cMenu\u201d \u2014 today\u2019s soup\nSecond paragraph\nwith a line break.", true, true },
+        Fixture { "word97-latin.doc", u"Caf\u00e9 \u201cMenu\u201d \u2014 today\u2019s soup\nSecond paragraph\u2028with a line break.", true, true },
         // Text in two pieces, one byte a character and then UTF-16; the outside readers
         // assume one kind for the whole file.
         Fixture { "word97-two-pieces.doc", u"One byte a character\nthen \u65e5\u672c two", false, false }),
@@ -203,6 +213,177 @@ TEST(WordDocument, DamagedAndHostileFilesAreRefusedWithAReason)
         auto doc = read_word_doc(b, &error);
         EXPECT_TRUE(doc || !error.empty()) << i;
     }
+}
+
+}
+
+namespace {
+
+using namespace lv::docformat;
+
+std::string written_file(const std::string& name, const std::string& bytes)
+{
+    const std::string path = lv::test::test_output_dir() + "/" + name;
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// What a character's run says, as the reader of a Word document can tell it.
+std::string run_summary(const TextAttributes& a)
+{
+    std::ostringstream s;
+    s << (is_bold(a) ? "bold " : "") << (is_italic(a) ? "italic " : "") << (a.program.count("lv.underline") ? "underline " : "");
+    if (a.font)
+        s << a.font->familyName() << " " << a.font->pointSize << " ";
+    if (a.foregroundColor)
+        s << "rgb(" << std::lround(a.foregroundColor->red * 255) << "," << std::lround(a.foregroundColor->green * 255) << ","
+          << std::lround(a.foregroundColor->blue * 255) << ") ";
+    if (auto link = a.program.find(kLinkAttribute); link != a.program.end())
+        s << "link " << link->second;
+    return s.str();
+}
+
+NSAttributedString in_font(std::u16string text, const char* font = "LiberationSerif", double size = 12)
+{
+    TextAttributes a;
+    if (auto f = NSFont::named(font, size))
+        a.font = *f;
+    return NSAttributedString(std::move(text), a);
+}
+
+void style(NSAttributedString& s, std::u16string_view word, const char* font, double size, std::optional<NSColor> color = std::nullopt,
+    bool underline = false)
+{
+    const std::size_t at = s.string().find(word);
+    ASSERT_NE(at, std::u16string::npos) << utf8_of(word);
+    const NSRange range { UInt32(at), UInt32(word.size()) };
+    if (auto f = NSFont::named(font, size))
+        s.addFont(*f, range);
+    if (color)
+        s.addForegroundColor(*color, range);
+    if (underline)
+        s.addProgramAttribute("lv.underline", "1", range);
+}
+
+// A link as the HTML and Word readers make one: underlined, blue, with its address.
+void link(NSAttributedString& s, std::u16string_view word, const std::string& address)
+{
+    const std::size_t at = s.string().find(word);
+    ASSERT_NE(at, std::u16string::npos) << utf8_of(word);
+    const NSRange range { UInt32(at), UInt32(word.size()) };
+    s.addProgramAttribute(kLinkAttribute, address, range);
+    s.addProgramAttribute("lv.underline", "1", range);
+    s.addForegroundColor(NSColor { 0, 0, 0.8, 1 }, range);
+}
+
+struct Written {
+    const char* name;
+    NSAttributedString text;
+    bool outsideReaders = true; // antiword and catdoc read only the basic plane
+};
+
+std::vector<Written> written_cases()
+{
+    std::vector<Written> cases;
+    // One byte a character: every letter is in Windows Latin 1.
+    NSAttributedString latin = in_font(u"Caf\u00e9 \u201cMenu\u201d \u2014 today\u2019s soup \u20ac5\nSecond paragraph\u2028after a line break\n\tTabbed, non\u2011breaking.");
+    style(latin, u"Caf\u00e9", "LiberationSans-Bold", 18);
+    style(latin, u"soup", "LiberationSerif-Italic", 11.5, NSColor { 1, 0, 0, 1 }, true);
+    style(latin, u"Second", "LiberationMono", 10, NSColor { 0.2, 0.4, 0.6, 1 });
+    cases.push_back({ "latin", latin });
+    // UTF-16: Greek, CJK and a letter beyond the basic plane, with runs over them.
+    NSAttributedString wide = in_font(u"Gr\u00fc\u00dfe \u2192 \u65e5\u672c\u8a9e and \u0391\u03b2\u03b3.\nSecond line");
+    style(wide, u"\u65e5\u672c\u8a9e", "WenQuanYiMicroHei", 14, NSColor { 0, 0.5, 0, 1 });
+    style(wide, u"\u0391\u03b2\u03b3", "DejaVuSerif-BoldItalic", 12);
+    cases.push_back({ "wide", wide });
+    NSAttributedString beyond = in_font(u"A clef \U0001D11E and \U0001F600 beyond the basic plane");
+    style(beyond, u"\U0001D11E", "DejaVuSerif-BoldItalic", 20);
+    cases.push_back({ "beyond", beyond, false });
+    // Links become fields whose results are the linked text.
+    NSAttributedString links = in_font(u"Visit our site today, or write to us.\nA \u201cquoted\u201d address.");
+    link(links, u"our site", "http://example.org/a?b=1&c=2");
+    link(links, u"write to us", "mailto:ada@example.org");
+    link(links, u"quoted", "page \"two\".html");
+    style(links, u"site", "LiberationSans-Bold", 12, NSColor { 0, 0, 0.8, 1 }, true);
+    cases.push_back({ "links", links });
+    // More runs and paragraphs than one formatting page holds.
+    std::u16string many;
+    for (int i = 0; i < 150; ++i)
+        many += u"Line " + std::u16string(1, char16_t(u'A' + i % 26)) + u" of many\n";
+    many.pop_back();
+    NSAttributedString pages = in_font(many);
+    for (UInt32 i = 0; i < 150; ++i)
+        if (auto f = NSFont::named(i % 3 ? "LiberationSerif" : "LiberationSans-Bold", 9 + i % 7))
+            pages.addFont(*f, { i * 15, 4 });
+    cases.push_back({ "many", pages });
+    cases.push_back({ "empty", in_font(u"") });
+    return cases;
+}
+
+TEST(WordDocumentWriter, WrittenDocumentsReadBackWithTheirTextRunsAndLinks)
+{
+    for (const Written& c : written_cases()) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        const std::string bytes = write_word_doc(c.text, {}, &error);
+        ASSERT_FALSE(bytes.empty()) << error;
+        auto doc = read_document(bytes, ReadOptions {}, &error);
+        ASSERT_TRUE(doc) << error;
+        EXPECT_EQ(doc->format, kWord);
+        // A quote in an address would end the field's instruction, so it is escaped.
+        ASSERT_EQ(utf8_of(doc->text.string()), utf8_of(c.text.string()));
+        for (UInt32 i = 0; i < c.text.length(); ++i) {
+            std::string expected = run_summary(c.text.attributesAtIndex(i));
+            if (std::size_t q = expected.find("page \"two\".html"); q != std::string::npos)
+                expected.replace(q, std::string::npos, "page %22two%22.html");
+            ASSERT_EQ(run_summary(doc->text.attributesAtIndex(i)), expected) << "at " << i;
+        }
+    }
+}
+
+TEST(WordDocumentWriter, AntiwordAndCatdocReadTheText)
+{
+    const bool antiword = have("antiword"), catdoc = have("catdoc");
+    if (!antiword && !catdoc)
+        GTEST_SKIP() << "antiword and catdoc are not installed (scripts/install-deps installs them)";
+    // catdoc shows field instructions beside their results and the field marks as spaces:
+    // its text is compared without the instructions and without white space.
+    auto squeezed = [](const std::vector<std::string>& words) {
+        std::string out;
+        for (const std::string& w : words)
+            out += w;
+        return out;
+    };
+    for (const Written& c : written_cases()) {
+        if (!c.outsideReaders)
+            continue;
+        SCOPED_TRACE(c.name);
+        const std::string path = written_file(std::string("written-") + c.name + ".doc", write_word_doc(c.text, {}, nullptr));
+        const std::vector<std::string> ours = words(utf8_of(c.text.string()));
+        std::string out;
+        if (antiword) {
+            ASSERT_EQ(lv::test::run_program({ "antiword", "-m", "UTF-8.txt", path }, &out), 0) << out;
+            EXPECT_EQ(words(out), ours) << out;
+        }
+        if (catdoc) {
+            out.clear();
+            ASSERT_EQ(lv::test::run_program({ "catdoc", "-d", "utf-8", path }, &out), 0) << out;
+            const std::string text = std::regex_replace(out, std::regex("HYPERLINK \"[^\"]*\""), "");
+            EXPECT_EQ(squeezed(words(text)), squeezed(ours)) << out;
+        }
+    }
+}
+
+TEST(WordDocumentWriter, SummaryPropertiesReadBack)
+{
+    const Properties properties { { "title", "Gr\u00fc\u00dfe \u65e5\u672c" }, { "subject", "Menus" }, { "author", "Ada Vane" },
+        { "keywords", "food, list" }, { "comment", "Written \u201chere\u201d" }, { "company", "" } };
+    std::string error;
+    auto doc = read_word_doc(write_word_doc(in_font(u"Text"), properties, &error), &error);
+    ASSERT_TRUE(doc) << error;
+    Properties expected = properties;
+    expected.erase("company"); // an empty property is not written
+    EXPECT_EQ(doc->properties, expected);
 }
 
 }

@@ -28,7 +28,7 @@ def open_text_document(s, desk, doc, path):
 
 
 # The save panel's format chooser, above the panel's bottom edge.
-FORMAT_POPUP_FROM_BOTTOM = 60
+FORMAT_POPUP_FROM_BOTTOM = 37
 
 
 def read(path):
@@ -156,12 +156,16 @@ def editor_documents(s):
         word = os.path.join(desk.home, "page-word.doc")
         wait_until(lambda: os.path.exists(word), 10, "the Word document is written")
         window_named(desk, "page-word.doc")
+        s.shot(desk, "word-document-saved")
         check(read(word)[:8] == b"\xd0\xcf\x11\xe0\xa1\xb1\x1a\xe1", "the file is a compound document")
         out = subprocess.run(["antiword", "-m", "UTF-8.txt", word], capture_output=True, text=True)
         check(out.returncode == 0, f"antiword reads the file: {out.stderr}")
         text = " ".join(out.stdout.split())
         check("Heading" in text and "Some bold and italic words." in text and "a mispeled word" in text,
               f"antiword prints the document's text: {text!r}")
+        book = subprocess.run(["antiword", "-x", "db", "-m", "UTF-8.txt", word], capture_output=True, text=True).stdout
+        check("<emphasis role='bold'>bold</emphasis>" in book and "<emphasis>italic</emphasis>" in book,
+              f"antiword finds the bold and the italic words: {book!r}")
 
     with s.step("the editor's preferences open from the File menu"):
         choose_file_item(s, desk, doc, "Text Editor Preferences...")

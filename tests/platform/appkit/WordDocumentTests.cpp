@@ -280,6 +280,7 @@ struct Written {
     const char* name;
     NSAttributedString text;
     bool outsideReaders = true; // antiword and catdoc read only the basic plane
+    std::vector<std::string> antiwordEmphasis = {}; // runs antiword's DocBook output shows emphasised
 };
 
 std::vector<Written> written_cases()
@@ -290,12 +291,12 @@ std::vector<Written> written_cases()
     style(latin, u"Caf\u00e9", "LiberationSans-Bold", 18);
     style(latin, u"soup", "LiberationSerif-Italic", 11.5, NSColor { 1, 0, 0, 1 }, true);
     style(latin, u"Second", "LiberationMono", 10, NSColor { 0.2, 0.4, 0.6, 1 });
-    cases.push_back({ "latin", latin });
+    cases.push_back({ "latin", latin, true, { "<emphasis role='bold'>Caf\u00e9</emphasis>", "<emphasis>soup</emphasis>" } });
     // UTF-16: Greek, CJK and a letter beyond the basic plane, with runs over them.
     NSAttributedString wide = in_font(u"Gr\u00fc\u00dfe \u2192 \u65e5\u672c\u8a9e and \u0391\u03b2\u03b3.\nSecond line");
     style(wide, u"\u65e5\u672c\u8a9e", "WenQuanYiMicroHei", 14, NSColor { 0, 0.5, 0, 1 });
     style(wide, u"\u0391\u03b2\u03b3", "DejaVuSerif-BoldItalic", 12);
-    cases.push_back({ "wide", wide });
+    cases.push_back({ "wide", wide, true, { "<emphasis role='bold'>\u0391\u03b2\u03b3</emphasis>" } });
     NSAttributedString beyond = in_font(u"A clef \U0001D11E and \U0001F600 beyond the basic plane");
     style(beyond, u"\U0001D11E", "DejaVuSerif-BoldItalic", 20);
     cases.push_back({ "beyond", beyond, false });
@@ -305,7 +306,8 @@ std::vector<Written> written_cases()
     link(links, u"write to us", "mailto:ada@example.org");
     link(links, u"quoted", "page \"two\".html");
     style(links, u"site", "LiberationSans-Bold", 12, NSColor { 0, 0, 0.8, 1 }, true);
-    cases.push_back({ "links", links });
+    cases.push_back({ "links", links, true,
+        { "<emphasis role='underline'>our </emphasis><emphasis role='bold'>site</emphasis>", "<emphasis role='underline'>write to us</emphasis>" } });
     // More runs and paragraphs than one formatting page holds.
     std::u16string many;
     for (int i = 0; i < 150; ++i)
@@ -364,6 +366,11 @@ TEST(WordDocumentWriter, AntiwordAndCatdocReadTheText)
         if (antiword) {
             ASSERT_EQ(lv::test::run_program({ "antiword", "-m", "UTF-8.txt", path }, &out), 0) << out;
             EXPECT_EQ(words(out), ours) << out;
+            // Its DocBook output marks the character runs it finds.
+            out.clear();
+            ASSERT_EQ(lv::test::run_program({ "antiword", "-x", "db", "-m", "UTF-8.txt", path }, &out), 0) << out;
+            for (const std::string& emphasis : c.antiwordEmphasis)
+                EXPECT_NE(out.find(emphasis), std::string::npos) << emphasis << " in " << out;
         }
         if (catdoc) {
             out.clear();

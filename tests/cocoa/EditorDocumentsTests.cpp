@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -359,6 +360,13 @@ TEST_F(EditorDocumentsTest, TheFileMenuOpensEditsAndSavesATextDocument)
     EditorDocument* rich = front_document();
     ASSERT_TRUE(rich && rich != doc);
     rich->text().replaceCharactersInRange({ 0, rich->text().length() }, u"Styled words");
+    // An untitled document is offered under a name with the extension of the format.
+    for (auto [code, extension] : { std::pair { lv::docformat::kRTF, ".rtf" }, std::pair { lv::docformat::kHTML, ".html" },
+             std::pair { lv::docformat::kWord, ".doc" }, std::pair { lv::docformat::kWordXML, ".xml" } }) {
+        const std::string name = rich->suggested_name(UInt32(code));
+        EXPECT_EQ(name.rfind("Untitled", 0), 0u) << name;
+        EXPECT_EQ(name.substr(name.size() - std::strlen(extension)), extension) << name;
+    }
     lv::nav::answer_next({ kNavUserActionSaveAs, { path("styled.rtf") }, { { FOUR_CHAR_CODE("TEdc"), 3, 2 } } });
     ASSERT_EQ(handle_document_command(kCommandSaveTextDocument), noErr);
     EXPECT_EQ(lv::nav::last_shown_dialog().title, "Save Rich Text");
@@ -638,17 +646,21 @@ TEST_F(EditorDocumentsTest, RTFDPackagesOpenAndSaveWithTheirAttachments)
     }
     EXPECT_FALSE(open_attachment("")) << "no file: a beep";
 
-    // An RTF document that gains an attachment asks before it becomes a package, which
-    // goes beside the old file under the name ending in "rtfd".
+    // An RTF or Word document that gains an attachment, which neither format holds, asks
+    // before it becomes a package, which goes beside the old file under the name ending in
+    // "rtfd".
     write_file(path("plain.rtf"), "{\\rtf1 plain}");
-    auto rtf = EditorDocument::open(path("plain.rtf"), kCFStringEncodingInvalidId, false, false, &error);
-    ASSERT_TRUE(rtf) << error;
-    rtf->text().replaceCharactersInRange({ 0, 0 }, lv::attributed_string_with_attachment({ "p.png", picture }));
-    SaveRequest q = rtf->plan_save(std::nullopt, false, true);
-    EXPECT_EQ(SInt32(q.saveEncoding), lv::docformat::kRTFD);
-    ASSERT_TRUE(q.question && q.rtfdQuestionAsked);
-    EXPECT_EQ(q.question->buttons, (std::vector<std::string> { "Save with new name", "Cancel", "Save" }));
-    EXPECT_EQ(rtfd_path_for(q.savePath), path("plain.rtfd"));
+    write_file(path("word.doc"), lv::docformat::write_word_doc(NSAttributedString(u"plain"), {}, nullptr));
+    for (const char* name : { "plain.rtf", "word.doc" }) {
+        auto rich = EditorDocument::open(path(name), kCFStringEncodingInvalidId, false, false, &error);
+        ASSERT_TRUE(rich) << name << ": " << error;
+        rich->text().replaceCharactersInRange({ 0, 0 }, lv::attributed_string_with_attachment({ "p.png", picture }));
+        SaveRequest q = rich->plan_save(std::nullopt, false, true);
+        EXPECT_EQ(SInt32(q.saveEncoding), lv::docformat::kRTFD) << name;
+        ASSERT_TRUE(q.question && q.rtfdQuestionAsked) << name;
+        EXPECT_EQ(q.question->buttons, (std::vector<std::string> { "Save with new name", "Cancel", "Save" }));
+        EXPECT_EQ(rtfd_path_for(q.savePath), path(std::string(name).substr(0, std::string(name).find('.')) + ".rtfd"));
+    }
     EXPECT_EQ(rtfd_path_for("/a.b/name"), "/a.b/name.rtfd");
 
     // A damaged package does not open, and says why.

@@ -293,7 +293,7 @@ std::vector<Written> written_cases()
     style(latin, u"Second", "LiberationMono", 10, NSColor { 0.2, 0.4, 0.6, 1 });
     cases.push_back({ "latin", latin, true, { "<emphasis role='bold'>Caf\u00e9</emphasis>", "<emphasis>soup</emphasis>" } });
     // UTF-16: Greek, CJK and a letter beyond the basic plane, with runs over them.
-    NSAttributedString wide = in_font(u"Gr\u00fc\u00dfe \u2192 \u65e5\u672c\u8a9e and \u0391\u03b2\u03b3.\nSecond line");
+    NSAttributedString wide = in_font(u"Gr\u00fc\u00dfe \u2192 \u65e5\u672c\u8a9e and \u0391\u03b2\u03b3.\nSecond line, and an empty last paragraph\n");
     style(wide, u"\u65e5\u672c\u8a9e", "WenQuanYiMicroHei", 14, NSColor { 0, 0.5, 0, 1 });
     style(wide, u"\u0391\u03b2\u03b3", "DejaVuSerif-BoldItalic", 12);
     cases.push_back({ "wide", wide, true, { "<emphasis role='bold'>\u0391\u03b2\u03b3</emphasis>" } });
@@ -379,6 +379,17 @@ TEST(WordDocumentWriter, AntiwordAndCatdocReadTheText)
             EXPECT_EQ(squeezed(words(text)), squeezed(ours)) << out;
         }
     }
+}
+
+TEST(WordDocumentWriter, ControlCharactersOfTheTextNeverBecomeFieldsOrObjects)
+{
+    const NSAttributedString text = in_font(u"A \x13 HYPERLINK \"http://example.org/\" \x14link\x15 and \x01 picture");
+    std::string error;
+    auto doc = read_word_doc(write_word_doc(text, {}, &error), &error);
+    ASSERT_TRUE(doc) << error;
+    EXPECT_EQ(utf8_of(doc->text.string()), "A  HYPERLINK \"http://example.org/\" link and  picture");
+    for (UInt32 i = 0; i < doc->text.length(); ++i)
+        ASSERT_EQ(doc->text.attributesAtIndex(i).program.count(kLinkAttribute), 0u) << i;
 }
 
 TEST(WordDocumentWriter, SummaryPropertiesReadBack)

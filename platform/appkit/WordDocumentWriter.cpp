@@ -237,17 +237,17 @@ StoredText stored_text(const NSAttributedString& text, FontTable& fonts)
         const TextAttributes& a = text.attributesAtIndex(i, &run);
         if (run.length == 0)
             break;
-        sprms = run_sprms(a, fonts);
         auto link = a.program.find(kLinkAttribute);
         const std::string address = link == a.program.end() ? std::string() : link->second;
-        if (address != openLink) {
+        // A field's end mark takes the formatting of the field's last run.
+        if (address != openLink)
             close_field();
-            if (!address.empty()) {
-                out.mark(kFieldBegin, kFieldHyperlink, sprms);
-                out.append(u" HYPERLINK \"" + field_address(address) + u"\" ", sprms);
-                out.mark(kFieldSeparator, 0, sprms);
-                openLink = address;
-            }
+        sprms = run_sprms(a, fonts);
+        if (!address.empty() && address != openLink) {
+            out.mark(kFieldBegin, kFieldHyperlink, sprms);
+            out.append(u" HYPERLINK \"" + field_address(address) + u"\" ", sprms);
+            out.mark(kFieldSeparator, 0, sprms);
+            openLink = address;
         }
         std::u16string piece;
         for (UInt32 c = run.location; c < run.end() && c < s.size(); ++c)
@@ -375,7 +375,6 @@ std::pair<std::string, std::string> write_text_and_pages(const StoredText& t, bo
 {
     const UInt32 width = eightBit ? 1 : 2;
     std::vector<std::pair<UInt32, UInt32>> charPages, paraPages;
-    std::vector<std::string> pages;
     std::vector<CharPage> chars(1);
     std::vector<std::vector<UInt32>> paras(1);
     UInt32 fc = UInt32(kTextAt);

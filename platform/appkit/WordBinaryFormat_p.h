@@ -37,7 +37,7 @@ inline constexpr std::size_t kStshf = 1, kPlcfSed = 6, kPlcfBteChpx = 12, kPlcfB
                              kPlcfFldMom = 16, kDop = 31, kClx = 33;
 
 // Property modifiers of character runs.
-inline constexpr UInt16 kSprmCFSpec = 0x0855; // a special character (here: a field mark)
+inline constexpr UInt16 kSprmCFSpecialChar = 0x0855; // a special character (here: a field mark)
 inline constexpr UInt16 kSprmCFBold = 0x0835;
 inline constexpr UInt16 kSprmCFItalic = 0x0836;
 inline constexpr UInt16 kSprmCKul = 0x2A3E; // underline kind, 1 single

@@ -174,7 +174,7 @@ struct StoredText {
     {
         marks.push_back({ length, UInt8(ch), flags });
         std::string special = sprms;
-        sprm8(special, kSprmCFSpec, 1);
+        sprm8(special, kSprmCFSpecialChar, 1);
         append(std::u16string_view(&ch, 1), special);
     }
 };

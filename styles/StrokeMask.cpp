@@ -83,6 +83,15 @@ void walk_line(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
     }
 }
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "rows' words are swapped to put their first pixel on top");
+
+UInt64 load_word(const UInt8* p)
+{
+    UInt64 w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
 // dst |= src over bytes b … endByte − 1 in whole words of type Word while they fit,
 // leaving b at the first byte not done.
 template <typename Word>
@@ -110,6 +119,7 @@ void CStrokeMask::dispose_brush_worlds()
     if (stripWorld)
         DisposeGWorld(stripWorld);
     brushWorld = stripWorld = nullptr;
+    m_discRows.clear();
 }
 
 void CStrokeMask::Make(SInt32 aMode, SInt32 aPenSize, CDrawObject* drawObject, Handle anOutline, GWorldPtr target,
@@ -197,7 +207,20 @@ OSErr CStrokeMask::make_brush_strip(bool spin, OSErr lockFailure)
         CopyBits(GetPortBitMapForCopyBits(stripWorld), GetPortBitMapForCopyBits(stripWorld), &penRect, &to, srcCopy, nullptr);
     }
     spin_cursor(spin);
+    keep_disc_rows();
     return noErr;
+}
+
+void CStrokeMask::keep_disc_rows()
+{
+    m_discRows.clear();
+    const lv::MaskPixels strip = lv::mask_pixels(stripWorld);
+    if (penSize > 64 - 7 || !strip.base || strip.height() < penSize || strip.rowBytes < 8)
+        return;
+    for (SInt32 r = 0; r < penSize; ++r) {
+        const UInt64 word = __builtin_bswap64(load_word(strip.row(r)));
+        m_discRows.push_back(word & (~UInt64(0) << (64 - penSize)));
+    }
 }
 
 OSErr CStrokeMask::build_with_brush(bool spin, OSErr lockFailure)
@@ -304,11 +327,19 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     if (forceDitherReduction && supersample >= 1)
         lv::erase_mask_world(outputWorld);
     spin_cursor(spin);
-    // Bands of whole output rows: each clears its target rows, stamps the discs that reach
-    // them (clipped to them) and reduces them while they are in cache. Discs are ORed, so
-    // the order of stamping does not matter.
-    const SInt32 minRows = long(rows) * target.rowBytes >= (1L << 20) ? 16 * supersample : rows;
-    const std::vector<std::pair<int, int>> bands = lv::split_into_bands(rows, minRows, supersample);
+    // Bands of whole output rows, small enough to stay in the second-level cache (also on
+    // one thread), dealt out to the worker threads: each clears its target rows, stamps the
+    // discs that reach them (clipped to them) and reduces them while they are in cache.
+    // Discs are ORed, so the order of stamping does not matter.
+    std::vector<std::pair<int, int>> bands;
+    if (long(rows) * target.rowBytes < (1L << 20)) {
+        bands.emplace_back(0, rows);
+    } else {
+        const SInt32 bandRows
+            = std::max<SInt32>(supersample, SInt32((96L << 10) / target.rowBytes) / supersample * supersample);
+        for (SInt32 first = 0; first < rows; first += bandRows)
+            bands.emplace_back(first, std::min(rows, first + bandRows));
+    }
     const SInt32 bandCount = SInt32(bands.size());
 
     // First the stamp points, as stamp_node_range would stamp them, walked in runs of nodes
@@ -408,6 +439,15 @@ void CStrokeMask::stamp_rows(const StampPixels& target, const StampPixels& strip
         return;
     const SInt32 rowFrom = std::max<SInt32>({ 0, -top, rowLo - top });
     const SInt32 rowTo = std::min<SInt32>({ penSize, targetHeight - top, rowHi - top });
+    if (!m_discRows.empty() && x >= 0 && x / 8 + 8 <= target.rowBytes) {
+        // Away from the sides: the disc's row shifted to its pixel, one word a row.
+        for (SInt32 r = rowFrom; r < rowTo; ++r) {
+            UInt8* p = target.base + long(top + r) * target.rowBytes + x / 8;
+            const UInt64 word = load_word(p) | __builtin_bswap64(m_discRows[size_t(r)] >> (x & 7));
+            std::memcpy(p, &word, sizeof word);
+        }
+        return;
+    }
     // Whole 64- and 32-bit words where they fit: strokes stamp the next disc over much the
     // same bytes at once, so fewer and wider stores keep the chain through memory short.
     for (SInt32 r = rowFrom; r < rowTo; ++r) {

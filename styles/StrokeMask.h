@@ -9,6 +9,8 @@
 
 #include "platform/quickdraw/QDOffscreen.h"
 
+#include <vector>
+
 class CDrawObject;
 
 // Stroke masks go through Quartz stroking while set (initially 1; nothing clears it).
@@ -54,6 +56,8 @@ protected:
     // the target, stamp_node_range and ReduceMaskIntoOutput would, in bands of rows.
     void stamp_and_reduce_in_bands(bool spinCursor);
     void dispose_brush_worlds();
+    // Fills m_discRows from the strip's first cell.
+    void keep_disc_rows();
     // The pixels of the stamp target and of the strip, looked up again only when the
     // world changes: a stroke stamps tens of thousands of times.
     struct StampPixels {
@@ -68,6 +72,10 @@ protected:
         SInt32 rowHi) const;
     StampPixels m_targetPixels;
     StampPixels m_stripPixels;
+    // The disc's rows as 64-bit big-endian words, its leftmost pixel in the top bit, for
+    // pens that fit a word shifted by up to 7 (empty otherwise): a stamp away from the
+    // target's sides ORs one word into each row at its pixel's byte.
+    std::vector<UInt64> m_discRows;
 
     CDrawObject* m_drawObject = nullptr;
     Handle outline;

@@ -70,6 +70,10 @@ protected:
     // StampBrush into `target` from `strip`, clipped also to target rows rowLo … rowHi − 1.
     void stamp_rows(const StampPixels& target, const StampPixels& strip, SInt16 h, SInt16 v, SInt32 rowLo,
         SInt32 rowHi) const;
+    // Marks in blocks[o − rowLo / 4] (bit k: target bytes k << blockShift …) the bytes of
+    // output row o that a stamp at (h, v), clipped to rows rowLo … rowHi − 1, can change.
+    void mark_stamped_blocks(const StampPixels& target, SInt16 h, SInt16 v, SInt32 rowLo, SInt32 rowHi,
+        int blockShift, std::vector<UInt64>& blocks) const;
     StampPixels m_targetPixels;
     StampPixels m_stripPixels;
     // The disc's rows as 64-bit big-endian words, its leftmost pixel in the top bit, for

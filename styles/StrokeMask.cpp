@@ -571,8 +571,10 @@ void CStrokeMask::stamp_rows(const StampPixels& target, const StampPixels& strip
     const long endByte = std::min<long>(target.rowBytes, 4L * (word + words));
     if (firstByte >= endByte)
         return;
-    const SInt32 rowFrom = std::max<SInt32>({ 0, -top, rowLo - top });
-    const SInt32 rowTo = std::min<SInt32>({ penSize, targetHeight - top, rowHi - top });
+    // In 64 bits: StampBrush passes the widest row range, whose ends less a negative top
+    // would overflow and drop discs reaching over the top edge.
+    const SInt32 rowFrom = SInt32(std::max<SInt64>({ 0, -SInt64(top), SInt64(rowLo) - top }));
+    const SInt32 rowTo = SInt32(std::min<SInt64>({ penSize, SInt64(targetHeight) - top, SInt64(rowHi) - top }));
     if (!m_discRows.empty() && x >= 0 && x / 8 + 8 <= target.rowBytes) {
         // Away from the sides: the disc's row shifted to its pixel, one word a row.
         for (SInt32 r = rowFrom; r < rowTo; ++r) {

@@ -459,15 +459,23 @@ void stamp_edge_mask(
         // Edge row v reaches field rows v − R … v − R + frameHeight − 1.
         const SInt32 v0 = std::max<SInt32>(0, first + R - frameHeight + 1), v1 = std::min<SInt32>(rows, end + R);
         collect_chunks(edgeBase, edgeRowBytes, v0, std::max(v0, v1), width, *brush, padded, chunked);
-        if (fromTop && fieldWidth > 0)
-            for (SInt32 y = first; y < end; ++y)
-                std::fill_n(brush->destPixels + size_t(y) * size_t(brush->destPitch), fieldWidth, kTop);
-        for (SInt32 v = v0; v < v1; ++v) {
-            if (chunked.begin(v) == chunked.end(v))
-                continue;
-            const SInt32 top = v - R;
-            const SInt32 j0 = std::max(0, first - top), j1 = std::min(frameHeight, end - top);
-            lower_chunks(padded, brush->destPixels, brush->destPitch, fieldWidth, top, j0, j1, chunked.begin(v), chunked.end(v), chunked.offsets.data());
+        // Rows a few dozen at a time, so that the rows set to the top are still in the
+        // second-level cache when the chunks lower them.
+        const SInt32 step = std::max<SInt32>(8, SInt32((128L << 10) / std::max<long>(brush->destRowBytes, 1)));
+        for (SInt32 from = first; from < end; from += step) {
+            const SInt32 to = std::min(end, from + step);
+            if (fromTop && fieldWidth > 0)
+                for (SInt32 y = from; y < to; ++y)
+                    std::fill_n(brush->destPixels + size_t(y) * size_t(brush->destPitch), fieldWidth, kTop);
+            const SInt32 u0 = std::max(v0, from + R - frameHeight + 1), u1 = std::min(v1, to + R);
+            for (SInt32 v = u0; v < u1; ++v) {
+                if (chunked.begin(v) == chunked.end(v))
+                    continue;
+                const SInt32 top = v - R;
+                const SInt32 j0 = std::max(0, from - top), j1 = std::min(frameHeight, to - top);
+                lower_chunks(padded, brush->destPixels, brush->destPitch, fieldWidth, top, j0, j1, chunked.begin(v),
+                    chunked.end(v), chunked.offsets.data());
+            }
         }
     });
 }

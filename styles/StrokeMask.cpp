@@ -139,6 +139,8 @@ public:
         UInt64* rows = m_rows + (top - m_row);
         for (SInt32 r = 0; r < m_pen; ++r)
             rows[r] |= m_disc[size_t(r)] >> shift;
+        m_used0 = std::min(m_used0, top - m_row);
+        m_used1 = std::max(m_used1, top - m_row + m_pen);
         return true;
     }
     void flush()
@@ -147,7 +149,7 @@ public:
             return;
         m_open = false;
         const UInt64 bits = (UInt64(2) << ((m_byte + 7) >> m_blockShift)) - (UInt64(1) << (m_byte >> m_blockShift));
-        const SInt32 from = std::max(m_row, m_rowLo), to = std::min(m_row + kRows, m_rowHi);
+        const SInt32 from = std::max(m_row + m_used0, m_rowLo), to = std::min(m_row + m_used1, m_rowHi);
         for (SInt32 y = from; y < to; ++y) {
             const UInt64 word = m_rows[y - m_row];
             if (!word)
@@ -157,7 +159,9 @@ public:
             std::memcpy(p, &stored, sizeof stored);
             m_blocks[size_t(y / 4 - m_rowLo / 4)] |= bits;
         }
-        std::fill(std::begin(m_rows), std::end(m_rows), 0);
+        std::fill(m_rows + m_used0, m_rows + std::max(m_used0, m_used1), 0);
+        m_used0 = kRows;
+        m_used1 = 0;
     }
 
 private:
@@ -172,6 +176,7 @@ private:
     bool m_open = false;
     long m_byte = 0;
     SInt32 m_row = 0;
+    SInt32 m_used0 = kRows, m_used1 = 0; // the rows of m_rows stamps have reached
     UInt64 m_rows[kRows] = {};
 };
 

@@ -376,6 +376,15 @@ void collect_chunks(const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 v0, SInt3
 typedef UInt16 Lanes __attribute__((vector_size(2 * kLanes)));
 typedef UInt16 LooseLanes __attribute__((vector_size(2 * kLanes), aligned(2)));
 
+// A vector of samples for field columns x … x + kLanes − 1 that reach past a side of the
+// field, lowered into it lane by lane (kept out of line: the loop's vectors stay in
+// registers).
+__attribute__((noinline)) void lower_clipped(const UInt16* lanes, UInt16* fieldRow, SInt32 x, SInt32 fieldWidth)
+{
+    for (SInt32 l = std::max(0, -x); l < kLanes && x + l < fieldWidth; ++l)
+        fieldRow[x + l] = std::min(fieldRow[x + l], lanes[l]);
+}
+
 // Lowers field rows top + j0 … top + j1 − 1 under brush rows j0 … j1 − 1 of the chunks
 // c … end − 1 of one edge row (top = v − R). Vectors reaching past either side of the field
 // are stored lane by lane.
@@ -401,10 +410,8 @@ LV_BEVEL_VECTOR_LOOP void lower_chunks(const PaddedFrames& padded, UInt16* field
                     to = v < acc ? v : acc;
                     continue;
                 }
-                UInt16 lanes[kLanes];
-                std::memcpy(lanes, &acc, sizeof acc);
-                for (SInt32 l = std::max(0, -x); l < kLanes && x + l < fieldWidth; ++l)
-                    fieldRow[x + l] = std::min(fieldRow[x + l], lanes[l]);
+                Lanes held[1] = { acc };
+                lower_clipped(reinterpret_cast<const UInt16*>(held), fieldRow, x, fieldWidth);
             }
         }
     }

@@ -231,39 +231,44 @@ namespace {
 
 using Stamps = std::vector<std::pair<SInt32, SInt32>>;
 
+// The first byte at or after i (below `bytes`) that is not zero, or `bytes`: edge rows are
+// mostly empty, and their empty stretches are passed over a vector at a time.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's lowest set bit lies in its first nonzero byte");
+LV_BEVEL_VECTOR_LOOP SInt32 next_nonzero_byte(const UInt8* row, SInt32 i, SInt32 bytes)
+{
+    typedef UInt64 Words __attribute__((vector_size(32), aligned(1)));
+    for (; i + 64 <= bytes; i += 64) {
+        const Words w = *reinterpret_cast<const Words*>(row + i) | *reinterpret_cast<const Words*>(row + i + 32);
+        if (w[0] | w[1] | w[2] | w[3])
+            break;
+    }
+    for (; i + 8 <= bytes; i += 8) {
+        UInt64 word;
+        std::memcpy(&word, row + i, 8);
+        if (word)
+            return i + __builtin_ctzll(word) / 8;
+    }
+    while (i < bytes && !row[i])
+        ++i;
+    return i;
+}
+
 // Calls f(x, level) for each edge pixel of a 4-bit edge row (level 1..15), in column
-// order; empty stretches are skipped 32 bytes (64 pixels) at a time, then eight.
+// order.
 template <typename F>
 void for_each_edge_pixel(const UInt8* edgeRow, SInt32 width, F f)
 {
     const SInt32 bytes = (width + 1) / 2;
-    auto take = [&](SInt32 x, SInt32 level) {
-        if (level && x < width)
-            f(x, level);
-    };
-    SInt32 i = 0;
-    while (i < bytes) {
-        if (i + 32 <= bytes) {
-            UInt64 q[4];
-            std::memcpy(q, edgeRow + i, 32);
-            if (!(q[0] | q[1] | q[2] | q[3])) {
-                i += 32;
-                continue;
-            }
+    for (SInt32 i = next_nonzero_byte(edgeRow, 0, bytes); i < bytes;) {
+        // A stretch of edge pixels, then the next after the empty bytes that follow it.
+        for (; i < bytes && edgeRow[i]; ++i) {
+            const UInt8 b = edgeRow[i];
+            if (b >> 4)
+                f(2 * i, b >> 4);
+            if ((b & 15) && 2 * i + 1 < width)
+                f(2 * i + 1, b & 15);
         }
-        if (i + 8 <= bytes) {
-            UInt64 word;
-            std::memcpy(&word, edgeRow + i, 8);
-            if (!word) {
-                i += 8;
-                continue;
-            }
-        }
-        if (const UInt8 b = edgeRow[i]) {
-            take(2 * i, b >> 4);
-            take(2 * i + 1, b & 15);
-        }
-        ++i;
+        i = next_nonzero_byte(edgeRow, i, bytes);
     }
 }
 
@@ -318,77 +323,97 @@ void lower_field_row(const BevelBrush& brush, SInt32 y, UInt16* fieldRow, SInt32
     }
 }
 
-// The stamps of one edge row as the padded frames take them, in column order: each
-// stamp's left field column (h − R), its frame, and the offset from the start of a padded
-// brush row to the sample that lies over field column 0.
-struct PaddedStamps {
-    std::vector<SInt32> left;
-    std::vector<SInt32> frame;
-    std::vector<SInt32> offset;
-    size_t size() const { return left.size(); }
+// The stamps of edge rows grouped into chunks: stamps of one row whose columns lie within
+// less than kLanes of the chunk's first. Brush row j of a chunk's stamps is lowered into
+// the field as a few vectors reaching from the first stamp's left column (h − R) past the
+// last stamp's right end: every stamp is read into each vector from its padded frame at
+// its own offset, the vectors are combined in registers, and the field is loaded and
+// stored once per vector, not once per stamp.
+struct Chunk {
+    SInt32 left;    // field column of the first vector
+    SInt32 first;   // index of the chunk's first stamp offset
+    SInt32 count;   // stamps
+    SInt32 vectors; // kLanes-sample vectors the chunk's brush rows span
 };
 
-// The edge pixels of a row as padded stamps.
-void collect_padded_stamps(const UInt8* edgeRow, SInt32 width, SInt32 R, const PaddedFrames& padded, PaddedStamps& stamps)
+struct ChunkedRows {
+    std::vector<Chunk> chunks;
+    std::vector<SInt32> offsets; // per stamp: from a padded row's start to the chunk's first column
+    std::vector<SInt32> rowStart; // per edge row of the band, then one past the last: its chunks
+    SInt32 firstRow = 0;
+    const Chunk* begin(SInt32 v) const { return chunks.data() + rowStart[size_t(v - firstRow)]; }
+    const Chunk* end(SInt32 v) const { return chunks.data() + rowStart[size_t(v - firstRow + 1)]; }
+};
+
+// Chunks the edge pixels of rows v0 … v1 − 1. A chunk spans at most `span` columns: with
+// frames narrower than a vector, few enough that one vector holds the chunk's brush rows.
+void collect_chunks(const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 v0, SInt32 v1, SInt32 width,
+    const BevelBrush& brush, const PaddedFrames& padded, ChunkedRows& out)
 {
-    stamps.left.clear();
-    stamps.frame.clear();
-    stamps.offset.clear();
-    for_each_edge_pixel(edgeRow, width, [&](SInt32 x, SInt32 level) {
-        const SInt32 frame = 15 - level;
-        stamps.left.push_back(x - R);
-        stamps.frame.push_back(frame);
-        stamps.offset.push_back(frame * padded.stride + kLanes - (x - R));
-    });
+    const SInt32 R = brush.radius, fw = brush.frameWidth;
+    const SInt32 span = fw < kLanes ? kLanes - fw + 1 : kLanes;
+    out.chunks.clear();
+    out.offsets.clear();
+    out.rowStart.clear();
+    out.firstRow = v0;
+    for (SInt32 v = v0; v < v1; ++v) {
+        out.rowStart.push_back(SInt32(out.chunks.size()));
+        SInt32 h0 = 0;
+        for_each_edge_pixel(edgeBase + size_t(v) * size_t(edgeRowBytes), width, [&](SInt32 x, SInt32 level) {
+            if (out.chunks.size() == size_t(out.rowStart.back()) || x - h0 >= span) {
+                h0 = x;
+                out.chunks.push_back(Chunk { x - R, SInt32(out.offsets.size()), 0, 0 });
+            }
+            Chunk& c = out.chunks.back();
+            ++c.count;
+            c.vectors = (x - h0 + fw + kLanes - 1) / kLanes;
+            out.offsets.push_back((15 - level) * padded.stride + kLanes - (x - h0));
+        });
+    }
+    out.rowStart.push_back(SInt32(out.chunks.size()));
 }
 
-// Lowers one field row under brush row y of every stamp, a vector of kLanes samples at a
-// time: each vector is lowered in a register by every stamp that reaches it and stored
-// once (neighbouring stamps overlap, and lowering the field stamp by stamp would load what
-// the previous stamp has only just stored). The stamps reaching a vector are those from
-// `first` to `last`, whose left column is below its end and whose right end beyond its start.
-LV_BEVEL_VECTOR_LOOP void lower_padded_row(const BevelBrush& brush, const PaddedFrames& padded, SInt32 y,
-    UInt16* fieldRow, SInt32 fieldWidth, const PaddedStamps& stamps)
+typedef UInt16 Lanes __attribute__((vector_size(2 * kLanes)));
+typedef UInt16 LooseLanes __attribute__((vector_size(2 * kLanes), aligned(2)));
+
+// A vector of samples for field columns x … x + kLanes − 1 that reach past a side of the
+// field, lowered into it lane by lane (kept out of line: the loop's vectors stay in
+// registers).
+__attribute__((noinline)) void lower_clipped(const UInt16* lanes, UInt16* fieldRow, SInt32 x, SInt32 fieldWidth)
 {
-    const SInt32 fw = brush.frameWidth;
-    const SInt32* left = stamps.left.data();
-    const SInt32* offset = stamps.offset.data();
-    const size_t count = stamps.size();
-    const UInt16* rowBase = padded.pixels.data() + size_t(y) * size_t(padded.pitch);
-    size_t first = 0, last = 0;
-    SInt32 bx = std::max(0, left[0] / kLanes * kLanes);
-    const SInt32 end = std::min(fieldWidth, left[count - 1] + fw);
-    while (bx < end) {
-        while (last < count && left[last] < bx + kLanes)
-            ++last;
-        while (first < last && left[first] + fw <= bx)
-            ++first;
-        if (first == last) {
-            // A gap between stamps: on to the vector of the next one.
-            if (last >= count)
-                break;
-            bx = std::max(bx + kLanes, left[last] / kLanes * kLanes);
-            continue;
-        }
-        if (bx + kLanes > fieldWidth) {
-            // The last, partial vector of the row: stamp by stamp, clipped.
-            const UInt16* brushRow = brush.brushPixels + size_t(y) * size_t(brush.brushPitch);
-            for (size_t s = first; s < last; ++s) {
-                const SInt32 x0 = std::max({ 0, -left[s], bx - left[s] }), x1 = std::min(fw, fieldWidth - left[s]);
-                if (x1 > x0)
-                    lower_row(fieldRow + left[s] + x0, brushRow + size_t(stamps.frame[s]) * size_t(fw) + x0, x1 - x0);
+    for (SInt32 l = std::max(0, -x); l < kLanes && x + l < fieldWidth; ++l)
+        fieldRow[x + l] = std::min(fieldRow[x + l], lanes[l]);
+}
+
+// Lowers field rows top + j0 … top + j1 − 1 under brush rows j0 … j1 − 1 of the chunks
+// c … end − 1 of one edge row (top = v − R). Vectors reaching past either side of the field
+// are stored lane by lane.
+LV_BEVEL_VECTOR_LOOP void lower_chunks(const PaddedFrames& padded, UInt16* field, SInt32 fieldPitch,
+    SInt32 fieldWidth, SInt32 top, SInt32 j0, SInt32 j1, const Chunk* c, const Chunk* end, const SInt32* offsets)
+{
+    for (; c != end; ++c) {
+        const SInt32* off = offsets + c->first;
+        for (SInt32 j = j0; j < j1; ++j) {
+            const UInt16* brushRow = padded.pixels.data() + size_t(j) * size_t(padded.pitch);
+            UInt16* fieldRow = field + std::ptrdiff_t(top + j) * fieldPitch;
+            for (SInt32 i = 0; i < c->vectors; ++i) {
+                const UInt16* from = brushRow + i * kLanes;
+                Lanes acc = *reinterpret_cast<const LooseLanes*>(from + off[0]);
+                for (SInt32 s = 1; s < c->count; ++s) {
+                    const Lanes v = *reinterpret_cast<const LooseLanes*>(from + off[s]);
+                    acc = v < acc ? v : acc;
+                }
+                const SInt32 x = c->left + i * kLanes;
+                if (x >= 0 && x + kLanes <= fieldWidth) {
+                    LooseLanes& to = *reinterpret_cast<LooseLanes*>(fieldRow + x);
+                    const Lanes v = to;
+                    to = v < acc ? v : acc;
+                    continue;
+                }
+                Lanes held[1] = { acc };
+                lower_clipped(reinterpret_cast<const UInt16*>(held), fieldRow, x, fieldWidth);
             }
-            break;
         }
-        typedef UInt16 Lanes __attribute__((vector_size(2 * kLanes)));
-        Lanes acc, v;
-        std::memcpy(&acc, fieldRow + bx, sizeof acc);
-        for (size_t s = first; s < last; ++s) {
-            std::memcpy(&v, rowBase + offset[s] + bx, sizeof v);
-            acc = v < acc ? v : acc;
-        }
-        std::memcpy(fieldRow + bx, &acc, sizeof acc);
-        bx += kLanes;
     }
 }
 
@@ -420,10 +445,10 @@ void StampBevelBrushEdgeRow(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, S
 
 namespace {
 
-// Field rows are taken in bands, in parallel for a large field: each band (filled with the
-// top value first when asked) is lowered by every edge row whose brush frames reach it,
-// clipped to its rows, while it is in cache. The minimum does not care about order, so the
-// field is the one stamping pixel by pixel gives.
+// Field rows are taken in bands, in parallel for a large field, and each field row is
+// finished while it is in the first-level cache: set to the top when asked, then lowered
+// by the chunks of every edge row whose brush frames reach it. The minimum does not care
+// about order, so the field is the one stamping pixel by pixel gives.
 void stamp_edge_mask(
     BevelBrush* brush, const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 rows, SInt32 width, bool fromTop)
 {
@@ -436,22 +461,28 @@ void stamp_edge_mask(
     const long bytes = long(fieldHeight) * brush->destRowBytes;
     const SInt32 minRows = bytes >= (1L << 20) ? std::max<SInt32>(16, frameHeight) : fieldHeight;
     lv::for_each_band(fieldHeight, minRows, 1, [&](int first, int end) {
-        if (fromTop && fieldWidth > 0)
-            for (SInt32 y = first; y < end; ++y)
-                std::fill_n(brush->destPixels + size_t(y) * size_t(brush->destPitch), fieldWidth, kTop);
-        thread_local PaddedStamps t_stamps;
-        PaddedStamps& stamps = t_stamps;
+        thread_local ChunkedRows t_rows;
+        ChunkedRows& chunked = t_rows;
+        // Edge row v reaches field rows v − R … v − R + frameHeight − 1.
         const SInt32 v0 = std::max<SInt32>(0, first + R - frameHeight + 1), v1 = std::min<SInt32>(rows, end + R);
-        for (SInt32 v = v0; v < v1; ++v) {
-            collect_padded_stamps(edgeBase + size_t(v) * size_t(edgeRowBytes), width, R, padded, stamps);
-            if (!stamps.size())
-                continue;
-            const SInt32 top = v - R;
-            const SInt32 y0 = std::max({ 0, -top, first - top });
-            const SInt32 y1 = std::min({ frameHeight, fieldHeight - top, end - top });
-            for (SInt32 y = y0; y < y1; ++y)
-                lower_padded_row(*brush, padded, y, brush->destPixels + size_t(top + y) * size_t(brush->destPitch),
-                    fieldWidth, stamps);
+        collect_chunks(edgeBase, edgeRowBytes, v0, std::max(v0, v1), width, *brush, padded, chunked);
+        // Rows a few dozen at a time, so that the rows set to the top are still in the
+        // second-level cache when the chunks lower them.
+        const SInt32 step = std::max<SInt32>(8, SInt32((128L << 10) / std::max<long>(brush->destRowBytes, 1)));
+        for (SInt32 from = first; from < end; from += step) {
+            const SInt32 to = std::min(end, from + step);
+            if (fromTop && fieldWidth > 0)
+                for (SInt32 y = from; y < to; ++y)
+                    std::fill_n(brush->destPixels + size_t(y) * size_t(brush->destPitch), fieldWidth, kTop);
+            const SInt32 u0 = std::max(v0, from + R - frameHeight + 1), u1 = std::min(v1, to + R);
+            for (SInt32 v = u0; v < u1; ++v) {
+                if (chunked.begin(v) == chunked.end(v))
+                    continue;
+                const SInt32 top = v - R;
+                const SInt32 j0 = std::max(0, from - top), j1 = std::min(frameHeight, to - top);
+                lower_chunks(padded, brush->destPixels, brush->destPitch, fieldWidth, top, j0, j1, chunked.begin(v),
+                    chunked.end(v), chunked.offsets.data());
+            }
         }
     });
 }

@@ -356,3 +356,21 @@ void lv::reduce_mask_rows(GWorldPtr target, GWorldPtr output, SInt32 factor, Boo
         lv::store_coverage(coverage.data(), 0, w, 1, output, out.bounds.left, out.bounds.top + y);
     }
 }
+
+long lv::reduced_row_bytes(const lv::MaskPixels& src, const lv::MaskPixels& dst)
+{
+    return 4 * std::min<long>({ (src.width() + 31) / 32, src.rowBytes / 4, dst.rowBytes / 4 });
+}
+
+void lv::reduce_mask_row_bytes(const lv::MaskPixels& src, const lv::MaskPixels& dst, int row, long firstByte, long endByte)
+{
+    if (!src.base || !dst.base || dst.depth != 4 || row < 0 || row >= std::min(src.height() / 4, dst.height()))
+        return;
+    firstByte = std::max(firstByte, 0L);
+    endByte = std::min(endByte, reduced_row_bytes(src, dst));
+    if (endByte > firstByte) {
+        const UInt8* s0 = src.row(4 * row) + firstByte;
+        reduce_row_bytes(dst.row(row) + firstByte, s0, s0 + src.rowBytes, s0 + 2 * src.rowBytes, s0 + 3 * src.rowBytes,
+            endByte - firstByte, tables());
+    }
+}

@@ -45,6 +45,14 @@ struct MaskPixels {
 // Empty (null base) for a null world.
 MaskPixels mask_pixels(GWorldPtr world);
 
+// The reduction by 4 without dither into a 4-bit output (the table reducer) of output
+// row `row` over source bytes firstByte … endByte − 1 alone, clipped as reduce_mask_rows
+// clips: a mask drawn sparsely reduces only what it drew. Nothing is written when the
+// output is not 4-bit.
+void reduce_mask_row_bytes(const MaskPixels& target, const MaskPixels& output, int row, long firstByte, long endByte);
+// The source bytes of each row that the table reducer reads (and output bytes it writes).
+long reduced_row_bytes(const MaskPixels& target, const MaskPixels& output);
+
 // Writes 8-bit coverage (255 covered) of a w × h block into `output` at (left, top) of
 // its bounds, converting to the output's sense and depth; clipped to the output.
 void store_coverage(const UInt8* coverage, long coverageRowBytes, int w, int h, GWorldPtr output, int left, int top);

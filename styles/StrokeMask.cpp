@@ -83,6 +83,15 @@ void walk_line(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
     }
 }
 
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "rows' words are swapped to put their first pixel on top");
+
+UInt64 load_word(const UInt8* p)
+{
+    UInt64 w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
 // dst |= src over bytes b … endByte − 1 in whole words of type Word while they fit,
 // leaving b at the first byte not done.
 template <typename Word>
@@ -94,6 +103,105 @@ void or_words(UInt8* dst, const UInt8* src, long& b, long endByte)
         std::memcpy(&m, src + b, sizeof m);
         d |= m;
         std::memcpy(dst + b, &d, sizeof d);
+    }
+}
+
+// Consecutive stamps of a stroke overlap: their disc rows are ORed into a window of a
+// few dozen rows of one 64-bit word each, anchored at a byte of the target, and the
+// window is ORed into the target (clipped to the band's rows) and its blocks marked only
+// when a stamp falls outside it, rather than every row of every stamp in place.
+class StampWindow {
+public:
+    StampWindow(const std::vector<UInt64>& disc, UInt8* base, long rowBytes, SInt32 rowLo, SInt32 rowHi,
+        int blockShift, std::vector<UInt64>& blocks)
+        : m_disc(disc), m_base(base), m_rowBytes(rowBytes), m_rowLo(rowLo), m_rowHi(rowHi),
+          m_blockShift(blockShift), m_blocks(blocks), m_pen(SInt32(disc.size()))
+    {
+    }
+    ~StampWindow() { flush(); }
+    // ORs the disc with its top-left pixel at (x, top); false, with nothing done, for a
+    // stamp whose window would not lie whole within the target's row bytes.
+    bool add(SInt32 x, SInt32 top)
+    {
+        SInt32 shift = x - 8 * SInt32(m_byte);
+        if (!m_open || shift < 0 || shift > 64 - m_pen || top < m_row || top + m_pen > m_row + kRows) {
+            if (x < 0 || x / 8 + 8 > m_rowBytes)
+                return false;
+            flush();
+            // Room on either side: a stroke may turn any way.
+            m_byte = std::max<long>(0, x / 8 - (64 - m_pen) / 16);
+            if (m_byte + 8 > m_rowBytes)
+                m_byte = m_rowBytes - 8;
+            m_row = top - (kRows - m_pen) / 2;
+            m_open = true;
+            shift = x - 8 * SInt32(m_byte);
+        }
+        UInt64* rows = m_rows + (top - m_row);
+        for (SInt32 r = 0; r < m_pen; ++r)
+            rows[r] |= m_disc[size_t(r)] >> shift;
+        m_used0 = std::min(m_used0, top - m_row);
+        m_used1 = std::max(m_used1, top - m_row + m_pen);
+        return true;
+    }
+    void flush()
+    {
+        if (!m_open)
+            return;
+        m_open = false;
+        const UInt64 bits = (UInt64(2) << ((m_byte + 7) >> m_blockShift)) - (UInt64(1) << (m_byte >> m_blockShift));
+        const SInt32 from = std::max(m_row + m_used0, m_rowLo), to = std::min(m_row + m_used1, m_rowHi);
+        for (SInt32 y = from; y < to; ++y) {
+            const UInt64 word = m_rows[y - m_row];
+            if (!word)
+                continue;
+            UInt8* p = m_base + long(y) * m_rowBytes + m_byte;
+            const UInt64 stored = load_word(p) | __builtin_bswap64(word);
+            std::memcpy(p, &stored, sizeof stored);
+            m_blocks[size_t(y / 4 - m_rowLo / 4)] |= bits;
+        }
+        std::fill(m_rows + m_used0, m_rows + std::max(m_used0, m_used1), 0);
+        m_used0 = kRows;
+        m_used1 = 0;
+    }
+
+private:
+    static constexpr SInt32 kRows = 80;
+    const std::vector<UInt64>& m_disc;
+    UInt8* m_base;
+    long m_rowBytes;
+    SInt32 m_rowLo, m_rowHi;
+    int m_blockShift;
+    std::vector<UInt64>& m_blocks;
+    SInt32 m_pen;
+    bool m_open = false;
+    long m_byte = 0;
+    SInt32 m_row = 0;
+    SInt32 m_used0 = kRows, m_used1 = 0; // the rows of m_rows stamps have reached
+    UInt64 m_rows[kRows] = {};
+};
+
+// Reduces the marked blocks of the output rows of target rows first … end − 1 with the
+// table reducer and clears the rest of them.
+void reduce_marked_blocks(const lv::MaskPixels& target, const lv::MaskPixels& output, SInt32 first, SInt32 end,
+    int blockShift, const std::vector<UInt64>& blocks)
+{
+    const long limit = lv::reduced_row_bytes(target, output);
+    const SInt32 rows = std::min(target.height() / 4, output.height());
+    for (SInt32 o = first / 4; o < std::min(end / 4, rows); ++o) {
+        UInt64 marked = blocks[size_t(o - first / 4)];
+        long done = 0;
+        while (marked) {
+            // A run of marked blocks: what lies before it is clear.
+            const int k0 = __builtin_ctzll(marked);
+            const UInt64 after = ~(marked >> k0);
+            const int k1 = after ? k0 + __builtin_ctzll(after) : 64;
+            const long from = std::min(limit, long(k0) << blockShift), to = std::min(limit, long(k1) << blockShift);
+            std::memset(output.row(o) + done, 0, size_t(std::max(0L, from - done)));
+            lv::reduce_mask_row_bytes(target, output, o, from, to);
+            done = std::max(done, to);
+            marked = k1 >= 64 ? 0 : marked & (~UInt64(0) << k1);
+        }
+        std::memset(output.row(o) + done, 0, size_t(std::max(0L, limit - done)));
     }
 }
 
@@ -110,6 +218,7 @@ void CStrokeMask::dispose_brush_worlds()
     if (stripWorld)
         DisposeGWorld(stripWorld);
     brushWorld = stripWorld = nullptr;
+    m_discRows.clear();
 }
 
 void CStrokeMask::Make(SInt32 aMode, SInt32 aPenSize, CDrawObject* drawObject, Handle anOutline, GWorldPtr target,
@@ -197,7 +306,20 @@ OSErr CStrokeMask::make_brush_strip(bool spin, OSErr lockFailure)
         CopyBits(GetPortBitMapForCopyBits(stripWorld), GetPortBitMapForCopyBits(stripWorld), &penRect, &to, srcCopy, nullptr);
     }
     spin_cursor(spin);
+    keep_disc_rows();
     return noErr;
+}
+
+void CStrokeMask::keep_disc_rows()
+{
+    m_discRows.clear();
+    const lv::MaskPixels strip = lv::mask_pixels(stripWorld);
+    if (penSize > 64 - 7 || !strip.base || strip.height() < penSize || strip.rowBytes < 8)
+        return;
+    for (SInt32 r = 0; r < penSize; ++r) {
+        const UInt64 word = __builtin_bswap64(load_word(strip.row(r)));
+        m_discRows.push_back(word & (~UInt64(0) << (64 - penSize)));
+    }
 }
 
 OSErr CStrokeMask::build_with_brush(bool spin, OSErr lockFailure)
@@ -304,11 +426,19 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     if (forceDitherReduction && supersample >= 1)
         lv::erase_mask_world(outputWorld);
     spin_cursor(spin);
-    // Bands of whole output rows: each clears its target rows, stamps the discs that reach
-    // them (clipped to them) and reduces them while they are in cache. Discs are ORed, so
-    // the order of stamping does not matter.
-    const SInt32 minRows = long(rows) * target.rowBytes >= (1L << 20) ? 16 * supersample : rows;
-    const std::vector<std::pair<int, int>> bands = lv::split_into_bands(rows, minRows, supersample);
+    // Bands of whole output rows, small enough to stay in the second-level cache (also on
+    // one thread), dealt out to the worker threads: each clears its target rows, stamps the
+    // discs that reach them (clipped to them) and reduces them while they are in cache.
+    // Discs are ORed, so the order of stamping does not matter.
+    std::vector<std::pair<int, int>> bands;
+    if (long(rows) * target.rowBytes < (1L << 20)) {
+        bands.emplace_back(0, rows);
+    } else {
+        const SInt32 bandRows
+            = std::max<SInt32>(supersample, SInt32((96L << 10) / target.rowBytes) / supersample * supersample);
+        for (SInt32 first = 0; first < rows; first += bandRows)
+            bands.emplace_back(first, std::min(rows, first + bandRows));
+    }
     const SInt32 bandCount = SInt32(bands.size());
 
     // First the stamp points, as stamp_node_range would stamp them, walked in runs of nodes
@@ -368,16 +498,56 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
                 lists[size_t(run) * size_t(bandCount) + size_t(b)].emplace_back(ph, pv);
         });
     });
+    // A thin stroke covers little of the target: with the table reducer, the bytes each
+    // band's stamps reach are marked in blocks, a word of them per output row, and only
+    // those blocks are reduced; the rest of the output is clear.
+    const lv::MaskPixels output = lv::mask_pixels(outputWorld), whole = lv::mask_pixels(targetWorld);
+    const bool sparse = supersample == 4 && !forceDitherReduction && output.base && output.depth == 4;
+    int blockShift = 5; // blocks of a power of two bytes, at least 32, at most 64 of them a row
+    while ((long(64) << blockShift) < target.rowBytes)
+        ++blockShift;
     lv::run_in_parallel(bandCount, [&](int b) {
         const auto [first, end] = bands[size_t(b)];
         std::memset(target.base + long(first) * target.rowBytes, 0, size_t(target.rowBytes) * size_t(end - first));
-        for (SInt32 run = 0; run < runs; ++run)
-            for (const auto& [h, v] : lists[size_t(run) * size_t(bandCount) + size_t(b)])
-                stamp_rows(target, strip, h, v, first, end);
-        lv::reduce_mask_rows(targetWorld, outputWorld, supersample, forceDitherReduction, first / supersample,
-            end / supersample);
+        thread_local std::vector<UInt64> t_blocks;
+        std::vector<UInt64>& blocks = t_blocks;
+        blocks.assign(size_t((end + 3) / 4 - first / 4), 0);
+        {
+            const bool windowed = sparse && !m_discRows.empty();
+            const SInt32 half = penSize / 2, rowHi = std::min(end, rows);
+            StampWindow window(m_discRows, target.base, target.rowBytes, first, rowHi, blockShift, blocks);
+            for (SInt32 run = 0; run < runs; ++run)
+                for (const auto& [h, v] : lists[size_t(run) * size_t(bandCount) + size_t(b)]) {
+                    if (windowed
+                        && window.add(SInt32(h) - half - target.bounds.left, SInt32(v) - half - target.bounds.top))
+                        continue;
+                    stamp_rows(target, strip, h, v, first, end);
+                    if (sparse)
+                        mark_stamped_blocks(target, h, v, first, end, blockShift, blocks);
+                }
+        }
+        if (sparse)
+            reduce_marked_blocks(whole, output, first, end, blockShift, blocks);
+        else
+            lv::reduce_mask_rows(targetWorld, outputWorld, supersample, forceDitherReduction, first / supersample,
+                end / supersample);
     });
     spin_cursor(spin);
+}
+
+void CStrokeMask::mark_stamped_blocks(const StampPixels& target, SInt16 h, SInt16 v, SInt32 rowLo, SInt32 rowHi,
+    int blockShift, std::vector<UInt64>& blocks) const
+{
+    const SInt32 half = penSize / 2;
+    const SInt32 x = SInt32(h) - half - target.bounds.left, top = SInt32(v) - half - target.bounds.top;
+    const SInt32 r0 = std::max(top, rowLo), r1 = std::min({ top + penSize, rowHi, SInt32(target.bounds.bottom - target.bounds.top) });
+    const long b0 = std::max<long>(0, x >= 0 ? x / 8 : -((7 - x) / 8)), b1 = std::min<long>(target.rowBytes, (long(x) + penSize + 7) / 8);
+    if (r0 >= r1 || b0 >= b1)
+        return;
+    const long k0 = b0 >> blockShift, k1 = (b1 - 1) >> blockShift;
+    const UInt64 bits = (k1 >= 63 ? ~UInt64(0) : (UInt64(2) << k1) - 1) & (~UInt64(0) << k0);
+    for (SInt32 o = r0 / 4; o <= (r1 - 1) / 4; ++o)
+        blocks[size_t(o - rowLo / 4)] |= bits;
 }
 
 void CStrokeMask::StampBrush(SInt16 h, SInt16 v)
@@ -406,8 +576,19 @@ void CStrokeMask::stamp_rows(const StampPixels& target, const StampPixels& strip
     const long endByte = std::min<long>(target.rowBytes, 4L * (word + words));
     if (firstByte >= endByte)
         return;
-    const SInt32 rowFrom = std::max<SInt32>({ 0, -top, rowLo - top });
-    const SInt32 rowTo = std::min<SInt32>({ penSize, targetHeight - top, rowHi - top });
+    // In 64 bits: StampBrush passes the widest row range, whose ends less a negative top
+    // would overflow and drop discs reaching over the top edge.
+    const SInt32 rowFrom = SInt32(std::max<SInt64>({ 0, -SInt64(top), SInt64(rowLo) - top }));
+    const SInt32 rowTo = SInt32(std::min<SInt64>({ penSize, SInt64(targetHeight) - top, SInt64(rowHi) - top }));
+    if (!m_discRows.empty() && x >= 0 && x / 8 + 8 <= target.rowBytes) {
+        // Away from the sides: the disc's row shifted to its pixel, one word a row.
+        for (SInt32 r = rowFrom; r < rowTo; ++r) {
+            UInt8* p = target.base + long(top + r) * target.rowBytes + x / 8;
+            const UInt64 word = load_word(p) | __builtin_bswap64(m_discRows[size_t(r)] >> (x & 7));
+            std::memcpy(p, &word, sizeof word);
+        }
+        return;
+    }
     // Whole 64- and 32-bit words where they fit: strokes stamp the next disc over much the
     // same bytes at once, so fewer and wider stores keep the chain through memory short.
     for (SInt32 r = rowFrom; r < rowTo; ++r) {

@@ -9,6 +9,8 @@
 
 #include "platform/quickdraw/QDOffscreen.h"
 
+#include <vector>
+
 class CDrawObject;
 
 // Stroke masks go through Quartz stroking while set (initially 1; nothing clears it).
@@ -54,6 +56,8 @@ protected:
     // the target, stamp_node_range and ReduceMaskIntoOutput would, in bands of rows.
     void stamp_and_reduce_in_bands(bool spinCursor);
     void dispose_brush_worlds();
+    // Fills m_discRows from the strip's first cell.
+    void keep_disc_rows();
     // The pixels of the stamp target and of the strip, looked up again only when the
     // world changes: a stroke stamps tens of thousands of times.
     struct StampPixels {
@@ -66,8 +70,16 @@ protected:
     // StampBrush into `target` from `strip`, clipped also to target rows rowLo … rowHi − 1.
     void stamp_rows(const StampPixels& target, const StampPixels& strip, SInt16 h, SInt16 v, SInt32 rowLo,
         SInt32 rowHi) const;
+    // Marks in blocks[o − rowLo / 4] (bit k: target bytes k << blockShift …) the bytes of
+    // output row o that a stamp at (h, v), clipped to rows rowLo … rowHi − 1, can change.
+    void mark_stamped_blocks(const StampPixels& target, SInt16 h, SInt16 v, SInt32 rowLo, SInt32 rowHi,
+        int blockShift, std::vector<UInt64>& blocks) const;
     StampPixels m_targetPixels;
     StampPixels m_stripPixels;
+    // The disc's rows as 64-bit big-endian words, its leftmost pixel in the top bit, for
+    // pens that fit a word shifted by up to 7 (empty otherwise): a stamp away from the
+    // target's sides ORs one word into each row at its pixel's byte.
+    std::vector<UInt64> m_discRows;
 
     CDrawObject* m_drawObject = nullptr;
     Handle outline;

@@ -1,0 +1,333 @@
+// The bevel's two passes, byte for byte, against the plain routines they replace, kept
+// here as references: the edge stroke against stamping the pen disc point by point
+// word by word into a cleared target and reducing the whole target; the height field
+// against a field set to the top and lowered by StampBevelBrushMin at every edge pixel.
+// The passes gather stamps in windows and chunks, skip what is clear and work in bands
+// on worker threads: none of that may change a byte.
+#include "styles/MaskTestHelpers.h"
+
+#include "render/DrawObject.h"
+#include "styles/BevelBrush.h"
+#include "styles/MaskReduction.h"
+#include "styles/StrokeMask.h"
+
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+using namespace lv::test;
+
+namespace {
+
+std::vector<UInt8> bytes_of(GWorldPtr w)
+{
+    PixMapHandle pm = GetGWorldPixMap(w);
+    const Rect b = bounds_of(w);
+    const UInt8* base = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pm));
+    return std::vector<UInt8>(base, base + size_t(GetPixRowBytes(pm)) * size_t(b.bottom - b.top));
+}
+
+void fill_bytes(GWorldPtr w, UInt8 value)
+{
+    PixMapHandle pm = GetGWorldPixMap(w);
+    const Rect b = bounds_of(w);
+    std::memset(GetPixBaseAddr(pm), value, size_t(GetPixRowBytes(pm)) * size_t(b.bottom - b.top));
+}
+
+// The edge stroke as it was first written: the target cleared whole, the disc stamped at
+// every point of the walk from the strip, word by word, and the target reduced whole.
+class ReferenceBevelMask : public CBevelMask {
+public:
+    OSErr build(SInt32 pen, Handle list, GWorldPtr target, GWorldPtr output, SInt32 factor, UInt8 dither)
+    {
+        penSize = pen;
+        penRect = Rect { 0, 0, SInt16(pen), SInt16(pen) };
+        outline = list;
+        targetWorld = stampTarget = target;
+        outputWorld = output;
+        supersample = factor;
+        forceDitherReduction = dither;
+        if (OSErr err = make_brush_strip(false, memFullErr))
+            return err;
+        m_discRows.clear();
+        fill_bytes(target, 0);
+        stamp_node_range(0, OutlineLastIndex(outline), false);
+        ReduceMaskIntoOutput(target, output, factor, dither);
+        UnlockBrushPixels();
+        dispose_brush_worlds();
+        return noErr;
+    }
+};
+
+// One contour that is not closed back to its start (a single node leaves one disc).
+void add_open_contour(OutlineList& list, const Contour& contour)
+{
+    const SInt32 before = OutlineLastIndex(list.handle());
+    list.add_part({ contour });
+    SetOutlineLastIndex(list.handle(), before + SInt32(contour.size()));
+}
+
+class BevelPassReferenceTest : public MaskStateTest {
+protected:
+    void TearDown() override
+    {
+        ForgetDrawObjectMaskFields(&m_object);
+        MaskStateTest::TearDown();
+    }
+    CDrawObject m_object;
+};
+
+} // namespace
+
+TEST_F(BevelPassReferenceTest, EdgeStrokeIsTheDiscStampedAtEveryPointAndReducedWhole)
+{
+    enum Shapes { kShapeSet, kPastTheEdges, kSinglePoints, kHairlines };
+    struct Case {
+        Shapes shapes;
+        int width, height; // output pixels
+        SInt32 factor;
+        short depth;
+        UInt8 dither;
+        SInt32 pen;
+        int left, top; // of the worlds' bounds, in target pixels
+    };
+    // Targets over a megabyte are built in bands on worker threads; pens past 57 do not fit
+    // a word; factor 4 into 4 bits reduces only what was stamped, the others everything.
+    const Case cases[] = {
+        { kShapeSet, 1536, 512, 4, 4, 0, 4, 0, 0 },
+        { kShapeSet, 1536, 512, 4, 4, 0, 13, 0, 0 },
+        { kShapeSet, 1536, 512, 4, 8, 0, 4, 0, 0 },
+        { kShapeSet, 1536, 512, 4, 4, 1, 4, 0, 0 },
+        { kShapeSet, 1152, 384, 3, 4, 0, 9, 0, 0 },
+        { kShapeSet, 384, 128, 4, 4, 0, 57, 0, 0 },
+        { kShapeSet, 384, 128, 4, 4, 0, 58, 0, 0 },
+        { kShapeSet, 383, 130, 4, 4, 0, 1, 36, 20 },
+        { kPastTheEdges, 1501, 700, 4, 4, 0, 4, 0, 0 },
+        { kPastTheEdges, 1501, 700, 4, 4, 0, 50, -12, 8 },
+        { kPastTheEdges, 301, 90, 4, 8, 1, 7, 0, 0 },
+        { kSinglePoints, 700, 600, 4, 4, 0, 4, 0, 0 },
+        { kSinglePoints, 700, 600, 4, 4, 0, 31, 0, 0 },
+        { kHairlines, 1600, 900, 4, 4, 0, 2, 0, 0 },
+        { kHairlines, 1600, 900, 4, 4, 0, 4, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        const double W = c.width * c.factor, H = c.height * c.factor;
+        OutlineList list;
+        switch (c.shapes) {
+        case kShapeSet:
+            add_shape_set(list, c.factor * c.width / 192.0);
+            break;
+        case kPastTheEdges:
+            // Lines leaving every side, corners outside, and a circle round the far corner.
+            list.add_part({ polygon({ { -40, H / 3 }, { W + 30, H / 2 }, { W / 2, H + 50 }, { W / 3, -20 } }) });
+            list.add_part({ circle(W - 3, H - 2, W / 7) });
+            list.add_part({ polygon({ { 1, 1 }, { W - 2, 1 }, { W - 2, H - 2 }, { 1, H - 2 } }) });
+            break;
+        case kSinglePoints:
+            for (int i = 0; i < 40; ++i)
+                add_open_contour(list, { { (i * 97) % int(W), (i * 53) % int(H) } });
+            add_open_contour(list, { { W - 1, H - 1 } });
+            add_open_contour(list, { { 0, 0 } });
+            break;
+        case kHairlines:
+            // Long lines at shallow and steep slopes, each crossing many bands.
+            add_open_contour(list, { { 0, 5 }, { W - 1, 9 } });
+            add_open_contour(list, { { 7, 0 }, { 11, H - 1 } });
+            add_open_contour(list, { { 0, H - 1 }, { W - 1, 0 } });
+            add_open_contour(list, { { W / 2, 3 }, { W / 2 + 3, H / 2 }, { W - 5, H - 4 } });
+            break;
+        }
+        const std::string what = "case " + std::to_string(&c - cases) + ", pen " + std::to_string(c.pen);
+        World target = new_world(1, int(W), int(H), c.left, c.top);
+        World output = new_world(c.depth, c.width, c.height, c.left, c.top);
+        World expectedTarget = new_world(1, int(W), int(H), c.left, c.top);
+        World expectedOutput = new_world(c.depth, c.width, c.height, c.left, c.top);
+        for (GWorldPtr w : { target.get(), expectedTarget.get() })
+            fill_bytes(w, 0xA5); // the target is cleared wherever it is read
+        for (GWorldPtr w : { output.get(), expectedOutput.get() })
+            fill_bytes(w, 0x5A);
+        CBevelMask mask;
+        mask.Make(1, c.pen, nullptr, list.handle(), target.get(), nullptr, nullptr, nullptr, output.get(), c.factor,
+            c.dither);
+        ReferenceBevelMask reference;
+        ASSERT_EQ(reference.build(c.pen, list.handle(), expectedTarget.get(), expectedOutput.get(), c.factor, c.dither),
+            noErr)
+            << what;
+        EXPECT_TRUE(bytes_of(target.get()) == bytes_of(expectedTarget.get())) << what << ": target";
+        if (c.shapes == kSinglePoints) // the disc at (0, 0) reaches over the top and left edges
+            EXPECT_TRUE(bit_at(expectedTarget.get(), 0, 0) && bit_at(target.get(), 0, 0)) << what;
+        EXPECT_TRUE(bytes_of(output.get()) == bytes_of(expectedOutput.get())) << what << ": output";
+    }
+}
+
+namespace {
+
+// A 4-bit edge mask of w × h pixels (row bytes `rowBytes`).
+struct EdgeMask {
+    int w, h, rowBytes;
+    std::vector<UInt8> bytes;
+    EdgeMask(int width, int height)
+        : w(width), h(height), rowBytes((width + 1) / 2 + 3), bytes(size_t(rowBytes) * size_t(height), 0)
+    {
+    }
+    void set(int x, int y, int level)
+    {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return;
+        UInt8& b = bytes[size_t(y * rowBytes + x / 2)];
+        b = x % 2 ? UInt8((b & 0xF0) | level) : UInt8((b & 0x0F) | (level << 4));
+    }
+    int at(int x, int y) const
+    {
+        const UInt8 b = bytes[size_t(y * rowBytes + x / 2)];
+        return x % 2 ? b & 15 : b >> 4;
+    }
+};
+
+// The edge stroke of the shape set, scaled to w × h, as the bevel makes it.
+EdgeMask stroked_shapes(int w, int h)
+{
+    OutlineList list;
+    add_shape_set(list, 4.0 * w / 192.0);
+    World target = new_world(1, 4 * w, 4 * h);
+    World edge = new_world(4, w, h);
+    CBevelMask mask;
+    mask.Make(1, 4, nullptr, list.handle(), target.get(), nullptr, nullptr, nullptr, edge.get(), 4, 0);
+    EdgeMask m(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            m.set(x, y, coverage_at(edge.get(), x, y) / 17);
+    return m;
+}
+
+// Fields of w × h (their rows padded), each 0x1234 before it is built.
+std::vector<UInt16> new_field(int w, int h, int& pitch)
+{
+    pitch = w + 5;
+    return std::vector<UInt16>(size_t(pitch) * size_t(h), 0x1234);
+}
+
+} // namespace
+
+TEST_F(BevelPassReferenceTest, HeightFieldIsTheTopLoweredByEveryEdgePixelsStamp)
+{
+    enum Edges { kShapes, kThinLines, kSinglePixels, kAtTheSides, kRandom };
+    struct Case {
+        Edges edges;
+        int w, h;             // of the edge mask
+        int fieldW, fieldH;   // of the field
+        SInt32 radius, ramp;
+    };
+    // Radii from 1 to one whose frame spans many vectors; ramps from a flat bottom to a
+    // whole slope; fields over a megabyte go in bands; edge masks narrower and wider than
+    // their field.
+    const Case cases[] = {
+        { kShapes, 768, 256, 768, 256, 6, 100 },
+        { kShapes, 768, 256, 768, 256, 1, 100 },
+        { kShapes, 768, 256, 768, 256, 2, 0 },
+        { kShapes, 1536, 512, 1536, 512, 6, 100 },
+        { kShapes, 1536, 512, 1536, 512, 9, 40 },
+        { kThinLines, 700, 400, 700, 400, 5, 100 },
+        { kThinLines, 700, 400, 700, 400, 8, 70 },
+        { kThinLines, 700, 400, 700, 400, 17, 100 },
+        { kSinglePixels, 300, 200, 300, 200, 30, 100 },
+        { kSinglePixels, 300, 200, 300, 200, 100, 60 },
+        { kAtTheSides, 61, 43, 61, 43, 6, 100 },
+        { kAtTheSides, 61, 43, 61, 43, 13, 0 },
+        { kAtTheSides, 200, 120, 150, 90, 7, 100 },
+        { kAtTheSides, 120, 80, 190, 110, 4, 100 },
+        { kRandom, 1001, 613, 1001, 613, 3, 100 },
+        { kRandom, 1001, 613, 1001, 613, 24, 50 },
+    };
+    for (const Case& c : cases) {
+        EdgeMask edge(c.w, c.h);
+        std::mt19937 rng(unsigned(c.w * 7 + c.radius));
+        switch (c.edges) {
+        case kShapes:
+            edge = stroked_shapes(c.w, c.h);
+            break;
+        case kThinLines:
+            // One-pixel lines at every level, level runs of every length, and a staircase.
+            for (int x = 0; x < c.w; ++x) {
+                edge.set(x, 10, 1 + x % 15);
+                edge.set(x, 11 + (x / 40) % 3, 15 - x % 15);
+                edge.set(x, 100 + x / 3, 1 + (x / 7) % 15);
+            }
+            for (int y = 0; y < c.h; ++y) {
+                edge.set(50, y, 1 + y % 15);
+                edge.set(51 + y % 2, y, 8);
+                edge.set(c.w - 20 - (y % 17), y, 15);
+            }
+            break;
+        case kSinglePixels:
+            for (int i = 0; i < 60; ++i)
+                edge.set(int(rng() % unsigned(c.w)), int(rng() % unsigned(c.h)), 1 + int(rng() % 15));
+            break;
+        case kAtTheSides:
+            for (int x = 0; x < c.w; ++x) {
+                edge.set(x, 0, 1 + x % 15);
+                edge.set(x, c.h - 1, 15 - x % 15);
+            }
+            for (int y = 0; y < c.h; ++y) {
+                edge.set(0, y, 15);
+                edge.set(1, y, 3);
+                edge.set(c.w - 1, y, 1 + y % 15);
+            }
+            break;
+        case kRandom:
+            for (UInt8& b : edge.bytes)
+                if (rng() % 19 == 0)
+                    b = UInt8(rng());
+            break;
+        }
+        const std::string what = "case " + std::to_string(&c - cases) + ", radius " + std::to_string(c.radius);
+        int pitch = 0;
+        std::vector<UInt16> field = new_field(c.fieldW, c.fieldH, pitch), expected = field;
+        const Rect bounds { 0, 0, SInt16(c.fieldH), SInt16(c.fieldW) };
+        BevelBrush brush;
+        InitBevelBrush(&brush, c.radius, c.ramp, nullptr, field.data(), pitch * 2, &bounds);
+        ASSERT_TRUE(LockBevelBrush(&brush)) << what;
+        BuildBevelHeightField(&brush, edge.bytes.data(), edge.rowBytes, c.h, c.w);
+        // The reference over a copy that keeps the padding of each row as it was.
+        brush.destPixels = expected.data();
+        for (int y = 0; y < c.fieldH; ++y)
+            std::fill_n(expected.begin() + std::ptrdiff_t(y) * pitch, c.fieldW, UInt16(0xFFFF));
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                if (const int level = edge.at(x, y))
+                    StampBevelBrushMin(&brush, x, y, 15 - level);
+        UnlockBevelBrush(&brush);
+        DisposeBevelBrushWorld(&brush);
+        size_t differ = 0, firstAt = 0;
+        for (size_t i = 0; i < field.size(); ++i)
+            if (field[i] != expected[i] && differ++ == 0)
+                firstAt = i;
+        EXPECT_EQ(differ, 0u) << what << ": first at (" << firstAt % size_t(pitch) << ", " << firstAt / size_t(pitch)
+                              << ")";
+    }
+}
+
+TEST_F(BevelPassReferenceTest, StampingAMaskIntoAFieldKeepsWhatIsLowerAlready)
+{
+    // Without the top set first, the stamps lower a field that is already uneven.
+    EdgeMask edge = stroked_shapes(768, 256);
+    int pitch = 0;
+    std::vector<UInt16> field = new_field(768, 256, pitch);
+    std::mt19937 rng(9);
+    for (UInt16& v : field)
+        v = UInt16(0x7000 + rng() % 0x9000);
+    std::vector<UInt16> expected = field;
+    const Rect bounds { 0, 0, 256, 768 };
+    BevelBrush brush;
+    InitBevelBrush(&brush, 6, 100, nullptr, field.data(), pitch * 2, &bounds);
+    ASSERT_TRUE(LockBevelBrush(&brush));
+    StampBevelBrushEdgeMask(&brush, edge.bytes.data(), edge.rowBytes, edge.h, edge.w);
+    brush.destPixels = expected.data();
+    for (int y = 0; y < edge.h; ++y)
+        for (int x = 0; x < edge.w; ++x)
+            if (const int level = edge.at(x, y))
+                StampBevelBrushMin(&brush, x, y, 15 - level);
+    UnlockBevelBrush(&brush);
+    DisposeBevelBrushWorld(&brush);
+    EXPECT_TRUE(field == expected);
+}

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -514,6 +515,82 @@ LV_AVX2 void scan_chunks_avx2(
         down[word] |= d;
     }
 }
+
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// 64 bytes of a row from p, the lanes outside `valid` holding `top` (and not read).
+LV_AVX512 inline __m512i load_row_bytes(const UInt8* p, UInt64 valid, UInt8 top)
+{
+    return _mm512_mask_loadu_epi8(_mm512_set1_epi8(char(top)), __mmask64(valid), p);
+}
+
+LV_AVX512 inline __m512i load_row_bytes(const UInt16* p, UInt64 valid, UInt16 top)
+{
+    return _mm512_mask_loadu_epi16(_mm512_set1_epi16(short(top)), __mmask32(valid), p);
+}
+
+// The chunks of a 64-byte step holding a difference, one bit a chunk, from the 8-byte
+// lanes of the step's differences that are not zero.
+template <typename T>
+inline UInt32 chunks_of_lanes(UInt32 lanes)
+{
+    if constexpr (sizeof(T) == 1) {
+        const UInt32 pairs = (lanes | lanes >> 1) & 0x55;
+        return (pairs & 1) | (pairs >> 1 & 2) | (pairs >> 2 & 4) | (pairs >> 3 & 8);
+    } else {
+        const UInt32 quads = lanes | lanes >> 1 | lanes >> 2 | lanes >> 3;
+        return (quads & 1) | (quads >> 3 & 2);
+    }
+}
+
+// scan_row with AVX-512, the whole row 64 bytes a step: the first step and those at the
+// row's end read only the samples of the row (masked loads), the others count as the top
+// value, so no sample is compared one at a time. A step with no difference costs one test.
+template <typename T>
+LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, UInt64* along, UInt64* down)
+{
+    constexpr SInt32 step = 64 / SInt32(sizeof(T));
+    constexpr UInt64 all = step == 64 ? ~UInt64(0) : (UInt64(1) << step) - 1;
+    // The lanes i of a step at a with from ≤ a + i < to.
+    auto lanes = [&](SInt32 a, SInt32 from, SInt32 to) {
+        const SInt32 lo = std::clamp(from - a, 0, step), hi = std::clamp(to - a, 0, step);
+        const UInt64 upTo = hi >= 64 ? ~UInt64(0) : (UInt64(1) << hi) - 1;
+        return hi > lo ? upTo & ~((UInt64(1) << lo) - 1) : UInt64(0);
+    };
+    for (SInt32 a = 0; a <= w; a += step) {
+        __m512i here, left, under;
+        if (a > 0 && a + step <= w) {
+            here = _mm512_loadu_si512(src + a);
+            left = _mm512_loadu_si512(src + a - 1);
+            under = _mm512_loadu_si512(below + a);
+        } else {
+            const UInt64 inside = lanes(a, 0, w) & all;
+            // Sample j − 1 for lane j, in the row for 1 ≤ j ≤ w; the load's address is
+            // taken as an integer, as lane 0 of the first step lies before the row.
+            const auto* before = reinterpret_cast<const T*>(reinterpret_cast<std::uintptr_t>(src + a) - sizeof(T));
+            here = load_row_bytes(src + a, inside, top);
+            left = load_row_bytes(before, lanes(a, 1, w + 1) & all, top);
+            under = load_row_bytes(below + a, inside, top);
+        }
+        const __m512i x = _mm512_xor_si512(here, left), y = _mm512_xor_si512(here, under);
+        const UInt32 alongLanes = _mm512_test_epi64_mask(x, x), downLanes = _mm512_test_epi64_mask(y, y);
+        if (!(alongLanes | downLanes))
+            continue;
+        const SInt32 c = a / kChunk;
+        // A step's chunks lie in one word of bits; chunks past the row have no bits.
+        if (const UInt64 bits = chunks_of_lanes<T>(alongLanes))
+            along[c >> 6] |= bits << (c & 63);
+        if (const UInt64 bits = chunks_of_lanes<T>(downLanes))
+            down[c >> 6] |= bits << (c & 63);
+    }
+}
+
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 // The change chunks of one row, as bits: `along` gets the chunks holding a j (0 ≤ j ≤ w)
@@ -525,6 +602,12 @@ void scan_row(const T* src, const T* below, SInt32 w, T top, std::vector<UInt64>
 {
     const SInt32 whole = w / kChunk;
     std::fill(along.begin(), along.end(), UInt64(0));
+#if defined(__x86_64__)
+    if (has_avx512()) {
+        scan_row_avx512(src, below, w, top, along.data(), down);
+        return;
+    }
+#endif
     if (whole > 1) {
 #if defined(__x86_64__)
         if (has_avx2())
@@ -547,19 +630,52 @@ void scan_row(const T* src, const T* below, SInt32 w, T top, std::vector<UInt64>
     scalar(std::max(std::min(w, kChunk), whole * kChunk), w + 1);
 }
 
-// Fills chunk samples a … min(w, a + kChunk) − 1 with v: a whole chunk as one copy of a
-// fixed size, which compiles to a couple of vector stores rather than a loop of samples.
+// Fills `count` samples with v: a stretch of a flat region is often hundreds of samples,
+// which a plain loop of 16-bit stores (the compiler's at -O2) writes one at a time.
 template <typename T>
-inline void fill_chunk(T* out, SInt32 a, SInt32 w, T v)
+LV_VECTORISED void fill_samples(T* out, SInt32 count, T v)
 {
-    if (a + kChunk <= w) {
-        T chunk[kChunk];
-        for (SInt32 i = 0; i < kChunk; ++i)
-            chunk[i] = v;
-        std::memcpy(out + a, chunk, sizeof chunk);
-        return;
+    if constexpr (sizeof(T) == 1) {
+        std::memset(out, v, size_t(count));
+    } else {
+        for (SInt32 i = 0; i < count; ++i)
+            out[i] = v;
     }
-    std::fill(out + a, out + w, v);
+}
+
+// out + s · words = the OR of rows s … s + m − 1 of `row` (null for a row of no bits), for
+// s < count: van Herk's running ORs, each block of m rows ORed once from each end, so that
+// a window costs two rows whatever m is, where ORing each window whole cost m.
+template <typename Row>
+void window_or(SInt32 count, SInt32 m, SInt32 words, Row row, UInt64* out, std::vector<UInt64>& scratch)
+{
+    const SInt32 total = count + m - 1;
+    scratch.resize(2 * size_t(total) * size_t(words));
+    UInt64* prefix = scratch.data();
+    UInt64* suffix = prefix + size_t(total) * size_t(words);
+    auto at = [words](UInt64* rows, SInt32 i) { return rows + size_t(i) * size_t(words); };
+    for (SInt32 i = 0; i < total; ++i) {
+        const UInt64* r = row(i);
+        UInt64* p = at(prefix, i);
+        const bool starts = i % m == 0;
+        for (SInt32 k = 0; k < words; ++k)
+            p[k] = (r ? r[k] : 0) | (starts ? 0 : p[k - words]);
+    }
+    for (SInt32 i = total - 1; i >= 0; --i) {
+        const UInt64* r = row(i);
+        UInt64* q = at(suffix, i);
+        const bool ends = i % m == m - 1 || i == total - 1;
+        for (SInt32 k = 0; k < words; ++k)
+            q[k] = (r ? r[k] : 0) | (ends ? 0 : q[k + words]);
+    }
+    for (SInt32 s = 0; s < count; ++s) {
+        const UInt64* q = at(suffix, s);
+        const UInt64* p = at(prefix, s + m - 1);
+        UInt64* o = out + size_t(s) * size_t(words);
+        const bool whole = s % m == 0;
+        for (SInt32 k = 0; k < words; ++k)
+            o[k] = q[k] | (whole ? 0 : p[k]);
+    }
 }
 
 // Calls f(c) for each set bit c of `count` bits.
@@ -685,14 +801,35 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         if (i > 0)
             lv::wait_for_flag(provided[size_t(i) - 1]);
 
-        // The chunks of this band's output rows.
-        for (SInt32 y = y0; y < y1; ++y) {
-            UInt64* v = needed.row(y);
-            for (SInt32 k = 0; k < n; ++k)
-                or_into(v, across.row(y - half + k), words);
-            for (SInt32 k = 0; k + 1 < n; ++k)
-                or_into(v, changes.row(y - half + k), words);
+        // The chunks of this band's output rows: for row y, the marks across of rows
+        // y − half … y − half + n − 1 and the changes down between them.
+        thread_local std::vector<UInt64> t_windows, t_rows, t_scratch;
+        const SInt32 bandRows = y1 - y0;
+        t_rows.resize(size_t(bandRows + n - 1) * size_t(words));
+        for (SInt32 i = 0; i < bandRows + n - 1; ++i) {
+            const UInt64* a = across.row(y0 - half + i);
+            const UInt64* c = changes.row(y0 - half + i);
+            for (SInt32 k = 0; k < words; ++k)
+                t_rows[size_t(i) * size_t(words) + size_t(k)] = a[k] | c[k];
         }
+        if (n > 2)
+            window_or(
+                bandRows, n - 1, words, [&](SInt32 i) -> const UInt64* { return t_rows.data() + size_t(i) * size_t(words); },
+                needed.row(y0), t_scratch);
+        else
+            std::copy_n(t_rows.begin(), size_t(bandRows) * size_t(words), needed.row(y0));
+        for (SInt32 y = y0; y < y1; ++y)
+            or_into(needed.row(y), across.row(y - half + n - 1), words);
+        // The chunks of ring row r (y0 − half + i) that some output of this band reads:
+        // those of output rows r + half − n + 1 … r + half within the band.
+        t_windows.resize(size_t(bandRows + n - 1) * size_t(words));
+        window_or(
+            bandRows + n - 1, n, words,
+            [&](SInt32 j) -> const UInt64* {
+                const SInt32 y = y0 - n + 1 + j;
+                return y >= y0 && y < y1 ? needed.row(y) : nullptr;
+            },
+            t_windows.data(), t_scratch);
 
         // One pass and both passes of the last value asked for, kept: each is a 64-bit
         // division, and a flat chunk nearly always holds the value of the chunk before.
@@ -724,10 +861,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         if (t_acc.size() < size_t(w))
             t_acc.resize(size_t(w));
         SInt32* acc = t_acc.data();
-        if (t_bits.size() < 3 * size_t(words))
-            t_bits.resize(3 * size_t(words));
-        UInt64* used = t_bits.data();
-        UInt64* convolved = used + words;
+        if (t_bits.size() < 2 * size_t(words))
+            t_bits.resize(2 * size_t(words));
+        UInt64* convolved = t_bits.data();
         UInt64* copied = convolved + words;
         // Ring entry of row r: row r − (y0 − half) modulo n.
         auto ring_row = [&](SInt32 r) { return ring.data() + size_t((r - (y0 - half)) % n) * size_t(w); };
@@ -744,12 +880,10 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         // Ring entry of row r over the chunks the outputs of this band reading it need:
         // the chunks whose blur across is the sample copied, the others convolved.
         auto blur_across = [&](SInt32 r) {
-            std::fill_n(used, words, UInt64(0));
-            for (SInt32 y = std::max(y0, r + half - n + 1); y <= std::min(y1 - 1, r + half); ++y)
-                or_into(used, needed.row(y), words);
+            const UInt64* used = t_windows.data() + size_t(r - (y0 - half)) * size_t(words);
             T* out = ring_row(r);
             if (r < 0 || r >= h) {
-                for_each_run(used, chunks, w, [&](SInt32 a, SInt32 e) { std::fill(out + a, out + e, top); });
+                for_each_run(used, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, top); });
                 return;
             }
             const T* src = source_row(r);
@@ -760,27 +894,40 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 copied[k] = used[k] & ~m;
             }
             // A chunk whose blur across is not marked holds one value, which each window
-            // over it holds too (a change inside it marks it).
+            // over it holds too (a change inside it marks it). The windows of neighbouring
+            // such chunks overlap, so a whole run of them holds one value: one fill a run.
             if (identity)
                 for_each_run(copied, chunks, w,
                     [&](SInt32 a, SInt32 e) { std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T)); });
             else
-                for_each_bit(copied, chunks, [&](SInt32 c) {
-                    const SInt32 a = c * kChunk;
-                    fill_chunk(out, a, w, one_pass_of(src[a]));
-                });
-            for_each_run(convolved, chunks, w, [&](SInt32 a, SInt32 e) {
-                // Output x reads samples x − half … x − half + n − 1.
-                const T* window = src + a - half;
-                if (a - half < 0 || e - half + n - 1 > w) {
-                    line.resize(size_t(e - a + n - 1));
-                    for (SInt32 k = 0; k < e - a + n - 1; ++k) {
-                        const SInt32 sx = a - half + k;
-                        line[size_t(k)] = sx >= 0 && sx < w ? src[sx] : top;
-                    }
-                    window = line.data();
+                for_each_run(copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, one_pass_of(src[a])); });
+            // Output x reads samples x − half … x − half + n − 1: those from half up to
+            // w − n + half read the row alone, the others the row with the top value
+            // beyond its ends, from a line of their own (a few samples at each end).
+            auto padded = [&](SInt32 a, SInt32 e) {
+                line.resize(size_t(e - a + n - 1));
+                for (SInt32 k = 0; k < e - a + n - 1; ++k) {
+                    const SInt32 sx = a - half + k;
+                    line[size_t(k)] = sx >= 0 && sx < w ? src[sx] : top;
                 }
+                const T* window = line.data();
                 convolution(acc + a, out + a, e - a, [window](SInt32 k) { return window + k; });
+            };
+            const SInt32 inFrom = half, inTo = w - n + half + 1;
+            for_each_run(convolved, chunks, w, [&](SInt32 a, SInt32 e) {
+                if (inTo <= inFrom) {
+                    padded(a, e);
+                    return;
+                }
+                const SInt32 m0 = std::clamp(inFrom, a, e), m1 = std::clamp(inTo, m0, e);
+                if (a < m0)
+                    padded(a, m0);
+                if (m0 < m1) {
+                    const T* window = src + m0 - half;
+                    convolution(acc + m0, out + m0, m1 - m0, [window](SInt32 k) { return window + k; });
+                }
+                if (m1 < e)
+                    padded(m1, e);
             });
         };
 
@@ -801,14 +948,14 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 continue;
             // The other chunks, whose every window holds their one value v (still in the
             // row: nothing has written it): both passes' blur of v where that is not v.
-            for (SInt32 c = 0; c < chunks; ++c) {
-                if (marked[c >> 6] >> (c & 63) & 1)
-                    continue;
-                const SInt32 a = c * kChunk;
+            // Windows of neighbouring chunks overlap, so a run of them holds one value.
+            for (SInt32 k = 0; k < words; ++k)
+                copied[k] = ~marked[k];
+            for_each_run(copied, chunks, w, [&](SInt32 a, SInt32 e) {
                 const T v = out[a], blurred = both_passes_of(v);
                 if (blurred != v)
-                    fill_chunk(out, a, w, blurred);
-            }
+                    fill_samples(out + a, e - a, blurred);
+            });
         }
     });
 }

@@ -209,6 +209,27 @@ LV_AVX512 inline __m512i load_lanes16(const UInt16* p)
     return _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
 }
 
+// The first lanes of `lanes` alone, the others zero and their samples not read.
+LV_AVX512 inline __m512i load_lanes16(const UInt8* p, __mmask16 lanes)
+{
+    return _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(lanes, p));
+}
+
+LV_AVX512 inline __m512i load_lanes16(const UInt16* p, __mmask16 lanes)
+{
+    return _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, p));
+}
+
+LV_AVX512 inline void store_lanes16(UInt8* out, __m512i q, __mmask16 lanes)
+{
+    _mm512_mask_cvtepi32_storeu_epi8(out, lanes, q);
+}
+
+LV_AVX512 inline void store_lanes16(UInt16* out, __m512i q, __mmask16 lanes)
+{
+    _mm512_mask_cvtepi32_storeu_epi16(out, lanes, q);
+}
+
 // The low 8 or 16 bits of each quotient (the quotients fit them), as T(q) takes them.
 LV_AVX512 inline void store_lanes16(UInt8* out, __m512i q)
 {
@@ -256,8 +277,19 @@ LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, S
         else
             _mm512_storeu_si512(acc + x, sum);
     }
-    if (x < count)
-        sweep_terms<first, last, terms, T>(acc, out, t, x, count, k);
+    // The last samples of a run that is no multiple of 16 (the ends of rows, the stretches
+    // at a row's ends that read beyond it) in one masked step rather than one by one.
+    if (x < count) {
+        const __mmask16 lanes = __mmask16((1u << (count - x)) - 1);
+        __m512i sum = first ? _mm512_setzero_si512() : _mm512_maskz_loadu_epi32(lanes, acc + x);
+        for (int i = 0; i < terms; ++i)
+            sum = _mm512_add_epi32(sum,
+                _mm512_mullo_epi32(tap[i], _mm512_add_epi32(load_lanes16(a[i] + x, lanes), load_lanes16(b[i] + x, lanes))));
+        if constexpr (last)
+            store_lanes16(out + x, round_lanes16(sum, k), lanes);
+        else
+            _mm512_mask_storeu_epi32(acc + x, lanes, sum);
+    }
 }
 
 #if !defined(__clang__)
@@ -794,42 +826,62 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 scan(r, along);
             provided[size_t(i)].store(true, std::memory_order_release);
         }
-        for (SInt32 r = std::max(upperFrom, y0 - 1); r < lowerFrom; ++r) {
-            lv::spin_busy_cursor();
-            scan(r, along);
-        }
         if (i > 0)
             lv::wait_for_flag(provided[size_t(i) - 1]);
 
-        // The chunks of this band's output rows: for row y, the marks across of rows
-        // y − half … y − half + n − 1 and the changes down between them.
+        // The band is swept a few dozen rows a step, each step's rows scanned, marked and
+        // blurred while they are still in the cache. Rows are scanned ahead of the rows
+        // written (a row and the one below it before either is written), the chunks of
+        // output rows once the rows they read are scanned, and the chunks of ring rows
+        // once the output rows reading them are marked.
+        SInt32 scanned = std::max(upperFrom, y0 - 1);
+        auto scan_to = [&](SInt32 end) {
+            for (end = std::min(end, lowerFrom); scanned < end; ++scanned)
+                scan(scanned, along);
+        };
         thread_local std::vector<UInt64> t_windows, t_rows, t_scratch;
-        const SInt32 bandRows = y1 - y0;
-        t_rows.resize(size_t(bandRows + n - 1) * size_t(words));
-        for (SInt32 i = 0; i < bandRows + n - 1; ++i) {
-            const UInt64* a = across.row(y0 - half + i);
-            const UInt64* c = changes.row(y0 - half + i);
-            for (SInt32 k = 0; k < words; ++k)
-                t_rows[size_t(i) * size_t(words) + size_t(k)] = a[k] | c[k];
-        }
-        if (n > 2)
+        // The chunks of output rows up to end − 1: for row y, the marks across of rows
+        // y − half … y − half + n − 1 and the changes down between them.
+        SInt32 neededTo = y0;
+        auto need_to = [&](SInt32 end) {
+            end = std::min(end, y1);
+            if (end <= neededTo)
+                return;
+            const SInt32 count = end - neededTo;
+            scan_to(end - half + n - 1);
+            t_rows.resize(size_t(count + n - 1) * size_t(words));
+            for (SInt32 j = 0; j < count + n - 1; ++j) {
+                const UInt64* a = across.row(neededTo - half + j);
+                const UInt64* c = changes.row(neededTo - half + j);
+                for (SInt32 k = 0; k < words; ++k)
+                    t_rows[size_t(j) * size_t(words) + size_t(k)] = a[k] | c[k];
+            }
+            if (n > 2)
+                window_or(
+                    count, n - 1, words,
+                    [&](SInt32 j) -> const UInt64* { return t_rows.data() + size_t(j) * size_t(words); },
+                    needed.row(neededTo), t_scratch);
+            else
+                std::copy_n(t_rows.begin(), size_t(count) * size_t(words), needed.row(neededTo));
+            for (SInt32 y = neededTo; y < end; ++y)
+                or_into(needed.row(y), across.row(y - half + n - 1), words);
+            neededTo = end;
+        };
+        // The chunks of ring rows from … end − 1 that some output of this band reads: those
+        // of output rows r + half − n + 1 … r + half within the band.
+        SInt32 usedFrom = y0 - half;
+        auto use_rows = [&](SInt32 from, SInt32 end) {
+            need_to(end + half);
+            usedFrom = from;
+            t_windows.resize(size_t(end - from) * size_t(words));
             window_or(
-                bandRows, n - 1, words, [&](SInt32 i) -> const UInt64* { return t_rows.data() + size_t(i) * size_t(words); },
-                needed.row(y0), t_scratch);
-        else
-            std::copy_n(t_rows.begin(), size_t(bandRows) * size_t(words), needed.row(y0));
-        for (SInt32 y = y0; y < y1; ++y)
-            or_into(needed.row(y), across.row(y - half + n - 1), words);
-        // The chunks of ring row r (y0 − half + i) that some output of this band reads:
-        // those of output rows r + half − n + 1 … r + half within the band.
-        t_windows.resize(size_t(bandRows + n - 1) * size_t(words));
-        window_or(
-            bandRows + n - 1, n, words,
-            [&](SInt32 j) -> const UInt64* {
-                const SInt32 y = y0 - n + 1 + j;
-                return y >= y0 && y < y1 ? needed.row(y) : nullptr;
-            },
-            t_windows.data(), t_scratch);
+                end - from, n, words,
+                [&](SInt32 j) -> const UInt64* {
+                    const SInt32 y = from + half - n + 1 + j;
+                    return y >= y0 && y < y1 ? needed.row(y) : nullptr;
+                },
+                t_windows.data(), t_scratch);
+        };
 
         // One pass and both passes of the last value asked for, kept: each is a 64-bit
         // division, and a flat chunk nearly always holds the value of the chunk before.
@@ -880,7 +932,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         // Ring entry of row r over the chunks the outputs of this band reading it need:
         // the chunks whose blur across is the sample copied, the others convolved.
         auto blur_across = [&](SInt32 r) {
-            const UInt64* used = t_windows.data() + size_t(r - (y0 - half)) * size_t(words);
+            const UInt64* used = t_windows.data() + size_t(r - usedFrom) * size_t(words);
             T* out = ring_row(r);
             if (r < 0 || r >= h) {
                 for_each_run(used, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, top); });
@@ -931,11 +983,20 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             });
         };
 
-        for (SInt32 r = y0 - half; r < y0 + n - half - 1; ++r)
-            blur_across(r);
+        constexpr SInt32 kStepRows = 32;
         std::vector<const T*> rowsDown(static_cast<size_t>(n));
         for (SInt32 y = y0; y < y1; ++y) {
-            lv::spin_busy_cursor();
+            if ((y - y0) % kStepRows == 0) {
+                // The ring rows outputs y … y + kStepRows − 1 add, after the n − 1 that the
+                // band's first output reads beside its own.
+                lv::spin_busy_cursor();
+                const SInt32 end = std::min(y1, y + kStepRows) - half + n - 1;
+                const SInt32 from = y == y0 ? y0 - half : y - half + n - 1;
+                use_rows(from, end);
+                if (y == y0)
+                    for (SInt32 r = y0 - half; r < y0 + n - half - 1; ++r)
+                        blur_across(r);
+            }
             blur_across(y - half + n - 1);
             for (SInt32 k = 0; k < n; ++k)
                 rowsDown[size_t(k)] = ring_row(y - half + k);

@@ -82,12 +82,12 @@ struct Rounding {
     }
 };
 
-// Up to four terms of the kernel for one sweep, each tap · (a + b).
+// Up to eight terms of the kernel for one sweep, each tap · (a + b).
 template <typename T>
 struct SweepTerms {
-    const T* a[4];
-    const T* b[4];
-    SInt32 tap[4];
+    const T* a[8];
+    const T* b[8];
+    SInt32 tap[8];
 };
 
 // One sweep of the accumulator row over `terms` terms of the kernel, from sample `from`:
@@ -169,7 +169,7 @@ LV_AVX2 void sweep_terms_avx2(SInt32* acc, T* out, const SweepTerms<T>& t, SInt3
     SInt32 x = 0;
     for (; x + 8 <= count; x += 8) {
         __m256i sum = first ? _mm256_setzero_si256() : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + x));
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int i = 0; i < terms; ++i)
             sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(tap[i], _mm256_add_epi32(load_lanes(a[i] + x), load_lanes(b[i] + x))));
         if constexpr (last)
@@ -268,7 +268,7 @@ LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, S
     SInt32 x = 0;
     for (; x + 16 <= count; x += 16) {
         __m512i sum = first ? _mm512_setzero_si512() : _mm512_loadu_si512(acc + x);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int i = 0; i < terms; ++i)
             sum = _mm512_add_epi32(
                 sum, _mm512_mullo_epi32(tap[i], _mm512_add_epi32(load_lanes16(a[i] + x), load_lanes16(b[i] + x))));
@@ -340,15 +340,17 @@ struct Convolution {
     {
     }
 
-    // out[x] = the rounded Σ taps[k] · source(k)[x] for x < count (count ≤ the width), four
-    // terms a sweep (two when no more than two are left), the accumulator row holding the
-    // partial sums between sweeps. The sums are the same integers in any order of the terms.
+    // out[x] = the rounded Σ taps[k] · source(k)[x] for x < count (count ≤ the width), eight
+    // terms a sweep while more than four are left (a length-16 kernel in one sweep, its sums
+    // never stored between sweeps), else four, or two when no more than two are left, the
+    // accumulator row holding the partial sums between sweeps. The sums are the same
+    // integers in any order of the terms.
     template <typename Source>
     void operator()(SInt32* acc, T* out, SInt32 count, Source source) const
     {
         const SInt32 n = SInt32(kernel.taps.size());
         for (SInt32 i = 0; i < terms;) {
-            const int group = terms - i > 2 ? 4 : 2;
+            const int group = terms - i > 4 ? 8 : terms - i > 2 ? 4 : 2;
             SweepTerms<T> t;
             for (int g = 0; g < group; ++g, ++i) {
                 if (i >= terms) {
@@ -361,7 +363,10 @@ struct Convolution {
                 t.b[g] = symmetric && i < n - 1 - i ? source(n - 1 - i) : zeros.data();
             }
             const bool first = i == group, last = i >= terms;
-            if (group == 4)
+            if (group == 8)
+                (first ? (last ? sweep<true, true, 8, T> : sweep<true, false, 8, T>)
+                       : (last ? sweep<false, true, 8, T> : sweep<false, false, 8, T>))(acc, out, t, count, rounding);
+            else if (group == 4)
                 (first ? (last ? sweep<true, true, 4, T> : sweep<true, false, 4, T>)
                        : (last ? sweep<false, true, 4, T> : sweep<false, false, 4, T>))(acc, out, t, count, rounding);
             else
@@ -593,6 +598,19 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, UI
         return hi > lo ? upTo & ~((UInt64(1) << lo) - 1) : UInt64(0);
     };
     for (SInt32 a = 0; a <= w; a += step) {
+        // Two steps inside the row that change nowhere, passed on one test: (here ^ left) |
+        // (here ^ under) is one ternary-logic instruction (0x7E: a ^ b | a ^ c).
+        while (a > 0 && a + 2 * step <= w) {
+            const __m512i x0 = _mm512_ternarylogic_epi64(
+                _mm512_loadu_si512(src + a), _mm512_loadu_si512(src + a - 1), _mm512_loadu_si512(below + a), 0x7E);
+            const __m512i x1 = _mm512_ternarylogic_epi64(_mm512_loadu_si512(src + a + step),
+                _mm512_loadu_si512(src + a + step - 1), _mm512_loadu_si512(below + a + step), 0x7E);
+            if (_mm512_test_epi64_mask(x0, x0) | _mm512_test_epi64_mask(x1, x1))
+                break;
+            a += 2 * step;
+        }
+        if (a > w)
+            break;
         __m512i here, left, under;
         if (a > 0 && a + step <= w) {
             here = _mm512_loadu_si512(src + a);

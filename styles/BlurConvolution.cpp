@@ -740,6 +740,79 @@ void for_each_bit(const UInt64* bits, SInt32 count, F f)
         }
 }
 
+// The chunks of output rows from … end − 1 that are convolved: for row y, the marks across
+// of rows y − half … y − half + n − 1 and the changes down between them.
+void mark_needed_rows(ChunkRows& across, ChunkRows& changes, ChunkRows& needed, SInt32 from, SInt32 end, SInt32 n,
+    std::vector<UInt64>& rows, std::vector<UInt64>& scratch)
+{
+    const SInt32 half = n / 2, words = needed.words(), count = end - from;
+    rows.resize(size_t(count + n - 1) * size_t(words));
+    for (SInt32 j = 0; j < count + n - 1; ++j) {
+        const UInt64* a = across.row(from - half + j);
+        const UInt64* c = changes.row(from - half + j);
+        for (SInt32 k = 0; k < words; ++k)
+            rows[size_t(j) * size_t(words) + size_t(k)] = a[k] | c[k];
+    }
+    if (n > 2)
+        window_or(
+            count, n - 1, words, [&](SInt32 j) -> const UInt64* { return rows.data() + size_t(j) * size_t(words); },
+            needed.row(from), scratch);
+    else
+        std::copy_n(rows.begin(), size_t(count) * size_t(words), needed.row(from));
+    for (SInt32 y = from; y < end; ++y)
+        or_into(needed.row(y), across.row(y - half + n - 1), words);
+}
+
+// Into `used`, the chunks of ring rows from … end − 1 that some output of the band of rows
+// y0 … y1 − 1 reads: those of output rows r + half − n + 1 … r + half within the band.
+void mark_used_rows(ChunkRows& needed, SInt32 from, SInt32 end, SInt32 n, SInt32 y0, SInt32 y1,
+    std::vector<UInt64>& used, std::vector<UInt64>& scratch)
+{
+    const SInt32 half = n / 2, words = needed.words();
+    used.resize(size_t(end - from) * size_t(words));
+    window_or(
+        end - from, n, words,
+        [&](SInt32 j) -> const UInt64* {
+            const SInt32 y = from + half - n + 1 + j;
+            return y >= y0 && y < y1 ? needed.row(y) : nullptr;
+        },
+        used.data(), scratch);
+}
+
+// The blur across of samples a … e − 1 of a row of width w. Output x reads samples
+// x − half … x − half + n − 1: those from half up to w − n + half read the row alone, the
+// others the row with the top value beyond its ends, from a line of their own (a few
+// samples at each end).
+template <typename T>
+void convolve_across(const Convolution<T>& convolution, SInt32* acc, T* out, const T* src, SInt32 w, T top,
+    std::vector<T>& line, SInt32 a, SInt32 e)
+{
+    const SInt32 n = SInt32(convolution.kernel.taps.size()), half = n / 2;
+    auto padded = [&](SInt32 from, SInt32 to) {
+        line.resize(size_t(to - from + n - 1));
+        for (SInt32 k = 0; k < to - from + n - 1; ++k) {
+            const SInt32 sx = from - half + k;
+            line[size_t(k)] = sx >= 0 && sx < w ? src[sx] : top;
+        }
+        const T* window = line.data();
+        convolution(acc + from, out + from, to - from, [window](SInt32 k) { return window + k; });
+    };
+    const SInt32 inFrom = half, inTo = w - n + half + 1;
+    if (inTo <= inFrom) {
+        padded(a, e);
+        return;
+    }
+    const SInt32 m0 = std::clamp(inFrom, a, e), m1 = std::clamp(inTo, m0, e);
+    if (a < m0)
+        padded(a, m0);
+    if (m0 < m1) {
+        const T* window = src + m0 - half;
+        convolution(acc + m0, out + m0, m1 - m0, [window](SInt32 k) { return window + k; });
+    }
+    if (m1 < e)
+        padded(m1, e);
+}
+
 // Both passes in one sweep down the image, in place. Row r's blur across goes into a
 // ring of the last n such rows, over the chunks some output still to come will read;
 // output row y then takes its blur down from the ring over the chunks that need it.
@@ -858,47 +931,22 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 scan(scanned, along);
         };
         thread_local std::vector<UInt64> t_windows, t_rows, t_scratch;
-        // The chunks of output rows up to end − 1: for row y, the marks across of rows
-        // y − half … y − half + n − 1 and the changes down between them.
+        // The chunks of output rows up to end − 1 that are convolved.
         SInt32 neededTo = y0;
         auto need_to = [&](SInt32 end) {
             end = std::min(end, y1);
             if (end <= neededTo)
                 return;
-            const SInt32 count = end - neededTo;
             scan_to(end - half + n - 1);
-            t_rows.resize(size_t(count + n - 1) * size_t(words));
-            for (SInt32 j = 0; j < count + n - 1; ++j) {
-                const UInt64* a = across.row(neededTo - half + j);
-                const UInt64* c = changes.row(neededTo - half + j);
-                for (SInt32 k = 0; k < words; ++k)
-                    t_rows[size_t(j) * size_t(words) + size_t(k)] = a[k] | c[k];
-            }
-            if (n > 2)
-                window_or(
-                    count, n - 1, words,
-                    [&](SInt32 j) -> const UInt64* { return t_rows.data() + size_t(j) * size_t(words); },
-                    needed.row(neededTo), t_scratch);
-            else
-                std::copy_n(t_rows.begin(), size_t(count) * size_t(words), needed.row(neededTo));
-            for (SInt32 y = neededTo; y < end; ++y)
-                or_into(needed.row(y), across.row(y - half + n - 1), words);
+            mark_needed_rows(across, changes, needed, neededTo, end, n, t_rows, t_scratch);
             neededTo = end;
         };
-        // The chunks of ring rows from … end − 1 that some output of this band reads: those
-        // of output rows r + half − n + 1 … r + half within the band.
+        // The chunks of ring rows from … end − 1 that some output of this band reads.
         SInt32 usedFrom = y0 - half;
         auto use_rows = [&](SInt32 from, SInt32 end) {
             need_to(end + half);
             usedFrom = from;
-            t_windows.resize(size_t(end - from) * size_t(words));
-            window_or(
-                end - from, n, words,
-                [&](SInt32 j) -> const UInt64* {
-                    const SInt32 y = from + half - n + 1 + j;
-                    return y >= y0 && y < y1 ? needed.row(y) : nullptr;
-                },
-                t_windows.data(), t_scratch);
+            mark_used_rows(needed, from, end, n, y0, y1, t_windows, t_scratch);
         };
 
         // One pass and both passes of the last value asked for, kept: each is a 64-bit
@@ -970,35 +1018,10 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 for_each_run(copied, chunks, w,
                     [&](SInt32 a, SInt32 e) { std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T)); });
             else
-                for_each_run(copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, one_pass_of(src[a])); });
-            // Output x reads samples x − half … x − half + n − 1: those from half up to
-            // w − n + half read the row alone, the others the row with the top value
-            // beyond its ends, from a line of their own (a few samples at each end).
-            auto padded = [&](SInt32 a, SInt32 e) {
-                line.resize(size_t(e - a + n - 1));
-                for (SInt32 k = 0; k < e - a + n - 1; ++k) {
-                    const SInt32 sx = a - half + k;
-                    line[size_t(k)] = sx >= 0 && sx < w ? src[sx] : top;
-                }
-                const T* window = line.data();
-                convolution(acc + a, out + a, e - a, [window](SInt32 k) { return window + k; });
-            };
-            const SInt32 inFrom = half, inTo = w - n + half + 1;
-            for_each_run(convolved, chunks, w, [&](SInt32 a, SInt32 e) {
-                if (inTo <= inFrom) {
-                    padded(a, e);
-                    return;
-                }
-                const SInt32 m0 = std::clamp(inFrom, a, e), m1 = std::clamp(inTo, m0, e);
-                if (a < m0)
-                    padded(a, m0);
-                if (m0 < m1) {
-                    const T* window = src + m0 - half;
-                    convolution(acc + m0, out + m0, m1 - m0, [window](SInt32 k) { return window + k; });
-                }
-                if (m1 < e)
-                    padded(m1, e);
-            });
+                for_each_run(
+                    copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, one_pass_of(src[a])); });
+            for_each_run(convolved, chunks, w,
+                [&](SInt32 a, SInt32 e) { convolve_across(convolution, acc, out, src, w, top, line, a, e); });
         };
 
         constexpr SInt32 kStepRows = 32;

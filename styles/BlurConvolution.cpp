@@ -282,9 +282,10 @@ LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, S
     if (x < count) {
         const __mmask16 lanes = __mmask16((1u << (count - x)) - 1);
         __m512i sum = first ? _mm512_setzero_si512() : _mm512_maskz_loadu_epi32(lanes, acc + x);
-        for (int i = 0; i < terms; ++i)
-            sum = _mm512_add_epi32(sum,
-                _mm512_mullo_epi32(tap[i], _mm512_add_epi32(load_lanes16(a[i] + x, lanes), load_lanes16(b[i] + x, lanes))));
+        for (int i = 0; i < terms; ++i) {
+            const __m512i pair = _mm512_add_epi32(load_lanes16(a[i] + x, lanes), load_lanes16(b[i] + x, lanes));
+            sum = _mm512_add_epi32(sum, _mm512_mullo_epi32(tap[i], pair));
+        }
         if constexpr (last)
             store_lanes16(out + x, round_lanes16(sum, k), lanes);
         else

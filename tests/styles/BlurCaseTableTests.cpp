@@ -10,8 +10,8 @@
 #include "foundation/ParallelBands.h"
 #include "styles/BlurConvolution.h"
 
-#include <gtest/gtest.h>
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
 
@@ -72,8 +72,11 @@ std::vector<long> content(Content kind, int w, int h, long top, unsigned seed)
     }
     const struct {
         double cx, cy, r;
-    } discs[] = { { 0, 0, 9 }, { double(w), double(h) / 2, 12 }, { double(w) / 3, double(h) / 2, double(std::min(w, h)) / 4 },
-        { double(w) - 3, double(h) - 2, 5 }, { double(w) / 2, 0, 7 } };
+    } discs[] = { { 0, 0, 9 },
+                  { double(w), double(h) / 2, 12 },
+                  { double(w) / 3, double(h) / 2, double(std::min(w, h)) / 4 },
+                  { double(w) - 3, double(h) - 2, 5 },
+                  { double(w) / 2, 0, 7 } };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
             for (const auto& d : discs) {
@@ -122,7 +125,7 @@ long differences(GWorldPtr world, const std::vector<long>& expected, int w, int 
 // Blurs `input` in a world of that depth (its bounds at `origin`) and counts the samples
 // that differ from `expected`.
 long blur_differences(short depth, int w, int h, int length, int kind, const std::vector<long>& input,
-    const std::vector<long>& expected, std::string& first, int origin = 0)
+                      const std::vector<long>& expected, std::string& first, int origin = 0)
 {
     World world = new_world(depth, w, h, origin, origin);
     if (depth == 8) {
@@ -155,8 +158,8 @@ TEST(BlurCaseTable, EveryPlaneSizeKernelAndContentMatchesThePlainConvolution)
     };
     // 8-bit rows step 64 samples at a time and 16-bit rows 32; sweeps take 16 samples; a
     // band is swept 32 rows at a time.
-    const Size sizes[] = { { 1, 1 }, { 5, 3 }, { 15, 40 }, { 31, 33 }, { 33, 31 }, { 63, 32 }, { 64, 65 },
-        { 65, 64 }, { 129, 70 }, { 200, 9 } };
+    const Size sizes[] = { { 1, 1 },   { 5, 3 },   { 15, 40 }, { 31, 33 },  { 33, 31 },
+                           { 63, 32 }, { 64, 65 }, { 65, 64 }, { 129, 70 }, { 200, 9 } };
     const int lengths[] = { 2, 3, 8, 17, 64 };
     for (const short depth : { 8, 16 })
         for (const Content kind : { Content::Random, Content::Shapes, Content::Plateaus })
@@ -168,7 +171,8 @@ TEST(BlurCaseTable, EveryPlaneSizeKernelAndContentMatchesThePlainConvolution)
                     const std::vector<long> expected = plain_blur(depth, s.w, s.h, length, blur, input);
                     std::string first;
                     EXPECT_EQ(
-                        blur_differences(depth, s.w, s.h, length, blur, input, expected, first, length == 8 ? -7 : 0), 0)
+                        blur_differences(depth, s.w, s.h, length, blur, input, expected, first, length == 8 ? -7 : 0),
+                        0)
                         << "depth " << depth << ", content " << int(kind) << ", " << s.w << " x " << s.h << ", length "
                         << length << ", first at " << first;
                 }
@@ -183,8 +187,10 @@ TEST(BlurCaseTable, APlaneSweptInBandsOnTheWorkersMatchesTheSerialSweepAndTheCon
         int w, h, length;
         Content kind;
     };
-    const Case cases[] = { { 8, 1201, 900, 8, Content::Shapes }, { 8, 1100, 960, 12, Content::Plateaus },
-        { 16, 1001, 530, 16, Content::Shapes }, { 16, 730, 720, 3, Content::Random } };
+    const Case cases[] = { { 8, 1201, 900, 8, Content::Shapes },
+                           { 8, 1100, 960, 12, Content::Plateaus },
+                           { 16, 1001, 530, 16, Content::Shapes },
+                           { 16, 730, 720, 3, Content::Random } };
     for (const Case& c : cases) {
         const std::vector<long> input = content(c.kind, c.w, c.h, c.depth == 8 ? 255 : 65535, unsigned(c.length));
         const std::vector<long> expected = plain_blur(c.depth, c.w, c.h, c.length, kBlurGaussian, input);

@@ -82,6 +82,13 @@ struct Rounding {
     }
 };
 
+// Runs of samples a sweep covers, as (first, end) pairs: the runs of a row that are
+// convolved are swept in one call, the taps set up once for them all.
+struct Runs {
+    const SInt32* bounds;
+    int count;
+};
+
 // Up to eight terms of the kernel for one sweep, each tap · (a + b).
 template <typename T>
 struct SweepTerms {
@@ -255,7 +262,7 @@ LV_AVX512 inline __m512i round_lanes16(__m512i sum, const Rounding& k)
 }
 
 template <bool first, bool last, int terms, typename T>
-LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, SInt32 count, Rounding k)
+LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, Runs runs, Rounding k)
 {
     const T* a[terms];
     const T* b[terms];
@@ -265,7 +272,9 @@ LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, S
         b[i] = t.b[i];
         tap[i] = _mm512_set1_epi32(t.tap[i]);
     }
-    SInt32 x = 0;
+    for (int run = 0; run < runs.count; ++run) {
+    const SInt32 count = runs.bounds[2 * run + 1];
+    SInt32 x = runs.bounds[2 * run];
     for (; x + 16 <= count; x += 16) {
         __m512i sum = first ? _mm512_setzero_si512() : _mm512_loadu_si512(acc + x);
 #pragma GCC unroll 8
@@ -291,6 +300,7 @@ LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, S
         else
             _mm512_mask_storeu_epi32(acc + x, lanes, sum);
     }
+    }
 }
 
 #if !defined(__clang__)
@@ -306,19 +316,29 @@ bool has_avx512()
 #endif
 
 template <bool first, bool last, int terms, typename T>
-void sweep(SInt32* acc, T* out, const SweepTerms<T>& t, SInt32 count, const Rounding& k)
+void sweep(SInt32* acc, T* out, const SweepTerms<T>& t, Runs runs, const Rounding& k)
 {
 #if defined(__x86_64__)
     if (has_avx512()) {
-        sweep_terms_avx512<first, last, terms, T>(acc, out, t, count, k);
-        return;
-    }
-    if (has_avx2()) {
-        sweep_terms_avx2<first, last, terms, T>(acc, out, t, count, k);
+        sweep_terms_avx512<first, last, terms, T>(acc, out, t, runs, k);
         return;
     }
 #endif
-    sweep_terms<first, last, terms, T>(acc, out, t, 0, count, k);
+    for (int run = 0; run < runs.count; ++run) {
+        const SInt32 from = runs.bounds[2 * run], count = runs.bounds[2 * run + 1] - from;
+        SweepTerms<T> at = t;
+        for (int i = 0; i < terms; ++i) {
+            at.a[i] += from;
+            at.b[i] += from;
+        }
+#if defined(__x86_64__)
+        if (has_avx2()) {
+            sweep_terms_avx2<first, last, terms, T>(acc + from, out + from, at, count, k);
+            continue;
+        }
+#endif
+        sweep_terms<first, last, terms, T>(acc + from, out + from, at, 0, count, k);
+    }
 }
 
 // The kernel as terms of the sweeps: a symmetric kernel (every kind the blur makes) as
@@ -349,6 +369,14 @@ struct Convolution {
     template <typename Source>
     void operator()(SInt32* acc, T* out, SInt32 count, Source source) const
     {
+        const SInt32 whole[2] = { 0, count };
+        (*this)(acc, out, Runs { whole, 1 }, source);
+    }
+
+    // The same over runs of samples, source(k)[x] for x in each run.
+    template <typename Source>
+    void operator()(SInt32* acc, T* out, Runs runs, Source source) const
+    {
         const SInt32 n = SInt32(kernel.taps.size());
         for (SInt32 i = 0; i < terms;) {
             const int group = terms - i > 4 ? 8 : terms - i > 2 ? 4 : 2;
@@ -366,13 +394,13 @@ struct Convolution {
             const bool first = i == group, last = i >= terms;
             if (group == 8)
                 (first ? (last ? sweep<true, true, 8, T> : sweep<true, false, 8, T>)
-                       : (last ? sweep<false, true, 8, T> : sweep<false, false, 8, T>))(acc, out, t, count, rounding);
+                       : (last ? sweep<false, true, 8, T> : sweep<false, false, 8, T>))(acc, out, t, runs, rounding);
             else if (group == 4)
                 (first ? (last ? sweep<true, true, 4, T> : sweep<true, false, 4, T>)
-                       : (last ? sweep<false, true, 4, T> : sweep<false, false, 4, T>))(acc, out, t, count, rounding);
+                       : (last ? sweep<false, true, 4, T> : sweep<false, false, 4, T>))(acc, out, t, runs, rounding);
             else
                 (first ? (last ? sweep<true, true, 2, T> : sweep<true, false, 2, T>)
-                       : (last ? sweep<false, true, 2, T> : sweep<false, false, 2, T>))(acc, out, t, count, rounding);
+                       : (last ? sweep<false, true, 2, T> : sweep<false, false, 2, T>))(acc, out, t, runs, rounding);
         }
     }
 };
@@ -973,6 +1001,8 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         thread_local std::vector<T> t_ring, t_line;
         thread_local std::vector<SInt32> t_acc;
         thread_local std::vector<UInt64> t_bits;
+        thread_local std::vector<SInt32> t_runs;
+        std::vector<SInt32>& runs = t_runs;
         std::vector<T>& ring = t_ring;
         std::vector<T>& line = t_line;
         if (ring.size() < size_t(n) * size_t(w))
@@ -1044,9 +1074,13 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 rowsDown[size_t(k)] = ring_row(y - half + k);
             T* out = p.row(y);
             const UInt64* marked = needed.row(y);
+            runs.clear();
             for_each_run(marked, chunks, w, [&](SInt32 a, SInt32 e) {
-                convolution(acc + a, out + a, e - a, [&](SInt32 k) { return rowsDown[size_t(k)] + a; });
+                runs.push_back(a);
+                runs.push_back(e);
             });
+            convolution(acc, out, Runs { runs.data(), int(runs.size() / 2) },
+                [&](SInt32 k) { return rowsDown[size_t(k)]; });
             if (identity)
                 continue;
             // The other chunks, whose every window holds their one value v (still in the

@@ -809,12 +809,13 @@ void mark_used_rows(ChunkRows& needed, SInt32 from, SInt32 end, SInt32 n, SInt32
 }
 
 // The blur across of samples a … e − 1 of a row of width w. Output x reads samples
-// x − half … x − half + n − 1: those from half up to w − n + half read the row alone, the
-// others the row with the top value beyond its ends, from a line of their own (a few
-// samples at each end).
+// x − half … x − half + n − 1: those from half up to w − n + half read the row alone and
+// are added to `middle` as runs of x − half, to be swept together; the others read the
+// row with the top value beyond its ends, from a line of their own (a few samples at each
+// end), and are convolved here.
 template <typename T>
 void convolve_across(const Convolution<T>& convolution, SInt32* acc, T* out, const T* src, SInt32 w, T top,
-    std::vector<T>& line, SInt32 a, SInt32 e)
+    std::vector<T>& line, SInt32 a, SInt32 e, std::vector<SInt32>& middle)
 {
     const SInt32 n = SInt32(convolution.kernel.taps.size()), half = n / 2;
     auto padded = [&](SInt32 from, SInt32 to) {
@@ -835,8 +836,8 @@ void convolve_across(const Convolution<T>& convolution, SInt32* acc, T* out, con
     if (a < m0)
         padded(a, m0);
     if (m0 < m1) {
-        const T* window = src + m0 - half;
-        convolution(acc + m0, out + m0, m1 - m0, [window](SInt32 k) { return window + k; });
+        middle.push_back(m0 - half);
+        middle.push_back(m1 - half);
     }
     if (m1 < e)
         padded(m1, e);
@@ -1001,8 +1002,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         thread_local std::vector<T> t_ring, t_line;
         thread_local std::vector<SInt32> t_acc;
         thread_local std::vector<UInt64> t_bits;
-        thread_local std::vector<SInt32> t_runs;
+        thread_local std::vector<SInt32> t_runs, t_middle;
         std::vector<SInt32>& runs = t_runs;
+        std::vector<SInt32>& middle = t_middle;
         std::vector<T>& ring = t_ring;
         std::vector<T>& line = t_line;
         if (ring.size() < size_t(n) * size_t(w))
@@ -1051,8 +1053,12 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             else
                 for_each_run(
                     copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, one_pass_of(src[a])); });
+            middle.clear();
             for_each_run(convolved, chunks, w,
-                [&](SInt32 a, SInt32 e) { convolve_across(convolution, acc, out, src, w, top, line, a, e); });
+                [&](SInt32 a, SInt32 e) { convolve_across(convolution, acc, out, src, w, top, line, a, e, middle); });
+            // Output x at x − half of the rows moved by half, so that term k reads src + k.
+            convolution(acc + half, out + half, Runs { middle.data(), int(middle.size() / 2) },
+                [src](SInt32 k) { return src + k; });
         };
 
         constexpr SInt32 kStepRows = 32;

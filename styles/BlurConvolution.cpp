@@ -853,8 +853,9 @@ void convolve_across(const Convolution<T>& convolution, SInt32* acc, T* out, con
 // rows about its lower border and scans them for changes, then sets the border's flag;
 // the band below waits for that flag before it writes a row or reads what was provided.
 // Tasks start in index order, so the band above has always started. Every other row is
-// scanned by its own band, which then marks the chunks its output rows need and sweeps,
-// reading rows beyond its own band from the copies.
+// scanned by its own band as it sweeps, a few dozen rows ahead of the rows it writes,
+// which then marks the chunks its output rows need and sweeps them, reading rows beyond
+// its own band from the copies.
 template <typename T>
 void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
 {

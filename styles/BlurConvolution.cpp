@@ -1077,8 +1077,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                         blur_across(r);
             }
             blur_across(y - half + n - 1);
-            for (SInt32 k = 0; k < n; ++k)
-                rowsDown[size_t(k)] = ring_row(y - half + k);
+            // Ring entries y − half … y − half + n − 1, from one division rather than n.
+            for (SInt32 k = 0, slot = (y - y0) % n; k < n; ++k, slot = slot + 1 == n ? 0 : slot + 1)
+                rowsDown[size_t(k)] = ring.data() + size_t(slot) * size_t(w);
             T* out = p.row(y);
             const UInt64* marked = needed.row(y);
             runs.clear();

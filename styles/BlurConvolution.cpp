@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -81,12 +82,19 @@ struct Rounding {
     }
 };
 
-// Up to four terms of the kernel for one sweep, each tap · (a + b).
+// Runs of samples a sweep covers, as (first, end) pairs: the runs of a row that are
+// convolved are swept in one call, the taps set up once for them all.
+struct Runs {
+    const SInt32* bounds;
+    int count;
+};
+
+// Up to eight terms of the kernel for one sweep, each tap · (a + b).
 template <typename T>
 struct SweepTerms {
-    const T* a[4];
-    const T* b[4];
-    SInt32 tap[4];
+    const T* a[8];
+    const T* b[8];
+    SInt32 tap[8];
 };
 
 // One sweep of the accumulator row over `terms` terms of the kernel, from sample `from`:
@@ -168,7 +176,7 @@ LV_AVX2 void sweep_terms_avx2(SInt32* acc, T* out, const SweepTerms<T>& t, SInt3
     SInt32 x = 0;
     for (; x + 8 <= count; x += 8) {
         __m256i sum = first ? _mm256_setzero_si256() : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(acc + x));
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int i = 0; i < terms; ++i)
             sum = _mm256_add_epi32(sum, _mm256_mullo_epi32(tap[i], _mm256_add_epi32(load_lanes(a[i] + x), load_lanes(b[i] + x))));
         if constexpr (last)
@@ -208,6 +216,27 @@ LV_AVX512 inline __m512i load_lanes16(const UInt16* p)
     return _mm512_cvtepu16_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)));
 }
 
+// The first lanes of `lanes` alone, the others zero and their samples not read.
+LV_AVX512 inline __m512i load_lanes16(const UInt8* p, __mmask16 lanes)
+{
+    return _mm512_cvtepu8_epi32(_mm_maskz_loadu_epi8(lanes, p));
+}
+
+LV_AVX512 inline __m512i load_lanes16(const UInt16* p, __mmask16 lanes)
+{
+    return _mm512_cvtepu16_epi32(_mm256_maskz_loadu_epi16(lanes, p));
+}
+
+LV_AVX512 inline void store_lanes16(UInt8* out, __m512i q, __mmask16 lanes)
+{
+    _mm512_mask_cvtepi32_storeu_epi8(out, lanes, q);
+}
+
+LV_AVX512 inline void store_lanes16(UInt16* out, __m512i q, __mmask16 lanes)
+{
+    _mm512_mask_cvtepi32_storeu_epi16(out, lanes, q);
+}
+
 // The low 8 or 16 bits of each quotient (the quotients fit them), as T(q) takes them.
 LV_AVX512 inline void store_lanes16(UInt8* out, __m512i q)
 {
@@ -233,7 +262,7 @@ LV_AVX512 inline __m512i round_lanes16(__m512i sum, const Rounding& k)
 }
 
 template <bool first, bool last, int terms, typename T>
-LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, SInt32 count, Rounding k)
+LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, Runs runs, Rounding k)
 {
     const T* a[terms];
     const T* b[terms];
@@ -243,10 +272,12 @@ LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, S
         b[i] = t.b[i];
         tap[i] = _mm512_set1_epi32(t.tap[i]);
     }
-    SInt32 x = 0;
+    for (int run = 0; run < runs.count; ++run) {
+    const SInt32 count = runs.bounds[2 * run + 1];
+    SInt32 x = runs.bounds[2 * run];
     for (; x + 16 <= count; x += 16) {
         __m512i sum = first ? _mm512_setzero_si512() : _mm512_loadu_si512(acc + x);
-#pragma GCC unroll 4
+#pragma GCC unroll 8
         for (int i = 0; i < terms; ++i)
             sum = _mm512_add_epi32(
                 sum, _mm512_mullo_epi32(tap[i], _mm512_add_epi32(load_lanes16(a[i] + x), load_lanes16(b[i] + x))));
@@ -255,8 +286,21 @@ LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, S
         else
             _mm512_storeu_si512(acc + x, sum);
     }
-    if (x < count)
-        sweep_terms<first, last, terms, T>(acc, out, t, x, count, k);
+    // The last samples of a run that is no multiple of 16 (the ends of rows, the stretches
+    // at a row's ends that read beyond it) in one masked step rather than one by one.
+    if (x < count) {
+        const __mmask16 lanes = __mmask16((1u << (count - x)) - 1);
+        __m512i sum = first ? _mm512_setzero_si512() : _mm512_maskz_loadu_epi32(lanes, acc + x);
+        for (int i = 0; i < terms; ++i) {
+            const __m512i pair = _mm512_add_epi32(load_lanes16(a[i] + x, lanes), load_lanes16(b[i] + x, lanes));
+            sum = _mm512_add_epi32(sum, _mm512_mullo_epi32(tap[i], pair));
+        }
+        if constexpr (last)
+            store_lanes16(out + x, round_lanes16(sum, k), lanes);
+        else
+            _mm512_mask_storeu_epi32(acc + x, lanes, sum);
+    }
+    }
 }
 
 #if !defined(__clang__)
@@ -272,19 +316,29 @@ bool has_avx512()
 #endif
 
 template <bool first, bool last, int terms, typename T>
-void sweep(SInt32* acc, T* out, const SweepTerms<T>& t, SInt32 count, const Rounding& k)
+void sweep(SInt32* acc, T* out, const SweepTerms<T>& t, Runs runs, const Rounding& k)
 {
 #if defined(__x86_64__)
     if (has_avx512()) {
-        sweep_terms_avx512<first, last, terms, T>(acc, out, t, count, k);
-        return;
-    }
-    if (has_avx2()) {
-        sweep_terms_avx2<first, last, terms, T>(acc, out, t, count, k);
+        sweep_terms_avx512<first, last, terms, T>(acc, out, t, runs, k);
         return;
     }
 #endif
-    sweep_terms<first, last, terms, T>(acc, out, t, 0, count, k);
+    for (int run = 0; run < runs.count; ++run) {
+        const SInt32 from = runs.bounds[2 * run], count = runs.bounds[2 * run + 1] - from;
+        SweepTerms<T> at = t;
+        for (int i = 0; i < terms; ++i) {
+            at.a[i] += from;
+            at.b[i] += from;
+        }
+#if defined(__x86_64__)
+        if (has_avx2()) {
+            sweep_terms_avx2<first, last, terms, T>(acc + from, out + from, at, count, k);
+            continue;
+        }
+#endif
+        sweep_terms<first, last, terms, T>(acc + from, out + from, at, 0, count, k);
+    }
 }
 
 // The kernel as terms of the sweeps: a symmetric kernel (every kind the blur makes) as
@@ -307,15 +361,25 @@ struct Convolution {
     {
     }
 
-    // out[x] = the rounded Σ taps[k] · source(k)[x] for x < count (count ≤ the width), four
-    // terms a sweep (two when no more than two are left), the accumulator row holding the
-    // partial sums between sweeps. The sums are the same integers in any order of the terms.
+    // out[x] = the rounded Σ taps[k] · source(k)[x] for x < count (count ≤ the width), eight
+    // terms a sweep while more than four are left (a length-16 kernel in one sweep, its sums
+    // never stored between sweeps), else four, or two when no more than two are left, the
+    // accumulator row holding the partial sums between sweeps. The sums are the same
+    // integers in any order of the terms.
     template <typename Source>
     void operator()(SInt32* acc, T* out, SInt32 count, Source source) const
     {
+        const SInt32 whole[2] = { 0, count };
+        (*this)(acc, out, Runs { whole, 1 }, source);
+    }
+
+    // The same over runs of samples, source(k)[x] for x in each run.
+    template <typename Source>
+    void operator()(SInt32* acc, T* out, Runs runs, Source source) const
+    {
         const SInt32 n = SInt32(kernel.taps.size());
         for (SInt32 i = 0; i < terms;) {
-            const int group = terms - i > 2 ? 4 : 2;
+            const int group = terms - i > 4 ? 8 : terms - i > 2 ? 4 : 2;
             SweepTerms<T> t;
             for (int g = 0; g < group; ++g, ++i) {
                 if (i >= terms) {
@@ -328,12 +392,15 @@ struct Convolution {
                 t.b[g] = symmetric && i < n - 1 - i ? source(n - 1 - i) : zeros.data();
             }
             const bool first = i == group, last = i >= terms;
-            if (group == 4)
+            if (group == 8)
+                (first ? (last ? sweep<true, true, 8, T> : sweep<true, false, 8, T>)
+                       : (last ? sweep<false, true, 8, T> : sweep<false, false, 8, T>))(acc, out, t, runs, rounding);
+            else if (group == 4)
                 (first ? (last ? sweep<true, true, 4, T> : sweep<true, false, 4, T>)
-                       : (last ? sweep<false, true, 4, T> : sweep<false, false, 4, T>))(acc, out, t, count, rounding);
+                       : (last ? sweep<false, true, 4, T> : sweep<false, false, 4, T>))(acc, out, t, runs, rounding);
             else
                 (first ? (last ? sweep<true, true, 2, T> : sweep<true, false, 2, T>)
-                       : (last ? sweep<false, true, 2, T> : sweep<false, false, 2, T>))(acc, out, t, count, rounding);
+                       : (last ? sweep<false, true, 2, T> : sweep<false, false, 2, T>))(acc, out, t, runs, rounding);
         }
     }
 };
@@ -514,6 +581,95 @@ LV_AVX2 void scan_chunks_avx2(
         down[word] |= d;
     }
 }
+
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+// 64 bytes of a row from p, the lanes outside `valid` holding `top` (and not read).
+LV_AVX512 inline __m512i load_row_bytes(const UInt8* p, UInt64 valid, UInt8 top)
+{
+    return _mm512_mask_loadu_epi8(_mm512_set1_epi8(char(top)), __mmask64(valid), p);
+}
+
+LV_AVX512 inline __m512i load_row_bytes(const UInt16* p, UInt64 valid, UInt16 top)
+{
+    return _mm512_mask_loadu_epi16(_mm512_set1_epi16(short(top)), __mmask32(valid), p);
+}
+
+// The chunks of a 64-byte step holding a difference, one bit a chunk, from the 8-byte
+// lanes of the step's differences that are not zero.
+template <typename T>
+inline UInt32 chunks_of_lanes(UInt32 lanes)
+{
+    if constexpr (sizeof(T) == 1) {
+        const UInt32 pairs = (lanes | lanes >> 1) & 0x55;
+        return (pairs & 1) | (pairs >> 1 & 2) | (pairs >> 2 & 4) | (pairs >> 3 & 8);
+    } else {
+        const UInt32 quads = lanes | lanes >> 1 | lanes >> 2 | lanes >> 3;
+        return (quads & 1) | (quads >> 3 & 2);
+    }
+}
+
+// scan_row with AVX-512, the whole row 64 bytes a step: the first step and those at the
+// row's end read only the samples of the row (masked loads), the others count as the top
+// value, so no sample is compared one at a time. A step with no difference costs one test.
+template <typename T>
+LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, UInt64* along, UInt64* down)
+{
+    constexpr SInt32 step = 64 / SInt32(sizeof(T));
+    constexpr UInt64 all = step == 64 ? ~UInt64(0) : (UInt64(1) << step) - 1;
+    // The lanes i of a step at a with from ≤ a + i < to.
+    auto lanes = [&](SInt32 a, SInt32 from, SInt32 to) {
+        const SInt32 lo = std::clamp(from - a, 0, step), hi = std::clamp(to - a, 0, step);
+        const UInt64 upTo = hi >= 64 ? ~UInt64(0) : (UInt64(1) << hi) - 1;
+        return hi > lo ? upTo & ~((UInt64(1) << lo) - 1) : UInt64(0);
+    };
+    for (SInt32 a = 0; a <= w; a += step) {
+        // Two steps inside the row that change nowhere, passed on one test: (here ^ left) |
+        // (here ^ under) is one ternary-logic instruction (0x7E: a ^ b | a ^ c).
+        while (a > 0 && a + 2 * step <= w) {
+            const __m512i x0 = _mm512_ternarylogic_epi64(
+                _mm512_loadu_si512(src + a), _mm512_loadu_si512(src + a - 1), _mm512_loadu_si512(below + a), 0x7E);
+            const __m512i x1 = _mm512_ternarylogic_epi64(_mm512_loadu_si512(src + a + step),
+                _mm512_loadu_si512(src + a + step - 1), _mm512_loadu_si512(below + a + step), 0x7E);
+            if (_mm512_test_epi64_mask(x0, x0) | _mm512_test_epi64_mask(x1, x1))
+                break;
+            a += 2 * step;
+        }
+        if (a > w)
+            break;
+        __m512i here, left, under;
+        if (a > 0 && a + step <= w) {
+            here = _mm512_loadu_si512(src + a);
+            left = _mm512_loadu_si512(src + a - 1);
+            under = _mm512_loadu_si512(below + a);
+        } else {
+            const UInt64 inside = lanes(a, 0, w) & all;
+            // Sample j − 1 for lane j, in the row for 1 ≤ j ≤ w; the load's address is
+            // taken as an integer, as lane 0 of the first step lies before the row.
+            const auto* before = reinterpret_cast<const T*>(reinterpret_cast<std::uintptr_t>(src + a) - sizeof(T));
+            here = load_row_bytes(src + a, inside, top);
+            left = load_row_bytes(before, lanes(a, 1, w + 1) & all, top);
+            under = load_row_bytes(below + a, inside, top);
+        }
+        const __m512i x = _mm512_xor_si512(here, left), y = _mm512_xor_si512(here, under);
+        const UInt32 alongLanes = _mm512_test_epi64_mask(x, x), downLanes = _mm512_test_epi64_mask(y, y);
+        if (!(alongLanes | downLanes))
+            continue;
+        const SInt32 c = a / kChunk;
+        // A step's chunks lie in one word of bits; chunks past the row have no bits.
+        if (const UInt64 bits = chunks_of_lanes<T>(alongLanes))
+            along[c >> 6] |= bits << (c & 63);
+        if (const UInt64 bits = chunks_of_lanes<T>(downLanes))
+            down[c >> 6] |= bits << (c & 63);
+    }
+}
+
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 #endif
 
 // The change chunks of one row, as bits: `along` gets the chunks holding a j (0 ≤ j ≤ w)
@@ -525,6 +681,12 @@ void scan_row(const T* src, const T* below, SInt32 w, T top, std::vector<UInt64>
 {
     const SInt32 whole = w / kChunk;
     std::fill(along.begin(), along.end(), UInt64(0));
+#if defined(__x86_64__)
+    if (has_avx512()) {
+        scan_row_avx512(src, below, w, top, along.data(), down);
+        return;
+    }
+#endif
     if (whole > 1) {
 #if defined(__x86_64__)
         if (has_avx2())
@@ -547,19 +709,52 @@ void scan_row(const T* src, const T* below, SInt32 w, T top, std::vector<UInt64>
     scalar(std::max(std::min(w, kChunk), whole * kChunk), w + 1);
 }
 
-// Fills chunk samples a … min(w, a + kChunk) − 1 with v: a whole chunk as one copy of a
-// fixed size, which compiles to a couple of vector stores rather than a loop of samples.
+// Fills `count` samples with v: a stretch of a flat region is often hundreds of samples,
+// which a plain loop of 16-bit stores (the compiler's at -O2) writes one at a time.
 template <typename T>
-inline void fill_chunk(T* out, SInt32 a, SInt32 w, T v)
+LV_VECTORISED void fill_samples(T* out, SInt32 count, T v)
 {
-    if (a + kChunk <= w) {
-        T chunk[kChunk];
-        for (SInt32 i = 0; i < kChunk; ++i)
-            chunk[i] = v;
-        std::memcpy(out + a, chunk, sizeof chunk);
-        return;
+    if constexpr (sizeof(T) == 1) {
+        std::memset(out, v, size_t(count));
+    } else {
+        for (SInt32 i = 0; i < count; ++i)
+            out[i] = v;
     }
-    std::fill(out + a, out + w, v);
+}
+
+// out + s · words = the OR of rows s … s + m − 1 of `row` (null for a row of no bits), for
+// s < count: van Herk's running ORs, each block of m rows ORed once from each end, so that
+// a window costs two rows whatever m is, where ORing each window whole cost m.
+template <typename Row>
+void window_or(SInt32 count, SInt32 m, SInt32 words, Row row, UInt64* out, std::vector<UInt64>& scratch)
+{
+    const SInt32 total = count + m - 1;
+    scratch.resize(2 * size_t(total) * size_t(words));
+    UInt64* prefix = scratch.data();
+    UInt64* suffix = prefix + size_t(total) * size_t(words);
+    auto at = [words](UInt64* rows, SInt32 i) { return rows + size_t(i) * size_t(words); };
+    for (SInt32 i = 0; i < total; ++i) {
+        const UInt64* r = row(i);
+        UInt64* p = at(prefix, i);
+        const bool starts = i % m == 0;
+        for (SInt32 k = 0; k < words; ++k)
+            p[k] = (r ? r[k] : 0) | (starts ? 0 : p[k - words]);
+    }
+    for (SInt32 i = total - 1; i >= 0; --i) {
+        const UInt64* r = row(i);
+        UInt64* q = at(suffix, i);
+        const bool ends = i % m == m - 1 || i == total - 1;
+        for (SInt32 k = 0; k < words; ++k)
+            q[k] = (r ? r[k] : 0) | (ends ? 0 : q[k + words]);
+    }
+    for (SInt32 s = 0; s < count; ++s) {
+        const UInt64* q = at(suffix, s);
+        const UInt64* p = at(prefix, s + m - 1);
+        UInt64* o = out + size_t(s) * size_t(words);
+        const bool whole = s % m == 0;
+        for (SInt32 k = 0; k < words; ++k)
+            o[k] = q[k] | (whole ? 0 : p[k]);
+    }
 }
 
 // Calls f(c) for each set bit c of `count` bits.
@@ -574,6 +769,80 @@ void for_each_bit(const UInt64* bits, SInt32 count, F f)
         }
 }
 
+// The chunks of output rows from … end − 1 that are convolved: for row y, the marks across
+// of rows y − half … y − half + n − 1 and the changes down between them.
+void mark_needed_rows(ChunkRows& across, ChunkRows& changes, ChunkRows& needed, SInt32 from, SInt32 end, SInt32 n,
+    std::vector<UInt64>& rows, std::vector<UInt64>& scratch)
+{
+    const SInt32 half = n / 2, words = needed.words(), count = end - from;
+    rows.resize(size_t(count + n - 1) * size_t(words));
+    for (SInt32 j = 0; j < count + n - 1; ++j) {
+        const UInt64* a = across.row(from - half + j);
+        const UInt64* c = changes.row(from - half + j);
+        for (SInt32 k = 0; k < words; ++k)
+            rows[size_t(j) * size_t(words) + size_t(k)] = a[k] | c[k];
+    }
+    if (n > 2)
+        window_or(
+            count, n - 1, words, [&](SInt32 j) -> const UInt64* { return rows.data() + size_t(j) * size_t(words); },
+            needed.row(from), scratch);
+    else
+        std::copy_n(rows.begin(), size_t(count) * size_t(words), needed.row(from));
+    for (SInt32 y = from; y < end; ++y)
+        or_into(needed.row(y), across.row(y - half + n - 1), words);
+}
+
+// Into `used`, the chunks of ring rows from … end − 1 that some output of the band of rows
+// y0 … y1 − 1 reads: those of output rows r + half − n + 1 … r + half within the band.
+void mark_used_rows(ChunkRows& needed, SInt32 from, SInt32 end, SInt32 n, SInt32 y0, SInt32 y1,
+    std::vector<UInt64>& used, std::vector<UInt64>& scratch)
+{
+    const SInt32 half = n / 2, words = needed.words();
+    used.resize(size_t(end - from) * size_t(words));
+    window_or(
+        end - from, n, words,
+        [&](SInt32 j) -> const UInt64* {
+            const SInt32 y = from + half - n + 1 + j;
+            return y >= y0 && y < y1 ? needed.row(y) : nullptr;
+        },
+        used.data(), scratch);
+}
+
+// The blur across of samples a … e − 1 of a row of width w. Output x reads samples
+// x − half … x − half + n − 1: those from half up to w − n + half read the row alone and
+// are added to `middle` as runs of x − half, to be swept together; the others read the
+// row with the top value beyond its ends, from a line of their own (a few samples at each
+// end), and are convolved here.
+template <typename T>
+void convolve_across(const Convolution<T>& convolution, SInt32* acc, T* out, const T* src, SInt32 w, T top,
+    std::vector<T>& line, SInt32 a, SInt32 e, std::vector<SInt32>& middle)
+{
+    const SInt32 n = SInt32(convolution.kernel.taps.size()), half = n / 2;
+    auto padded = [&](SInt32 from, SInt32 to) {
+        line.resize(size_t(to - from + n - 1));
+        for (SInt32 k = 0; k < to - from + n - 1; ++k) {
+            const SInt32 sx = from - half + k;
+            line[size_t(k)] = sx >= 0 && sx < w ? src[sx] : top;
+        }
+        const T* window = line.data();
+        convolution(acc + from, out + from, to - from, [window](SInt32 k) { return window + k; });
+    };
+    const SInt32 inFrom = half, inTo = w - n + half + 1;
+    if (inTo <= inFrom) {
+        padded(a, e);
+        return;
+    }
+    const SInt32 m0 = std::clamp(inFrom, a, e), m1 = std::clamp(inTo, m0, e);
+    if (a < m0)
+        padded(a, m0);
+    if (m0 < m1) {
+        middle.push_back(m0 - half);
+        middle.push_back(m1 - half);
+    }
+    if (m1 < e)
+        padded(m1, e);
+}
+
 // Both passes in one sweep down the image, in place. Row r's blur across goes into a
 // ring of the last n such rows, over the chunks some output still to come will read;
 // output row y then takes its blur down from the ring over the chunks that need it.
@@ -584,8 +853,9 @@ void for_each_bit(const UInt64* bits, SInt32 count, F f)
 // rows about its lower border and scans them for changes, then sets the border's flag;
 // the band below waits for that flag before it writes a row or reads what was provided.
 // Tasks start in index order, so the band above has always started. Every other row is
-// scanned by its own band, which then marks the chunks its output rows need and sweeps,
-// reading rows beyond its own band from the copies.
+// scanned by its own band as it sweeps, a few dozen rows ahead of the rows it writes,
+// which then marks the chunks its output rows need and sweeps them, reading rows beyond
+// its own band from the copies.
 template <typename T>
 void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
 {
@@ -678,21 +948,37 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 scan(r, along);
             provided[size_t(i)].store(true, std::memory_order_release);
         }
-        for (SInt32 r = std::max(upperFrom, y0 - 1); r < lowerFrom; ++r) {
-            lv::spin_busy_cursor();
-            scan(r, along);
-        }
         if (i > 0)
             lv::wait_for_flag(provided[size_t(i) - 1]);
 
-        // The chunks of this band's output rows.
-        for (SInt32 y = y0; y < y1; ++y) {
-            UInt64* v = needed.row(y);
-            for (SInt32 k = 0; k < n; ++k)
-                or_into(v, across.row(y - half + k), words);
-            for (SInt32 k = 0; k + 1 < n; ++k)
-                or_into(v, changes.row(y - half + k), words);
-        }
+        // The band is swept a few dozen rows a step, each step's rows scanned, marked and
+        // blurred while they are still in the cache. Rows are scanned ahead of the rows
+        // written (a row and the one below it before either is written), the chunks of
+        // output rows once the rows they read are scanned, and the chunks of ring rows
+        // once the output rows reading them are marked.
+        SInt32 scanned = std::max(upperFrom, y0 - 1);
+        auto scan_to = [&](SInt32 end) {
+            for (end = std::min(end, lowerFrom); scanned < end; ++scanned)
+                scan(scanned, along);
+        };
+        thread_local std::vector<UInt64> t_windows, t_rows, t_scratch;
+        // The chunks of output rows up to end − 1 that are convolved.
+        SInt32 neededTo = y0;
+        auto need_to = [&](SInt32 end) {
+            end = std::min(end, y1);
+            if (end <= neededTo)
+                return;
+            scan_to(end - half + n - 1);
+            mark_needed_rows(across, changes, needed, neededTo, end, n, t_rows, t_scratch);
+            neededTo = end;
+        };
+        // The chunks of ring rows from … end − 1 that some output of this band reads.
+        SInt32 usedFrom = y0 - half;
+        auto use_rows = [&](SInt32 from, SInt32 end) {
+            need_to(end + half);
+            usedFrom = from;
+            mark_used_rows(needed, from, end, n, y0, y1, t_windows, t_scratch);
+        };
 
         // One pass and both passes of the last value asked for, kept: each is a 64-bit
         // division, and a flat chunk nearly always holds the value of the chunk before.
@@ -717,6 +1003,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         thread_local std::vector<T> t_ring, t_line;
         thread_local std::vector<SInt32> t_acc;
         thread_local std::vector<UInt64> t_bits;
+        thread_local std::vector<SInt32> t_runs, t_middle;
+        std::vector<SInt32>& runs = t_runs;
+        std::vector<SInt32>& middle = t_middle;
         std::vector<T>& ring = t_ring;
         std::vector<T>& line = t_line;
         if (ring.size() < size_t(n) * size_t(w))
@@ -724,10 +1013,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         if (t_acc.size() < size_t(w))
             t_acc.resize(size_t(w));
         SInt32* acc = t_acc.data();
-        if (t_bits.size() < 3 * size_t(words))
-            t_bits.resize(3 * size_t(words));
-        UInt64* used = t_bits.data();
-        UInt64* convolved = used + words;
+        if (t_bits.size() < 2 * size_t(words))
+            t_bits.resize(2 * size_t(words));
+        UInt64* convolved = t_bits.data();
         UInt64* copied = convolved + words;
         // Ring entry of row r: row r − (y0 − half) modulo n.
         auto ring_row = [&](SInt32 r) { return ring.data() + size_t((r - (y0 - half)) % n) * size_t(w); };
@@ -744,12 +1032,10 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         // Ring entry of row r over the chunks the outputs of this band reading it need:
         // the chunks whose blur across is the sample copied, the others convolved.
         auto blur_across = [&](SInt32 r) {
-            std::fill_n(used, words, UInt64(0));
-            for (SInt32 y = std::max(y0, r + half - n + 1); y <= std::min(y1 - 1, r + half); ++y)
-                or_into(used, needed.row(y), words);
+            const UInt64* used = t_windows.data() + size_t(r - usedFrom) * size_t(words);
             T* out = ring_row(r);
             if (r < 0 || r >= h) {
-                for_each_run(used, chunks, w, [&](SInt32 a, SInt32 e) { std::fill(out + a, out + e, top); });
+                for_each_run(used, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, top); });
                 return;
             }
             const T* src = source_row(r);
@@ -760,55 +1046,61 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 copied[k] = used[k] & ~m;
             }
             // A chunk whose blur across is not marked holds one value, which each window
-            // over it holds too (a change inside it marks it).
+            // over it holds too (a change inside it marks it). The windows of neighbouring
+            // such chunks overlap, so a whole run of them holds one value: one fill a run.
             if (identity)
                 for_each_run(copied, chunks, w,
                     [&](SInt32 a, SInt32 e) { std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T)); });
             else
-                for_each_bit(copied, chunks, [&](SInt32 c) {
-                    const SInt32 a = c * kChunk;
-                    fill_chunk(out, a, w, one_pass_of(src[a]));
-                });
-            for_each_run(convolved, chunks, w, [&](SInt32 a, SInt32 e) {
-                // Output x reads samples x − half … x − half + n − 1.
-                const T* window = src + a - half;
-                if (a - half < 0 || e - half + n - 1 > w) {
-                    line.resize(size_t(e - a + n - 1));
-                    for (SInt32 k = 0; k < e - a + n - 1; ++k) {
-                        const SInt32 sx = a - half + k;
-                        line[size_t(k)] = sx >= 0 && sx < w ? src[sx] : top;
-                    }
-                    window = line.data();
-                }
-                convolution(acc + a, out + a, e - a, [window](SInt32 k) { return window + k; });
-            });
+                for_each_run(
+                    copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, one_pass_of(src[a])); });
+            middle.clear();
+            for_each_run(convolved, chunks, w,
+                [&](SInt32 a, SInt32 e) { convolve_across(convolution, acc, out, src, w, top, line, a, e, middle); });
+            // Output x at x − half of the rows moved by half, so that term k reads src + k.
+            convolution(acc + half, out + half, Runs { middle.data(), int(middle.size() / 2) },
+                [src](SInt32 k) { return src + k; });
         };
 
-        for (SInt32 r = y0 - half; r < y0 + n - half - 1; ++r)
-            blur_across(r);
+        constexpr SInt32 kStepRows = 32;
         std::vector<const T*> rowsDown(static_cast<size_t>(n));
         for (SInt32 y = y0; y < y1; ++y) {
-            lv::spin_busy_cursor();
+            if ((y - y0) % kStepRows == 0) {
+                // The ring rows outputs y … y + kStepRows − 1 add, after the n − 1 that the
+                // band's first output reads beside its own.
+                lv::spin_busy_cursor();
+                const SInt32 end = std::min(y1, y + kStepRows) - half + n - 1;
+                const SInt32 from = y == y0 ? y0 - half : y - half + n - 1;
+                use_rows(from, end);
+                if (y == y0)
+                    for (SInt32 r = y0 - half; r < y0 + n - half - 1; ++r)
+                        blur_across(r);
+            }
             blur_across(y - half + n - 1);
-            for (SInt32 k = 0; k < n; ++k)
-                rowsDown[size_t(k)] = ring_row(y - half + k);
+            // Ring entries y − half … y − half + n − 1, from one division rather than n.
+            for (SInt32 k = 0, slot = (y - y0) % n; k < n; ++k, slot = slot + 1 == n ? 0 : slot + 1)
+                rowsDown[size_t(k)] = ring.data() + size_t(slot) * size_t(w);
             T* out = p.row(y);
             const UInt64* marked = needed.row(y);
+            runs.clear();
             for_each_run(marked, chunks, w, [&](SInt32 a, SInt32 e) {
-                convolution(acc + a, out + a, e - a, [&](SInt32 k) { return rowsDown[size_t(k)] + a; });
+                runs.push_back(a);
+                runs.push_back(e);
             });
+            convolution(acc, out, Runs { runs.data(), int(runs.size() / 2) },
+                [&](SInt32 k) { return rowsDown[size_t(k)]; });
             if (identity)
                 continue;
             // The other chunks, whose every window holds their one value v (still in the
             // row: nothing has written it): both passes' blur of v where that is not v.
-            for (SInt32 c = 0; c < chunks; ++c) {
-                if (marked[c >> 6] >> (c & 63) & 1)
-                    continue;
-                const SInt32 a = c * kChunk;
+            // Windows of neighbouring chunks overlap, so a run of them holds one value.
+            for (SInt32 k = 0; k < words; ++k)
+                copied[k] = ~marked[k];
+            for_each_run(copied, chunks, w, [&](SInt32 a, SInt32 e) {
                 const T v = out[a], blurred = both_passes_of(v);
                 if (blurred != v)
-                    fill_chunk(out, a, w, blurred);
-            }
+                    fill_samples(out + a, e - a, blurred);
+            });
         }
     });
 }

@@ -1,0 +1,206 @@
+// The separable blur against the plain two-pass convolution of its own kernel, over a table
+// of planes: widths on either side of the 16- and 64-byte steps the row scan and the sweeps
+// take, heights on either side of the rows a band sweeps at a time, kernels from length 2
+// to longer than the plane, and contents that change at the plane's first and last samples,
+// along its borders, on step and chunk edges, in flat stretches of different values side by
+// side, and everywhere (random samples). A plane over a megabyte is swept in bands on the
+// worker threads and must come out as the serial sweep does.
+#include "styles/MaskTestHelpers.h"
+
+#include "foundation/ParallelBands.h"
+#include "styles/BlurConvolution.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <random>
+#include <string>
+
+using namespace lv::test;
+
+namespace {
+
+// Both passes of the convolution with the kernel's own taps, rounding to nearest after
+// each, samples outside the plane at the top value.
+std::vector<long> convolve(std::vector<long> img, int w, int h, const lv::BlurKernel& k, long top)
+{
+    const int n = int(k.taps.size()), half = n / 2;
+    for (const bool across : { true, false }) {
+        std::vector<long> out(img.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                long r = 0;
+                for (int i = 0; i < n; ++i) {
+                    const int sx = across ? x - half + i : x, sy = across ? y : y - half + i;
+                    const bool inside = sx >= 0 && sx < w && sy >= 0 && sy < h;
+                    r += k.taps[size_t(i)] * (inside ? img[size_t(sy) * size_t(w) + size_t(sx)] : top);
+                }
+                out[size_t(y) * size_t(w) + size_t(x)] = lv::kernel_round(SInt32(r), k.scale);
+            }
+        img = std::move(out);
+    }
+    return img;
+}
+
+enum class Content { Random, Shapes, Plateaus };
+
+// Shapes: the top value (empty) with antialiased discs, some centred on borders and
+// corners, a covered band along the left and right borders, lone samples at the first and
+// last sample and on either side of 16- and 64-byte edges. Plateaus: flat rectangles of a
+// few values, neighbours of different values meeting on chunk edges and off them.
+std::vector<long> content(Content kind, int w, int h, long top, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::vector<long> v(size_t(w) * size_t(h), top);
+    auto at = [&](int x, int y) -> long& { return v[size_t(y) * size_t(w) + size_t(x)]; };
+    if (kind == Content::Random) {
+        for (long& s : v)
+            s = long(random() % unsigned(top + 1));
+        return v;
+    }
+    if (kind == Content::Plateaus) {
+        const long values[] = { 0, top, top / 2, top / 2 + 1, 1, top - 1 };
+        for (int k = 0; k < 8 + w / 16; ++k) {
+            const int x0 = k % 3 == 0 ? 16 * int(random() % unsigned(w / 16 + 1)) : int(random() % unsigned(w));
+            const int y0 = int(random() % unsigned(h));
+            const int x1 = std::min(w, x0 + 1 + int(random() % 48)), y1 = std::min(h, y0 + 1 + int(random() % 24));
+            const long value = values[random() % std::size(values)];
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x)
+                    at(x, y) = value;
+        }
+        return v;
+    }
+    const struct {
+        double cx, cy, r;
+    } discs[] = { { 0, 0, 9 },
+                  { double(w), double(h) / 2, 12 },
+                  { double(w) / 3, double(h) / 2, double(std::min(w, h)) / 4 },
+                  { double(w) - 3, double(h) - 2, 5 },
+                  { double(w) / 2, 0, 7 } };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (const auto& d : discs) {
+                const double cover = std::clamp(d.r - std::hypot(x + 0.5 - d.cx, y + 0.5 - d.cy) + 0.5, 0.0, 1.0);
+                at(x, y) = std::min(at(x, y), long(std::lround(double(top) * (1 - cover))));
+            }
+    for (int y = h / 3; y < h / 3 + std::max(1, h / 5); ++y) {
+        at(0, y) = 0;
+        at(w - 1, y) = 0;
+    }
+    at(0, 0) = top / 3;
+    at(w - 1, h - 1) = top / 4;
+    for (const int x : { 15, 16, 31, 32, 63, 64, 127, 128 })
+        if (x < w)
+            at(x, h / 2) = long(random() % unsigned(top));
+    return v;
+}
+
+template <typename T>
+void store(GWorldPtr world, const std::vector<long>& v, int w, int h)
+{
+    for (int y = 0; y < h; ++y) {
+        auto* row = reinterpret_cast<T*>(row_of(world, y));
+        for (int x = 0; x < w; ++x)
+            row[x] = T(v[size_t(y) * size_t(w) + size_t(x)]);
+    }
+}
+
+// The number of samples of the world that differ from `expected`, and where the first is.
+template <typename T>
+long differences(GWorldPtr world, const std::vector<long>& expected, int w, int h, std::string& first)
+{
+    long wrong = 0;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const T*>(row_of(world, y));
+        for (int x = 0; x < w; ++x) {
+            const long e = expected[size_t(y) * size_t(w) + size_t(x)];
+            if (long(row[x]) != e && !wrong++)
+                first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(row[x]) + " not "
+                    + std::to_string(e);
+        }
+    }
+    return wrong;
+}
+
+// Blurs `input` in a world of that depth (its bounds at `origin`) and counts the samples
+// that differ from `expected`.
+long blur_differences(short depth, int w, int h, int length, int kind, const std::vector<long>& input,
+                      const std::vector<long>& expected, std::string& first, int origin = 0)
+{
+    World world = new_world(depth, w, h, origin, origin);
+    if (depth == 8) {
+        store<UInt8>(world.get(), input, w, h);
+        CBlurMask blur;
+        EXPECT_EQ(blur.Init(world.get(), nullptr), noErr);
+        blur.Blur(length, kind);
+    } else {
+        store<UInt16>(world.get(), input, w, h);
+        CBlurDeepMask blur;
+        EXPECT_EQ(blur.Init(world.get(), nullptr), noErr);
+        blur.Blur(length, kind);
+    }
+    return depth == 8 ? differences<UInt8>(world.get(), expected, w, h, first)
+                      : differences<UInt16>(world.get(), expected, w, h, first);
+}
+
+std::vector<long> plain_blur(short depth, int w, int h, int length, int kind, const std::vector<long>& input)
+{
+    const long top = depth == 8 ? 255 : 65535;
+    return convolve(input, w, h, lv::make_blur_kernel(length, kind, SInt32(top)), top);
+}
+
+} // namespace
+
+TEST(BlurCaseTable, EveryPlaneSizeKernelAndContentMatchesThePlainConvolution)
+{
+    struct Size {
+        int w, h;
+    };
+    // 8-bit rows step 64 samples at a time and 16-bit rows 32; sweeps take 16 samples; a
+    // band is swept 32 rows at a time.
+    const Size sizes[] = { { 1, 1 },   { 5, 3 },   { 15, 40 }, { 31, 33 },  { 33, 31 },
+                           { 63, 32 }, { 64, 65 }, { 65, 64 }, { 129, 70 }, { 200, 9 } };
+    const int lengths[] = { 2, 3, 8, 17, 64 };
+    for (const short depth : { 8, 16 })
+        for (const Content kind : { Content::Random, Content::Shapes, Content::Plateaus })
+            for (const Size& s : sizes)
+                for (const int length : lengths) {
+                    const int blur = length % 2 ? kBlurTent : kBlurGaussian;
+                    const unsigned seed = unsigned(s.w * 977 + s.h * 31 + length);
+                    const std::vector<long> input = content(kind, s.w, s.h, depth == 8 ? 255 : 65535, seed);
+                    const std::vector<long> expected = plain_blur(depth, s.w, s.h, length, blur, input);
+                    std::string first;
+                    EXPECT_EQ(
+                        blur_differences(depth, s.w, s.h, length, blur, input, expected, first, length == 8 ? -7 : 0),
+                        0)
+                        << "depth " << depth << ", content " << int(kind) << ", " << s.w << " x " << s.h << ", length "
+                        << length << ", first at " << first;
+                }
+}
+
+TEST(BlurCaseTable, APlaneSweptInBandsOnTheWorkersMatchesTheSerialSweepAndTheConvolution)
+{
+    // Over a megabyte each, so the blur splits the rows into bands; widths that leave a
+    // part of a step at each row's end.
+    struct Case {
+        short depth;
+        int w, h, length;
+        Content kind;
+    };
+    const Case cases[] = { { 8, 1201, 900, 8, Content::Shapes },
+                           { 8, 1100, 960, 12, Content::Plateaus },
+                           { 16, 1001, 530, 16, Content::Shapes },
+                           { 16, 730, 720, 3, Content::Random } };
+    for (const Case& c : cases) {
+        const std::vector<long> input = content(c.kind, c.w, c.h, c.depth == 8 ? 255 : 65535, unsigned(c.length));
+        const std::vector<long> expected = plain_blur(c.depth, c.w, c.h, c.length, kBlurGaussian, input);
+        std::string first;
+        EXPECT_EQ(blur_differences(c.depth, c.w, c.h, c.length, kBlurGaussian, input, expected, first), 0)
+            << "depth " << c.depth << ", " << c.w << " x " << c.h << ", length " << c.length << ", banded, first at "
+            << first;
+        lv::SerialBands serial;
+        EXPECT_EQ(blur_differences(c.depth, c.w, c.h, c.length, kBlurGaussian, input, expected, first), 0)
+            << "depth " << c.depth << ", " << c.w << " x " << c.h << ", length " << c.length << ", serial, first at "
+            << first;
+    }
+}

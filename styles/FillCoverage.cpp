@@ -139,6 +139,7 @@ struct Edge {
     QuoRem x, dxdy, dxdyFull;
     std::int64_t dy; // 0 for a vertical edge
     std::int64_t halfDy;
+    int order; // of the edge in its part, which settles ties of ytop
 };
 
 void normalize(QuoRem& q, std::int64_t dy)
@@ -170,12 +171,16 @@ int grid_y(std::int32_t y) { return int((std::int64_t(y) * kRows + 128) >> 8); }
 // 2 × 256 × 15 parts of a pixel, and which pixels were touched.
 class Cells {
 public:
+    // The storage stays with the thread, all clear between rows: a pass allocates nothing.
     explicit Cells(int width)
-        : m_height(std::size_t(width) + 1, 0)
-        , m_area(std::size_t(width) + 1, 0)
-        , m_stamp(std::size_t(width) + 1, 0)
-        , m_width(width)
+        : m_width(width)
     {
+        const std::size_t n = std::size_t(width) + 1;
+        if (m_height.size() < n) {
+            m_height.assign(n, 0);
+            m_area.assign(n, 0);
+            m_stamp.assign(n, 0);
+        }
     }
     __attribute__((always_inline)) void add(std::int64_t ix, int height, int area)
     {
@@ -211,12 +216,14 @@ public:
     void blit(UInt8* row);
 
 private:
-    std::vector<int> m_height, m_area;
-    std::vector<UInt8> m_stamp;
-    std::vector<int> m_list;
+    static thread_local std::vector<int> m_height, m_area, m_list;
+    static thread_local std::vector<UInt8> m_stamp;
     int m_width;
     int m_leftCover = 0;
 };
+
+thread_local std::vector<int> Cells::m_height, Cells::m_area, Cells::m_list;
+thread_local std::vector<UInt8> Cells::m_stamp;
 
 UInt8 area_to_alpha(int c) { return UInt8((c + (c << 4) + 256) >> 9); }
 
@@ -262,12 +269,17 @@ class Converter {
 public:
     Converter(const Part& part, int first, int end, Cells& cells)
         : m_cells(cells)
+        , m_edges(edgeStore)
+        , m_active(activeStore)
     {
+        m_edges.clear();
+        m_active.clear();
         m_ymin = std::max(first, int(part.top >> 8));
         m_ymax = std::min(end, int((std::int64_t(part.bottom) + 255) >> 8));
         for (const Line& l : part.lines)
             add_edge(l);
-        std::stable_sort(m_edges.begin(), m_edges.end(), [](const Edge& a, const Edge& b) { return a.ytop < b.ytop; });
+        std::sort(m_edges.begin(), m_edges.end(),
+            [](const Edge& a, const Edge& b) { return a.ytop != b.ytop ? a.ytop < b.ytop : a.order < b.order; });
     }
     void run(UInt8* base, long rowBytes)
     {
@@ -317,6 +329,7 @@ private:
         if (ybot <= ytop)
             return;
         Edge e {};
+        e.order = int(m_edges.size());
         e.ytop = ytop;
         e.heightLeft = ybot - ytop;
         e.dir = l.dir;
@@ -503,12 +516,17 @@ private:
         m_cells.add(ix2, sign * int(kRows - yLast), sign * int(kRows - yLast) * fx2);
     }
 
+    static thread_local std::vector<Edge> edgeStore;
+    static thread_local std::vector<Edge*> activeStore;
     Cells& m_cells;
-    std::vector<Edge> m_edges;
-    std::vector<Edge*> m_active;
+    std::vector<Edge>& m_edges;
+    std::vector<Edge*>& m_active;
     int m_ymin, m_ymax;
     int m_minHeight = 0;
 };
+
+thread_local std::vector<Edge> Converter::edgeStore;
+thread_local std::vector<Edge*> Converter::activeStore;
 
 // The part ranges of an outline list as the mask painter walks them.
 void collect_parts(Handle outline, std::vector<std::pair<SInt32, SInt32>>& ranges)

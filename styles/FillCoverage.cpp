@@ -281,7 +281,9 @@ public:
         std::sort(m_edges.begin(), m_edges.end(),
             [](const Edge& a, const Edge& b) { return a.ytop != b.ytop ? a.ytop < b.ytop : a.order < b.order; });
     }
-    void run(UInt8* base, long rowBytes)
+    // Rows up to `cleared` − 1 hold white; the rest are whitened as the rows are reached,
+    // so that a row is cleared while it is in cache rather than in a pass of its own.
+    void run(const lv::MaskPixels& out, int w, int& cleared)
     {
         std::size_t next = 0;
         for (int i = m_ymin; i < m_ymax;) {
@@ -315,7 +317,9 @@ public:
                     sub_row();
                 }
             }
-            m_cells.blit(base + long(i) * rowBytes);
+            for (; cleared <= i; ++cleared)
+                std::memset(out.row(cleared), 0xFF, std::size_t(w));
+            m_cells.blit(out.row(i));
             m_minHeight -= kRows;
             i = j;
         }
@@ -616,18 +620,18 @@ bool fill_outline_brightness(Handle outline, GWorldPtr output, const Rect& d, SI
         if (b.outside || (b.rectilinear && !parts[i].lines.empty()))
             return false;
     }
-    const long rowBytes = out.rowBytes;
-    const int minRows = long(w) * h >= (1L << 18) ? std::max(16, int((1L << 15) / rowBytes)) : h;
+    const int minRows = long(w) * h >= (1L << 18) ? std::max(16, int((1L << 15) / out.rowBytes)) : h;
     for_each_band(h, minRows, 1, [&](int first, int end) {
-        for (int y = first; y < end; ++y)
-            std::memset(out.row(y), 0xFF, std::size_t(w));
         Cells cells(w);
+        int cleared = first;
         for (const Part& part : parts) {
             if (part.lines.empty() || (part.bottom + 255) >> 8 <= first || part.top >> 8 >= end)
                 continue;
             Converter c(part, first, end, cells);
-            c.run(out.base, rowBytes);
+            c.run(out, w, cleared);
         }
+        for (; cleared < end; ++cleared)
+            std::memset(out.row(cleared), 0xFF, std::size_t(w));
     });
     return true;
 }

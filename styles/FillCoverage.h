@@ -16,7 +16,8 @@ namespace lv {
 // `divisor`. Returns false, drawing nothing, for what it does not take: another depth or
 // size of world, a divisor that is not 1, 2 or 4, an outline reaching past the left or
 // right of the world, an outline with a part of horizontal and vertical edges alone
-// (the general renderer fills those as boxes), or a mask that is not antialiased. The caller then draws through the general renderer.
+// (the general renderer fills those as boxes), or a mask that is not antialiased. The
+// caller then draws through the general renderer.
 bool fill_outline_brightness(Handle outline, GWorldPtr output, const Rect& destination, SInt32 divisor);
 
 }

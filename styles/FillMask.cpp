@@ -6,6 +6,7 @@
 #include "model/MemoryEstimates.h"
 #include "render/RenderServices.h"
 #include "styles/CurrentStyleSettings.h"
+#include "styles/FillCoverage.h"
 #include "styles/MaskReduction.h"
 
 #include <algorithm>
@@ -100,7 +101,12 @@ OSErr CFillMask::BuildMaskWithQuartz(UInt8, PicHandle, UInt8, UInt8 widenByStrok
         }
         fields->shadowStrokeWidth = width;
     }
-    lv::render_outline_mask(drawn, outputWorld, *d, float(width), supersample, true, widenByStroke && width > 0);
+    const bool widened = widenByStroke && width > 0;
+    // A plain fill into an 8-bit mask takes the fill's own filler; what it does not take
+    // (a widening stroke, other worlds, rectilinear outlines) the general renderer draws.
+    if (!widened && lv::fill_outline_brightness(drawn, outputWorld, *d, supersample))
+        return noErr;
+    lv::render_outline_mask(drawn, outputWorld, *d, float(width), supersample, true, widened);
     return noErr;
 }
 

@@ -1,0 +1,639 @@
+#include "styles/FillCoverage.h"
+
+#include "foundation/ParallelBands.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectRecords.h"
+#include "render/RenderServices.h"
+#include "styles/MaskReduction.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// Sample lines a pixel row, and x units (of 24.8 fixed point) a pixel.
+constexpr int kRows = 15;
+constexpr int kCols = 256;
+
+struct Point256 {
+    std::int32_t x, y; // 1/256 pixel, y down, rows of the whole world
+    bool operator==(const Point256&) const = default;
+};
+
+// One edge of a part's polygon, oriented downwards (dir −1 when it was drawn upwards).
+struct Line {
+    Point256 p1, p2;
+    int dir;
+};
+
+struct Part {
+    std::vector<Line> lines;
+    std::int32_t top = INT32_MAX, bottom = INT32_MIN; // of its edges
+};
+
+// Round half to even of v / d (d > 0), as a double's conversion to 24.8 rounds.
+std::int32_t round_even_div(std::int64_t v, std::int64_t d)
+{
+    std::int64_t q = v / d, r = v % d;
+    if (r < 0) {
+        --q;
+        r += d;
+    }
+    if (2 * r > d || (2 * r == d && (q & 1)))
+        ++q;
+    return std::int32_t(q);
+}
+
+// Builds a part's polygon as the general renderer's path does: a line to the current
+// point is dropped (but the first of a subpath), a line continuing the last one in the
+// same direction replaces it, a close adds the line back to the start and drops it
+// again, and every subpath closes for the fill.
+class PolygonBuilder {
+public:
+    explicit PolygonBuilder(Part& part)
+        : m_part(part)
+    {
+    }
+    void move_to(Point256 p)
+    {
+        finish();
+        m_points.assign(1, p);
+        m_lastIsLine = false;
+    }
+    void line_to(Point256 p)
+    {
+        if (m_points.empty())
+            return;
+        if (m_lastIsLine && p == m_points.back())
+            return;
+        if (m_lastIsLine) {
+            const Point256 a = m_points[m_points.size() - 2], b = m_points.back();
+            if (a == b) {
+                m_points.pop_back();
+            } else {
+                const std::int64_t pdx = b.x - a.x, pdy = b.y - a.y, sdx = p.x - b.x, sdy = p.y - b.y;
+                const bool backwards = ((pdx ^ sdx) | (pdy ^ sdy)) < 0;
+                if (pdy * sdx == sdy * pdx && !backwards)
+                    m_points.pop_back();
+            }
+        }
+        m_points.push_back(p);
+        m_lastIsLine = true;
+    }
+    void close()
+    {
+        if (m_points.empty())
+            return;
+        line_to(m_points.front());
+        if (m_lastIsLine)
+            m_points.pop_back();
+        m_lastIsLine = m_points.size() > 1;
+        finish();
+        m_points.clear();
+    }
+    void finish()
+    {
+        const std::size_t n = m_points.size();
+        for (std::size_t i = 0; n > 1 && i < n; ++i)
+            add_edge(m_points[i], m_points[(i + 1) % n]);
+        m_points.clear();
+    }
+    bool rectilinear = true;
+    bool outside = false; // an edge reaches past the world's left or right
+
+    std::int32_t maxX = 0;
+
+private:
+    void add_edge(Point256 a, Point256 b)
+    {
+        if (a.x != b.x && a.y != b.y)
+            rectilinear = false;
+        if (std::min(a.x, b.x) < 0 || std::max(a.x, b.x) > maxX)
+            outside = true;
+        if (a.y == b.y)
+            return;
+        int dir = 1;
+        if (a.y > b.y) {
+            std::swap(a, b);
+            dir = -1;
+        }
+        m_part.lines.push_back({ a, b, dir });
+        m_part.top = std::min(m_part.top, a.y);
+        m_part.bottom = std::max(m_part.bottom, b.y);
+    }
+    Part& m_part;
+    std::vector<Point256> m_points;
+    bool m_lastIsLine = false;
+};
+
+struct QuoRem {
+    std::int64_t quo, rem;
+};
+
+struct Edge {
+    int ytop, heightLeft, dir;
+    std::int64_t cell;
+    QuoRem x, dxdy, dxdyFull;
+    std::int64_t dy; // 0 for a vertical edge
+    std::int64_t halfDy;
+    int order; // of the edge in its part, which settles ties of ytop
+};
+
+void normalize(QuoRem& q, std::int64_t dy)
+{
+    if (q.rem < 0) {
+        --q.quo;
+        q.rem += dy;
+    } else if (q.rem >= dy) {
+        ++q.quo;
+        q.rem -= dy;
+    }
+}
+
+void set_cell(Edge& e) { e.cell = e.x.quo + (e.x.rem >= e.halfDy); }
+
+void step(Edge& e, const QuoRem& by)
+{
+    if (!e.dy)
+        return;
+    e.x.quo += by.quo;
+    e.x.rem += by.rem;
+    normalize(e.x, e.dy);
+    set_cell(e);
+}
+
+int grid_y(std::int32_t y) { return int((std::int64_t(y) * kRows + 128) >> 8); }
+
+// The coverage cells of one pixel row: covered height and uncovered area per pixel, in
+// 2 × 256 × 15 parts of a pixel, and which pixels were touched.
+class Cells {
+public:
+    // The storage stays with the thread, all clear between rows: a pass allocates nothing.
+    explicit Cells(int width)
+        : m_width(width)
+    {
+        const std::size_t n = std::size_t(width) + 1;
+        if (m_height.size() < n) {
+            m_height.assign(n, 0);
+            m_area.assign(n, 0);
+            m_stamp.assign(n, 0);
+        }
+    }
+    __attribute__((always_inline)) void add(std::int64_t ix, int height, int area)
+    {
+        if (ix < 0) {
+            m_leftCover += height;
+            return;
+        }
+        if (ix >= m_width)
+            return;
+        const std::size_t i = std::size_t(ix);
+        if (!m_stamp[i]) {
+            m_stamp[i] = 1;
+            m_list.push_back(int(ix));
+        }
+        m_height[i] += height;
+        m_area[i] += area;
+    }
+    __attribute__((always_inline)) void add_subspan(std::int64_t x1, std::int64_t x2)
+    {
+        if (x1 == x2)
+            return;
+        const std::int64_t ix1 = x1 >> 8, ix2 = x2 >> 8;
+        const int fx1 = int(x1 & 255), fx2 = int(x2 & 255);
+        if (ix1 != ix2) {
+            add(ix1, 1, 2 * fx1);
+            add(ix2, -1, -2 * fx2);
+        } else {
+            add(ix1, 0, 2 * (fx1 - fx2));
+        }
+    }
+    // Writes the row's coverage over what `row` holds (brightness, 255 empty), as an
+    // opaque fill composited over it, and clears the cells.
+    void blit(UInt8* row);
+
+private:
+    static thread_local std::vector<int> m_height, m_area, m_list;
+    static thread_local std::vector<UInt8> m_stamp;
+    int m_width;
+    int m_leftCover = 0;
+};
+
+thread_local std::vector<int> Cells::m_height, Cells::m_area, Cells::m_list;
+thread_local std::vector<UInt8> Cells::m_stamp;
+
+UInt8 area_to_alpha(int c) { return UInt8((c + (c << 4) + 256) >> 9); }
+
+UInt8 mul8(unsigned a, unsigned b)
+{
+    const unsigned t = a * b + 0x80;
+    return UInt8(((t >> 8) + t) >> 8);
+}
+
+// Coverage a over brightness b: the covered share grows as an opaque fill over it.
+void put(UInt8* row, int from, int to, UInt8 a)
+{
+    if (a == 0 || from >= to)
+        return;
+    if (a == 255) {
+        std::memset(row + from, 0, std::size_t(to - from));
+        return;
+    }
+    for (int x = from; x < to; ++x)
+        row[x] = UInt8(255 - (a + mul8(255u - row[x], 255u - a)));
+}
+
+void Cells::blit(UInt8* row)
+{
+    std::sort(m_list.begin(), m_list.end());
+    int cover = m_leftCover * 2 * kCols;
+    int prev = 0;
+    for (int x : m_list) {
+        put(row, prev, x, area_to_alpha(cover));
+        cover += m_height[std::size_t(x)] * 2 * kCols;
+        put(row, x, x + 1, area_to_alpha(cover - m_area[std::size_t(x)]));
+        prev = x + 1;
+        m_height[std::size_t(x)] = m_area[std::size_t(x)] = 0;
+        m_stamp[std::size_t(x)] = 0;
+    }
+    put(row, prev, m_width, area_to_alpha(cover));
+    m_list.clear();
+    m_leftCover = 0;
+}
+
+// One part's edges over rows first … end − 1 of the world, scan converted row by row.
+class Converter {
+public:
+    Converter(const Part& part, int first, int end, Cells& cells)
+        : m_cells(cells)
+        , m_edges(edgeStore)
+        , m_active(activeStore)
+    {
+        m_edges.clear();
+        m_active.clear();
+        m_ymin = std::max(first, int(part.top >> 8));
+        m_ymax = std::min(end, int((std::int64_t(part.bottom) + 255) >> 8));
+        for (const Line& l : part.lines)
+            add_edge(l);
+        std::sort(m_edges.begin(), m_edges.end(),
+            [](const Edge& a, const Edge& b) { return a.ytop != b.ytop ? a.ytop < b.ytop : a.order < b.order; });
+    }
+    // Rows up to `cleared` − 1 hold white; the rest are whitened as the rows are reached,
+    // so that a row is cleared while it is in cache rather than in a pass of its own.
+    void run(const lv::MaskPixels& out, int w, int& cleared)
+    {
+        std::size_t next = 0;
+        for (int i = m_ymin; i < m_ymax;) {
+            int j = i + 1;
+            // New edges of the row: their heights count, and when every one starts on the
+            // row's first sample line the row may still be measured whole.
+            int lastSub = -1;
+            for (std::size_t k = next; k < m_edges.size() && m_edges[k].ytop < (i + 1) * kRows; ++k) {
+                m_minHeight = std::min(m_minHeight, m_edges[k].heightLeft + m_edges[k].ytop - i * kRows);
+                lastSub = m_edges[k].ytop - i * kRows;
+            }
+            bool full = false;
+            if (lastSub <= 0) {
+                while (next < m_edges.size() && m_edges[next].ytop == i * kRows)
+                    insert(&m_edges[next++]);
+                if (m_active.empty()) {
+                    m_minHeight = INT_MAX;
+                    j = next < m_edges.size() ? std::min(m_ymax, m_edges[next].ytop / kRows) : m_ymax;
+                    i = std::max(j, i + 1);
+                    continue;
+                }
+                full = can_do_full_row();
+            }
+            if (full) {
+                full_row();
+            } else {
+                for (int sub = 0; sub < kRows; ++sub) {
+                    const int y = i * kRows + sub;
+                    while (next < m_edges.size() && m_edges[next].ytop == y)
+                        insert(&m_edges[next++]);
+                    sub_row();
+                }
+            }
+            for (; cleared <= i; ++cleared)
+                std::memset(out.row(cleared), 0xFF, std::size_t(w));
+            m_cells.blit(out.row(i));
+            m_minHeight -= kRows;
+            i = j;
+        }
+    }
+
+private:
+    void add_edge(const Line& l)
+    {
+        const int ymin = m_ymin * kRows, ymax = m_ymax * kRows;
+        const int ytop = std::max(grid_y(l.p1.y), ymin), ybot = std::min(grid_y(l.p2.y), ymax);
+        if (ybot <= ytop)
+            return;
+        Edge e {};
+        e.order = int(m_edges.size());
+        e.ytop = ytop;
+        e.heightLeft = ybot - ytop;
+        e.dir = l.dir;
+        if (l.p1.x == l.p2.x) {
+            e.cell = e.x.quo = l.p1.x;
+            m_edges.push_back(e);
+            return;
+        }
+        const std::int64_t ex = std::int64_t(l.p2.x) - l.p1.x;
+        const std::int64_t ey = (std::int64_t(l.p2.y) - l.p1.y) * kRows * 2;
+        e.dxdy = { ex * (2 << 8) / ey, ex * (2 << 8) % ey };
+        std::int64_t t = (std::int64_t(2) * ytop + 1) << 8;
+        t -= std::int64_t(l.p1.y) * kRows * 2;
+        t *= ex;
+        e.x = { t / ey + l.p1.x, t % ey };
+        normalize(e.x, ey);
+        if (e.heightLeft >= kRows) {
+            t = ex * (2 * kRows << 8);
+            e.dxdyFull = { t / ey, t % ey };
+        }
+        e.dy = ey;
+        e.halfDy = ey / 2;
+        set_cell(e);
+        m_edges.push_back(e);
+    }
+    void insert(Edge* e)
+    {
+        auto at = std::upper_bound(
+            m_active.begin(), m_active.end(), e->cell, [](std::int64_t c, const Edge* a) { return c < a->cell; });
+        m_active.insert(at, e);
+    }
+    void sort_active()
+    {
+        for (std::size_t k = 1; k < m_active.size(); ++k) {
+            Edge* e = m_active[k];
+            std::size_t p = k;
+            while (p > 0 && e->cell < m_active[p - 1]->cell) {
+                m_active[p] = m_active[p - 1];
+                --p;
+            }
+            m_active[p] = e;
+        }
+    }
+    void drop_finished()
+    {
+        std::erase_if(m_active, [](const Edge* e) { return e->heightLeft <= 0; });
+    }
+    void sub_row()
+    {
+        const std::size_t n = m_active.size();
+        std::int64_t xstart = INT64_MIN, prev = INT64_MIN;
+        int winding = 0;
+        bool finished = false, unordered = false;
+        Edge* const* active = m_active.data();
+        for (std::size_t k = 0; k < n; ++k) {
+            Edge& e = *active[k];
+            const std::int64_t xend = e.cell;
+            if (--e.heightLeft) {
+                if (e.dy) {
+                    // Without branches: the carry is as likely one way as the other.
+                    std::int64_t rem = e.x.rem + e.dxdy.rem;
+                    const std::int64_t carry = std::int64_t(rem >= e.dy) - std::int64_t(rem < 0);
+                    rem -= carry * e.dy;
+                    e.x.quo += e.dxdy.quo + carry;
+                    e.x.rem = rem;
+                    e.cell = e.x.quo + (rem >= e.halfDy);
+                }
+                unordered |= e.cell < prev;
+                prev = std::max(prev, e.cell);
+            } else {
+                finished = true;
+            }
+            winding += e.dir;
+            if (winding == 0) {
+                const std::int64_t nextCell = k + 1 < n ? active[k + 1]->cell : INT64_MAX;
+                if (nextCell != xend) {
+                    m_cells.add_subspan(xstart, xend);
+                    xstart = INT64_MIN;
+                }
+            } else if (xstart == INT64_MIN) {
+                xstart = xend;
+            }
+        }
+        if (finished)
+            drop_finished();
+        if (unordered)
+            sort_active();
+    }
+    bool can_do_full_row()
+    {
+        if (m_minHeight <= 0) {
+            int h = INT_MAX;
+            for (const Edge* e : m_active)
+                h = std::min(h, e->heightLeft);
+            m_minHeight = h;
+        }
+        if (m_minHeight < kRows)
+            return false;
+        std::int64_t prev = INT64_MIN;
+        for (const Edge* e : m_active) {
+            std::int64_t cell = e->cell;
+            if (e->dy) {
+                QuoRem x { e->x.quo + e->dxdyFull.quo, e->x.rem + e->dxdyFull.rem };
+                normalize(x, e->dy);
+                cell = x.quo + (x.rem >= e->dy / 2);
+            }
+            if (cell < prev)
+                return false;
+            prev = cell;
+        }
+        return true;
+    }
+    void full_row()
+    {
+        const std::size_t n = m_active.size();
+        std::size_t k = 0;
+        while (k < n) {
+            Edge& left = *m_active[k];
+            int winding = left.dir;
+            left.heightLeft -= kRows;
+            std::size_t r = k + 1;
+            for (; r < n; ++r) {
+                Edge& right = *m_active[r];
+                right.heightLeft -= kRows;
+                winding += right.dir;
+                const std::int64_t nextCell = r + 1 < n ? m_active[r + 1]->cell : INT64_MAX;
+                if (winding == 0 && nextCell != right.cell)
+                    break;
+                step(right, right.dxdyFull);
+            }
+            render_edge(left, 1);
+            if (r < n)
+                render_edge(*m_active[r], -1);
+            k = r + 1;
+        }
+        drop_finished();
+    }
+    // The exact area a full row of an edge leaves to its right, cell by cell.
+    void render_edge(Edge& e, int sign)
+    {
+        QuoRem x1 = e.x;
+        step(e, e.dxdyFull);
+        QuoRem x2 = e.x;
+        // From the first sample line's centre back to the row's top.
+        if (e.dy) {
+            x1.quo -= e.dxdy.quo / 2;
+            x1.rem -= e.dxdy.rem / 2;
+            normalize(x1, e.dy);
+            x2.quo -= e.dxdy.quo / 2;
+            x2.rem -= e.dxdy.rem / 2;
+            normalize(x2, e.dy);
+        }
+        std::int64_t ix1 = x1.quo >> 8, ix2 = x2.quo >> 8;
+        int fx1 = int(x1.quo & 255), fx2 = int(x2.quo & 255);
+        if (ix1 == ix2) {
+            m_cells.add(ix1, sign * kRows, sign * (fx1 + fx2) * kRows);
+            return;
+        }
+        if (ix2 < ix1) {
+            std::swap(ix1, ix2);
+            std::swap(fx1, fx2);
+            std::swap(x1, x2);
+        }
+        const std::int64_t dx = (x2.quo - x1.quo) * e.dy + (x2.rem - x1.rem);
+        std::int64_t t = (ix1 + 1) * kCols * e.dy;
+        t -= x1.quo * e.dy + x1.rem;
+        t *= kRows;
+        QuoRem y { t / dx, t % dx };
+        m_cells.add(ix1, sign * int(y.quo), sign * int(y.quo) * (kCols + fx1));
+        std::int64_t yLast = y.quo;
+        if (ix1 + 1 < ix2) {
+            const QuoRem full { std::int64_t(kRows) * kCols * e.dy / dx, std::int64_t(kRows) * kCols * e.dy % dx };
+            for (std::int64_t ix = ix1 + 1; ix != ix2; ++ix) {
+                y.quo += full.quo;
+                y.rem += full.rem;
+                if (y.rem >= dx) {
+                    ++y.quo;
+                    y.rem -= dx;
+                }
+                m_cells.add(ix, sign * int(y.quo - yLast), sign * int(y.quo - yLast) * kCols);
+                yLast = y.quo;
+            }
+        }
+        m_cells.add(ix2, sign * int(kRows - yLast), sign * int(kRows - yLast) * fx2);
+    }
+
+    static thread_local std::vector<Edge> edgeStore;
+    static thread_local std::vector<Edge*> activeStore;
+    Cells& m_cells;
+    std::vector<Edge>& m_edges;
+    std::vector<Edge*>& m_active;
+    int m_ymin, m_ymax;
+    int m_minHeight = 0;
+};
+
+thread_local std::vector<Edge> Converter::edgeStore;
+thread_local std::vector<Edge*> Converter::activeStore;
+
+// The part ranges of an outline list as the mask painter walks them.
+void collect_parts(Handle outline, std::vector<std::pair<SInt32, SInt32>>& ranges)
+{
+    const SInt32 lastIndex = OutlineLastIndex(outline);
+    const SInt32 parts = OutlinePartCount(outline);
+    const SInt32 count = parts > 0 ? std::min<SInt32>(parts, kMaxOutlineParts) : 1;
+    for (SInt32 i = 0; i < count; ++i) {
+        const OutlinePartRecord* part = parts > 0 ? OutlinePart(outline, i) : nullptr;
+        if (part && (part->flags & kOutlinePartHidden))
+            continue;
+        const SInt32 first = part ? part->firstIndex : 0;
+        const SInt32 last = part ? std::min(SInt32(part->lastIndex), lastIndex) : lastIndex;
+        ranges.emplace_back(first, last);
+    }
+}
+
+// One part's subpaths, closed as the path painter closes them: every subpath a later
+// one follows, and the last when a close mark ends it.
+bool build_part(Handle outline, SInt32 first, SInt32 last, const Rect& d, SInt32 divisor, PolygonBuilder& b)
+{
+    if (first >= last || first < 0)
+        return false;
+    last = std::min(last, OutlineLastIndex(outline));
+    const OutlinePointRecord* head = OutlineRecord(outline, first);
+    if (!head || first >= last)
+        return false;
+    constexpr UInt8 kMove = 1, kClose = 6;
+    bool closed = head->kind() == kClose;
+    if (head->kind() == kMove)
+        for (SInt32 i = first + 1; i <= last; ++i) {
+            const OutlinePointRecord* p = OutlineRecord(outline, i);
+            if (!p || p->kind() == kMove)
+                break;
+            if (p->kind() == kClose) {
+                closed = true;
+                break;
+            }
+        }
+    const std::int64_t scale = std::int64_t(256) * divisor;
+    auto to256 = [&](const MyFixedPoint& p) {
+        return Point256 { round_even_div(std::int64_t(p.h) - std::int64_t(d.left) * 65536, scale),
+            round_even_div(std::int64_t(p.v) - std::int64_t(d.top) * 65536, scale) };
+    };
+    bool open = false;
+    for (SInt32 i = first; i <= last; ++i) {
+        const OutlinePointRecord* p = OutlineRecord(outline, i);
+        if (!p)
+            break;
+        if (p->kind() == kMove || !open) {
+            if (open)
+                b.close();
+            b.move_to(to256(p->point));
+            open = true;
+            continue;
+        }
+        b.line_to(to256(p->point));
+    }
+    if (open && closed)
+        b.close();
+    b.finish();
+    return true;
+}
+
+} // namespace
+
+namespace lv {
+
+bool fill_outline_brightness(Handle outline, GWorldPtr output, const Rect& d, SInt32 divisor)
+{
+    const MaskPixels out = mask_pixels(output);
+    const int w = d.right - d.left, h = d.bottom - d.top;
+    if (!outline || !out.base || out.depth != 8 || !EqualRect(&out.bounds, &d) || w <= 0 || h <= 0
+        || out.rowBytes < w)
+        return false;
+    if (divisor != 1 && divisor != 2 && divisor != 4)
+        return false;
+    if (!gCurObjectHandle || (*gCurObjectHandle)->overSampleRate() < 2)
+        return false;
+    std::vector<std::pair<SInt32, SInt32>> ranges;
+    collect_parts(outline, ranges);
+    std::vector<Part> parts(ranges.size());
+    for (std::size_t i = 0; i < ranges.size(); ++i) {
+        PolygonBuilder b(parts[i]);
+        b.maxX = w * 256;
+        build_part(outline, ranges[i].first, ranges[i].second, d, divisor, b);
+        if (b.outside || (b.rectilinear && !parts[i].lines.empty()))
+            return false;
+    }
+    const int minRows = long(w) * h >= (1L << 18) ? std::max(16, int((1L << 15) / out.rowBytes)) : h;
+    for_each_band(h, minRows, 1, [&](int first, int end) {
+        Cells cells(w);
+        int cleared = first;
+        for (const Part& part : parts) {
+            if (part.lines.empty() || (part.bottom + 255) >> 8 <= first || part.top >> 8 >= end)
+                continue;
+            Converter c(part, first, end, cells);
+            c.run(out, w, cleared);
+        }
+        for (; cleared < end; ++cleared)
+            std::memset(out.row(cleared), 0xFF, std::size_t(w));
+    });
+    return true;
+}
+
+}

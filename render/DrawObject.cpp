@@ -717,10 +717,11 @@ OSErr CDrawObject::CompositeGlyphByGlyph()
         }
         DisposeFinishedImagePair();
     }
-    // The planes are left holding the whole text, as the shadow and the hit tests read it.
+    // Every letter shows again. The planes hold the last pass only and go: what is kept of
+    // the render is the finished pair, which the shadow and the hit tests read, and masks of
+    // the whole text would give a composite of its own, not this one letter over letter.
     SelectRenderedGlyph(-1);
-    if (err == noErr)
-        err = RenderBasicMasks(true, {});
+    CObjectCache::DisposeWorlds(false);
     if (err != noErr || !image) {
         if (image)
             DisposeGWorld(image);

@@ -15,6 +15,7 @@
 #include <map>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 namespace lv {
 
@@ -207,6 +208,19 @@ std::string fontconfig_match(std::string_view name)
 
 // ---- Faces -------------------------------------------------------------------------------
 
+// What loading a glyph in font units gives, kept by its font for the face's life: a text's
+// layout and its outline ask for the same few glyphs again and again, and each load parses
+// the glyph anew. The outline is kept as FreeType walks it, after the synthetic bold.
+struct OutlinePiece {
+    enum Kind : UInt8 { Move, Line, Conic, Cubic } kind;
+    FT_Vector points[3];
+};
+struct LoadedGlyph {
+    bool loaded = false;
+    FT_Glyph_Metrics metrics {};
+    std::vector<OutlinePiece> outline;
+};
+
 class FtFont final : public Font {
 public:
     // A face of a variable font is drawn at the axis values FreeType opened or set it at.
@@ -264,17 +278,19 @@ public:
     int advance(UInt32 glyph) const override
     {
         std::lock_guard lock(m_mutex);
-        if (FT_Load_Glyph(m_face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
+        const LoadedGlyph& g = loaded_glyph(glyph);
+        if (!g.loaded)
             return 0;
-        return int(m_face->glyph->metrics.horiAdvance) + (m_synthBold ? m_metrics.unitsPerEm / 50 : 0);
+        return int(g.metrics.horiAdvance) + (m_synthBold ? m_metrics.unitsPerEm / 50 : 0);
     }
 
     CGRect glyph_bounds(UInt32 glyph, double size) const override
     {
         std::lock_guard lock(m_mutex);
-        if (FT_Load_Glyph(m_face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
+        const LoadedGlyph& g = loaded_glyph(glyph);
+        if (!g.loaded)
             return CGRectNull;
-        auto& gm = m_face->glyph->metrics;
+        const FT_Glyph_Metrics& gm = g.metrics;
         double k = size / m_metrics.unitsPerEm;
         return CGRectMake(gm.horiBearingX * k, (gm.horiBearingY - gm.height) * k, gm.width * k, gm.height * k);
     }
@@ -327,6 +343,9 @@ private:
         hb_font_set_var_coords_design(m_hb.get(), design.data(), count);
     }
 
+    // What loading a glyph gives, kept for the face's life (with m_mutex held).
+    const LoadedGlyph& loaded_glyph(UInt32 glyph) const;
+
     int glyph_top(char32_t ch)
     {
         if (FT_Load_Glyph(m_face, FT_Get_Char_Index(m_face, ch), FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP) != 0)
@@ -349,6 +368,7 @@ private:
     };
     mutable std::unique_ptr<FcCharSet, CharSetRelease> m_charset;
     mutable bool m_charsetKnown = false;
+    mutable std::unordered_map<UInt32, LoadedGlyph> m_glyphs;
 };
 
 std::vector<SfntName> FtFont::names() const
@@ -445,22 +465,83 @@ int sink_cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, vo
     return 0;
 }
 
+int keep_piece(std::vector<OutlinePiece>* out, OutlinePiece::Kind kind,
+    std::initializer_list<const FT_Vector*> points)
+{
+    OutlinePiece piece { kind, {} };
+    std::size_t i = 0;
+    for (const FT_Vector* p : points)
+        piece.points[i++] = *p;
+    out->push_back(piece);
+    return 0;
+}
+
+int keep_move(const FT_Vector* to, void* user)
+{
+    return keep_piece(static_cast<std::vector<OutlinePiece>*>(user), OutlinePiece::Move, { to });
+}
+
+int keep_line(const FT_Vector* to, void* user)
+{
+    return keep_piece(static_cast<std::vector<OutlinePiece>*>(user), OutlinePiece::Line, { to });
+}
+
+int keep_conic(const FT_Vector* control, const FT_Vector* to, void* user)
+{
+    return keep_piece(
+        static_cast<std::vector<OutlinePiece>*>(user), OutlinePiece::Conic, { control, to });
+}
+
+int keep_cubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user)
+{
+    return keep_piece(
+        static_cast<std::vector<OutlinePiece>*>(user), OutlinePiece::Cubic, { c1, c2, to });
+}
+
+const LoadedGlyph& FtFont::loaded_glyph(UInt32 glyph) const
+{
+    auto [it, added] = m_glyphs.try_emplace(glyph);
+    LoadedGlyph& g = it->second;
+    if (!added || FT_Load_Glyph(m_face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0)
+        return g;
+    g.loaded = true;
+    g.metrics = m_face->glyph->metrics;
+    if (m_face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
+        return g;
+    FT_Outline* outline = &m_face->glyph->outline;
+    if (m_synthBold)
+        FT_Outline_Embolden(outline, m_metrics.unitsPerEm / 50);
+    FT_Outline_Funcs funcs = { keep_move, keep_line, keep_conic, keep_cubic, 0, 0 };
+    FT_Outline_Decompose(outline, &funcs, &g.outline);
+    return g;
+}
+
 void FtFont::append_outline(UInt32 glyph, double size, double x, double y, CGMutablePathRef path) const
 {
     if (!path)
         return;
     std::lock_guard lock(m_mutex);
-    if (FT_Load_Glyph(m_face, glyph, FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0
-        || m_face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
-        return;
-    FT_Outline* outline = &m_face->glyph->outline;
-    if (m_synthBold)
-        FT_Outline_Embolden(outline, m_metrics.unitsPerEm / 50);
+    const LoadedGlyph& g = loaded_glyph(glyph);
     double k = size / m_metrics.unitsPerEm;
     // Synthetic italic: the classic 0.25 shear.
     OutlineSink sink { path, { k, 0, m_synthItalic ? 0.25 * k : 0, k, x, y } };
-    FT_Outline_Funcs funcs = { sink_move, sink_line, sink_conic, sink_cubic, 0, 0 };
-    FT_Outline_Decompose(outline, &funcs, &sink);
+    for (const OutlinePiece& piece : g.outline) {
+        const FT_Vector* p = piece.points;
+        switch (piece.kind) {
+        case OutlinePiece::Move:
+            sink_move(&p[0], &sink);
+            break;
+        case OutlinePiece::Line:
+            sink_line(&p[0], &sink);
+            break;
+        case OutlinePiece::Conic:
+            sink_conic(&p[0], &p[1], &sink);
+            break;
+        case OutlinePiece::Cubic:
+            sink_cubic(&p[0], &p[1], &p[2], &sink);
+            break;
+        }
+    }
     if (sink.open)
         CGPathCloseSubpath(path);
 }

@@ -333,9 +333,15 @@ namespace {
                 const UInt8* w = mrow + mxmap[x0];
                 if (!maskSame || !identity) {
                     weights.resize(len);
-                    for (int x = x0; x < x1; ++x)
-                        weights[std::size_t(x - x0)] = weight[maskSame ? w[x - x0] : mrow[mxmap[x]]];
-                    w = weights.data();
+                    UInt8* out = weights.data();
+                    // Two plain loops: the common unscaled mask reads its row straight.
+                    if (maskSame)
+                        for (std::size_t i = 0; i < len; ++i)
+                            out[i] = weight[w[i]];
+                    else
+                        for (int x = x0; x < x1; ++x)
+                            out[x - x0] = weight[mrow[mxmap[x]]];
+                    w = out;
                 }
                 weighted_copy_run32(drow + (x0 - p.dst.bounds.left), source_run(p, r, srow, x0, x1, same, gathered), w, len);
             }

@@ -13,7 +13,9 @@
 #include "styles/CurrentStyleSettings.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -30,16 +32,23 @@ void expand_world_4_to_8(GWorldPtr source, GWorldPtr destination)
     Rect sb = (*s)->bounds, db = (*d)->bounds;
     SInt32 w = std::min(sb.right - sb.left, db.right - db.left);
     SInt32 h = std::min(sb.bottom - sb.top, db.bottom - db.top);
+    // Two levels a byte, the high nibble first: each byte gives its pair at once.
+    static const std::array<std::array<UInt8, 2>, 256> kPairs = [] {
+        std::array<std::array<UInt8, 2>, 256> pairs {};
+        for (int b = 0; b < 256; ++b)
+            pairs[std::size_t(b)] = { UInt8(255 - 17 * (b >> 4)), UInt8(255 - 17 * (b & 0x0F)) };
+        return pairs;
+    }();
+    const UInt8* inBase = reinterpret_cast<const UInt8*>(GetPixBaseAddr(s));
+    UInt8* outBase = reinterpret_cast<UInt8*>(GetPixBaseAddr(d));
+    const SInt32 inRow = GetPixRowBytes(s), outRow = GetPixRowBytes(d);
     for (SInt32 y = 0; y < h; ++y) {
-        const UInt8* in = reinterpret_cast<const UInt8*>(GetPixBaseAddr(s)) + y * GetPixRowBytes(s);
-        UInt8* out = reinterpret_cast<UInt8*>(GetPixBaseAddr(d)) + y * GetPixRowBytes(d);
-        // Two levels a byte, the high nibble first.
-        for (SInt32 i = 0; i < w / 2; ++i) {
-            out[2 * i] = UInt8(255 - 17 * (in[i] >> 4));
-            out[2 * i + 1] = UInt8(255 - 17 * (in[i] & 0x0F));
-        }
+        const UInt8* in = inBase + y * inRow;
+        UInt8* out = outBase + y * outRow;
+        for (SInt32 i = 0; i < w / 2; ++i)
+            std::memcpy(out + 2 * i, kPairs[in[i]].data(), 2);
         if (w & 1)
-            out[w - 1] = UInt8(255 - 17 * (in[w / 2] >> 4));
+            out[w - 1] = kPairs[in[w / 2]][0];
     }
 }
 

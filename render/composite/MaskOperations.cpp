@@ -140,16 +140,53 @@ int shift_of(SInt32 channel)
     }
 }
 
+// An edge profile without height (none drawn yet) would flatten every ramp to its start
+// level; such a profile reshapes nothing.
+bool curve_is_flat()
+{
+    const SInt16 n = std::clamp<SInt16>(gEdgeSampleCount, 1, kMaxEdgeSamples);
+    return gTopEdgePoints[0].v == gTopEdgePoints[n].v;
+}
+
 Fixed curve(Fixed t)
 {
-    // An edge profile without height (none drawn yet) would flatten every ramp to its
-    // start level; such a profile reshapes nothing.
-    const SInt16 n = std::clamp<SInt16>(gEdgeSampleCount, 1, kMaxEdgeSamples);
-    if (gTopEdgePoints[0].v == gTopEdgePoints[n].v)
+    if (curve_is_flat())
         return t;
     Fixed r = t;
     EdgeCrossingRatio(t, &r);
     return r;
+}
+
+// The levels table stretching lo … hi to the whole range through `shape`.
+template<typename Shape>
+void fill_levels_table(UInt8 table[256], SInt32 lo, SInt32 hi, Shape shape)
+{
+    for (SInt32 i = 0; i <= lo; ++i)
+        table[i] = 0;
+    for (SInt32 i = lo + 1; i < hi; ++i)
+        table[i] = UInt8(std::clamp<SInt32>(FixRound(255 * shape(FixRatio(short(i - lo), short(hi - lo)))), 0, 255));
+    for (SInt32 i = hi; i < 256; ++i)
+        table[i] = 255;
+}
+
+// The levels of a plane that already spans the whole range under a flat profile, the
+// usual case (a mask with empty and covered pixels): made once, and whether it changes
+// any level at all.
+struct WholeRangeLevels {
+    UInt8 table[256];
+    bool identity = true;
+    WholeRangeLevels()
+    {
+        fill_levels_table(table, 0, 255, [](Fixed t) { return t; });
+        for (int i = 0; i < 256; ++i)
+            identity = identity && table[i] == i;
+    }
+};
+
+const WholeRangeLevels* whole_range_levels(SInt32 lo, SInt32 hi)
+{
+    static const WholeRangeLevels kLevels;
+    return lo <= 0 && hi >= 255 && curve_is_flat() ? &kLevels : nullptr;
 }
 
 } // namespace
@@ -666,17 +703,20 @@ void BuildLevelsCurveTable(const CObjectCache*, UInt8 table[256], SInt32 lo, SIn
 {
     lo = std::clamp<SInt32>(lo, 0, 255);
     hi = std::clamp<SInt32>(hi, 0, 255);
-    for (SInt32 i = 0; i <= lo; ++i)
-        table[i] = 0;
-    for (SInt32 i = lo + 1; i < hi; ++i)
-        table[i] = UInt8(std::clamp<SInt32>(FixRound(255 * curve(FixRatio(short(i - lo), short(hi - lo)))), 0, 255));
-    for (SInt32 i = hi; i < 256; ++i)
-        table[i] = 255;
+    if (const WholeRangeLevels* whole = whole_range_levels(lo, hi)) {
+        std::memcpy(table, whole->table, sizeof whole->table);
+        return;
+    }
+    fill_levels_table(table, lo, hi, curve);
 }
 
 void ApplyLevels(CObjectCache* c, SInt32 lo, SInt32 hi, UInt8* plane)
 {
     BuildLevelsCurveTable(c, c->levelTable, lo, hi);
+    // Levels that change nothing leave the plane as it is.
+    if (const WholeRangeLevels* whole = whole_range_levels(std::clamp<SInt32>(lo, 0, 255), std::clamp<SInt32>(hi, 0, 255));
+        whole && whole->identity)
+        return;
     MapPlaneThroughTable(c, plane, plane, c->levelTable);
 }
 

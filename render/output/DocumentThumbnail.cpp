@@ -119,14 +119,15 @@ bool any_object_unrendered()
     return false;
 }
 
-// Brings every object's render caches and drawn bounds up to date by drawing the document
-// into a world of one pixel, which takes next to nothing of the copying.
+// Brings every object's render caches and drawn bounds up to date. A styled object given
+// no port to draw into is rendered and not drawn; what draws itself (a picture) draws into
+// the current world, one pixel here.
 void render_without_drawing()
 {
     UInt32 row[4] {};
     BufferWorld scratch(reinterpret_cast<UInt8*>(row), 1, 1, SInt32(sizeof row));
     if (scratch.world())
-        DrawAllObjects(0, 0, scratch.world(), nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
+        DrawAllObjects(0, 0, nullptr, nullptr, 0, false, false, nullptr, Point {}, 0, nullptr);
 }
 
 }

@@ -16,6 +16,8 @@
 #include "support/OutsideTools.h"
 #include "support/PicturePixels.h"
 #include "render/RenderFixture.h"
+#include "render/DrawObjectRegistry.h"
+#include "support/GoldenImages.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <random>
@@ -714,6 +717,74 @@ TEST_F(DocumentPackage, OpeningCopiesOnlyThePackageLayoutAndWhatTheDocumentNames
     lv::test::dispose_current_list();
     ASSERT_EQ(OpenDocumentFile(nullptr, &item, false, true, false), noErr);
     EXPECT_EQ(CountObjects(), 11);
+}
+
+
+// The stored bytes under tests/fixtures at `relative`, rewritten from `actual` first when
+// LV_UPDATE_GOLDENS is set.
+std::string golden_bytes(const std::string& relative, const std::string& actual)
+{
+    const std::string golden = lv::test::fixture_path(relative);
+    if (std::getenv("LV_UPDATE_GOLDENS")) {
+        std::filesystem::create_directories(std::filesystem::path(golden).parent_path());
+        write_file(golden, actual);
+    }
+    return read_file(golden);
+}
+
+// A save right after a script made a document, before any window drew it: a grid of small
+// labels whose outlined letters crowd each other (drawn letter over letter), panels, circle
+// panels, frames and pictures, in a blended style with an outline and a soft shadow. The
+// save writes the stored package: the contents file and its resources byte for byte, the
+// thumbnail pixel for pixel. Every object and its shadow is rendered once for it, and the
+// document keeps no render it did not have.
+TEST_F(DocumentPackage, AnUndrawnDocumentSavesTheStoredPackage)
+{
+    lv::test::StyleSpec style;
+    style.fill = { 1, { 0x1E1E, 0x5B5B, 0xB8B8 }, { 0x7E7E, 0xC8C8, 0xF2F2 }, 0 };
+    style.fillType = 2;
+    style.fillDirection = 90;
+    style.outline = { 1, { 0x0B0B, 0x2A2A, 0x5C5C }, {}, 2 };
+    style.shadow = { 1, { 0x8A8A, 0x8A8A, 0x9292 }, {}, 0 };
+    style.shadowDistance = 5;
+    style.shadowFuzz = 3;
+    gPageSize = { 792, 612 };
+    const unsigned kinds[] = { kTextObject, kPanelObject, kFrameObject, kCirclePanelObject, kPictureObject };
+    const char16_t* labels[] = { u"A0", u"W8", u"B6", u"C4", u"MA" };
+    int styled = 0;
+    for (int i = 0; i < 25; ++i) {
+        const SInt16 v = SInt16(10 + (i % 5) * 18), h = SInt16(10 + (i / 5) * 22);
+        const unsigned kind = kinds[i % 5];
+        ObjectRecHandle o = make(kind, { v, h, SInt16(v + 16), SInt16(h + 20) }, false);
+        if (kind == kTextObject)
+            lv::set_object_text(o, labels[i / 5]);
+        if (kind == kPictureObject)
+            (*o)->thePicHandle = NewHandleClear(256);
+        if (IsStyledKind(kind)) {
+            lv::test::apply_style(o, style);
+            ++styled;
+        }
+    }
+    CollectUsedFonts(gUsedFontTable, false, true);
+    static const UInt8 kName[] = "\x05Grid1";
+    ASSERT_EQ(InitNewDocumentPackage(kName), noErr);
+
+    const lv::RenderCounters before = lv::render_counters();
+    const std::string package = m_dir + "/Grid.zqdx";
+    ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
+    EXPECT_EQ(lv::render_counters().objectsRendered - before.objectsRendered, UInt32(styled));
+    EXPECT_EQ(lv::render_counters().shadowsRendered - before.shadowsRendered, UInt32(styled));
+    for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
+        EXPECT_FALSE((*h)->objectCache.ref || (*h)->shadowCache.ref) << "a render left behind by the save";
+
+    for (const char* file : { "ZQDoc.zqx", "._ZQDoc.zqx" }) {
+        const std::string bytes = read_file(package + "/contents/" + file);
+        ASSERT_FALSE(bytes.empty()) << file;
+        EXPECT_TRUE(bytes == golden_bytes(std::string("documents/undrawn-grid/") + file, bytes)) << file;
+    }
+    lv::test::Image thumbnail;
+    ASSERT_TRUE(lv::test::read_png(package + "/QuickLook/Thumbnail.png", thumbnail)) << "libpng decodes it";
+    EXPECT_TRUE(lv::test::MatchesGolden("documents/undrawn-grid/Thumbnail.png", thumbnail.view(), 0));
 }
 
 }

@@ -287,6 +287,15 @@ def save_and_reopen(s):
                    "the window takes the document's name")
         time.sleep(0.5)
         before = s.shot(desk, "saved")
+    with s.step("the package's thumbnail shows the objects, and pngcheck reads it"):
+        thumbnail = os.path.join(package, "QuickLook", "Thumbnail.png")
+        wait_file(thumbnail)
+        result = subprocess.run(["pngcheck", thumbnail], capture_output=True, text=True)
+        check(result.returncode == 0, f"pngcheck: {result.stdout.strip()}")
+        shutil.copy(thumbnail, os.path.join(s.output, "saved-thumbnail.png"))
+        opaque = subprocess.run(["convert", thumbnail, "-alpha", "extract", "-threshold", "50%", "-format",
+                                 "%[fx:mean]", "info:"], capture_output=True, text=True, check=True)
+        check(float(opaque.stdout) > 0.15, f"the thumbnail is mostly empty ({opaque.stdout})")
     with s.step("Quit ends the program without asking: nothing is unsaved"):
         s.quit_and_check(desk, program)
     with s.step("started again, File > Open opens the document through the dialog"):

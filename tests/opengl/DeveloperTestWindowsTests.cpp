@@ -1,6 +1,9 @@
 // The Developer menu's test windows, one of each: chosen again, the open window comes to
 // the front as it is (the browse test does not run again, the ATSUI test keeps its size);
-// its close box and the reset between tests dispose of it and of what it made.
+// its close box and the reset between tests dispose of it and of what it made, and the
+// next choice makes it again.
+#include "opengl/OffscreenGLScenes.h"
+#include "opengl/RendererDescriptions.h"
 #include "opengl/demos/ATSUITest.h"
 #include "opengl/demos/ServiceBrowseTest.h"
 #include "platform/core/FixMath.h"
@@ -54,6 +57,25 @@ std::string title_of(WindowRef window)
     return std::string(reinterpret_cast<const char*>(title + 1), title[0]);
 }
 
+// A click on the close box: the window is disposed of, not only hidden.
+void close_with_close_box(WindowRef window)
+{
+    TCarbonEvent close(kEventClassWindow, kEventWindowClose);
+    EXPECT_EQ(SendEventToEventTarget(close.GetEventRef(), GetWindowEventTarget(window)), noErr);
+    EXPECT_FALSE(IsValidWindowPtr(window)) << "closed, not only hidden";
+}
+
+// A window made again after its close: shown with its title, and gone with the reset.
+void expect_made_again(WindowRef again, const char* title)
+{
+    ASSERT_TRUE(again);
+    EXPECT_TRUE(IsValidWindowPtr(again));
+    EXPECT_TRUE(IsWindowVisible(again));
+    EXPECT_EQ(title_of(again), title);
+    lv::test::reset_program_state();
+    EXPECT_FALSE(IsValidWindowPtr(again));
+}
+
 TEST_P(DeveloperTestWindows, OneWindowBroughtForwardAndClosedWithWhatItMade)
 {
     const TestWindow& w = GetParam();
@@ -77,22 +99,48 @@ TEST_P(DeveloperTestWindows, OneWindowBroughtForwardAndClosedWithWhatItMade)
     EXPECT_TRUE(w.marked()) << "the open test was not started again";
     DisposeWindow(other);
 
-    // The close box disposes of the window, not only hides it, and what it made goes.
-    TCarbonEvent close(kEventClassWindow, kEventWindowClose);
-    EXPECT_EQ(SendEventToEventTarget(close.GetEventRef(), GetWindowEventTarget(window)), noErr);
+    // The close box disposes of the window, and what it made goes.
+    close_with_close_box(window);
     EXPECT_FALSE(w.window());
-    EXPECT_FALSE(IsValidWindowPtr(window));
     EXPECT_FALSE(w.holdsParts());
 
     // Opened again: a new test, which the reset closes.
     w.open();
-    ASSERT_TRUE(w.window());
     EXPECT_FALSE(w.marked()) << "a new window starts the test afresh";
-    const WindowRef again = w.window();
-    lv::test::reset_program_state();
+    expect_made_again(w.window(), w.title);
     EXPECT_FALSE(w.window());
-    EXPECT_FALSE(IsValidWindowPtr(again));
     EXPECT_FALSE(w.holdsParts());
+}
+
+TEST(RendererDescriptionsWindow, ClosedByItsCloseBoxItIsMadeAgainAtTheNextShowing)
+{
+    lv::test::reset_program_state();
+    const WindowRef window = ShowRendererDescriptions();
+    ASSERT_TRUE(window);
+    EXPECT_EQ(ShowRendererDescriptions(), window);
+    close_with_close_box(window);
+    expect_made_again(ShowRendererDescriptions(), "Renderer Descriptions");
+}
+
+TEST(OffscreenCaptureWindow, ClosedWhileSpinningItEndsTheLoopAndTheNextCaptureShowsItAgain)
+{
+    lv::test::reset_program_state();
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    ASSERT_EQ(RunSpinningQuadCaptureLoop(), 0);
+    const WindowRef window = lv::offscreen_capture_window();
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(gOffscreenScenes.timer);
+    close_with_close_box(window);
+    EXPECT_EQ(gOffscreenScenes.timer, nullptr) << "no frame is drawn for a window that is gone";
+    EXPECT_EQ(gOffscreenScenes.context, nullptr);
+    EXPECT_EQ(gOffscreenScenes.pane, nullptr);
+    const SInt32 frames = gOffscreenScenes.frames;
+    lv::step_offscreen_capture();
+    EXPECT_EQ(gOffscreenScenes.frames, frames);
+
+    ASSERT_EQ(RunStillQuadCapture(), 0);
+    expect_made_again(lv::offscreen_capture_window(), "OpenGL Capture Test");
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, DeveloperTestWindows, ::testing::ValuesIn(kWindows),

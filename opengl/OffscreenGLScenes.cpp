@@ -2,11 +2,12 @@
 
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
+#include "foundation/ui/LoneWindow.h"
 #include "opengl/PictureTextures.h"
 #include "opengl/TextureSlots.h"
 #include "palettes/PaletteServices.h"
-#include "platform/gl/OpenGL.h"
 #include "platform/files/Resources.h"
+#include "platform/gl/OpenGL.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
 
@@ -46,6 +47,15 @@ void reset_offscreen_scenes()
 
 const lv::RegisterReset g_reset_offscreen_scenes("offscreen GL scenes", 875, reset_offscreen_scenes);
 
+// The window is gone: a capture still running ends with it, as a click ends it.
+void forget_window_parts()
+{
+    lv::stop_offscreen_capture();
+    gOffscreenScenes.pane = nullptr;
+}
+
+constinit lv::LoneWindow g_window{ forget_window_parts };
+
 OSStatus pane_handler(EventHandlerCallRef, EventRef event, void*)
 {
     OffscreenSceneState& s = gOffscreenScenes;
@@ -53,40 +63,36 @@ OSStatus pane_handler(EventHandlerCallRef, EventRef event, void*)
         lv::stop_offscreen_capture();
         return noErr;
     }
-    if (!s.world || !s.window)
+    const WindowRef window = g_window.window();
+    if (!s.world || !window)
         return noErr;
-    StSaveGWorld saved(GetWindowPort(s.window));
+    StSaveGWorld saved(GetWindowPort(window));
     ForeColor(blackColor);
     BackColor(whiteColor);
     Rect r = { 0, 0, kCaptureSide, kCaptureSide };
-    CopyBits(GetPortBitMapForCopyBits(s.world), GetPortBitMapForCopyBits(GetWindowPort(s.window)), &r, &r, srcCopy,
-        nullptr);
+    CopyBits(GetPortBitMapForCopyBits(s.world), GetPortBitMapForCopyBits(GetWindowPort(window)), &r, &r, srcCopy,
+             nullptr);
     return noErr;
 }
 
-// The capture window, made once and shown.
-bool ensure_window()
+WindowRef build_window()
 {
+    const WindowRef window = lv::LoneWindow::make(
+        kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute,
+        Rect{ 80, 80, SInt16(80 + kCaptureSide), SInt16(80 + kCaptureSide) }, "OpenGL Capture Test");
+    if (!window)
+        return nullptr;
     OffscreenSceneState& s = gOffscreenScenes;
-    if (!s.window) {
-        Rect bounds = { 80, 80, SInt16(80 + kCaptureSide), SInt16(80 + kCaptureSide) };
-        if (CreateNewWindow(kDocumentWindowClass,
-                kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds,
-                &s.window)
-                != noErr
-            || !s.window)
-            return false;
-        SetWindowTitleWithCFString(s.window, CFSTR("OpenGL Capture Test"));
-        s.pane = MakeWorkshopPane(s.window, nullptr, { 0, 0, kCaptureSide, kCaptureSide });
-        static const EventTypeSpec kEvents[] = { { kEventClassControl, kEventControlDraw },
-            { kEventClassControl, kEventControlClick } };
-        if (s.pane)
-            InstallControlEventHandler(s.pane, NewEventHandlerUPP(pane_handler), 2, kEvents, nullptr, nullptr);
-    }
-    ShowWindow(s.window);
-    SelectWindow(s.window);
-    return true;
+    s.pane = MakeWorkshopPane(window, nullptr, { 0, 0, kCaptureSide, kCaptureSide });
+    static const EventTypeSpec kEvents[] = { { kEventClassControl, kEventControlDraw },
+                                             { kEventClassControl, kEventControlClick } };
+    if (s.pane)
+        InstallControlEventHandler(s.pane, NewEventHandlerUPP(pane_handler), 2, kEvents, nullptr, nullptr);
+    return window;
 }
+
+// The capture window, made on first use and brought to the front.
+bool ensure_window() { return g_window.show(build_window) != nullptr; }
 
 // The world and its context, as every capture starts.
 bool set_up()
@@ -262,6 +268,8 @@ void stop_offscreen_capture()
     }
     s.scene = nullptr;
 }
+
+WindowRef offscreen_capture_window() { return g_window.window(); }
 
 void step_offscreen_capture()
 {

@@ -30,8 +30,7 @@ struct OffscreenSceneState {
     GLuint texture = 0;
     GWorldPtr world = nullptr;
     AGLContext context = nullptr;
-    WindowRef window = nullptr;
-    ControlRef pane = nullptr;
+    ControlRef pane = nullptr; // paints the world in the capture window, while it is open
     EventLoopTimerRef timer = nullptr;
     void (*scene)() = nullptr;
     SInt32 frames = 0;
@@ -43,4 +42,6 @@ namespace lv {
 void stop_offscreen_capture();
 // Draws the next frame of a running loop now (the timer's work; tests call it).
 void step_offscreen_capture();
+// The capture window while it is open; closing it ends a running capture.
+WindowRef offscreen_capture_window();
 }

@@ -1,7 +1,7 @@
 #include "opengl/RendererDescriptions.h"
 
 #include "foundation/QDStateSavers.h"
-#include "foundation/ResetRegistry.h"
+#include "foundation/ui/LoneWindow.h"
 #include "palettes/PaletteServices.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -14,13 +14,8 @@ namespace {
 
 constexpr SInt16 kLineHeight = 13;
 
-struct RendererDescriptionsState {
-    WindowRef window = nullptr;
-    ControlRef pane = nullptr;
-} g_state;
-
-const lv::RegisterReset g_reset_renderer_descriptions("renderer descriptions", 874,
-    [] { g_state = RendererDescriptionsState {}; });
+// The report's window keeps nothing beside its pane, which goes with it.
+constinit lv::LoneWindow g_window;
 
 struct Bit {
     GLint bit;
@@ -58,8 +53,7 @@ std::vector<std::string> names(GLint modes, const Bit (&bits)[N])
 
 OSStatus pane_handler(EventHandlerCallRef, EventRef, void*)
 {
-    if (g_state.window)
-        DrawRendererInfo(g_state.window, 10, 20);
+    DrawRendererInfo(g_window.window(), 10, 20);
     return noErr;
 }
 
@@ -154,24 +148,22 @@ void DrawRendererInfo(WindowRef window, SInt16 left, SInt16 top)
     }
 }
 
-WindowRef ShowRendererDescriptions()
+namespace {
+
+WindowRef build_window()
 {
-    if (!g_state.window) {
-        // Below the menu bar and the toolbar.
-        Rect bounds = { 140, 60, 740, 500 };
-        if (CreateNewWindow(kDocumentWindowClass,
-                kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute, &bounds,
-                &g_state.window)
-                != noErr
-            || !g_state.window)
-            return nullptr;
-        SetWindowTitleWithCFString(g_state.window, CFSTR("Renderer Descriptions"));
-        g_state.pane = MakeWorkshopPane(g_state.window, nullptr, { 0, 0, 600, 440 });
-        static const EventTypeSpec kDraw = { kEventClassControl, kEventControlDraw };
-        if (g_state.pane)
-            InstallControlEventHandler(g_state.pane, NewEventHandlerUPP(pane_handler), 1, &kDraw, nullptr, nullptr);
-    }
-    ShowWindow(g_state.window);
-    SelectWindow(g_state.window);
-    return g_state.window;
+    // Below the menu bar and the toolbar.
+    const WindowRef window = lv::LoneWindow::make(
+        kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute,
+        Rect{ 140, 60, 740, 500 }, "Renderer Descriptions");
+    if (!window)
+        return nullptr;
+    static const EventTypeSpec kDraw = { kEventClassControl, kEventControlDraw };
+    if (ControlRef pane = MakeWorkshopPane(window, nullptr, { 0, 0, 600, 440 }))
+        InstallControlEventHandler(pane, NewEventHandlerUPP(pane_handler), 1, &kDraw, nullptr, nullptr);
+    return window;
 }
+
+}
+
+WindowRef ShowRendererDescriptions() { return g_window.show(build_window); }

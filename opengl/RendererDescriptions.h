@@ -19,5 +19,6 @@ std::vector<std::string> BitDepthModeBitNames(GLint modes);
 std::vector<std::string> RendererDescriptionLines();
 // The report drawn from (left, top) into the window's port, a line every 13 pixels.
 void DrawRendererInfo(WindowRef window, SInt16 left, SInt16 top);
-// The report's window (made once, shown).
+// The report's window, made on first use and brought to the front after; its close box
+// disposes of it, and the next showing makes it again.
 WindowRef ShowRendererDescriptions();

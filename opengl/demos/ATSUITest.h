@@ -44,7 +44,6 @@ enum : MenuID {
 };
 
 struct ATSUITestState {
-    WindowRef window = nullptr;
     ControlRef strip = nullptr; // the menu titles
     ControlRef pane = nullptr;  // shows `world`
     GWorldPtr world = nullptr;  // what DrawTestWindow last drew for the window
@@ -91,14 +90,16 @@ inline constexpr UniChar kTestText[12] = { 'H', 'e', 'l', 'l', 'o', ' ', 'W', 'o
 
 // Opens the window (or brings it to the front) in "Geneva" 48, and draws it.
 OSStatus StartATSUITest();
+// Makes the window with its menus and printing session, or brings the open one to the front.
 OSStatus CreateTestWindow();
+// The test's window while it is open; its close box and the reset between tests end the
+// test, and the text objects, the menus, the printing and the drawing world go with it.
+WindowRef ATSUITestWindow();
 // Runs the Gestalt checks that set newerQuickDraw and directLayoutAccess.
 void CheckTestSystemFeatures();
 // The handler of menu commands (kEventCommandProcess) on the test window.
 OSStatus HandleTestCommand(EventRef event);
 OSStatus HandleTestWindowBoundsChanged(EventRef event);
-// Ends the test: the window, the text objects, the menus and the drawing world go.
-void CloseATSUITest();
 // Draws into the window (its drawing world, then shown) when a window is given, else
 // into the port given.
 void DrawTestWindow(WindowRef window, CGrafPtr port);

@@ -74,7 +74,7 @@ OSStatus DoPageSetupDialog()
     UInt32 format = 0;
     OSStatus err = page_format(&format);
     if (err == noErr)
-        err = RunPageSetupDialog(&s.printing, s.window);
+        err = RunPageSetupDialog(&s.printing, ATSUITestWindow());
     // Cancel leaves the format as it was, so keeping it after either answer keeps the
     // format the user last accepted.
     if (err == noErr)
@@ -99,10 +99,11 @@ OSStatus DoPrintDialog()
     const std::string printer = f.printer.empty() ? lv::default_printer(lv::g_print_dialog_printers()) : f.printer;
     const std::string where = printer.empty() ? "No printer is set up; the page can be saved as a PDF file."
                                               : "The page goes to the printer \u201c" + printer + "\u201d.";
-    const int answer = lv::ask_question("Print the ATSUI test (1 page)?", where,
-        printer.empty() ? std::vector<std::string> { "Save as PDF\u2026", "Cancel" }
-                        : std::vector<std::string> { "Print", "Save as PDF\u2026", "Cancel" },
-        s.window);
+    const int answer =
+        lv::ask_question("Print the ATSUI test (1 page)?", where,
+                         printer.empty() ? std::vector<std::string>{ "Save as PDF\u2026", "Cancel" }
+                                         : std::vector<std::string>{ "Print", "Save as PDF\u2026", "Cancel" },
+                         ATSUITestWindow());
     const bool toFile = printer.empty() ? answer == 0 : answer == 1;
     if (!toFile && (printer.empty() || answer != 0))
         return kPMCancel;
@@ -156,7 +157,8 @@ OSStatus PrintTestPages()
         DisposeGWorld(world);
     (void)PMSessionSetPDFDestination(s.printSession, {}); // the next print asks again
     if (err != noErr)
-        lv::ask_question("The ATSUI test could not be printed.", lv::last_print_send_message(), { "OK" }, s.window);
+        lv::ask_question("The ATSUI test could not be printed.", lv::last_print_send_message(), { "OK" },
+                         ATSUITestWindow());
     return err;
 }
 

@@ -3,6 +3,7 @@
 
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
+#include "foundation/ui/LoneWindow.h"
 #include "model/CurrentObject.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/Gestalt.h"
@@ -40,9 +41,31 @@ constexpr StripTitle kStripTitles[] = {
     { "Printing", 236, 308, &ATSUITestState::fileMenu },
 };
 
+// The window is gone: the text objects, the menus, the printing and the drawing world go
+// with it, and a new test starts at 48 points again.
+void forget_test_parts()
+{
+    ATSUITestState& s = gATSUITest;
+    DisposeTestText();
+    DisposeTestMenus();
+    DisposeTestPrinting();
+    if (s.world)
+        DisposeGWorld(s.world);
+    s.world = nullptr;
+    s.strip = s.pane = nullptr;
+    s.cmapTable.clear();
+    s.cmapTable.shrink_to_fit();
+    s.cmapSubtable = nullptr;
+    s.sizeCommand = FOUR_CHAR_CODE("Z048");
+}
+
+constinit lv::LoneWindow g_window{ forget_test_parts };
+
+// The lone windows' reset has closed the window; what was made without it (a table read
+// on its own) goes here, and the switches return to their start.
 void reset_atsui_test()
 {
-    CloseATSUITest();
+    forget_test_parts();
     gATSUITest = ATSUITestState{};
 }
 
@@ -66,11 +89,11 @@ Rect pane_rect(WindowRef window)
 
 void draw_strip()
 {
-    ATSUITestState& s = gATSUITest;
-    if (!s.window)
+    const WindowRef window = ATSUITestWindow();
+    if (!window)
         return;
-    StSaveGWorld saved(GetWindowPort(s.window));
-    Rect r = content_rect(s.window);
+    StSaveGWorld saved(GetWindowPort(window));
+    Rect r = content_rect(window);
     r.bottom = SInt16(r.top + kStripHeight);
     RGBColor grey = { 0xEEEE, 0xEEEE, 0xEEEE };
     RGBForeColor(&grey);
@@ -94,15 +117,16 @@ void draw_strip()
 void show_world()
 {
     ATSUITestState& s = gATSUITest;
-    if (!s.window || !s.world)
+    const WindowRef window = ATSUITestWindow();
+    if (!window || !s.world)
         return;
-    StSaveGWorld saved(GetWindowPort(s.window));
+    StSaveGWorld saved(GetWindowPort(window));
     ForeColor(blackColor);
     BackColor(whiteColor);
     Rect from{};
     GetPortBounds(s.world, &from);
-    const Rect to = pane_rect(s.window);
-    CopyBits(GetPortBitMapForCopyBits(s.world), GetPortBitMapForCopyBits(GetWindowPort(s.window)), &from, &to, srcCopy,
+    const Rect to = pane_rect(window);
+    CopyBits(GetPortBitMapForCopyBits(s.world), GetPortBitMapForCopyBits(GetWindowPort(window)), &from, &to, srcCopy,
              nullptr);
 }
 
@@ -130,7 +154,7 @@ void send_menu_command(MenuRef menu, MenuItemIndex item)
     if (CreateEvent(nullptr, kEventClassCommand, kEventCommandProcess, GetCurrentEventTime(), 0, &event) != noErr)
         return;
     SetEventParameter(event, kEventParamDirectObject, typeHICommand, sizeof command, &command);
-    (void)SendEventToEventTarget(event, GetWindowEventTarget(gATSUITest.window)); // unhandled: nothing to do
+    (void)SendEventToEventTarget(event, GetWindowEventTarget(ATSUITestWindow())); // unhandled: nothing to do
     ReleaseEvent(event);
 }
 
@@ -147,9 +171,10 @@ MenuRef menu_of_choice(MenuID id)
 OSStatus strip_click_handler(EventHandlerCallRef, EventRef, void*)
 {
     ATSUITestState& s = gATSUITest;
-    if (!s.window)
+    const WindowRef window = ATSUITestWindow();
+    if (!window)
         return eventNotHandledErr;
-    StSaveGWorld saved(GetWindowPort(s.window));
+    StSaveGWorld saved(GetWindowPort(window));
     Point local{};
     GetMouse(&local);
     for (const StripTitle& t : kStripTitles) {
@@ -157,7 +182,7 @@ OSStatus strip_click_handler(EventHandlerCallRef, EventRef, void*)
         if (!menu || local.h < t.left || local.h >= t.right)
             continue;
         Rect content{};
-        (void)GetWindowBounds(s.window, kWindowContentRgn, &content); // a shown window has one
+        (void)GetWindowBounds(window, kWindowContentRgn, &content); // a shown window has one
         const long chosen = PopUpMenuSelect(menu, SInt16(content.top + kStripHeight), SInt16(content.left + t.left), 1);
         if (MenuRef chosenMenu = chosen ? menu_of_choice(MenuID(chosen >> 16)) : nullptr)
             send_menu_command(chosenMenu, MenuItemIndex(chosen & 0xFFFF));
@@ -168,31 +193,26 @@ OSStatus strip_click_handler(EventHandlerCallRef, EventRef, void*)
 
 OSStatus command_handler(EventHandlerCallRef, EventRef event, void*) { return HandleTestCommand(event); }
 
-OSStatus window_handler(EventHandlerCallRef, EventRef event, void*)
-{
-    if (GetEventKind(event) == kEventWindowBoundsChanged)
-        return HandleTestWindowBoundsChanged(event);
-    CloseATSUITest();
-    return noErr;
-}
+OSStatus bounds_handler(EventHandlerCallRef, EventRef event, void*) { return HandleTestWindowBoundsChanged(event); }
 
 // Lays the strip and the pane over the window's content.
 void place_views()
 {
     ATSUITestState& s = gATSUITest;
-    Rect strip = content_rect(s.window);
+    const WindowRef window = ATSUITestWindow();
+    Rect strip = content_rect(window);
     strip.bottom = SInt16(strip.top + kStripHeight);
-    const Rect pane = pane_rect(s.window);
+    const Rect pane = pane_rect(window);
     if (s.strip)
         SetControlBounds(s.strip, &strip);
     if (s.pane)
         SetControlBounds(s.pane, &pane);
 }
 
-ControlRef make_pane(const Rect& r, EventHandlerProcPtr draw, EventHandlerProcPtr click)
+ControlRef make_pane(WindowRef window, const Rect& r, EventHandlerProcPtr draw, EventHandlerProcPtr click)
 {
     ControlRef pane = nullptr;
-    if (CreateUserPaneControl(gATSUITest.window, &r, 0, &pane) != noErr || !pane)
+    if (CreateUserPaneControl(window, &r, 0, &pane) != noErr || !pane)
         return nullptr;
     static const EventTypeSpec kDraw = { kEventClassControl, kEventControlDraw };
     static const EventTypeSpec kClick = { kEventClassControl, kEventControlClick };
@@ -206,7 +226,7 @@ ControlRef make_pane(const Rect& r, EventHandlerProcPtr draw, EventHandlerProcPt
 GWorldPtr window_world()
 {
     ATSUITestState& s = gATSUITest;
-    Rect r = pane_rect(s.window);
+    Rect r = pane_rect(ATSUITestWindow());
     OffsetRect(&r, SInt16(-r.left), SInt16(-r.top));
     if (s.world) {
         Rect old{};
@@ -288,7 +308,7 @@ void draw_text_and_outlines(CGrafPtr port, float h)
 void DrawTestWindow(WindowRef window, CGrafPtr port)
 {
     ATSUITestState& s = gATSUITest;
-    CGrafPtr target = window && window == s.window ? window_world() : port;
+    CGrafPtr target = window && window == ATSUITestWindow() ? window_world() : port;
     if (!target)
         return;
     {
@@ -390,7 +410,6 @@ bool handle_menu_command(const HICommand& command)
 
 OSStatus HandleTestCommand(EventRef event)
 {
-    ATSUITestState& s = gATSUITest;
     HICommand command{};
     if (GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command)
             != noErr
@@ -403,7 +422,7 @@ OSStatus HandleTestCommand(EventRef event)
         SetTestFont(SelectFontFromMenu(command.menu.menuRef, SInt16(command.menu.menuItemIndex)));
         ApplyTestStyleAttributes();
     }
-    DrawTestWindow(s.window, nullptr);
+    DrawTestWindow(ATSUITestWindow(), nullptr);
     return noErr;
 }
 
@@ -417,7 +436,7 @@ OSStatus HandleTestWindowBoundsChanged(EventRef event)
     WindowRef window = nullptr;
     if (GetEventParameter(event, kEventParamDirectObject, typeWindowRef, nullptr, sizeof window, nullptr, &window)
             != noErr
-        || window != gATSUITest.window)
+        || window != ATSUITestWindow())
         return eventNotHandledErr;
     place_views();
     DrawTestWindow(window, nullptr);
@@ -426,33 +445,37 @@ OSStatus HandleTestWindowBoundsChanged(EventRef event)
 
 // ---- The window ------------------------------------------------------------------------
 
-OSStatus CreateTestWindow()
+namespace {
+
+WindowRef build_window()
 {
     ATSUITestState& s = gATSUITest;
     const Rect bounds = { 160, 600, SInt16(160 + kStripHeight + kInitialHeight), SInt16(600 + kInitialWidth) };
     const WindowAttributes attributes = kWindowCloseBoxAttribute | kWindowCompositingAttribute
         | kWindowStandardHandlerAttribute | kWindowResizableAttribute | kWindowLiveResizeAttribute;
-    if (OSStatus err = CreateNewWindow(kDocumentWindowClass, attributes, &bounds, &s.window)) {
-        s.window = nullptr;
-        return err;
-    }
-    SetWindowTitleWithCFString(s.window, CFSTR("ATSUI Test"));
-    Rect strip = content_rect(s.window);
+    const WindowRef window = lv::LoneWindow::make(kDocumentWindowClass, attributes, bounds, "ATSUI Test");
+    if (!window)
+        return nullptr;
+    Rect strip = content_rect(window);
     strip.bottom = SInt16(strip.top + kStripHeight);
-    s.strip = make_pane(strip, strip_draw_handler, strip_click_handler);
-    s.pane = make_pane(pane_rect(s.window), pane_draw_handler, nullptr);
+    s.strip = make_pane(window, strip, strip_draw_handler, strip_click_handler);
+    s.pane = make_pane(window, pane_rect(window), pane_draw_handler, nullptr);
     CreateTestCommandMenus();
     (void)CreateTestFontMenu(kTestFontMenuID); // without fonts the menu stays empty
-    static const EventTypeSpec kWindowEvents[] = { { kEventClassWindow, kEventWindowClose },
-                                                   { kEventClassWindow, kEventWindowBoundsChanged } };
-    InstallWindowEventHandler(s.window, NewEventHandlerUPP(window_handler), 2, kWindowEvents, nullptr, nullptr);
+    static const EventTypeSpec kBoundsChanged = { kEventClassWindow, kEventWindowBoundsChanged };
+    InstallWindowEventHandler(window, NewEventHandlerUPP(bounds_handler), 1, &kBoundsChanged, nullptr, nullptr);
     static const EventTypeSpec kCommand = { kEventClassCommand, kEventCommandProcess };
-    InstallWindowEventHandler(s.window, NewEventHandlerUPP(command_handler), 1, &kCommand, nullptr, nullptr);
-    ShowWindow(s.window);
-    SelectWindow(s.window);
+    InstallWindowEventHandler(window, NewEventHandlerUPP(command_handler), 1, &kCommand, nullptr, nullptr);
     InitPrinting();
-    return noErr;
+    return window;
 }
+
+}
+
+// The window's class and bounds are fixed: only memory can fail it.
+OSStatus CreateTestWindow() { return g_window.show(build_window) ? OSStatus(noErr) : OSStatus(memFullErr); }
+
+WindowRef ATSUITestWindow() { return g_window.window(); }
 
 void CheckTestSystemFeatures()
 {
@@ -485,12 +508,9 @@ ATSUFontID geneva()
 
 OSStatus StartATSUITest()
 {
-    ATSUITestState& s = gATSUITest;
-    if (s.window) {
-        SelectWindow(s.window);
-        return noErr;
-    }
-    if (OSStatus err = CreateTestWindow())
+    // An open test is only brought to the front.
+    const bool fresh = !ATSUITestWindow();
+    if (OSStatus err = CreateTestWindow(); err || !fresh)
         return err;
     CheckTestSystemFeatures();
     const ATSUFontID font = geneva();
@@ -498,27 +518,6 @@ OSStatus StartATSUITest()
     SetTestFont(font);
     SetTestFontSize(Long2Fix(48));
     CreateTestText();
-    DrawTestWindow(s.window, nullptr);
+    DrawTestWindow(ATSUITestWindow(), nullptr);
     return noErr;
-}
-
-void CloseATSUITest()
-{
-    ATSUITestState& s = gATSUITest;
-    DisposeTestText();
-    DisposeTestMenus();
-    DisposeTestPrinting();
-    if (s.world)
-        DisposeGWorld(s.world);
-    s.world = nullptr;
-    const WindowRef window = s.window;
-    s.window = nullptr;
-    s.strip = s.pane = nullptr;
-    if (window)
-        DisposeWindow(window);
-    s.cmapTable.clear();
-    s.cmapTable.shrink_to_fit();
-    s.cmapSubtable = nullptr;
-    // A new test starts at 48 points again.
-    s.sizeCommand = FOUR_CHAR_CODE("Z048");
 }

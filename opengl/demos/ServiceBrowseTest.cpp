@@ -3,6 +3,7 @@
 
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
+#include "foundation/ui/LoneWindow.h"
 #include "platform/fonts/Fonts.h"
 #include "platform/fonts/QuickDrawText.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -56,21 +57,29 @@ void reset_service_browse()
     CFTypeRef type = s.type, name = s.name;
     release(type);
     release(name);
-    if (s.window)
-        DisposeWindow(s.window);
     s = ServiceBrowseState{};
 }
 
 const lv::RegisterReset g_reset_service_browse("network browse test", 893, reset_service_browse);
 
+// The window is gone: its pane with it, and a test still running ends as "q" ends it.
+void forget_window_parts()
+{
+    gServiceBrowse.pane = nullptr;
+    gServiceBrowse.quit = true;
+}
+
+constinit lv::LoneWindow g_window{ forget_window_parts };
+
 void draw_log()
 {
     ServiceBrowseState& s = gServiceBrowse;
-    if (!s.window)
+    const WindowRef window = g_window.window();
+    if (!window)
         return;
-    StSaveGWorld saved(GetWindowPort(s.window));
+    StSaveGWorld saved(GetWindowPort(window));
     Rect r;
-    GetPortBounds(GetWindowPort(s.window), &r);
+    GetPortBounds(GetWindowPort(window), &r);
     BackColor(whiteColor);
     ForeColor(blackColor);
     EraseRect(&r);
@@ -113,7 +122,7 @@ void say(const char* format, ...)
     va_end(arguments);
     // Hosted in its window (the console the original opened for watching), the window
     // shows the messages; run without one they go to standard error.
-    if (!gServiceBrowse.window)
+    if (!g_window.window())
         std::fputs(buffer, stderr);
     std::string text = buffer;
     std::size_t start = 0;
@@ -149,15 +158,15 @@ void wait_once(UInt32 sleep)
     EventRecord event{};
     if (!next_event(&event, sleep))
         return;
-    if (event.what == updateEvt && gServiceBrowse.window
-        && lv::window_from_event_message(event.message) == gServiceBrowse.window) {
-        BeginUpdate(gServiceBrowse.window);
-        EndUpdate(gServiceBrowse.window);
+    const WindowRef window = g_window.window();
+    if (event.what == updateEvt && window && lv::window_from_event_message(event.message) == window) {
+        BeginUpdate(window);
+        EndUpdate(window);
         show_log();
         return;
     }
     // The window's close box ends the test as "q" does.
-    if (!gServiceBrowse.window)
+    if (!window)
         gServiceBrowse.quit = true;
     TestKeyFilter(&event);
 }
@@ -339,51 +348,32 @@ void RunServiceBrowseTest()
 
 namespace {
 
-OSStatus window_handler(EventHandlerCallRef, EventRef, void*)
+WindowRef build_window()
 {
-    CloseServiceBrowseTest();
-    return noErr;
+    const Rect bounds = { 160, 660, 160 + 400, 660 + 560 };
+    const WindowRef window = lv::LoneWindow::make(
+        kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute,
+        bounds, "Network Browse Test");
+    if (!window)
+        return nullptr;
+    ServiceBrowseState& s = gServiceBrowse;
+    const Rect content = { 0, 0, SInt16(bounds.bottom - bounds.top), SInt16(bounds.right - bounds.left) };
+    if (CreateUserPaneControl(window, &content, 0, &s.pane) == noErr && s.pane) {
+        static const EventTypeSpec kDraw = { kEventClassControl, kEventControlDraw };
+        InstallControlEventHandler(s.pane, NewEventHandlerUPP(pane_handler), 1, &kDraw, nullptr, nullptr);
+    }
+    return window;
 }
 
 }
 
 void OpenServiceBrowseTest()
 {
-    ServiceBrowseState& s = gServiceBrowse;
-    if (s.window) {
-        SelectWindow(s.window);
+    const bool fresh = !g_window.window();
+    if (!g_window.show(build_window) || !fresh)
         return;
-    }
-    const Rect bounds = { 160, 660, 160 + 400, 660 + 560 };
-    if (CreateNewWindow(kDocumentWindowClass,
-                        kWindowCloseBoxAttribute | kWindowCompositingAttribute | kWindowStandardHandlerAttribute,
-                        &bounds, &s.window)
-            != noErr
-        || !s.window) {
-        s.window = nullptr;
-        return;
-    }
-    SetWindowTitleWithCFString(s.window, CFSTR("Network Browse Test"));
-    static const EventTypeSpec kClose = { kEventClassWindow, kEventWindowClose };
-    InstallWindowEventHandler(s.window, NewEventHandlerUPP(window_handler), 1, &kClose, nullptr, nullptr);
-    const Rect content = { 0, 0, SInt16(bounds.bottom - bounds.top), SInt16(bounds.right - bounds.left) };
-    if (CreateUserPaneControl(s.window, &content, 0, &s.pane) == noErr && s.pane) {
-        static const EventTypeSpec kDraw = { kEventClassControl, kEventControlDraw };
-        InstallControlEventHandler(s.pane, NewEventHandlerUPP(pane_handler), 1, &kDraw, nullptr, nullptr);
-    }
-    ShowWindow(s.window);
-    SelectWindow(s.window);
-    s.log.clear();
+    gServiceBrowse.log.clear();
     RunServiceBrowseTest();
 }
 
-void CloseServiceBrowseTest()
-{
-    ServiceBrowseState& s = gServiceBrowse;
-    const WindowRef window = s.window;
-    s.window = nullptr;
-    s.pane = nullptr;
-    s.quit = true;
-    if (window)
-        DisposeWindow(window);
-}
+WindowRef ServiceBrowseWindow() { return g_window.window(); }

@@ -24,8 +24,7 @@ struct ServiceBrowseState {
     UInt16 port = 0;
     bool quit = false, proceed = false, browsing = false, isRegistered = false;
     std::vector<std::string> log; // every message, one a line
-    WindowRef window = nullptr;
-    ControlRef pane = nullptr; // paints the messages
+    ControlRef pane = nullptr; // paints the messages in the test's window, while it is open
     // Where the waits get their events; the event loop's WaitNextEvent unless a test sets
     // another. Answers whether an event came.
     std::function<bool(EventRecord*, UInt32 sleep)> nextEvent;
@@ -40,6 +39,8 @@ void TestResolveCallback(CFNetServiceRef service, CFStreamError* error, void* in
 void TestRegisterCallback(CFNetServiceRef service, CFStreamError* error, void* info);
 // The waits' key rule: "q" or "Q" sets quit, "c" or "C" sets continue.
 void TestKeyFilter(const EventRecord* event);
-// Opens (or brings to the front) the window that shows the messages, then runs the test.
+// Opens the window that shows the messages, then runs the test; an open window, which
+// keeps the messages of its run, is only brought to the front.
 void OpenServiceBrowseTest();
-void CloseServiceBrowseTest();
+// The test's window while it is open.
+WindowRef ServiceBrowseWindow();

@@ -1,7 +1,7 @@
 #include "panels/coreimage/EffectWindow.h"
 
 #include "foundation/QDStateSavers.h"
-#include "foundation/ResetRegistry.h"
+#include "foundation/ui/LoneWindow.h"
 #include "panels/coreimage/ParameterRows.h"
 #include "panels/wells/FlowLayout.h"
 #include "platform/cf/CFString.h"
@@ -57,7 +57,6 @@ struct Row {
 };
 
 struct EffectWindowState {
-    WindowRef window = nullptr;
     lv::EffectStack stack;
     lv::EffectUndo undo;
     std::unique_ptr<lv::CoreImageView> view;
@@ -75,6 +74,29 @@ EffectWindowState& state()
     static EffectWindowState s;
     return s;
 }
+
+// The window is gone: its showing timer, its filter menu (after the popup that named it),
+// its controls, its view, and the stack and undo steps it edited.
+void forget_window_parts()
+{
+    EffectWindowState& s = state();
+    if (s.showingTimer)
+        (void)RemoveEventLoopTimer(s.showingTimer); // a timer that is gone needs no removing
+    s.showingTimer = nullptr;
+    if (s.filterMenu) {
+        DeleteMenu(kFilterMenuID);
+        DisposeMenu(s.filterMenu);
+    }
+    s.filterMenu = nullptr;
+    s.addPopup = s.removeButton = s.undoButton = s.redoButton = nullptr;
+    s.panelControls.clear();
+    s.rows.clear();
+    s.view.reset();
+    s.undo.removeAllActions();
+    s.stack.clear();
+}
+
+constinit lv::LoneWindow g_window{ forget_window_parts };
 
 CFStringRef cf(const std::string& text)
 {
@@ -166,9 +188,9 @@ void draw_marker(double x, double y, const std::string& label, bool withLabel)
 void draw_picture()
 {
     EffectWindowState& s = state();
-    if (!s.window || !s.view)
+    if (!g_window.window() || !s.view)
         return;
-    CGrafPtr windowPort = GetWindowPort(s.window);
+    CGrafPtr windowPort = GetWindowPort(g_window.window());
     const Rect area = s.viewArea;
     const Rect local { 0, 0, SInt16(area.bottom - area.top), SInt16(area.right - area.left) };
     StSaveGWorld saved;
@@ -464,11 +486,11 @@ void listen_to_typing(ControlRef c)
     (void)InstallControlEventHandler(c, field_key, 1, kTyping, c, nullptr); // else typing only shows
 }
 
-ControlRef make_label(const Rect& r, const std::string& text)
+ControlRef make_label(WindowRef window, const Rect& r, const std::string& text)
 {
     ControlRef c = nullptr;
     CFStringRef t = cf(text);
-    if (CreateStaticTextControl(state().window, &r, t, nullptr, &c) != noErr)
+    if (CreateStaticTextControl(window, &r, t, nullptr, &c) != noErr)
         c = nullptr;
     if (t)
         CFRelease(t);
@@ -477,20 +499,20 @@ ControlRef make_label(const Rect& r, const std::string& text)
     return c;
 }
 
-ControlRef make_field(const Rect& r)
+ControlRef make_field(WindowRef window, const Rect& r)
 {
     ControlRef c = nullptr;
-    if (CreateEditUnicodeTextControl(state().window, &r, CFSTR(""), false, nullptr, &c) != noErr)
+    if (CreateEditUnicodeTextControl(window, &r, CFSTR(""), false, nullptr, &c) != noErr)
         return nullptr;
     listen_to_typing(c);
     state().panelControls.push_back(c);
     return c;
 }
 
-ControlRef make_slider(const Rect& r)
+ControlRef make_slider(WindowRef window, const Rect& r)
 {
     ControlRef c = nullptr;
-    if (CreateSliderControl(state().window, &r, 0, 0, kSliderSteps, kControlSliderDoesNotPoint, 0, true, slider_live, &c)
+    if (CreateSliderControl(window, &r, 0, 0, kSliderSteps, kControlSliderDoesNotPoint, 0, true, slider_live, &c)
         != noErr)
         return nullptr;
     listen(c);
@@ -505,7 +527,7 @@ Rect panel_rect(SInt16 top, SInt16 left, SInt16 width, SInt16 height)
 }
 
 // The rows of one input, from `top`; answers the height they take.
-SInt16 build_rows(int layer, const CIAttribute& a, SInt16 top)
+SInt16 build_rows(WindowRef window, int layer, const CIAttribute& a, SInt16 top)
 {
     EffectWindowState& s = state();
     Row r;
@@ -523,9 +545,9 @@ SInt16 build_rows(int layer, const CIAttribute& a, SInt16 top)
         r.dataType = lv::DataTypeForAttributeType(a.type);
         r.lo = a.sliderMax > a.sliderMin ? a.sliderMin : std::isfinite(a.minimum) ? a.minimum : 0;
         r.hi = a.sliderMax > a.sliderMin ? a.sliderMax : std::isfinite(a.maximum) ? a.maximum : 1;
-        make_label(panel_rect(top, 0, 60, 16), fitted(60, label));
-        r.slider = make_slider(panel_rect(top, 64, SInt16(W - 115), 16));
-        r.readout = make_field(panel_rect(top, SInt16(W - 47), 43, 16));
+        make_label(window, panel_rect(top, 0, 60, 16), fitted(60, label));
+        r.slider = make_slider(window, panel_rect(top, 64, SInt16(W - 115), 16));
+        r.readout = make_field(window, panel_rect(top, SInt16(W - 47), 43, 16));
         s.rows.push_back(r);
         return kRowHeight;
     }
@@ -533,7 +555,7 @@ SInt16 build_rows(int layer, const CIAttribute& a, SInt16 top)
         ControlRef c = nullptr;
         const Rect box = panel_rect(top, 76, 155, 16);
         CFStringRef t = cf(label);
-        if (CreateCheckBoxControl(s.window, &box, t, 0, true, &c) == noErr && c) {
+        if (CreateCheckBoxControl(window, &box, t, 0, true, &c) == noErr && c) {
             listen(c);
             s.panelControls.push_back(c);
             r.checkBox = c;
@@ -547,9 +569,9 @@ SInt16 build_rows(int layer, const CIAttribute& a, SInt16 top)
         static constexpr const char* kNames[] = { "Scale", "Angle", "Stretch", "Skew" };
         for (std::size_t i = 0; i < 4; ++i) {
             const SInt16 y = SInt16(top + i * 18);
-            make_label(panel_rect(y, 0, 75, 16), kNames[i]);
-            r.sliders[i] = make_slider(panel_rect(y, 80, SInt16(W - 133), 16));
-            r.readouts[i] = make_field(panel_rect(y, SInt16(W - 48), 43, 16));
+            make_label(window, panel_rect(y, 0, 75, 16), kNames[i]);
+            r.sliders[i] = make_slider(window, panel_rect(y, 80, SInt16(W - 133), 16));
+            r.readouts[i] = make_field(window, panel_rect(y, SInt16(W - 48), 43, 16));
         }
         s.rows.push_back(r);
         return SInt16(4 * 18 + 4);
@@ -557,12 +579,12 @@ SInt16 build_rows(int layer, const CIAttribute& a, SInt16 top)
     case lv::ParameterRowKind::offset:
     case lv::ParameterRowKind::vector:
     case lv::ParameterRowKind::colorWell: {
-        make_label(panel_rect(top, 0, 75, 16), fitted(75, label));
+        make_label(window, panel_rect(top, 0, 75, 16), fitted(75, label));
         const double q = (std::trunc(W - 5.0) - 95) * 0.25;
         const std::size_t count = r.kind == lv::ParameterRowKind::offset ? 2 : 4;
         for (std::size_t i = 0; i < count; ++i) {
             const SInt16 x = SInt16(std::floor(80 + double(i) * (q + 5)));
-            r.fields[i] = make_field(panel_rect(top, x, SInt16(std::floor(q)), 16));
+            r.fields[i] = make_field(window, panel_rect(top, x, SInt16(std::floor(q)), 16));
         }
         s.rows.push_back(r);
         return kRowHeight;
@@ -589,7 +611,7 @@ void redraw_soon()
         (void)InstallEventLoopTimer(GetCurrentEventLoop(), 0.3, 0.3, showing_timer, nullptr, &s.showingTimer); // else it shows at the next change
 }
 
-void rebuild_panel()
+void rebuild_panel(WindowRef window)
 {
     EffectWindowState& s = state();
     for (ControlRef c : s.panelControls)
@@ -601,23 +623,23 @@ void rebuild_panel()
         const CIFilter* f = s.stack.filterAtIndex(i);
         if (!f)
             continue;
-        make_label(panel_rect(top, 0, kPanelWidth, 16), f->attributes().displayName);
+        make_label(window, panel_rect(top, 0, kPanelWidth, 16), f->attributes().displayName);
         top = SInt16(top + kHeaderHeight);
         for (const CIAttribute& a : f->attributes().inputs)
             if (a.key != "inputImage")
-                top = SInt16(top + build_rows(i, a, top));
+                top = SInt16(top + build_rows(window, i, a, top));
         top = SInt16(top + 6);
     }
     // The window grows to hold the rows.
     Rect bounds {};
-    GetWindowBounds(s.window, kWindowContentRgn, &bounds);
+    GetWindowBounds(window, kWindowContentRgn, &bounds);
     const SInt16 needed = std::max<SInt16>(SInt16(s.viewArea.bottom), SInt16(top + 10));
     if (bounds.bottom - bounds.top < needed) {
         bounds.bottom = SInt16(bounds.top + needed);
-        (void)SetWindowBounds(s.window, kWindowContentRgn, &bounds); // a window that stays small clips the last rows
+        (void)SetWindowBounds(window, kWindowContentRgn, &bounds); // a window that stays small clips the last rows
     }
     sync_rows();
-    HIViewSetNeedsDisplay(HIViewGetRoot(s.window), true);
+    HIViewSetNeedsDisplay(HIViewGetRoot(window), true);
     redraw_soon();
 }
 
@@ -643,7 +665,7 @@ OSStatus add_popup_click(EventHandlerCallRef, EventRef, void*)
     if (!s.addPopup || !s.filterMenu)
         return eventNotHandledErr;
     Rect content {}, at {};
-    GetWindowBounds(s.window, kWindowContentRgn, &content);
+    GetWindowBounds(g_window.window(), kWindowContentRgn, &content);
     GetControlBounds(s.addPopup, &at);
     const long chosen = PopUpMenuSelect(s.filterMenu, SInt16(content.top + at.top), SInt16(content.left + at.left), 1);
     const SInt32 item = SInt32(chosen & 0xFFFF);
@@ -661,7 +683,7 @@ OSStatus remove_pressed(EventHandlerCallRef, EventRef, void*)
     if (last > 0 && s.stack.filterAtIndex(last)) {
         s.stack.removeLayer(last);
         s.undo.removeAllActions();
-        rebuild_panel();
+        rebuild_panel(g_window.window());
         draw_picture();
     }
     return noErr;
@@ -674,7 +696,7 @@ void track_picture(Point local)
     EffectWindowState& s = state();
     const double x0 = s.viewArea.left, y0 = s.viewArea.top;
     s.view->mouseDown(local.h - x0, local.v - y0);
-    CGrafPtr port = GetWindowPort(s.window);
+    CGrafPtr port = GetWindowPort(g_window.window());
     for (;;) {
         Point where {};
         MouseTrackingResult result = 0;
@@ -699,17 +721,13 @@ OSStatus window_event(EventHandlerCallRef call, EventRef event, void*)
         draw_picture();
         return base;
     }
-    if (cls == kEventClassWindow && kind == kEventWindowClose) {
-        lv::reset_effect_window();
-        return noErr;
-    }
     if (cls == kEventClassMouse && kind == kEventMouseDown) {
         HIPoint where {};
         if (GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where)
             != noErr)
             return eventNotHandledErr;
         Rect content {};
-        GetWindowBounds(s.window, kWindowContentRgn, &content);
+        GetWindowBounds(g_window.window(), kWindowContentRgn, &content);
         const Point local { SInt16(std::lround(where.y) - content.top), SInt16(std::lround(where.x) - content.left) };
         if (!PtInRect(local, &s.viewArea))
             return eventNotHandledErr; // the panel's controls take it
@@ -775,7 +793,7 @@ void place_buttons()
     }
 }
 
-bool build_window()
+WindowRef build_window()
 {
     EffectWindowState& s = state();
     SInt32 h = 0, v = 0;
@@ -783,19 +801,16 @@ bool build_window()
     // Beside the page view's scrolled origin, as the page shows it.
     const SInt16 left = SInt16(std::clamp<SInt32>(h + 40, 20, 400)), top = SInt16(std::clamp<SInt32>(v + 120, 160, 300));
     const Rect bounds { top, left, SInt16(top + kPictureHeight), SInt16(left + kPictureWidth + kPanelGap + kPanelWidth + 10) };
-    if (CreateNewWindow(kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowStandardHandlerAttribute, &bounds,
-            &s.window)
-        != noErr) {
-        s.window = nullptr;
-        return false;
-    }
-    (void)SetWindowTitleWithCFString(s.window, CFSTR("Image Effects")); // the title is only a label
+    const WindowRef window = lv::LoneWindow::make(
+        kDocumentWindowClass, kWindowCloseBoxAttribute | kWindowStandardHandlerAttribute, bounds, "Image Effects");
+    if (!window)
+        return nullptr;
     s.viewArea = { 0, 0, kPictureHeight, kPictureWidth };
     s.view = std::make_unique<lv::CoreImageView>(s.stack, s.undo);
     s.view->changed = [] { draw_picture(); };
     static const EventTypeSpec kEvents[] = { { kEventClassWindow, kEventWindowDrawContent },
-        { kEventClassWindow, kEventWindowClose }, { kEventClassMouse, kEventMouseDown } };
-    (void)InstallWindowEventHandler(s.window, window_event, 3, kEvents, nullptr, nullptr); // else it shows nothing
+                                             { kEventClassMouse, kEventMouseDown } };
+    (void)InstallWindowEventHandler(window, window_event, 2, kEvents, nullptr, nullptr); // else it shows nothing
 
     // The filter menu: its title, then the filters by name.
     Str255 title {};
@@ -812,7 +827,7 @@ bool build_window()
                 }
         InsertMenu(s.filterMenu, kInsertHierarchicalMenu);
         const Rect popup {};
-        if (CreatePopupButtonControl(s.window, &popup, nullptr, kFilterMenuID, false, -1, 0, 0, &s.addPopup) == noErr
+        if (CreatePopupButtonControl(window, &popup, nullptr, kFilterMenuID, false, -1, 0, 0, &s.addPopup) == noErr
             && s.addPopup) {
             SetControl32BitMinimum(s.addPopup, 1);
             SetControl32BitMaximum(s.addPopup, CountMenuItems(s.filterMenu));
@@ -825,31 +840,26 @@ bool build_window()
         }
     }
     const Rect none {};
-    if (CreatePushButtonControl(s.window, &none, CFSTR("Remove Filter"), &s.removeButton) == noErr && s.removeButton) {
+    if (CreatePushButtonControl(window, &none, CFSTR("Remove Filter"), &s.removeButton) == noErr && s.removeButton) {
         static const EventTypeSpec kHit { kEventClassControl, kEventControlHit };
         (void)InstallControlEventHandler(s.removeButton, remove_pressed, 1, &kHit, nullptr, nullptr); // else it does nothing
     }
-    if (CreatePushButtonControl(s.window, &none, CFSTR("Undo"), &s.undoButton) == noErr && s.undoButton)
+    if (CreatePushButtonControl(window, &none, CFSTR("Undo"), &s.undoButton) == noErr && s.undoButton)
         listen(s.undoButton);
-    if (CreatePushButtonControl(s.window, &none, CFSTR("Redo"), &s.redoButton) == noErr && s.redoButton)
+    if (CreatePushButtonControl(window, &none, CFSTR("Redo"), &s.redoButton) == noErr && s.redoButton)
         listen(s.redoButton);
     place_buttons();
     build_sample_stack();
-    rebuild_panel();
-    return true;
+    rebuild_panel(window);
+    return window;
 }
 
 } // namespace
 
 void OpenEffectWindow()
 {
-    EffectWindowState& s = state();
-    if (s.window && !IsValidWindowPtr(s.window))
-        lv::reset_effect_window();
-    if (!s.window && !build_window())
+    if (!g_window.show(build_window))
         return;
-    ShowWindow(s.window);
-    SelectWindow(s.window);
     draw_picture();
     redraw_soon();
 }
@@ -859,15 +869,15 @@ namespace lv {
 EffectWindowParts effect_window_parts()
 {
     EffectWindowState& s = state();
-    if (!s.window)
+    if (!g_window.window())
         return {};
-    return { &s.stack, &s.undo, s.view.get(), s.window, s.viewArea };
+    return { &s.stack, &s.undo, s.view.get(), g_window.window(), s.viewArea };
 }
 
 bool add_effect_window_filter(const std::string& name)
 {
     EffectWindowState& s = state();
-    if (!s.window)
+    if (!g_window.window())
         return false;
     CIFilter* f = s.stack.addFilter(name);
     if (!f)
@@ -890,35 +900,8 @@ bool add_effect_window_filter(const std::string& name)
         if (a.key == "inputTime")
             (void)f->setValue(a.key, 0.5);
     }
-    rebuild_panel();
+    rebuild_panel(g_window.window());
     draw_picture();
     return true;
 }
-
-void reset_effect_window()
-{
-    EffectWindowState& s = state();
-    if (s.showingTimer)
-        (void)RemoveEventLoopTimer(s.showingTimer); // a timer that is gone needs no removing
-    s.showingTimer = nullptr;
-    if (s.window && IsValidWindowPtr(s.window))
-        DisposeWindow(s.window);
-    if (s.filterMenu) {
-        DeleteMenu(kFilterMenuID);
-        DisposeMenu(s.filterMenu);
-    }
-    s.window = nullptr;
-    s.filterMenu = nullptr;
-    s.addPopup = s.removeButton = s.undoButton = s.redoButton = nullptr;
-    s.panelControls.clear();
-    s.rows.clear();
-    s.view.reset();
-    s.undo.removeAllActions();
-    s.stack.clear();
-}
-
-}
-
-namespace {
-const lv::RegisterReset g_reset_effect_window("effect window", 46, lv::reset_effect_window);
 }

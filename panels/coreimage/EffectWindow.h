@@ -23,7 +23,4 @@ EffectWindowParts effect_window_parts();
 // Adds a filter layer on top of the open window's stack and rebuilds its panel; false for
 // a name the library does not know or without a window.
 bool add_effect_window_filter(const std::string& name);
-// Closes the window and forgets its stack and undo steps.
-void reset_effect_window();
-
 }

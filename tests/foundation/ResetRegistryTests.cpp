@@ -57,8 +57,8 @@ TEST(ResetRegistryTests, OrderKeepsWindowsFirstAndTheRandomSeedLast)
 
     const std::vector<std::string> list = names();
     // Every owner of program-wide state in the linked program is in the walk once.
-    const char* const owners[] = { "canvas tools", "demo font features window",
-        "animation timeline", "photoshop layers", "shell", "tool palette", "object palette",
+    const char* const owners[] = { "canvas tools",
+        "animation timeline", "photoshop layers", "lone windows", "shell", "tool palette", "object palette",
         "colour palettes", "style library popup", "opacity popup", "popup windows",
         "tool option popups", "menu item preview", "drawing state routines", "font utilities",
         "drag state", "layout overrides",
@@ -86,7 +86,7 @@ TEST(ResetRegistryTests, OrderKeepsWindowsFirstAndTheRandomSeedLast)
     }
     // The overlay contexts and floating windows go before the shell closes its windows.
     EXPECT_LT(position(list, "canvas tools"), position(list, "shell"));
-    EXPECT_LT(position(list, "demo font features window"), position(list, "shell"));
+    EXPECT_LT(position(list, "lone windows"), position(list, "shell"));
     // Nothing of the program's own runs after the random seed (the tests' own sit at 2000).
     for (const lv::RegisteredReset& reset : resets) {
         if (reset.name.substr(0, 5) != "test ") {

@@ -116,7 +116,7 @@ protected:
 TEST_F(ATSUITest, StartDrawsTextAndBothOutlinesInTheirQuarters)
 {
     ASSERT_EQ(StartATSUITest(), noErr);
-    ASSERT_TRUE(gATSUITest.window);
+    ASSERT_TRUE(ATSUITestWindow());
     EXPECT_EQ(gATSUITest.size, Long2Fix(48));
     EXPECT_NE(gATSUITest.font, kATSUInvalidFontID);
     EXPECT_EQ(mark(gATSUITest.sizeMenu, FOUR_CHAR_CODE("Z048")), checkMark);
@@ -188,13 +188,13 @@ TEST_F(ATSUITest, CurveTypeReportAndCountsGoToStandardOutput)
     ATSUITestState& s = gATSUITest;
     s.reportCurveType = 1;
     testing::internal::CaptureStdout();
-    DrawTestWindow(s.window, nullptr);
+    DrawTestWindow(ATSUITestWindow(), nullptr);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("ATSUGetNativeCurveType returned kATSQuadCurveType\n"), std::string::npos) << out;
     s.reportCurveType = 0;
     s.countSegments = 1;
     testing::internal::CaptureStdout();
-    DrawTestWindow(s.window, nullptr);
+    DrawTestWindow(ATSUITestWindow(), nullptr);
     out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Numer of cubic curve segments was "), std::string::npos);
     EXPECT_NE(out.find("Numer of quadratic curve segments was "), std::string::npos);
@@ -205,11 +205,12 @@ TEST_F(ATSUITest, ABoundsChangeRedrawsOnlyWhenTheSizeChanged)
 {
     ASSERT_EQ(StartATSUITest(), noErr);
     ATSUITestState& s = gATSUITest;
+    WindowRef window = ATSUITestWindow();
     auto bounds_changed = [&](UInt32 attributes) {
         EventRef e = nullptr;
         EXPECT_EQ(CreateEvent(nullptr, kEventClassWindow, kEventWindowBoundsChanged, 0, 0, &e), noErr);
         SetEventParameter(e, kEventParamAttributes, typeUInt32, sizeof attributes, &attributes);
-        SetEventParameter(e, kEventParamDirectObject, typeWindowRef, sizeof s.window, &s.window);
+        SetEventParameter(e, kEventParamDirectObject, typeWindowRef, sizeof window, &window);
         const OSStatus err = HandleTestWindowBoundsChanged(e);
         ReleaseEvent(e);
         return err;
@@ -221,7 +222,7 @@ TEST_F(ATSUITest, ABoundsChangeRedrawsOnlyWhenTheSizeChanged)
     EXPECT_EQ(bounds_changed(kWindowBoundsChangeOriginChanged), eventNotHandledErr);
     EXPECT_EQ(ink(s.world, 0, 480).dark, unchanged.dark) << "a move does not redraw";
     // The window system's own size change reaches the handler, which fits the drawing to it.
-    SizeWindow(s.window, 500, 322, true);
+    SizeWindow(window, 500, 322, true);
     Rect r{};
     GetPortBounds(s.world, &r);
     EXPECT_EQ(r.right, 500);

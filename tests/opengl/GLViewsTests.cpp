@@ -307,10 +307,8 @@ TEST_F(GLViewsTest, TheStillCaptureDrawsTheQuadOverGreenTheRightWayUp)
     EXPECT_LE(difference(at(453, 58), 0xFFFFFF00u), 40) << "yellow at the top-right corner";
     EXPECT_LE(difference(at(453, 453), 0xFF00FFFFu), 40) << "cyan at the bottom-right corner";
     EXPECT_EQ(gOffscreenScenes.context, nullptr) << "the still capture's context is gone";
-    ASSERT_NE(gOffscreenScenes.window, nullptr);
-    EXPECT_TRUE(IsWindowVisible(gOffscreenScenes.window));
-    DisposeWindow(gOffscreenScenes.window);
-    gOffscreenScenes.window = nullptr;
+    ASSERT_NE(lv::offscreen_capture_window(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(lv::offscreen_capture_window()));
 }
 
 TEST_F(GLViewsTest, TheSpinningLoopTurnsAFrameATickUntilStopped)
@@ -330,8 +328,6 @@ TEST_F(GLViewsTest, TheSpinningLoopTurnsAFrameATickUntilStopped)
     EXPECT_EQ(gOffscreenScenes.context, nullptr);
     lv::step_offscreen_capture();
     EXPECT_EQ(gOffscreenScenes.frames, 2) << "a stopped loop draws nothing";
-    DisposeWindow(gOffscreenScenes.window);
-    gOffscreenScenes.window = nullptr;
 }
 
 // The target's cube is textured with what the source window drew: the cube's middle shows

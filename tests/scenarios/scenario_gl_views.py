@@ -134,6 +134,12 @@ def gl_views(s):
         print(f"    {ink} dark pixels of text", flush=True)
         check(ink > 500, "the renderer descriptions show no text")
         desk.click(window.right - 11, window.y - 11)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Renderer Descriptions"], 5,
+                   "the close box closes the renderer descriptions")
+        # Closed, the window comes back at the next choice of the item.
+        developer_item(s, desk, doc, 3)
+        window = window_named(desk, "Renderer Descriptions").client
+        desk.click(window.right - 11, window.y - 11)
         time.sleep(0.5)
     with s.step("View > Developer > OpenGL Capture Test spins a four-coloured quad until clicked"):
         developer_item(s, desk, doc, 1)

@@ -1,11 +1,6 @@
 // The floating font features window of the "Font Menu" demonstration: a control for each
 // selector of the chosen font's features, each changing the glyphs of the text at once,
 // refilled for a new font whose features start from its defaults.
-#include "text/ui/ATSUIDemoFontFeatures.h"
-#include "text/ATSUIAttributes.h"
-#include "text/ui/ATSUIDemoWindows.h"
-#include "text/FontInstances.h"
-#include "text/ui/FontMenuMap.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"
@@ -16,6 +11,12 @@
 #include "platform/toolbox/WindowHost.h"
 #include "support/PortPixels.h"
 #include "support/ProgramState.h"
+#include "text/ATSUIAttributes.h"
+#include "text/FontInstances.h"
+#include "text/ui/ATSUIDemoFontFeatures.h"
+#include "text/ui/ATSUIDemoWindows.h"
+#include "text/ui/FontMenuMap.h"
+#include "views/framework/TCarbonEvent.h"
 
 #include <gtest/gtest.h>
 
@@ -176,9 +177,20 @@ TEST_F(DemoFontFeaturesTest, ControlsTurnTheChosenFontsFeaturesOnAndOff)
     CopyCStringToPascal("No Such Family", unknown);
     EXPECT_EQ(GetATSUIFontIDOfName(unknown), kATSUInvalidFontID);
 
+    // Its close box disposes of it with its controls; shown again, it is made afresh.
+    TCarbonEvent close(kEventClassWindow, kEventWindowClose);
+    EXPECT_EQ(SendEventToEventTarget(close.GetEventRef(), GetWindowEventTarget(features)), noErr);
+    EXPECT_EQ(GetDemoFontFeaturesWindow(), nullptr);
+    EXPECT_FALSE(IsValidWindowPtr(features));
+    EXPECT_TRUE(DemoFontFeatureControls().empty());
+    features = ShowDemoFontFeaturesWindow(window);
+    ASSERT_TRUE(features);
+    EXPECT_TRUE(control_named("Rare Ligatures"));
+
     CloseDemoWindow(window);
     window = nullptr;
     EXPECT_EQ(GetDemoFontFeaturesWindow(), nullptr) << "it goes with the font menu window";
+    EXPECT_FALSE(IsValidWindowPtr(features));
 }
 
 // A real click on a check box reaches the window's handler.

@@ -1,14 +1,14 @@
 #include "text/ui/ATSUIDemoFontFeatures.h"
 
 #include "foundation/QDStateSavers.h"
-#include "foundation/ResetRegistry.h"
+#include "foundation/ui/LoneWindow.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/CarbonEvents.h"
-#include "text/ui/ATSUIDemoWindows.h"
 #include "text/FontNameRecords.h"
+#include "text/ui/ATSUIDemoWindows.h"
 
 #include <algorithm>
 #include <string>
@@ -20,12 +20,20 @@ constexpr SInt16 kRowHeight = 20;
 constexpr SInt16 kColumnWidth = 200;
 constexpr SInt16 kMargin = 10;
 
-WindowRef s_window = nullptr;
+// The window's parts while it is open.
 WindowRef s_target = nullptr; // the font menu window whose text the controls change
 std::vector<DemoFeatureControl> s_controls;
 std::vector<ControlRef> s_decorations; // separators and axis names
 
-bool window_alive() { return s_window && IsValidWindowPtr(s_window); }
+// The window is gone, and its controls with it.
+void forget_window_parts()
+{
+    s_target = nullptr;
+    s_controls.clear();
+    s_decorations.clear();
+}
+
+constinit lv::LoneWindow g_window{ forget_window_parts };
 
 // A name of the font by its name code, the font's best (an English Macintosh name
 // first); the code's number when the font has no such name.
@@ -54,7 +62,7 @@ OSStatus draw_separator(EventHandlerCallRef, EventRef, void* data)
 {
     Rect r;
     GetControlBounds(static_cast<ControlRef>(data), &r);
-    StSaveGWorld saved(GetWindowPort(s_window));
+    StSaveGWorld saved(GetWindowPort(g_window.window()));
     const RGBColor grey { 0x9999, 0x9999, 0x9999 };
     RGBForeColor(&grey);
     MoveTo(r.left, SInt16((r.top + r.bottom) / 2));
@@ -105,11 +113,11 @@ private:
     SInt16 m_left = kMargin;
 };
 
-void add_separator(ControlPlacer& place)
+void add_separator(WindowRef window, ControlPlacer& place)
 {
     const Rect r = place.next(8);
     ControlRef line = nullptr;
-    if (CreateUserPaneControl(s_window, &r, 0, &line) == noErr && line) {
+    if (CreateUserPaneControl(window, &r, 0, &line) == noErr && line) {
         const EventTypeSpec draw { kEventClassControl, kEventControlDraw };
         (void)InstallControlEventHandler(line, draw_separator, 1, &draw, line, nullptr); // an undrawn line only
         s_decorations.push_back(line);
@@ -131,7 +139,7 @@ bool selector_is_on(ATSUStyle style, ATSUFontFeatureType type, ATSUFontFeatureSe
     return onByDefault;
 }
 
-void add_feature_controls(ControlPlacer& place, ATSUFontID font, ATSUStyle style)
+void add_feature_controls(WindowRef window, ControlPlacer& place, ATSUFontID font, ATSUStyle style)
 {
     ItemCount typeCount = 0;
     if (ATSUCountFontFeatureTypes(font, &typeCount) != noErr)
@@ -150,7 +158,7 @@ void add_feature_controls(ControlPlacer& place, ATSUFontID font, ATSUStyle style
             continue;
         count = std::min(count, kDemoMaxFeatureSelectors);
         if (t > 0)
-            add_separator(place);
+            add_separator(window, place);
         for (ItemCount s = 0; s < count; ++s) {
             FontNameCode code = 0;
             if (ATSUGetFontFeatureNameCode(font, types[t], selectors[s], &code) != noErr)
@@ -159,8 +167,8 @@ void add_feature_controls(ControlPlacer& place, ATSUFontID font, ATSUStyle style
             const Rect r = place.next();
             const SInt32 value = selector_is_on(style, types[t], selectors[s], exclusive, onByDefault[s]) ? 1 : 0;
             ControlRef control = nullptr;
-            const OSStatus made = exclusive ? CreateRadioButtonControl(s_window, &r, title, value, true, &control)
-                                            : CreateCheckBoxControl(s_window, &r, title, value, true, &control);
+            const OSStatus made = exclusive ? CreateRadioButtonControl(window, &r, title, value, true, &control)
+                                            : CreateCheckBoxControl(window, &r, title, value, true, &control);
             if (title)
                 CFRelease(title);
             if (made != noErr || !control)
@@ -171,7 +179,7 @@ void add_feature_controls(ControlPlacer& place, ATSUFontID font, ATSUStyle style
     }
 }
 
-void add_variation_controls(ControlPlacer& place, ATSUFontID font, ATSUStyle style)
+void add_variation_controls(WindowRef window, ControlPlacer& place, ATSUFontID font, ATSUStyle style)
 {
     ItemCount axes = 0;
     if (ATSUCountFontVariations(font, &axes) != noErr)
@@ -194,15 +202,15 @@ void add_variation_controls(ControlPlacer& place, ATSUFontID font, ATSUStyle sty
         CFStringRef name = font_name_string(font, code);
         Rect r = place.next();
         ControlRef label = nullptr;
-        if (CreateStaticTextControl(s_window, &r, name, nullptr, &label) == noErr && label)
+        if (CreateStaticTextControl(window, &r, name, nullptr, &label) == noErr && label)
             s_decorations.push_back(label);
         if (name)
             CFRelease(name);
         r = place.next();
         ControlRef slider = nullptr;
         // Sliders count in whole units of the axis.
-        if (CreateSliderControl(s_window, &r, FixRound(value), FixRound(minimum), FixRound(maximum),
-                kControlSliderDoesNotPoint, 0, true, nullptr, &slider)
+        if (CreateSliderControl(window, &r, FixRound(value), FixRound(minimum), FixRound(maximum),
+                                kControlSliderDoesNotPoint, 0, true, nullptr, &slider)
                 == noErr
             && slider) {
             listen(slider);
@@ -219,48 +227,65 @@ ATSUStyle first_run_style(WindowRef fontWindow)
     return record->runStyles.front();
 }
 
-OSStatus features_window_event(EventHandlerCallRef, EventRef, void*)
+// The style and font of the font menu window's first run; false for any other window.
+bool first_run_font(WindowRef fontWindow, ATSUStyle& style, ATSUFontID& font)
 {
-    CloseDemoFontFeaturesWindow();
-    return noErr;
+    style = first_run_style(fontWindow);
+    font = kATSUInvalidFontID;
+    return style && ATSUGetAttribute(style, kATSUFontTag, sizeof font, &font, nullptr) != kATSUInvalidStyleErr;
 }
 
+// The window's controls made afresh for the target's font.
+void fill_window(WindowRef window)
+{
+    clear_controls();
+    ATSUStyle style = nullptr;
+    ATSUFontID font = kATSUInvalidFontID;
+    if (!first_run_font(s_target, style, font))
+        return;
+    ControlPlacer place;
+    add_feature_controls(window, place, font, style);
+    add_variation_controls(window, place, font, style);
+}
+
+WindowRef build_window()
+{
+    const WindowRef window = lv::LoneWindow::make(
+        kFloatingWindowClass, kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute | kWindowStandardHandlerAttribute,
+        kFeaturesWindowBounds, "Font Features");
+    if (window)
+        fill_window(window);
+    return window;
+}
 }
 
 WindowRef ShowDemoFontFeaturesWindow(WindowRef fontWindow)
 {
-    ATSUStyle style = first_run_style(fontWindow);
+    ATSUStyle style = nullptr;
     ATSUFontID font = kATSUInvalidFontID;
-    if (!style || ATSUGetAttribute(style, kATSUFontTag, sizeof font, &font, nullptr) == kATSUInvalidStyleErr)
+    if (!first_run_font(fontWindow, style, font))
         return nullptr;
-    if (!window_alive()) {
-        s_window = nullptr;
-        s_controls.clear();
-        s_decorations.clear();
-        if (CreateNewWindow(kFloatingWindowClass,
-                kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute | kWindowStandardHandlerAttribute,
-                &kFeaturesWindowBounds, &s_window)
-            != noErr)
-            return s_window = nullptr;
-        Str255 title;
-        CopyCStringToPascal("Font Features", title);
-        SetWTitle(s_window, title);
-        static const EventTypeSpec kClose[] = { { kEventClassWindow, kEventWindowClose } };
-        InstallWindowEventHandler(s_window, NewEventHandlerUPP(features_window_event), 1, kClose, nullptr, nullptr);
-    }
+    // An open window is filled afresh for this window's font; a new one is made filled.
+    const WindowRef open = GetDemoFontFeaturesWindow();
+    if (!open)
+        CloseDemoFontFeaturesWindow(); // forgets one disposed of elsewhere
     s_target = fontWindow;
-    clear_controls();
-    ControlPlacer place;
-    add_feature_controls(place, font, style);
-    add_variation_controls(place, font, style);
-    ShowWindow(s_window);
+    if (open)
+        fill_window(open);
+    const WindowRef window = g_window.show(build_window);
+    if (!window)
+        return nullptr;
     Rect all;
-    GetWindowPortBounds(s_window, &all);
-    InvalWindowRect(s_window, &all);
-    return s_window;
+    GetWindowPortBounds(window, &all);
+    InvalWindowRect(window, &all);
+    return window;
 }
 
-WindowRef GetDemoFontFeaturesWindow() { return window_alive() ? s_window : nullptr; }
+WindowRef GetDemoFontFeaturesWindow()
+{
+    const WindowRef window = g_window.window();
+    return window && IsValidWindowPtr(window) ? window : nullptr;
+}
 
 const std::vector<DemoFeatureControl>& DemoFontFeatureControls() { return s_controls; }
 
@@ -293,17 +318,4 @@ Boolean HandleDemoFontFeatureControl(ControlRef control)
     return true;
 }
 
-void CloseDemoFontFeaturesWindow()
-{
-    if (window_alive()) {
-        clear_controls();
-        DisposeWindow(s_window);
-    }
-    s_window = nullptr;
-    s_target = nullptr;
-    s_controls.clear();
-    s_decorations.clear();
-}
-
-void lv::reset_demo_font_features_window() { CloseDemoFontFeaturesWindow(); }
-const lv::RegisterReset g_reset_demo_font_features_window("demo font features window", 20, lv::reset_demo_font_features_window);
+void CloseDemoFontFeaturesWindow() { g_window.close(); }

@@ -38,10 +38,5 @@ const std::vector<DemoFeatureControl>& DemoFontFeatureControls();
 // cleared (a radio button clears its siblings) or its axis value set, and the text is
 // broken again. False for any other control.
 Boolean HandleDemoFontFeatureControl(ControlRef control);
-// Disposes of the features window.
+// Disposes of the features window (the reset between tests does too).
 void CloseDemoFontFeaturesWindow();
-
-namespace lv {
-// Closes the features window: it is made once and kept while the program runs.
-void reset_demo_font_features_window();
-}

@@ -817,9 +817,10 @@ std::optional<NSColor> index_color(UInt8 ico)
 // 0x81 the opposite of the style's value.
 bool toggle(UInt8 v) { return v == 1 || v == 0x81; }
 
-// Applies the character properties among the property modifiers in `grpprl`; stops at the
-// first modifier that does not fit.
-void apply_sprms(std::string_view grpprl, CharProps& p)
+// Calls `each` with every property modifier in `grpprl` and its operand; stops at the first
+// modifier that does not fit.
+template <typename Each>
+void for_each_sprm(std::string_view grpprl, Each each)
 {
     std::size_t at = 0;
     while (at + 2 <= grpprl.size()) {
@@ -849,8 +850,15 @@ void apply_sprms(std::string_view grpprl, CharProps& p)
         }
         if (at + size > grpprl.size())
             return;
-        const std::string_view op = grpprl.substr(at, size);
+        each(sprm, grpprl.substr(at, size));
         at += size;
+    }
+}
+
+// Applies the character properties among the property modifiers in `grpprl`.
+void apply_sprms(std::string_view grpprl, CharProps& p)
+{
+    for_each_sprm(grpprl, [&](UInt16 sprm, std::string_view op) {
         switch (sprm) {
         case kSprmCFBold: p.bold = toggle(UInt8(op[0])); break;
         case kSprmCFItalic: p.italic = toggle(UInt8(op[0])); break;
@@ -867,7 +875,39 @@ void apply_sprms(std::string_view grpprl, CharProps& p)
             break;
         default: break;
         }
-    }
+    });
+}
+
+// The first section's paper size and margins (twips), from its properties in the document
+// stream; nothing that lies outside the streams is read.
+void read_section(std::string_view word, std::string_view table, UInt32 fcPlc, UInt32 lcbPlc, DocumentAttributes& a)
+{
+    if (lcbPlc < 8 + 12 || std::size_t(fcPlc) + lcbPlc > table.size())
+        return;
+    const std::size_t fcSepx = le(table, fcPlc + 8 + 2, 4);
+    if (fcSepx == 0xFFFFFFFF || fcSepx + 2 > word.size())
+        return;
+    const std::size_t cb = le(word, fcSepx, 2);
+    if (fcSepx + 2 + cb > word.size())
+        return;
+    std::optional<double> width, height;
+    for_each_sprm(word.substr(fcSepx + 2, cb), [&](UInt16 sprm, std::string_view op) {
+        const auto points = [&] {
+            const SInt16 twips = SInt16(le(op, 0, 2));
+            return twips >= 0 ? std::optional<double>(twips / 20.0) : std::nullopt;
+        };
+        switch (sprm) {
+        case kSprmSXaPage: width = double(le(op, 0, 2)) / 20.0; break;
+        case kSprmSYaPage: height = double(le(op, 0, 2)) / 20.0; break;
+        case kSprmSDxaLeft: a.leftMargin = points(); break;
+        case kSprmSDxaRight: a.rightMargin = points(); break;
+        case kSprmSDyaTop: a.topMargin = points(); break;
+        case kSprmSDyaBottom: a.bottomMargin = points(); break;
+        default: break;
+        }
+    });
+    if (width && height && *width > 0 && *height > 0)
+        a.paperSize = NSSize { float(*width), float(*height) };
 }
 
 // The character runs of the formatting pages that the bin table names, sorted by position.
@@ -1144,6 +1184,9 @@ std::optional<Document> read_word_doc(std::string_view bytes, std::string* error
     Document result;
     result.format = kWord;
     result.text = out.finish();
+    UInt32 fcSed, lcbSed;
+    pair(kPlcfSed, fcSed, lcbSed);
+    read_section(word, table, fcSed, lcbSed, result.attributes);
     FaceCache faces;
     if (result.text.length() == 0)
         result.text = NSAttributedString(u"", attributes_for(style_for(nullptr), faces));
@@ -1773,7 +1816,7 @@ std::string write_document(const NSAttributedString& text, SInt32 format, const 
     case kRTF: return lv::rtf_from_attributed_string(text, attributes);
     case kRTFD: return lv::rtfd_from_attributed_string(text, attributes);
     case kHTML: return write_html(text, properties, html);
-    case kWord: return write_word_doc(text, properties, error);
+    case kWord: return write_word_doc(text, properties, error, attributes);
     case kWordXML: return write_word_xml(text, properties, attributes);
     case kWebArchive: return write_web_archive(text, properties, html);
     default:

@@ -87,7 +87,8 @@ struct HTMLOptions {
 
 // The document's bytes in a rich format (kRTF, kRTFD, kHTML, kWord, kWordXML, kWebArchive); empty
 // with a reason for a format that cannot be written. RTF and RTFD keep every attribute;
-// Word XML the paper, margins, zoom, background and read-only; the others none.
+// Word XML the paper, margins, zoom, background and read-only; Word 97 the paper and
+// margins; the others none.
 std::string write_document(const NSAttributedString& text, SInt32 format, const Properties& properties,
     const DocumentAttributes& attributes, const HTMLOptions& html, std::string* error);
 
@@ -106,8 +107,10 @@ std::string write_word_xml(const NSAttributedString& text, const Properties& pro
     const DocumentAttributes& attributes = {});
 std::string write_web_archive(const NSAttributedString& text, const Properties& properties, const HTMLOptions& options);
 // Word 97 binary documents: the text with its bold, italic, underline, size, font and colour
-// runs, links as HYPERLINK fields, and the title, subject, author, keywords and comment in
-// the summary. Empty with a reason when the container cannot be written.
-std::string write_word_doc(const NSAttributedString& text, const Properties& properties, std::string* error);
+// runs, links as HYPERLINK fields, the title, subject, author, keywords and comment in the
+// summary, and the paper size and margins in the section. Empty with a reason when the
+// container cannot be written.
+std::string write_word_doc(const NSAttributedString& text, const Properties& properties, std::string* error,
+    const DocumentAttributes& attributes = {});
 
 }

@@ -136,7 +136,8 @@ DocumentAttributes full_attributes()
 }
 
 // What a format keeps of the attributes written: RTF and RTFD all of them; Word XML the
-// paper, margins, zoom, background and a read-only document; the others none.
+// paper, margins, zoom, background and a read-only document; Word 97 the paper and
+// margins; the others none.
 DocumentAttributes kept_by(SInt32 format, const DocumentAttributes& written)
 {
     DocumentAttributes kept;
@@ -147,6 +148,10 @@ DocumentAttributes kept_by(SInt32 format, const DocumentAttributes& written)
         kept.viewSize.reset();
         kept.hyphenationFactor.reset();
         kept.readOnly = written.readOnly.value_or(0) > 0 ? std::optional<int>(1) : std::nullopt;
+    } else if (format == kWord) {
+        kept.paperSize = written.paperSize;
+        kept.leftMargin = written.leftMargin, kept.rightMargin = written.rightMargin;
+        kept.topMargin = written.topMargin, kept.bottomMargin = written.bottomMargin;
     }
     // A paper size with a side of zero is no paper size.
     if (kept.paperSize && (kept.paperSize->width <= 0 || kept.paperSize->height <= 0))
@@ -234,6 +239,13 @@ TEST(DocumentFormats, OutsideReadersTakeWhatWeWrite)
         // The document's own groups are skipped, not shown as text.
         EXPECT_EQ(out.find("0.8 0.2"), std::string::npos) << out;
         EXPECT_EQ(out.find("0.9"), std::string::npos) << out;
+    }
+    // A Word document with its section's paper and margins.
+    if (have("antiword")) {
+        out.clear();
+        const std::string doc = file_of("doc-formats.doc", write_document(text, kWord, {}, full_attributes(), {}, nullptr));
+        ASSERT_EQ(lv::test::run_program({ "antiword", "-m", "UTF-8.txt", doc }, &out), 0) << out;
+        EXPECT_NE(out.find("Tabbed line"), std::string::npos) << out;
     }
     if (have("xmllint")) {
         out.clear();

@@ -44,9 +44,10 @@ std::string name_of(const std::string& path) { return lv::file_name_of(path); }
 bool has_attachments(const NSAttributedString& text) { return lv::has_attachments(text); }
 
 // An RTFD package saved in place of the item at `path` (file or folder), whole or not at all.
-int save_package(const std::string& path, const NSAttributedString& text, bool overwriteOK)
+int save_package(const std::string& path, const NSAttributedString& text, const docformat::DocumentAttributes& attributes,
+    bool overwriteOK)
 {
-    const lv::RTFDContents contents = lv::rtfd_contents_from_attributed_string(text);
+    const lv::RTFDContents contents = lv::rtfd_contents_from_attributed_string(text, attributes);
     return backup_save::save_package_in_place(
         path, [&](const std::string& folder) { return lv::write_rtfd_package(folder, contents, nullptr); }, overwriteOK);
 }
@@ -157,6 +158,7 @@ bool EditorDocument::load(const std::string& path, CFStringEncoding encoding, bo
     m_conversion = doc->conversion;
     m_readOnly = doc->readOnly;
     m_properties = doc->properties;
+    m_attributes = doc->attributes;
     m_path = path;
     m_fileDate = date;
     m_savedEdits = m_text->edits();
@@ -167,7 +169,8 @@ bool EditorDocument::load(const std::string& path, CFStringEncoding encoding, bo
 bool EditorDocument::load_package(const std::string& path, std::string* error)
 {
     std::string why;
-    std::optional<NSAttributedString> text = lv::read_rtfd_package(path, &why);
+    docformat::DocumentAttributes attributes;
+    std::optional<NSAttributedString> text = lv::read_rtfd_package(path, &why, &attributes);
     if (!text) {
         if (error)
             *error = "\u201c" + name_of(path) + "\u201d could not be opened. " + why;
@@ -179,8 +182,9 @@ bool EditorDocument::load_package(const std::string& path, std::string* error)
     m_rich = true;
     m_encoding = UInt32(docformat::kRTFD);
     m_conversion = 0;
-    m_readOnly = false;
+    m_readOnly = attributes.readOnly.value_or(0) > 0;
     m_properties.clear();
+    m_attributes = attributes;
     m_path = path;
     m_fileDate.reset();
     m_savedEdits = m_text->edits();
@@ -368,6 +372,13 @@ std::string rtfd_path_for(const std::string& path)
     return stem + ".rtfd";
 }
 
+docformat::DocumentAttributes EditorDocument::attributes_to_write() const
+{
+    docformat::DocumentAttributes a = m_attributes;
+    a.readOnly = m_readOnly ? 1 : 0;
+    return a;
+}
+
 int EditorDocument::write_file(const SaveRequest& request, bool overwriteOK)
 {
     using namespace docformat;
@@ -388,7 +399,7 @@ int EditorDocument::write_file(const SaveRequest& request, bool overwriteOK)
             if (!v.empty())
                 props[k] = v;
         std::string why;
-        bytes = write_document(text, code, props, html, &why);
+        bytes = write_document(text, code, props, attributes_to_write(), html, &why);
         if (bytes.empty())
             return kSaveFailedCode;
     } else {
@@ -413,7 +424,7 @@ int EditorDocument::save(const SaveRequest& request, bool overwriteOK)
     if (request.savePath.empty())
         return kSaveFailedCode;
     const int result = SInt32(request.saveEncoding) == docformat::kRTFD
-        ? save_package(request.savePath, m_text->attributedString(), overwriteOK)
+        ? save_package(request.savePath, m_text->attributedString(), attributes_to_write(), overwriteOK)
         : write_file(request, overwriteOK);
     if (result != kSaveOK)
         return result;

@@ -94,6 +94,11 @@ public:
     bool lossy() const { return m_conversion < 0; }
     bool read_only() const { return m_readOnly; }
     docformat::Properties& properties() { return m_properties; }
+    // The paper, margins, view, hyphenation and background the file gave (absent ones
+    // absent); its window keeps them up to date before a save. The read-only attribute
+    // written is always the document's own.
+    const docformat::DocumentAttributes& attributes() const { return m_attributes; }
+    void set_attributes(const docformat::DocumentAttributes& attributes) { m_attributes = attributes; }
     // Whether the text changed since it was read or saved. A document whose window counts
     // its undo steps (track_undo) is unchanged again when its steps are undone back to the
     // save, and changed when undone past it.
@@ -133,6 +138,8 @@ private:
     bool load_package(const std::string& path, std::string* error);
     // Writes a single file (every format but RTFD) through the safe save.
     int write_file(const SaveRequest& request, bool overwriteOK);
+    // The attributes as they are written.
+    docformat::DocumentAttributes attributes_to_write() const;
 
     std::unique_ptr<DocumentTextStorage> m_text;
     std::string m_path;
@@ -141,6 +148,7 @@ private:
     SInt32 m_conversion = 0;
     bool m_readOnly = false;
     docformat::Properties m_properties;
+    docformat::DocumentAttributes m_attributes;
     unsigned m_savedEdits = 0;
     int m_changeCount = 0;
     std::optional<timespec> m_fileDate;

@@ -335,10 +335,14 @@ bool run_save_panel(DocumentWindow& d, SaveRequest& r)
     return chosen;
 }
 
+void take_document_attributes(DocumentWindow& d);
+void apply_document_attributes(DocumentWindow& d);
+
 // Writes, and on a failure says why: a read-only or changed file may be written over
 // when the user says so.
 bool write_document(DocumentWindow& d, SaveRequest& r)
 {
+    take_document_attributes(d);
     bool overwrite = Preferences::boolean("OverwriteReadOnlyFiles");
     for (int attempt = 0; attempt < 2; ++attempt) {
         const int result = d.document->save(r, overwrite);
@@ -824,6 +828,7 @@ std::size_t open_documents(const std::vector<std::string>& paths, CFStringEncodi
                     std::string error;
                     existing->document->load(path, UInt32(existing->document->encoding()), ignoreRTF, ignoreHTML, &error);
                     existing->view->setTextStorage(&existing->document->text());
+                    apply_document_attributes(*existing);
                     update_title(*existing);
                 }
             }
@@ -833,10 +838,12 @@ std::size_t open_documents(const std::vector<std::string>& paths, CFStringEncodi
         }
         std::string error;
         auto doc = EditorDocument::open(path, encoding, ignoreRTF, ignoreHTML, &error);
-        if (!doc || !make_window(std::move(doc))) {
+        DocumentWindow* made = doc ? make_window(std::move(doc)) : nullptr;
+        if (!made) {
             failures.emplace_back(lv::file_name_of(path), error);
             continue;
         }
+        apply_document_attributes(*made);
         ++opened;
     }
     if (failures.size() == 1)
@@ -937,14 +944,14 @@ bool close_document_window(WindowRef window)
 namespace {
 
 // The paper the document was set up for, else the default printer's (a standard set's
-// first when there is no printer).
-PrintPage print_page(const DocumentWindow& d)
+// first when there is no printer), without its margins.
+PrintPage print_paper(const DocumentWindow& d)
 {
     PrintPage page;
     if (const PageFormatRec* format = d.printing.pageFormat ? PageFormatOf(d.printing.pageFormat.ref) : nullptr) {
         const bool landscape = format->orientation == kLandscapeOrientation;
         const double w = landscape ? format->paperHeight : format->paperWidth, h = landscape ? format->paperWidth : format->paperHeight;
-        if (w > 2 * page.margin && h > 2 * page.margin && w < 20000 && h < 20000) {
+        if (w > 144 && h > 144 && w < 20000 && h < 20000) {
             page.paperWidth = w;
             page.paperHeight = h;
             return page;
@@ -953,7 +960,7 @@ PrintPage print_page(const DocumentWindow& d)
     const std::vector<PrinterMedia> papers = lv::papers_of_printer(lv::default_printer(lv::g_print_dialog_printers()));
     if (!papers.empty()) {
         const PrinterMedia& paper = lv::default_paper(papers);
-        if (paper.width > 2 * page.margin && paper.height > 2 * page.margin) {
+        if (paper.width > 144 && paper.height > 144) {
             page.paperWidth = paper.width;
             page.paperHeight = paper.height;
         }
@@ -961,12 +968,71 @@ PrintPage print_page(const DocumentWindow& d)
     return page;
 }
 
+// The paper with the document's margins; margins that leave no room for text give way to
+// the usual inch.
+PrintPage print_page(const DocumentWindow& d)
+{
+    PrintPage page = print_paper(d);
+    const docformat::DocumentAttributes& a = d.document->attributes();
+    PrintPage withMargins = page;
+    withMargins.leftMargin = a.leftMargin.value_or(page.leftMargin);
+    withMargins.rightMargin = a.rightMargin.value_or(page.rightMargin);
+    withMargins.topMargin = a.topMargin.value_or(page.topMargin);
+    withMargins.bottomMargin = a.bottomMargin.value_or(page.bottomMargin);
+    return withMargins.textWidth() >= 36 && withMargins.textHeight() >= 36 ? withMargins : page;
+}
+
 // The pages of the paper the document prints on, with its margins.
 CanvasPrintInfo canvas_paper(const DocumentWindow& d)
 {
     const PrintPage page = print_page(d);
-    const float m = float(page.margin);
-    return { float(page.paperWidth), float(page.paperHeight), m, m, m, m };
+    return { float(page.paperWidth), float(page.paperHeight), float(page.leftMargin), float(page.rightMargin),
+        float(page.topMargin), float(page.bottomMargin) };
+}
+
+// A document opened from a file takes the attributes the file gave: zoom, view size,
+// paper and margins (then shown again), hyphenation.
+void apply_document_attributes(DocumentWindow& d)
+{
+    const docformat::DocumentAttributes& a = d.document->attributes();
+    if (a.viewZoom)
+        d.view->setScale(std::clamp(*a.viewZoom / 100, 0.1, 10.0));
+    if (a.viewSize)
+        SizeWindow(d.window, SInt16(std::clamp(a.viewSize->width, 240.0f, 1600.0f)),
+            SInt16(std::clamp(a.viewSize->height, 160.0f, 1000.0f)), true);
+    if (a.paperSize) {
+        UInt32 ref = 0;
+        if (EnsurePageFormat(&d.printing, &ref) == noErr)
+            if (PageFormatRec* format = PageFormatOf(ref)) {
+                format->paperWidth = a.paperSize->width;
+                format->paperHeight = a.paperSize->height;
+                format->orientation = kPortraitOrientation;
+                format->media.clear();
+                format->paperName.clear();
+            }
+    }
+    d.view->setHyphenationFactor(float(a.hyphenationFactor.value_or(0.0)));
+    fit_view(d);
+    print_info_updated(d.window);
+}
+
+// Before a save the document takes what its window shows: zoom, view size, paper and
+// margins, hyphenation (the background and read-only stay the document's own).
+void take_document_attributes(DocumentWindow& d)
+{
+    docformat::DocumentAttributes a = d.document->attributes();
+    a.viewZoom = d.view->scale() * 100;
+    Rect bounds {};
+    GetWindowBounds(d.window, kWindowContentRgn, &bounds);
+    a.viewSize = NSSize { float(bounds.right - bounds.left), float(bounds.bottom - bounds.top) };
+    const PrintPage page = print_page(d);
+    a.paperSize = NSSize { float(page.paperWidth), float(page.paperHeight) };
+    a.leftMargin = page.leftMargin;
+    a.rightMargin = page.rightMargin;
+    a.topMargin = page.topMargin;
+    a.bottomMargin = page.bottomMargin;
+    a.hyphenationFactor = d.view->hyphenationFactor();
+    d.document->set_attributes(a);
 }
 
 // Wrap to Page lays the text out in pages of the paper; Wrap to Window takes them away

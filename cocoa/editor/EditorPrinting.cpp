@@ -130,14 +130,14 @@ int write_pdf(const NSAttributedString& text, const PrintPage& page, const Print
             CurrentGraphicsContext current(ctx);
             if (slice.glyphs.length) {
                 CGContextSaveGState(pdf);
-                CGContextClipToRect(pdf, CGRectMake(page.margin, page.margin - 1, page.textWidth(), page.textHeight() + 2));
-                c.manager.drawGlyphsForGlyphRange(slice.glyphs, { float(page.margin), float(page.margin - slice.top) });
+                CGContextClipToRect(pdf, CGRectMake(page.leftMargin, page.topMargin - 1, page.textWidth(), page.textHeight() + 2));
+                c.manager.drawGlyphsForGlyphRange(slice.glyphs, { float(page.leftMargin), float(page.topMargin - slice.top) });
                 CGContextRestoreGState(pdf);
             }
             if (headers.on) {
-                draw_label(headers.title, page.margin, page.margin / 2, false);
-                draw_label("Page " + std::to_string(i + 1) + " of " + std::to_string(total), page.paperWidth - page.margin,
-                    page.paperHeight - page.margin / 2, true);
+                draw_label(headers.title, page.leftMargin, page.topMargin / 2, false);
+                draw_label("Page " + std::to_string(i + 1) + " of " + std::to_string(total), page.paperWidth - page.rightMargin,
+                    page.paperHeight - page.bottomMargin / 2, true);
             }
         }
         CGContextRestoreGState(pdf);

@@ -15,9 +15,9 @@ namespace lv::editor {
 struct PrintPage {
     double paperWidth = 612;
     double paperHeight = 792;
-    double margin = 72;
-    double textWidth() const { return paperWidth - 2 * margin; }
-    double textHeight() const { return paperHeight - 2 * margin; }
+    double leftMargin = 72, rightMargin = 72, topMargin = 72, bottomMargin = 72;
+    double textWidth() const { return paperWidth - leftMargin - rightMargin; }
+    double textHeight() const { return paperHeight - topMargin - bottomMargin; }
 };
 
 // Where a page's lines are in the text laid out in one column of the page's text width:

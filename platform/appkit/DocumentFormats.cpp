@@ -12,6 +12,7 @@
 #include <gsf/gsf.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -816,9 +817,10 @@ std::optional<NSColor> index_color(UInt8 ico)
 // 0x81 the opposite of the style's value.
 bool toggle(UInt8 v) { return v == 1 || v == 0x81; }
 
-// Applies the character properties among the property modifiers in `grpprl`; stops at the
-// first modifier that does not fit.
-void apply_sprms(std::string_view grpprl, CharProps& p)
+// Calls `each` with every property modifier in `grpprl` and its operand; stops at the first
+// modifier that does not fit.
+template <typename Each>
+void for_each_sprm(std::string_view grpprl, Each each)
 {
     std::size_t at = 0;
     while (at + 2 <= grpprl.size()) {
@@ -848,8 +850,15 @@ void apply_sprms(std::string_view grpprl, CharProps& p)
         }
         if (at + size > grpprl.size())
             return;
-        const std::string_view op = grpprl.substr(at, size);
+        each(sprm, grpprl.substr(at, size));
         at += size;
+    }
+}
+
+// Applies the character properties among the property modifiers in `grpprl`.
+void apply_sprms(std::string_view grpprl, CharProps& p)
+{
+    for_each_sprm(grpprl, [&](UInt16 sprm, std::string_view op) {
         switch (sprm) {
         case kSprmCFBold: p.bold = toggle(UInt8(op[0])); break;
         case kSprmCFItalic: p.italic = toggle(UInt8(op[0])); break;
@@ -866,7 +875,39 @@ void apply_sprms(std::string_view grpprl, CharProps& p)
             break;
         default: break;
         }
-    }
+    });
+}
+
+// The first section's paper size and margins (twips), from its properties in the document
+// stream; nothing that lies outside the streams is read.
+void read_section(std::string_view word, std::string_view table, UInt32 fcPlc, UInt32 lcbPlc, DocumentAttributes& a)
+{
+    if (lcbPlc < 8 + 12 || std::size_t(fcPlc) + lcbPlc > table.size())
+        return;
+    const std::size_t fcSepx = le(table, fcPlc + 8 + 2, 4);
+    if (fcSepx == 0xFFFFFFFF || fcSepx + 2 > word.size())
+        return;
+    const std::size_t cb = le(word, fcSepx, 2);
+    if (fcSepx + 2 + cb > word.size())
+        return;
+    std::optional<double> width, height;
+    for_each_sprm(word.substr(fcSepx + 2, cb), [&](UInt16 sprm, std::string_view op) {
+        const auto points = [&] {
+            const SInt16 twips = SInt16(le(op, 0, 2));
+            return twips >= 0 ? std::optional<double>(twips / 20.0) : std::nullopt;
+        };
+        switch (sprm) {
+        case kSprmSXaPage: width = double(le(op, 0, 2)) / 20.0; break;
+        case kSprmSYaPage: height = double(le(op, 0, 2)) / 20.0; break;
+        case kSprmSDxaLeft: a.leftMargin = points(); break;
+        case kSprmSDxaRight: a.rightMargin = points(); break;
+        case kSprmSDyaTop: a.topMargin = points(); break;
+        case kSprmSDyaBottom: a.bottomMargin = points(); break;
+        default: break;
+        }
+    });
+    if (width && height && *width > 0 && *height > 0)
+        a.paperSize = NSSize { float(*width), float(*height) };
 }
 
 // The character runs of the formatting pages that the bin table names, sorted by position.
@@ -1143,6 +1184,9 @@ std::optional<Document> read_word_doc(std::string_view bytes, std::string* error
     Document result;
     result.format = kWord;
     result.text = out.finish();
+    UInt32 fcSed, lcbSed;
+    pair(kPlcfSed, fcSed, lcbSed);
+    read_section(word, table, fcSed, lcbSed, result.attributes);
     FaceCache faces;
     if (result.text.length() == 0)
         result.text = NSAttributedString(u"", attributes_for(style_for(nullptr), faces));
@@ -1390,6 +1434,93 @@ std::string write_html(const NSAttributedString& text, const Properties& propert
     return encode_for_html(h, o.encoding);
 }
 
+namespace {
+
+// A twips attribute of a Word element in points; nothing for a missing, malformed or
+// negative value.
+std::optional<double> word_points(const xmlNode* n, const char* name)
+{
+    const std::string v = attribute(n, name, kWordNS);
+    long twips = 0;
+    const auto r = std::from_chars(v.data(), v.data() + v.size(), twips);
+    if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size() || twips < 0 || twips > 20000000)
+        return std::nullopt;
+    return twips / 20.0;
+}
+
+// The section's paper and margins (a paper side of zero is no paper size).
+void read_word_section(const xmlNode* section, DocumentAttributes& a)
+{
+    for (const xmlNode* p = section->children; p; p = p->next) {
+        if (is_word(p, "pgSz")) {
+            const auto w = word_points(p, "w"), h = word_points(p, "h");
+            if (w && h && *w > 0 && *h > 0)
+                a.paperSize = NSSize { float(*w), float(*h) };
+        } else if (is_word(p, "pgMar")) {
+            a.leftMargin = word_points(p, "left");
+            a.rightMargin = word_points(p, "right");
+            a.topMargin = word_points(p, "top");
+            a.bottomMargin = word_points(p, "bottom");
+        }
+    }
+}
+
+// The document's zoom, protection and background.
+void read_word_settings(const xmlNode* settings, DocumentAttributes& a)
+{
+    for (const xmlNode* p = settings->children; p; p = p->next) {
+        if (is_word(p, "zoom")) {
+            const std::string v = attribute(p, "percent", kWordNS);
+            int percent = 0;
+            const auto r = std::from_chars(v.data(), v.data() + v.size(), percent);
+            if (r.ec == std::errc() && percent > 0 && percent <= 100000)
+                a.viewZoom = percent;
+        } else if (is_word(p, "documentProtection"))
+            a.readOnly = attribute(p, "edit", kWordNS) == "read-only" ? 1 : 0;
+        else if (is_word(p, "background")) {
+            if (auto c = parse_color(attribute(p, "bgcolor", kWordNS)))
+                a.backgroundColor = c;
+        }
+    }
+}
+
+std::string word_settings(const DocumentAttributes& a)
+{
+    std::string x;
+    if (a.backgroundColor)
+        x += "<w:bgPict><w:background w:bgcolor=\"#" + hex_color(*a.backgroundColor) + "\"/></w:bgPict>\n";
+    std::string settings;
+    if (a.backgroundColor)
+        settings += "<w:displayBackgroundShape/>";
+    if (a.viewZoom && std::isfinite(*a.viewZoom) && *a.viewZoom >= 0.5 && *a.viewZoom <= 100000)
+        settings += "<w:zoom w:percent=\"" + std::to_string(std::lround(*a.viewZoom)) + "\"/>";
+    if (a.readOnly.value_or(0) > 0)
+        settings += "<w:documentProtection w:edit=\"read-only\" w:enforcement=\"on\"/>";
+    if (!settings.empty())
+        x += "<w:docPr>" + settings + "</w:docPr>\n";
+    return x;
+}
+
+std::string word_section(const DocumentAttributes& a)
+{
+    const auto twips = [](double points) { return std::to_string(std::lround(std::clamp(points, 0.0, 1e6) * 20)); };
+    const auto usable = [](double v) { return std::isfinite(v) && v >= 0; };
+    std::string x;
+    if (a.paperSize && a.paperSize->width > 0 && a.paperSize->height > 0 && usable(a.paperSize->width) && usable(a.paperSize->height))
+        x += "<w:pgSz w:w=\"" + twips(a.paperSize->width) + "\" w:h=\"" + twips(a.paperSize->height) + "\"/>";
+    const std::pair<const char*, const std::optional<double>*> margins[] = { { "top", &a.topMargin },
+        { "right", &a.rightMargin }, { "bottom", &a.bottomMargin }, { "left", &a.leftMargin } };
+    std::string m;
+    for (const auto& [name, value] : margins)
+        if (*value && usable(**value))
+            m += std::string(" w:") + name + "=\"" + twips(**value) + "\"";
+    if (!m.empty())
+        x += "<w:pgMar" + m + "/>";
+    return x.empty() ? x : "<w:sectPr>" + x + "</w:sectPr>\n";
+}
+
+}
+
 std::optional<Document> read_word_xml(std::string_view bytes, std::string* error)
 {
     if (bytes.size() > kMaxDocumentBytes || bytes.size() > size_t(INT32_MAX)) {
@@ -1413,8 +1544,13 @@ std::optional<Document> read_word_xml(std::string_view bytes, std::string* error
     result.format = kWordXML;
     WordReader reader;
     for (const xmlNode* c = root->children; c; c = c->next) {
-        if (is_word(c, "body"))
+        if (is_word(c, "body")) {
             reader.body(c->children, 0);
+            for (const xmlNode* b = c->children; b; b = b->next)
+                if (is_word(b, "sectPr"))
+                    read_word_section(b, result.attributes);
+        } else if (is_word(c, "docPr") || is_word(c, "bgPict"))
+            read_word_settings(c, result.attributes);
         else if (c->type == XML_ELEMENT_NODE && c->ns && c->ns->href && std::strcmp(reinterpret_cast<const char*>(c->ns->href), kOfficeNS) == 0
             && std::strcmp(reinterpret_cast<const char*>(c->name), "DocumentProperties") == 0) {
             for (const xmlNode* p = c->children; p; p = p->next)
@@ -1424,10 +1560,11 @@ std::optional<Document> read_word_xml(std::string_view bytes, std::string* error
         }
     }
     result.text = reader.out.finish();
+    result.readOnly = result.attributes.readOnly.value_or(0) > 0;
     return result;
 }
 
-std::string write_word_xml(const NSAttributedString& text, const Properties& properties)
+std::string write_word_xml(const NSAttributedString& text, const Properties& properties, const DocumentAttributes& attributes)
 {
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                     "<?mso-application progid=\"Word.Document\"?>\n"
@@ -1439,6 +1576,7 @@ std::string write_word_xml(const NSAttributedString& text, const Properties& pro
             props += std::string("<o:") + element + ">" + escape_text(utf16(it->second)) + "</o:" + element + ">";
     if (!props.empty())
         x += "<o:DocumentProperties>" + props + "</o:DocumentProperties>\n";
+    x += word_settings(attributes);
     x += "<w:body>\n";
     const std::u16string& s = text.string();
     for (NSRange para : paragraphs(s)) {
@@ -1485,6 +1623,7 @@ std::string write_word_xml(const NSAttributedString& text, const Properties& pro
         });
         x += "</w:p>\n";
     }
+    x += word_section(attributes);
     x += "</w:body>\n</w:wordDocument>\n";
     return x;
 }
@@ -1624,21 +1763,23 @@ std::optional<Document> read_document(std::string_view bytes, const ReadOptions&
     const bool looksOLE = bytes.size() >= 8 && std::memcmp(bytes.data(), "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0;
     const std::string head = lower(std::string(bytes.substr(0, 512)));
     if (ext == "rtfd" || (ext != "rtf" && bytes.substr(0, 8) == "LVRTFD01")) {
-        auto t = lv::attributed_string_from_rtfd(bytes, error);
+        Document d;
+        auto t = lv::attributed_string_from_rtfd(bytes, error, &d.attributes);
         if (!t)
             return std::nullopt;
-        Document d;
         d.text = std::move(*t);
         d.format = kRTFD;
+        d.readOnly = d.attributes.readOnly.value_or(0) > 0;
         return d;
     }
     if (ext == "rtf" || looksRTF) {
-        auto t = lv::attributed_string_from_rtf(bytes, error);
+        Document d;
+        auto t = lv::attributed_string_from_rtf(bytes, error, &d.attributes);
         if (!t)
             return std::nullopt;
-        Document d;
         d.text = std::move(*t);
         d.format = kRTF;
+        d.readOnly = d.attributes.readOnly.value_or(0) > 0;
         return d;
     }
     if (ext == "doc" || looksOLE) {
@@ -1668,15 +1809,15 @@ std::optional<Document> read_document(std::string_view bytes, const ReadOptions&
     return plain();
 }
 
-std::string write_document(const NSAttributedString& text, SInt32 format, const Properties& properties, const HTMLOptions& html,
-    std::string* error)
+std::string write_document(const NSAttributedString& text, SInt32 format, const Properties& properties,
+    const DocumentAttributes& attributes, const HTMLOptions& html, std::string* error)
 {
     switch (format) {
-    case kRTF: return lv::rtf_from_attributed_string(text);
-    case kRTFD: return lv::rtfd_from_attributed_string(text);
+    case kRTF: return lv::rtf_from_attributed_string(text, attributes);
+    case kRTFD: return lv::rtfd_from_attributed_string(text, attributes);
     case kHTML: return write_html(text, properties, html);
-    case kWord: return write_word_doc(text, properties, error);
-    case kWordXML: return write_word_xml(text, properties);
+    case kWord: return write_word_doc(text, properties, error, attributes);
+    case kWordXML: return write_word_xml(text, properties, attributes);
     case kWebArchive: return write_web_archive(text, properties, html);
     default:
         fail(error, std::string("Documents cannot be saved in ") + format_title(format) + " format.");

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "platform/appkit/AttributedString.h"
+#include "platform/appkit/DocumentAttributes.h"
 #include "platform/cf/CFString.h"
 
 #include <map>
@@ -64,6 +65,9 @@ struct Document {
     // > 0: the reader converted the file (nothing lost); < 0: the conversion lost something.
     SInt32 conversion = 0;
     Properties properties;
+    // Paper, margins, view, hyphenation and background as RTF, RTFD and Word XML keep them.
+    DocumentAttributes attributes;
+    // The file's read-only attribute is above 0.
     bool readOnly = false;
 };
 
@@ -82,9 +86,11 @@ struct HTMLOptions {
 };
 
 // The document's bytes in a rich format (kRTF, kRTFD, kHTML, kWord, kWordXML, kWebArchive); empty
-// with a reason for a format that cannot be written.
+// with a reason for a format that cannot be written. RTF and RTFD keep every attribute;
+// Word XML the paper, margins, zoom, background and read-only; Word 97 the paper and
+// margins; the others none.
 std::string write_document(const NSAttributedString& text, SInt32 format, const Properties& properties,
-    const HTMLOptions& html, std::string* error);
+    const DocumentAttributes& attributes, const HTMLOptions& html, std::string* error);
 
 // The single formats, for the tests and the fuzz targets.
 std::optional<Document> read_html(std::string_view bytes, CFStringEncoding encoding, std::string* error);
@@ -97,11 +103,14 @@ std::optional<Document> read_word_doc(std::string_view bytes, std::string* error
 // SimpleText: the data fork's Mac Roman text and its 'styl' resource.
 std::optional<NSAttributedString> read_styl(std::string_view text, std::string_view styl, std::string* error);
 std::string write_html(const NSAttributedString& text, const Properties& properties, const HTMLOptions& options);
-std::string write_word_xml(const NSAttributedString& text, const Properties& properties);
+std::string write_word_xml(const NSAttributedString& text, const Properties& properties,
+    const DocumentAttributes& attributes = {});
 std::string write_web_archive(const NSAttributedString& text, const Properties& properties, const HTMLOptions& options);
 // Word 97 binary documents: the text with its bold, italic, underline, size, font and colour
-// runs, links as HYPERLINK fields, and the title, subject, author, keywords and comment in
-// the summary. Empty with a reason when the container cannot be written.
-std::string write_word_doc(const NSAttributedString& text, const Properties& properties, std::string* error);
+// runs, links as HYPERLINK fields, the title, subject, author, keywords and comment in the
+// summary, and the paper size and margins in the section. Empty with a reason when the
+// container cannot be written.
+std::string write_word_doc(const NSAttributedString& text, const Properties& properties, std::string* error,
+    const DocumentAttributes& attributes = {});
 
 }

@@ -5,6 +5,7 @@
 #include "platform/core/MacRoman.h"
 #include "platform/fonts/FontRegistry.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
@@ -147,7 +148,7 @@ struct State {
     bool para = false;
     NSParagraphStyle style;
     int firstIndentTwips = 0;
-    enum Destination { Text, FontTable, ColorTable, Skip, ProgramAttribute, Expansion, Attachment } dest = Text;
+    enum Destination { Text, FontTable, ColorTable, Skip, ProgramAttribute, Expansion, Attachment, DocumentValue } dest = Text;
 };
 
 class Reader {
@@ -169,6 +170,8 @@ public:
         }
         return std::move(m_out);
     }
+
+    const docformat::DocumentAttributes& attributes() const { return m_doc; }
 
 private:
     void fail(const std::string& why)
@@ -368,6 +371,12 @@ private:
             m_name.clear();
             return;
         }
+        if (ignorable && (w == "lvhyphenation" || w == "lvreadonly" || w == "lvbackground")) {
+            st.dest = State::DocumentValue;
+            m_documentWord = w;
+            m_name.clear();
+            return;
+        }
         static const char* const skipped[] = { "info", "stylesheet", "pict", "object", "header", "footer", "headerl",
             "headerr", "footerl", "footerr", "footnote", "field", "fldinst", "listtable", "listoverridetable",
             "expandedcolortbl", "generator", "themedata", "colorschememapping", "latentstyles", "datastore", "xmlnstbl",
@@ -428,10 +437,70 @@ private:
             st.para = false;
             st.style = NSParagraphStyle {};
             st.firstIndentTwips = 0;
-        } else {
+        } else if (!document_word(w, hasParam, p)) {
             paragraph_word(st, w, hasParam, p);
         }
         (void)stack;
+    }
+
+    // The document's paper, margins and view among the header's words; false for any other
+    // word. Sizes and margins below zero are left absent.
+    bool document_word(const std::string& w, bool hasParam, long p)
+    {
+        if (!hasParam)
+            return false;
+        static const std::pair<const char*, std::optional<double> docformat::DocumentAttributes::*> kMargins[] = {
+            { "margl", &docformat::DocumentAttributes::leftMargin }, { "margr", &docformat::DocumentAttributes::rightMargin },
+            { "margt", &docformat::DocumentAttributes::topMargin }, { "margb", &docformat::DocumentAttributes::bottomMargin } };
+        const std::optional<double> pts = p >= 0 ? std::optional<double>(p / 20.0) : std::nullopt;
+        for (const auto& [word, field] : kMargins)
+            if (w == word) {
+                m_doc.*field = pts;
+                return true;
+            }
+        static const std::pair<const char*, int> kSizes[] = { { "paperw", 0 }, { "paperh", 1 }, { "vieww", 2 }, { "viewh", 3 } };
+        for (const auto& [word, slot] : kSizes)
+            if (w == word) {
+                m_sizes[std::size_t(slot)] = pts.value_or(0);
+                return true;
+            }
+        if (w == "viewscale") {
+            m_doc.viewZoom = p > 0 ? std::optional<double>(p) : std::nullopt;
+            return true;
+        }
+        if (w == "hyphauto") {
+            m_hyphenateAuto = p;
+            return true;
+        }
+        return false;
+    }
+
+    // The value of an ignorable document group ("F", "N" or "R G B A").
+    void document_value()
+    {
+        std::vector<double> values;
+        const char* c = m_name.data();
+        const char* end = c + m_name.size();
+        while (c < end && values.size() < 5) {
+            while (c < end && (*c == ' ' || *c == '\n' || *c == '\r'))
+                ++c;
+            if (c == end)
+                break;
+            double v = 0;
+            const auto r = std::from_chars(c, end, v);
+            if (r.ec != std::errc() || !std::isfinite(v))
+                return;
+            values.push_back(v);
+            c = r.ptr;
+        }
+        if (m_documentWord == "lvhyphenation" && values.size() == 1 && values[0] >= 0 && values[0] <= 1)
+            m_doc.hyphenationFactor = values[0];
+        else if (m_documentWord == "lvreadonly" && values.size() == 1 && std::fabs(values[0]) < 1e9)
+            m_doc.readOnly = int(values[0]);
+        else if (m_documentWord == "lvbackground" && values.size() == 4
+            && std::all_of(values.begin(), values.end(), [](double v) { return v >= 0 && v <= 1; }))
+            m_doc.backgroundColor = NSColor { values[0], values[1], values[2], values[3] };
+        m_name.clear();
     }
 
     void paragraph_word(State& st, const std::string& w, bool hasParam, long p)
@@ -496,6 +565,8 @@ private:
         }
         case State::Attachment:
             return attachment_entry();
+        case State::DocumentValue:
+            return document_value();
         case State::Expansion: {
             double v = 0;
             auto r = std::from_chars(m_name.data(), m_name.data() + m_name.size(), v);
@@ -563,7 +634,7 @@ private:
             }
             return;
         }
-        if (st.dest == State::ProgramAttribute || st.dest == State::Expansion) {
+        if (st.dest == State::ProgramAttribute || st.dest == State::Expansion || st.dest == State::DocumentValue) {
             if (m_name.size() > 1 << 20)
                 return fail("program attribute too long");
             m_name += char(b);
@@ -603,7 +674,7 @@ private:
             return;
         }
         if (st.dest == State::FontTable || st.dest == State::ColorTable || st.dest == State::ProgramAttribute
-            || st.dest == State::Expansion) {
+            || st.dest == State::Expansion || st.dest == State::DocumentValue) {
             if (c < 128)
                 byte_char(st, static_cast<unsigned char>(c));
             return;
@@ -711,6 +782,14 @@ private:
         }
         if (m_error.empty() && m_out.length() > m_paragraphStart)
             apply_paragraph(m_lastState);
+        // A size with a side of zero is no size.
+        if (m_sizes[0] > 0 && m_sizes[1] > 0)
+            m_doc.paperSize = NSSize { float(m_sizes[0]), float(m_sizes[1]) };
+        if (m_sizes[2] > 0 && m_sizes[3] > 0)
+            m_doc.viewSize = NSSize { float(m_sizes[2]), float(m_sizes[3]) };
+        // Other writers say only whether the document hyphenates.
+        if (!m_doc.hyphenationFactor && m_hyphenateAuto)
+            m_doc.hyphenationFactor = *m_hyphenateAuto > 0 ? 1.0 : 0.0;
     }
 
     std::string_view m_in;
@@ -736,6 +815,11 @@ private:
     std::optional<NSFileWrapper> m_pendingAttachment;
     std::size_t m_attachments = 0;
     char16_t m_highSurrogate = 0;
+    docformat::DocumentAttributes m_doc;
+    std::string m_documentWord;
+    // Paper width and height, view width and height, in points.
+    std::array<double, 4> m_sizes {};
+    std::optional<long> m_hyphenateAuto;
 };
 
 UInt32 get32(const unsigned char* p) { return UInt32(p[0]) << 24 | UInt32(p[1]) << 16 | UInt32(p[2]) << 8 | p[3]; }
@@ -794,13 +878,17 @@ std::u16string utf16_of(std::string_view utf8)
 // The text's RTF; with `names`, each attachment character becomes the group naming its
 // file (names in the order of the characters), else attachments are left out, as plain
 // RTF cannot hold them.
-std::string write_rtf(const NSAttributedString& text, const std::vector<std::string>* names);
+std::string write_rtf(const NSAttributedString& text, const std::vector<std::string>* names,
+    const docformat::DocumentAttributes& attributes);
 
 }
 
-std::string rtf_from_attributed_string(const NSAttributedString& text) { return write_rtf(text, nullptr); }
+std::string rtf_from_attributed_string(const NSAttributedString& text, const docformat::DocumentAttributes& attributes)
+{
+    return write_rtf(text, nullptr, attributes);
+}
 
-RTFDContents rtfd_contents_from_attributed_string(const NSAttributedString& text)
+RTFDContents rtfd_contents_from_attributed_string(const NSAttributedString& text, const docformat::DocumentAttributes& attributes)
 {
     RTFDContents out;
     std::vector<std::string> names;
@@ -839,13 +927,51 @@ RTFDContents rtfd_contents_from_attributed_string(const NSAttributedString& text
         }
         names.push_back(name);
     }
-    out.rtf = write_rtf(text, &names);
+    out.rtf = write_rtf(text, &names, attributes);
     return out;
 }
 
 namespace {
 
-std::string write_rtf(const NSAttributedString& text, const std::vector<std::string>* names)
+// The document's attributes as header words. Only values a reader takes back are written:
+// sizes and margins that fit a twips number, a scale above zero.
+std::string document_words(const docformat::DocumentAttributes& a)
+{
+    std::string out;
+    const auto fits = [](double points) { return std::isfinite(points) && points >= 0 && points <= 1e6; };
+    const auto word = [&](const char* w, double points) { out += std::string("\\") + w + std::to_string(twips(points)); };
+    if (a.paperSize && a.paperSize->width > 0 && a.paperSize->height > 0 && fits(a.paperSize->width) && fits(a.paperSize->height)) {
+        word("paperw", a.paperSize->width);
+        word("paperh", a.paperSize->height);
+    }
+    const std::pair<const char*, const std::optional<double>*> margins[] = { { "margl", &a.leftMargin },
+        { "margr", &a.rightMargin }, { "margt", &a.topMargin }, { "margb", &a.bottomMargin } };
+    for (const auto& [w, value] : margins)
+        if (*value && fits(**value))
+            word(w, **value);
+    if (a.viewSize && a.viewSize->width > 0 && a.viewSize->height > 0 && fits(a.viewSize->width) && fits(a.viewSize->height)) {
+        word("vieww", a.viewSize->width);
+        word("viewh", a.viewSize->height);
+    }
+    if (a.viewZoom && std::isfinite(*a.viewZoom) && *a.viewZoom >= 0.5 && *a.viewZoom <= 1e6)
+        out += "\\viewscale" + std::to_string(std::lround(*a.viewZoom));
+    const std::optional<double>& h = a.hyphenationFactor;
+    if (h && *h >= 0 && *h <= 1)
+        out += std::string("\\hyphauto") + (*h > 0 ? "1" : "0") + "{\\*\\lvhyphenation " + number(*h) + "}";
+    if (a.readOnly)
+        out += "{\\*\\lvreadonly " + std::to_string(*a.readOnly) + "}";
+    if (const std::optional<NSColor>& c = a.backgroundColor) {
+        const auto unit = [](double v) { return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0; };
+        out += "{\\*\\lvbackground " + number(unit(c->red)) + ' ' + number(unit(c->green)) + ' ' + number(unit(c->blue)) + ' '
+            + number(unit(c->alpha)) + "}";
+    }
+    if (!out.empty())
+        out += '\n';
+    return out;
+}
+
+std::string write_rtf(const NSAttributedString& text, const std::vector<std::string>* names,
+    const docformat::DocumentAttributes& attributes)
 {
     std::size_t nextName = 0;
     std::vector<std::string> fonts;
@@ -934,28 +1060,35 @@ std::string write_rtf(const NSAttributedString& text, const std::vector<std::str
     for (const NSColor& c : colors)
         out += "\\red" + std::to_string(std::lround(c.red * 255)) + "\\green" + std::to_string(std::lround(c.green * 255))
             + "\\blue" + std::to_string(std::lround(c.blue * 255)) + ";";
-    out += "}\n" + body + "}\n";
+    out += "}\n" + document_words(attributes) + body + "}\n";
     return out;
 }
 
 }
 
-std::optional<NSAttributedString> attributed_string_from_rtf(std::string_view rtf, std::string* error)
+std::optional<NSAttributedString> attributed_string_from_rtf(std::string_view rtf, std::string* error,
+    docformat::DocumentAttributes* attributes)
 {
     Reader reader(rtf);
-    return reader.read(error);
+    auto text = reader.read(error);
+    if (text && attributes)
+        *attributes = reader.attributes();
+    return text;
 }
 
 std::optional<NSAttributedString> attributed_string_from_rtf(std::string_view rtf, const AttachmentSource& files,
-    std::string* error)
+    std::string* error, docformat::DocumentAttributes* attributes)
 {
     Reader reader(rtf, &files);
-    return reader.read(error);
+    auto text = reader.read(error);
+    if (text && attributes)
+        *attributes = reader.attributes();
+    return text;
 }
 
-std::string rtfd_from_attributed_string(const NSAttributedString& text)
+std::string rtfd_from_attributed_string(const NSAttributedString& text, const docformat::DocumentAttributes& attributes)
 {
-    const RTFDContents contents = rtfd_contents_from_attributed_string(text);
+    const RTFDContents contents = rtfd_contents_from_attributed_string(text, attributes);
     std::string out(kRTFDMagic, sizeof kRTFDMagic);
     put32(out, UInt32(1 + contents.files.size()));
     auto entry = [&](const std::string& name, const std::string& bytes) {
@@ -972,7 +1105,8 @@ std::string rtfd_from_attributed_string(const NSAttributedString& text)
     return out;
 }
 
-std::optional<NSAttributedString> attributed_string_from_rtfd(std::string_view bytes, std::string* error)
+std::optional<NSAttributedString> attributed_string_from_rtfd(std::string_view bytes, std::string* error,
+    docformat::DocumentAttributes* attributes)
 {
     auto refuse = [&](const char* why) -> std::optional<NSAttributedString> {
         if (error)
@@ -980,7 +1114,7 @@ std::optional<NSAttributedString> attributed_string_from_rtfd(std::string_view b
         return std::nullopt;
     };
     if (bytes.substr(0, 5) == "{\\rtf")
-        return attributed_string_from_rtf(bytes, error);
+        return attributed_string_from_rtf(bytes, error, attributes);
     if (bytes.size() < sizeof kRTFDMagic + 8 || std::memcmp(bytes.data(), kRTFDMagic, sizeof kRTFDMagic) != 0)
         return refuse("not RTFD data");
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -1038,7 +1172,7 @@ std::optional<NSAttributedString> attributed_string_from_rtfd(std::string_view b
         }
         return std::string(it->second);
     };
-    return attributed_string_from_rtf(*rtf, source, error);
+    return attributed_string_from_rtf(*rtf, source, error, attributes);
 }
 
 }

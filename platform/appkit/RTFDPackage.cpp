@@ -105,7 +105,8 @@ void remove_partial(const std::string& folder)
 
 }
 
-std::optional<NSAttributedString> read_rtfd_package(const std::string& folder, std::string* error)
+std::optional<NSAttributedString> read_rtfd_package(const std::string& folder, std::string* error,
+    docformat::DocumentAttributes* attributes)
 {
     std::string why;
     auto refuse = [&](const std::string& reason) -> std::optional<NSAttributedString> {
@@ -132,7 +133,7 @@ std::optional<NSAttributedString> read_rtfd_package(const std::string& folder, s
         }
         return bytes;
     };
-    return attributed_string_from_rtf(*rtf, files, error);
+    return attributed_string_from_rtf(*rtf, files, error, attributes);
 }
 
 bool write_rtfd_package(const std::string& folder, const RTFDContents& contents, std::string* error)

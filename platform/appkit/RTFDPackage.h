@@ -14,7 +14,9 @@
 
 namespace lv {
 
-std::optional<NSAttributedString> read_rtfd_package(const std::string& folder, std::string* error);
+// The document's attributes go to `attributes` when given.
+std::optional<NSAttributedString> read_rtfd_package(const std::string& folder, std::string* error,
+    docformat::DocumentAttributes* attributes = nullptr);
 
 // Writes the package as the new folder `folder` (which must not exist); on failure the
 // partial folder is removed and `error` says why.

@@ -47,6 +47,9 @@ inline constexpr UInt16 kSprmCRgFtc0 = 0x4A4F; // font for ASCII text
 inline constexpr UInt16 kSprmCRgFtc1 = 0x4A50; // font for East Asian text
 inline constexpr UInt16 kSprmCRgFtc2 = 0x4A51; // font for other text
 inline constexpr UInt16 kSprmCCv = 0x6870; // colour as red, green, blue
+// Section properties, in twips: the paper's width and height, the page's margins.
+inline constexpr UInt16 kSprmSXaPage = 0xB01F, kSprmSYaPage = 0xB020, kSprmSDxaLeft = 0xB021, kSprmSDxaRight = 0xB022,
+                        kSprmSDyaTop = 0x9023, kSprmSDyaBottom = 0x9024;
 
 // The sixteen colours of the old colour index (index 0 is "automatic").
 inline constexpr UInt8 kIndexColors[17][3] = { { 0, 0, 0 },       { 0, 0, 0 },     { 0, 0, 255 },   { 0, 255, 255 },

@@ -454,7 +454,29 @@ std::string field_table(const std::vector<FieldMark>& marks, UInt32 ccpText)
     return out;
 }
 
-Layout layout(const NSAttributedString& text)
+// The section's paper size and margins as property modifiers: only values Word can hold.
+std::string section_properties(const DocumentAttributes& a)
+{
+    std::string grpprl;
+    const auto add = [&](UInt16 sprm, double points) {
+        if (std::isfinite(points) && points >= 0 && points * 20 <= 31680) {
+            put16(grpprl, sprm);
+            put16(grpprl, UInt32(std::lround(points * 20)));
+        }
+    };
+    if (a.paperSize && a.paperSize->width > 0 && a.paperSize->height > 0) {
+        add(kSprmSXaPage, a.paperSize->width);
+        add(kSprmSYaPage, a.paperSize->height);
+    }
+    const std::pair<UInt16, const std::optional<double>*> margins[] = { { kSprmSDxaLeft, &a.leftMargin },
+        { kSprmSDxaRight, &a.rightMargin }, { kSprmSDyaTop, &a.topMargin }, { kSprmSDyaBottom, &a.bottomMargin } };
+    for (const auto& [sprm, value] : margins)
+        if (*value)
+            add(sprm, **value);
+    return grpprl;
+}
+
+Layout layout(const NSAttributedString& text, const DocumentAttributes& attributes)
 {
     FontTable fonts;
     const StoredText t = stored_text(text, fonts);
@@ -463,6 +485,13 @@ Layout layout(const NSAttributedString& text)
     out.word.assign(kTextAt, '\0');
     const auto [chpx, papx] = write_text_and_pages(t, eightBit, out.word);
     const UInt32 fcMac = UInt32(kTextAt + t.length * (eightBit ? 1 : 2));
+    // The section's properties follow the formatting pages.
+    const std::string sepx = section_properties(attributes);
+    const UInt32 fcSepx = sepx.empty() ? 0xFFFFFFFF : UInt32(out.word.size());
+    if (!sepx.empty()) {
+        put16(out.word, UInt32(sepx.size()));
+        out.word += sepx;
+    }
 
     std::string& word = out.word;
     set16(word, 0x00, kIdent);
@@ -493,7 +522,7 @@ Layout layout(const NSAttributedString& text)
     put32(sections, 0);
     put32(sections, t.length);
     put16(sections, 0);
-    put32(sections, 0xFFFFFFFF); // no section properties beyond the defaults
+    put32(sections, fcSepx); // none: the defaults
     put16(sections, 0);
     put32(sections, 0);
     add({ kPlcfSed }, sections);
@@ -561,10 +590,11 @@ bool write_summary(GsfOutfile* ole, const Properties& properties)
 } // namespace
 } // namespace word97
 
-std::string write_word_doc(const NSAttributedString& text, const Properties& properties, std::string* error)
+std::string write_word_doc(const NSAttributedString& text, const Properties& properties, std::string* error,
+    const DocumentAttributes& attributes)
 {
     using namespace word97;
-    const Layout l = layout(text);
+    const Layout l = layout(text, attributes);
     GPtr<GsfOutput> sink(gsf_output_memory_new());
     GPtr<GsfOutfile> ole(sink ? gsf_outfile_msole_new(sink.get()) : nullptr);
     bool ok = ole && write_stream(ole.get(), "WordDocument", l.word) && write_stream(ole.get(), "1Table", l.table)

@@ -181,12 +181,12 @@ TEST_F(EditorDocumentsTest, OpeningReadsEveryFormatAndSavingWritesItBack)
     };
     NSAttributedString text(u"Vane \u00e9t\u00e9\nsecond line");
     const Case cases[] = {
-        { "a.rtf", lv::docformat::write_document(text, lv::docformat::kRTF, {}, {}, nullptr), lv::docformat::kRTF },
+        { "a.rtf", lv::docformat::write_document(text, lv::docformat::kRTF, {}, {}, {}, nullptr), lv::docformat::kRTF },
         { "a.html", lv::docformat::write_html(text, { { "title", "T" } }, {}), lv::docformat::kHTML },
         { "a.doc", lv::docformat::write_word_doc(text, {}, nullptr), lv::docformat::kWord },
         { "a.xml", lv::docformat::write_word_xml(text, {}), lv::docformat::kWordXML },
         { "a.webarchive", lv::docformat::write_web_archive(text, {}, {}), lv::docformat::kWebArchive },
-        { "a.rtfd", lv::docformat::write_document(text, lv::docformat::kRTFD, {}, {}, nullptr), lv::docformat::kRTFD },
+        { "a.rtfd", lv::docformat::write_document(text, lv::docformat::kRTFD, {}, {}, {}, nullptr), lv::docformat::kRTFD },
     };
     for (const Case& c : cases) {
         write_file(path(c.name), c.bytes);
@@ -401,12 +401,61 @@ TEST_F(EditorDocumentsTest, TheFileMenuOpensEditsAndSavesATextDocument)
     EXPECT_EQ(open_document_count(), 1u);
 }
 
+TEST_F(EditorDocumentsTest, PaperMarginsAndZoomStayWithAnRTFDocument)
+{
+    using namespace lv::docformat;
+    DocumentAttributes a;
+    a.paperSize = NSSize { 595, 842 };
+    a.leftMargin = 54, a.rightMargin = 50, a.topMargin = 36, a.bottomMargin = 40;
+    a.viewZoom = 150;
+    a.hyphenationFactor = 0.9;
+    a.backgroundColor = NSColor { 1, 1, 0.8, 1 };
+    write_file(path("a4.rtf"), write_document(NSAttributedString(u"On A4"), kRTF, {}, a, {}, nullptr));
+    ASSERT_EQ(open_documents({ path("a4.rtf") }, kNoEncoding, false, false), 1u);
+    ZQTextView* view = document_view(front_document_window());
+    ASSERT_TRUE(view);
+    EXPECT_DOUBLE_EQ(view->scale(), 1.5) << "the file's zoom";
+    EXPECT_NEAR(view->hyphenationFactor(), 0.9, 1e-6);
+
+    // Zoomed to 200 % and saved under another name: the file keeps the paper and margins
+    // the document came with, the background, and the zoom it has now.
+    view->setScale(2.0);
+    lv::nav::answer_next({ kNavUserActionSaveAs, { path("kept.rtf") } });
+    ASSERT_EQ(handle_document_command(kCommandSaveTextDocumentAs), noErr);
+    std::string error;
+    const auto saved = read_document(read_file(path("kept.rtf")), ReadOptions {}, &error);
+    ASSERT_TRUE(saved) << error;
+    const DocumentAttributes& got = saved->attributes;
+    EXPECT_EQ(saved->text.string(), u"On A4");
+    ASSERT_TRUE(got.paperSize);
+    EXPECT_NEAR(got.paperSize->width, 595, 0.05);
+    EXPECT_NEAR(got.paperSize->height, 842, 0.05);
+    for (auto [side, want] : { std::pair { got.leftMargin, 54.0 }, std::pair { got.rightMargin, 50.0 },
+             std::pair { got.topMargin, 36.0 }, std::pair { got.bottomMargin, 40.0 } }) {
+        ASSERT_TRUE(side);
+        EXPECT_NEAR(*side, want, 0.05);
+    }
+    EXPECT_EQ(got.viewZoom, 200.0);
+    ASSERT_TRUE(got.hyphenationFactor);
+    EXPECT_NEAR(*got.hyphenationFactor, 0.9, 1e-6);
+    ASSERT_TRUE(got.backgroundColor);
+    EXPECT_NEAR(got.backgroundColor->blue, 0.8, 1e-9);
+    EXPECT_EQ(got.readOnly, 0);
+    EXPECT_TRUE(got.viewSize) << "the window's size";
+
+    // Reopened, the document shows at the zoom it was saved with.
+    close_document_window_unsaved(front_document_window());
+    ASSERT_EQ(open_documents({ path("kept.rtf") }, kNoEncoding, false, false), 1u);
+    ASSERT_TRUE(document_view(front_document_window()));
+    EXPECT_DOUBLE_EQ(document_view(front_document_window())->scale(), 2.0);
+}
+
 TEST_F(EditorDocumentsTest, SeveralFailedOpensAreListedTogether)
 {
     std::vector<std::string> paths;
     for (int i = 0; i < 10; ++i) {
         paths.push_back(path("f" + std::to_string(i) + ".rtf"));
-        write_file(paths.back(), i < 2 ? lv::docformat::write_document(NSAttributedString(u"ok"), lv::docformat::kRTF, {}, {}, nullptr)
+        write_file(paths.back(), i < 2 ? lv::docformat::write_document(NSAttributedString(u"ok"), lv::docformat::kRTF, {}, {}, {}, nullptr)
                                        : "{\\rtf1 broken");
     }
     lv::question::answer_next(0);

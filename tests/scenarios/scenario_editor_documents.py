@@ -249,3 +249,32 @@ def editor_rtfd(s):
         out = subprocess.run(["unrtf", "--text", os.path.join(package, "TXT.rtf")], capture_output=True, text=True)
         check(out.returncode == 0 and "More words." in out.stdout, "unrtf reads the saved text")
         s.shot(desk, "rtfd-document-saved")
+
+
+@scenario("editor-document-settings")
+def editor_document_settings(s):
+    """An RTF file's paper, margins and zoom: the window shows the text at the file's zoom,
+    and saving the edited document keeps them."""
+    desk, program, doc, page = start(s)
+    path = os.path.join(desk.home, "zoomed.rtf")
+    with open(path, "w") as f:
+        f.write("{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt850\\margb850\\viewscale200\n"
+                "Zoomed words\\par\n}")
+
+    with s.step("an RTF file opens at the zoom it was saved with"):
+        open_text_document(s, desk, doc, path)
+        window = window_named(desk, "zoomed.rtf")
+        time.sleep(0.8)
+        s.shot(desk, "rtf-open-at-its-zoom")
+
+    with s.step("File > Save keeps the file's paper, margins and zoom"):
+        desk.click(window.client.x + window.client.width - 40, window.client.y + window.client.height - 40)
+        desk.run("xdotool", "type", "--delay", "60", " more")
+        wait_until(lambda: [w for w in desk.windows() if w.name.startswith("zoomed.rtf") and "Edited" in w.name], 5,
+                   "the title says the document is edited")
+        desk.key("ctrl+s")
+        wait_until(lambda: b"more" in read(path), 10, "the file is written")
+        data = read(path)
+        for word in (b"\\paperw11906", b"\\paperh16838", b"\\margl1134", b"\\margr1134", b"\\margt850", b"\\margb850",
+                     b"\\viewscale200"):
+            check(word in data, f"the saved file keeps {word!r}: {data[:300]!r}")

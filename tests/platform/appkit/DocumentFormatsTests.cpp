@@ -56,7 +56,7 @@ TEST_P(RoundTrip, WrittenTextReadsBackWithItsStylesAndProperties)
     const FormatCase c = GetParam();
     const NSAttributedString text = styled_sample();
     std::string error;
-    const std::string bytes = write_document(text, c.format, sample_properties(), HTMLOptions {}, &error);
+    const std::string bytes = write_document(text, c.format, sample_properties(), {}, HTMLOptions {}, &error);
     ASSERT_FALSE(bytes.empty()) << error;
     ReadOptions options;
     options.extension = c.extension;
@@ -90,6 +90,128 @@ INSTANTIATE_TEST_SUITE_P(Formats, RoundTrip,
         FormatCase { kWebArchive, "webarchive", true, true }),
     [](const testing::TestParamInfo<FormatCase>& i) { return std::string(i.param.extension); });
 
+// Sizes and margins go through twips, colours may go through bytes.
+void expect_same_attributes(const DocumentAttributes& want, const DocumentAttributes& got, const std::string& label)
+{
+    const auto size = [&](const std::optional<NSSize>& w, const std::optional<NSSize>& g, const char* what) {
+        ASSERT_EQ(w.has_value(), g.has_value()) << label << " " << what;
+        if (w) {
+            EXPECT_NEAR(w->width, g->width, 0.05) << label << " " << what;
+            EXPECT_NEAR(w->height, g->height, 0.05) << label << " " << what;
+        }
+    };
+    const auto value = [&](const std::optional<double>& w, const std::optional<double>& g, double within, const char* what) {
+        ASSERT_EQ(w.has_value(), g.has_value()) << label << " " << what;
+        if (w)
+            EXPECT_NEAR(*w, *g, within) << label << " " << what;
+    };
+    size(want.viewSize, got.viewSize, "view size");
+    size(want.paperSize, got.paperSize, "paper size");
+    value(want.leftMargin, got.leftMargin, 0.05, "left margin");
+    value(want.rightMargin, got.rightMargin, 0.05, "right margin");
+    value(want.topMargin, got.topMargin, 0.05, "top margin");
+    value(want.bottomMargin, got.bottomMargin, 0.05, "bottom margin");
+    value(want.hyphenationFactor, got.hyphenationFactor, 1e-9, "hyphenation");
+    value(want.viewZoom, got.viewZoom, 1e-9, "zoom");
+    EXPECT_EQ(want.readOnly, got.readOnly) << label << " read-only";
+    ASSERT_EQ(want.backgroundColor.has_value(), got.backgroundColor.has_value()) << label << " background";
+    if (want.backgroundColor) {
+        EXPECT_NEAR(want.backgroundColor->red, got.backgroundColor->red, 0.5 / 255) << label;
+        EXPECT_NEAR(want.backgroundColor->green, got.backgroundColor->green, 0.5 / 255) << label;
+        EXPECT_NEAR(want.backgroundColor->blue, got.backgroundColor->blue, 0.5 / 255) << label;
+    }
+}
+
+DocumentAttributes full_attributes()
+{
+    DocumentAttributes a;
+    a.viewSize = NSSize { 700, 480 };
+    a.paperSize = NSSize { 595.25f, 841.9f };
+    a.leftMargin = 54, a.rightMargin = 60.5, a.topMargin = 36, a.bottomMargin = 90;
+    a.readOnly = 1;
+    a.hyphenationFactor = 0.9;
+    a.viewZoom = 150;
+    a.backgroundColor = NSColor { 1, 0.8, 0.2, 1 };
+    return a;
+}
+
+// What a format keeps of the attributes written: RTF and RTFD all of them; Word XML the
+// paper, margins, zoom, background and a read-only document; Word 97 the paper and
+// margins; the others none.
+DocumentAttributes kept_by(SInt32 format, const DocumentAttributes& written)
+{
+    DocumentAttributes kept;
+    if (format == kRTF || format == kRTFD)
+        kept = written;
+    else if (format == kWordXML) {
+        kept = written;
+        kept.viewSize.reset();
+        kept.hyphenationFactor.reset();
+        kept.readOnly = written.readOnly.value_or(0) > 0 ? std::optional<int>(1) : std::nullopt;
+    } else if (format == kWord) {
+        kept.paperSize = written.paperSize;
+        kept.leftMargin = written.leftMargin, kept.rightMargin = written.rightMargin;
+        kept.topMargin = written.topMargin, kept.bottomMargin = written.bottomMargin;
+    }
+    // A paper size with a side of zero is no paper size.
+    if (kept.paperSize && (kept.paperSize->width <= 0 || kept.paperSize->height <= 0))
+        kept.paperSize.reset();
+    return kept;
+}
+
+TEST(DocumentFormats, DocumentAttributesReadBackInTheFormatsThatKeepThem)
+{
+    DocumentAttributes some;
+    some.leftMargin = 18;
+    some.topMargin = 0;
+    some.viewZoom = 75;
+    some.hyphenationFactor = 0;
+    DocumentAttributes zeroPaper;
+    zeroPaper.paperSize = NSSize { 0, 792 };
+    zeroPaper.readOnly = 0;
+    const std::pair<const char*, DocumentAttributes> sets[] = { { "all", full_attributes() }, { "some", some },
+        { "zero paper", zeroPaper }, { "none", {} } };
+    const std::pair<SInt32, const char*> formats[] = { { kRTF, "rtf" }, { kRTFD, "rtfd" }, { kWordXML, "xml" }, { kHTML, "html" },
+        { kWebArchive, "webarchive" }, { kWord, "doc" } };
+    const NSAttributedString text = styled_sample();
+    for (const auto& [format, extension] : formats)
+        for (const auto& [name, attributes] : sets) {
+            const std::string label = std::string(extension) + " / " + name;
+            std::string error;
+            const std::string bytes = write_document(text, format, {}, attributes, HTMLOptions {}, &error);
+            ASSERT_FALSE(bytes.empty()) << label << ": " << error;
+            ReadOptions options;
+            options.extension = extension;
+            auto doc = read_document(bytes, options, &error);
+            ASSERT_TRUE(doc) << label << ": " << error;
+            EXPECT_EQ(doc->text.string(), text.string()) << label;
+            const DocumentAttributes want = kept_by(format, attributes);
+            expect_same_attributes(want, doc->attributes, label);
+            EXPECT_EQ(doc->readOnly, want.readOnly.value_or(0) > 0) << label;
+        }
+}
+
+TEST(DocumentFormats, UnusableDocumentAttributesAreLeftOutAndTheTextStays)
+{
+    const char* const files[] = {
+        "{\\rtf1\\paperw0\\paperh15840\\margl-5\\viewscale0{\\*\\lvbackground 2 0 0 1}{\\*\\lvhyphenation nan}Hi}",
+        "{\\rtf1{\\*\\lvbackground 0.5 0.5}{\\*\\lvhyphenation 1.5}{\\*\\lvreadonly x}\\vieww9000 Hi}",
+        // Another writer's word for hyphenation (no factor) turns it fully on.
+        "{\\rtf1\\hyphauto1 Hi}",
+    };
+    for (const char* rtf : files) {
+        std::string error;
+        auto doc = read_document(rtf, ReadOptions {}, &error);
+        ASSERT_TRUE(doc) << rtf << ": " << error;
+        EXPECT_EQ(doc->text.string(), u"Hi") << rtf;
+        DocumentAttributes want;
+        if (std::string_view(rtf).find("hyphauto1") != std::string_view::npos)
+            want.hyphenationFactor = 1.0;
+        expect_same_attributes(want, doc->attributes, rtf);
+        EXPECT_FALSE(doc->readOnly);
+    }
+}
+
 TEST(DocumentFormats, EveryHTMLVariantKeepsTheTextAndItsEncoding)
 {
     const NSAttributedString text = styled_sample();
@@ -111,13 +233,23 @@ TEST(DocumentFormats, OutsideReadersTakeWhatWeWrite)
     const NSAttributedString text = styled_sample();
     std::string out;
     if (have("unrtf")) {
-        const std::string rtf = file_of("doc-formats.rtf", write_document(text, kRTF, {}, {}, nullptr));
+        const std::string rtf = file_of("doc-formats.rtf", write_document(text, kRTF, {}, full_attributes(), {}, nullptr));
         ASSERT_EQ(lv::test::run_program({ "unrtf", "--text", rtf }, &out), 0);
+        EXPECT_NE(out.find("Tabbed line"), std::string::npos) << out;
+        // The document's own groups are skipped, not shown as text.
+        EXPECT_EQ(out.find("0.8 0.2"), std::string::npos) << out;
+        EXPECT_EQ(out.find("0.9"), std::string::npos) << out;
+    }
+    // A Word document with its section's paper and margins.
+    if (have("antiword")) {
+        out.clear();
+        const std::string doc = file_of("doc-formats.doc", write_document(text, kWord, {}, full_attributes(), {}, nullptr));
+        ASSERT_EQ(lv::test::run_program({ "antiword", "-m", "UTF-8.txt", doc }, &out), 0) << out;
         EXPECT_NE(out.find("Tabbed line"), std::string::npos) << out;
     }
     if (have("xmllint")) {
         out.clear();
-        const std::string xml = file_of("doc-formats.xml", write_word_xml(text, sample_properties()));
+        const std::string xml = file_of("doc-formats.xml", write_word_xml(text, sample_properties(), full_attributes()));
         EXPECT_EQ(lv::test::run_program({ "xmllint", "--noout", xml }, &out), 0) << out;
         // XHTML validates against its DTD from the local catalogue, never the network.
         if (access("/usr/share/xml/w3c-sgml-lib/schema/dtd/REC-xhtml1-20020801/xhtml1-strict.dtd", R_OK) == 0) {

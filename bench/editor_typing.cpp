@@ -131,7 +131,7 @@ const NSAttributedString& megabyte_text()
     static const NSAttributedString text = [] {
         NSAttributedString one = styled_text();
         NSAttributedString all = one;
-        while (lv::docformat::write_document(all, lv::docformat::kRTF, {}, {}, nullptr).size() < (1u << 20))
+        while (lv::docformat::write_document(all, lv::docformat::kRTF, {}, {}, {}, nullptr).size() < (1u << 20))
             all.append(one);
         return all;
     }();
@@ -144,7 +144,7 @@ void BM_SaveDocument(benchmark::State& state)
     const NSAttributedString& text = megabyte_text();
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string out = lv::docformat::write_document(text, format, {}, {}, nullptr);
+        const std::string out = lv::docformat::write_document(text, format, {}, {}, {}, nullptr);
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
@@ -155,7 +155,7 @@ BENCHMARK(BM_SaveDocument)->Arg(lv::docformat::kRTF)->Arg(lv::docformat::kHTML)-
 void BM_OpenDocument(benchmark::State& state)
 {
     const SInt32 format = SInt32(state.range(0));
-    const std::string bytes = lv::docformat::write_document(megabyte_text(), format, {}, {}, nullptr);
+    const std::string bytes = lv::docformat::write_document(megabyte_text(), format, {}, {}, {}, nullptr);
     lv::docformat::ReadOptions options;
     options.extension = lv::docformat::extension_for_format(format);
     for (auto _ : state) {

@@ -183,6 +183,12 @@ void ZQTextView::setLineFragmentPadding(float padding)
 
 void ZQTextView::setHyphenationFactor(float factor) { m_manager.setHyphenationFactor(factor); }
 
+void ZQTextView::setBackgroundColor(const NSColor& color)
+{
+    m_background = color;
+    Invalidate();
+}
+
 void ZQTextView::setScale(double scale)
 {
     m_scale = scale > 0 && std::isfinite(scale) ? scale : 1.0;
@@ -853,9 +859,12 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
     const HIRect b = Bounds();
     const CGRect bounds = CGRectMake(b.origin.x, b.origin.y, b.size.width, b.size.height);
     CGContextSaveGState(context);
-    // Pages are drawn behind the view; anything else is edited on white.
+    // Pages are drawn behind the view; anything else is edited on white, under the
+    // document's own background colour when it keeps one (a translucent one shows the white).
     if (m_pageOrigins.empty()) {
         CGContextSetRGBFillColor(context, 1, 1, 1, 1);
+        CGContextFillRect(context, bounds);
+        CGContextSetRGBFillColor(context, m_background.red, m_background.green, m_background.blue, m_background.alpha);
         CGContextFillRect(context, bounds);
     }
     if (m_pageOrigins.empty() && !draw_panel_background()) {

@@ -13,6 +13,7 @@
 #include "cocoa/text/ZQTextStorage.h"
 #include "model/ObjectRecords.h"
 #include "platform/appkit/UndoManager.h"
+#include "platform/cf/NSValues.h"
 #include "views/framework/TView.h"
 
 #include <functional>
@@ -53,6 +54,9 @@ public:
     void setLineFragmentPadding(float padding);
     void setHyphenationFactor(float factor);
     float hyphenationFactor() const { return m_manager.hyphenationFactor(); }
+    // The colour the text is edited on: white unless the document keeps another.
+    void setBackgroundColor(const NSColor& color);
+    const NSColor& backgroundColor() const { return m_background; }
     NSLayoutManager& layoutManager() { return m_manager; }
     // Page zoom: 1.0 shows one point as one pixel.
     void setScale(double scale);
@@ -206,6 +210,7 @@ private:
 
     ZQTextStorage* m_text = nullptr;
     ZQLayoutManager m_manager;
+    NSColor m_background { 1, 1, 1, 1 };
     std::function<void(const std::string&)> m_linkHandler;
     AttachmentHandlers m_attachments;
     ZQATSTypesetter m_typesetter;

@@ -991,7 +991,7 @@ CanvasPrintInfo canvas_paper(const DocumentWindow& d)
 }
 
 // A document opened from a file takes the attributes the file gave: zoom, view size,
-// paper and margins (then shown again), hyphenation.
+// paper and margins (then shown again), hyphenation, the background (white when none).
 void apply_document_attributes(DocumentWindow& d)
 {
     const docformat::DocumentAttributes& a = d.document->attributes();
@@ -1012,6 +1012,7 @@ void apply_document_attributes(DocumentWindow& d)
             }
     }
     d.view->setHyphenationFactor(float(a.hyphenationFactor.value_or(0.0)));
+    d.view->setBackgroundColor(a.backgroundColor.value_or(NSColor { 1, 1, 1, 1 }));
     fit_view(d);
     print_info_updated(d.window);
 }

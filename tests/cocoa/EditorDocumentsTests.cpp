@@ -416,6 +416,7 @@ TEST_F(EditorDocumentsTest, PaperMarginsAndZoomStayWithAnRTFDocument)
     ASSERT_TRUE(view);
     EXPECT_DOUBLE_EQ(view->scale(), 1.5) << "the file's zoom";
     EXPECT_NEAR(view->hyphenationFactor(), 0.9, 1e-6);
+    EXPECT_NEAR(view->backgroundColor().blue, 0.8, 1e-9) << "the text is edited on the file's background";
 
     // Zoomed to 200 % and saved under another name: the file keeps the paper and margins
     // the document came with, the background, and the zoom it has now.
@@ -448,6 +449,7 @@ TEST_F(EditorDocumentsTest, PaperMarginsAndZoomStayWithAnRTFDocument)
     ASSERT_EQ(open_documents({ path("kept.rtf") }, kNoEncoding, false, false), 1u);
     ASSERT_TRUE(document_view(front_document_window()));
     EXPECT_DOUBLE_EQ(document_view(front_document_window())->scale(), 2.0);
+    EXPECT_NEAR(document_view(front_document_window())->backgroundColor().blue, 0.8, 1e-9);
 }
 
 TEST_F(EditorDocumentsTest, SeveralFailedOpensAreListedTogether)

@@ -60,7 +60,7 @@ struct SaveRequest {
     // Asked before the panel or the write, when set.
     std::optional<SaveQuestion> question;
     // The question is the one about saving as an RTFD package: its "Save" writes the
-    // package under rtfd_path_for(savePath) (the file of the old name stays as it is).
+    // package under rtfd_path_for(savePath) (the file of the old name goes to the trash).
     bool rtfdQuestionAsked = false;
 };
 

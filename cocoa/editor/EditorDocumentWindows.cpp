@@ -15,6 +15,7 @@
 #include "platform/appkit/TextAttachment.h"
 #include "platform/cf/CFString.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/Trash.h"
 #include "platform/toolbox/AppleEvents.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/HIView.h"
@@ -366,6 +367,8 @@ bool save(DocumentWindow& d, bool forcePanel, bool rememberName, std::optional<s
 {
     EditorDocument& doc = *d.document;
     SaveRequest r = doc.plan_save(std::move(name), forcePanel, rememberName);
+    // The file a package save replaces ("a.rtf" saved as "a.rtfd"), for the trash.
+    std::string replacedPath;
     if (r.question) {
         const int answer = lv::ask_question(r.question->title, r.question->message, r.question->buttons, d.window);
         const std::vector<std::string>& b = r.question->buttons;
@@ -373,15 +376,23 @@ bool save(DocumentWindow& d, bool forcePanel, bool rememberName, std::optional<s
             return false;
         if (b[answer] == "Save with new name")
             r.savePath.clear();
-        else if (b[answer] == "Save" && r.rtfdQuestionAsked)
+        else if (b[answer] == "Save" && r.rtfdQuestionAsked) {
+            replacedPath = r.savePath;
             r.savePath = rtfd_path_for(r.savePath);
+        }
         // "Overwrite" and "OK" go on as planned.
     }
     if (r.savePath.empty() || r.encodingUnusable || r.forceSavePanel) {
         if (!run_save_panel(d, r))
             return false;
     }
-    return write_document(d, r);
+    if (!write_document(d, r))
+        return false;
+    // The old file goes to the trash, where the user can take it back; where the trash
+    // cannot take it, it stays beside the package.
+    if (!replacedPath.empty() && replacedPath != r.savePath)
+        (void)lv::move_to_trash(replacedPath);
+    return true;
 }
 
 // ---- the open panel -------------------------------------------------------------------

@@ -1,0 +1,110 @@
+#include "platform/files/Trash.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string trash_folder()
+{
+    FSRef ref {};
+    if (FSFindFolder(kUserDomain, kApplicationSupportFolderType, kCreateFolder, &ref) != noErr)
+        return "";
+    return lv::path_from_ref(ref) + "/Trash";
+}
+
+bool make_folder(const std::string& path)
+{
+    return ::mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// The path as a file URL's path: bytes other than unreserved ones and '/' escaped.
+std::string escaped_path(const std::string& path)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : path) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' || c == '-'
+            || c == '_' || c == '.' || c == '~')
+            out += char(c);
+        else
+            out += { '%', hex[c >> 4], hex[c & 15] };
+    }
+    return out;
+}
+
+std::string local_time_now()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm {};
+    localtime_r(&now, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &tm);
+    return text;
+}
+
+// "name", then "name.2", "name.3"... before the extension: the first one whose info file
+// this call could create (so two programs never claim one name). -1 when none.
+int claim_info_file(const std::string& trash, const std::string& name, std::string* chosen)
+{
+    const std::string::size_type dot = name.rfind('.');
+    const bool hasExtension = dot != std::string::npos && dot > 0;
+    const std::string stem = hasExtension ? name.substr(0, dot) : name;
+    const std::string extension = hasExtension ? name.substr(dot) : "";
+    for (int n = 1; n < 10000; ++n) {
+        const std::string candidate = n == 1 ? name : stem + "." + std::to_string(n) + extension;
+        struct stat st;
+        if (::lstat((trash + "/files/" + candidate).c_str(), &st) == 0)
+            continue;
+        const int fd = ::open((trash + "/info/" + candidate + ".trashinfo").c_str(),
+            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            *chosen = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            return -1;
+    }
+    return -1;
+}
+
+}
+
+OSErr lv::move_to_trash(const std::string& path, std::string* trashedAs)
+{
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+        return fnfErr;
+    char absolute[PATH_MAX];
+    if (!::realpath(path.c_str(), absolute))
+        return fnfErr;
+    const std::string full = absolute;
+    const std::string name = full.substr(full.rfind('/') + 1);
+    const std::string trash = trash_folder();
+    if (trash.empty() || name.empty() || !make_folder(trash) || !make_folder(trash + "/files") || !make_folder(trash + "/info"))
+        return ioErr;
+
+    std::string chosen;
+    const int fd = claim_info_file(trash, name, &chosen);
+    if (fd < 0)
+        return ioErr;
+    const std::string info = "[Trash Info]\nPath=" + escaped_path(full) + "\nDeletionDate=" + local_time_now() + "\n";
+    const bool written = ::write(fd, info.data(), info.size()) == ssize_t(info.size());
+    ::close(fd);
+    const std::string infoPath = trash + "/info/" + chosen + ".trashinfo";
+    // The item moves only once its record is whole; a failed move takes the record back.
+    if (!written || ::rename(full.c_str(), (trash + "/files/" + chosen).c_str()) != 0) {
+        ::unlink(infoPath.c_str());
+        return ioErr;
+    }
+    if (trashedAs)
+        *trashedAs = trash + "/files/" + chosen;
+    return noErr;
+}

@@ -108,17 +108,7 @@ bool same_point(const MyFixedPoint& a, const MyFixedPoint& b) { return a.h == b.
 
 void paint_outline_parts(CGContextRef context, Handle outline, bool strokeParts)
 {
-    const SInt32 lastIndex = OutlineLastIndex(outline);
-    const SInt32 parts = OutlinePartCount(outline);
-    // A list without parts is one part over all its points.
-    const SInt32 count = parts > 0 ? std::min<SInt32>(parts, kMaxOutlineParts) : 1;
-    for (SInt32 i = 0; i < count; ++i) {
-        const OutlinePartRecord* part = parts > 0 ? OutlinePart(outline, i) : nullptr;
-        // A hidden part (the other glyphs while one glyph renders) is left out.
-        if (part && (part->flags & kOutlinePartHidden))
-            continue;
-        const SInt32 first = part ? part->firstIndex : 0;
-        const SInt32 last = part ? std::min(SInt32(part->lastIndex), lastIndex) : lastIndex;
+    for (const auto& [first, last] : VisibleOutlinePartRanges(outline)) {
         if (!AddOutlinePartToCGContext(context, false, 0, outline, first, last))
             continue;
         if (strokeParts)

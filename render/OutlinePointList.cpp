@@ -127,3 +127,20 @@ Boolean FinishOutlinePart(SInt32 part)
     rec->centre = { Fixed((SInt64(minV) + maxV) >> 1), Fixed((SInt64(minH) + maxH) >> 1) };
     return true;
 }
+
+std::vector<std::pair<SInt32, SInt32>> VisibleOutlinePartRanges(Handle list)
+{
+    const SInt32 lastIndex = OutlineLastIndex(list);
+    const SInt32 parts = OutlinePartCount(list);
+    const SInt32 count = parts > 0 ? std::min<SInt32>(parts, kMaxOutlineParts) : 1;
+    std::vector<std::pair<SInt32, SInt32>> ranges;
+    for (SInt32 i = 0; i < count; ++i) {
+        const OutlinePartRecord* part = parts > 0 ? OutlinePart(list, i) : nullptr;
+        if (part && (part->flags & kOutlinePartHidden))
+            continue;
+        const SInt32 first = part ? part->firstIndex : 0;
+        const SInt32 last = part ? std::min(SInt32(part->lastIndex), lastIndex) : lastIndex;
+        ranges.emplace_back(first, last);
+    }
+    return ranges;
+}

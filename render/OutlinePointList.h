@@ -8,6 +8,8 @@
 #include "platform/core/Memory.h"
 
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 constexpr Size kOutlinePointListHeaderSize = 4128;
 constexpr Size kOutlinePointRecordSize = 28;
@@ -72,6 +74,10 @@ void DisposeOutlinePointList(Handle list);
 SInt32 OutlineLastIndex(Handle list);
 void SetOutlineLastIndex(Handle list, SInt32 index);
 SInt32 OutlinePartCount(Handle list);
+// The point ranges (first, last) a painter draws: each part not hidden (the other glyphs
+// while one glyph renders), up to the part table's size; one range over all the points
+// for a list without parts.
+std::vector<std::pair<SInt32, SInt32>> VisibleOutlinePartRanges(Handle list);
 // The number of layout lines a text's outline was built from (0 for other objects).
 SInt32 OutlineLineCount(Handle list);
 void SetOutlineLineCount(Handle list, SInt32 count);

@@ -532,22 +532,6 @@ private:
 thread_local std::vector<Edge> Converter::edgeStore;
 thread_local std::vector<Edge*> Converter::activeStore;
 
-// The part ranges of an outline list as the mask painter walks them.
-void collect_parts(Handle outline, std::vector<std::pair<SInt32, SInt32>>& ranges)
-{
-    const SInt32 lastIndex = OutlineLastIndex(outline);
-    const SInt32 parts = OutlinePartCount(outline);
-    const SInt32 count = parts > 0 ? std::min<SInt32>(parts, kMaxOutlineParts) : 1;
-    for (SInt32 i = 0; i < count; ++i) {
-        const OutlinePartRecord* part = parts > 0 ? OutlinePart(outline, i) : nullptr;
-        if (part && (part->flags & kOutlinePartHidden))
-            continue;
-        const SInt32 first = part ? part->firstIndex : 0;
-        const SInt32 last = part ? std::min(SInt32(part->lastIndex), lastIndex) : lastIndex;
-        ranges.emplace_back(first, last);
-    }
-}
-
 // One part's subpaths, closed as the path painter closes them: every subpath a later
 // one follows, and the last when a close mark ends it.
 bool build_part(Handle outline, SInt32 first, SInt32 last, const Rect& d, SInt32 divisor, PolygonBuilder& b)
@@ -610,8 +594,7 @@ bool fill_outline_brightness(Handle outline, GWorldPtr output, const Rect& d, SI
         return false;
     if (!gCurObjectHandle || (*gCurObjectHandle)->overSampleRate() < 2)
         return false;
-    std::vector<std::pair<SInt32, SInt32>> ranges;
-    collect_parts(outline, ranges);
+    const std::vector<std::pair<SInt32, SInt32>> ranges = VisibleOutlinePartRanges(outline);
     std::vector<Part> parts(ranges.size());
     for (std::size_t i = 0; i < ranges.size(); ++i) {
         PolygonBuilder b(parts[i]);

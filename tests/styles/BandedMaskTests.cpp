@@ -19,21 +19,6 @@ namespace {
 // The shape set eight times over: big enough that every pass splits it into bands.
 constexpr int kScale = 8, kWidth = 192 * kScale, kHeight = 64 * kScale;
 
-std::vector<UInt8> bytes_of(GWorldPtr w)
-{
-    PixMapHandle pm = GetGWorldPixMap(w);
-    const Rect b = bounds_of(w);
-    const UInt8* base = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pm));
-    return std::vector<UInt8>(base, base + size_t(GetPixRowBytes(pm)) * size_t(b.bottom - b.top));
-}
-
-void fill_bytes(GWorldPtr w, UInt8 value)
-{
-    PixMapHandle pm = GetGWorldPixMap(w);
-    const Rect b = bounds_of(w);
-    std::memset(GetPixBaseAddr(pm), value, size_t(GetPixRowBytes(pm)) * size_t(b.bottom - b.top));
-}
-
 class BandedMaskTest : public MaskStateTest {
 protected:
     void SetUp() override

@@ -19,21 +19,6 @@ using namespace lv::test;
 
 namespace {
 
-std::vector<UInt8> bytes_of(GWorldPtr w)
-{
-    PixMapHandle pm = GetGWorldPixMap(w);
-    const Rect b = bounds_of(w);
-    const UInt8* base = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pm));
-    return std::vector<UInt8>(base, base + size_t(GetPixRowBytes(pm)) * size_t(b.bottom - b.top));
-}
-
-void fill_bytes(GWorldPtr w, UInt8 value)
-{
-    PixMapHandle pm = GetGWorldPixMap(w);
-    const Rect b = bounds_of(w);
-    std::memset(GetPixBaseAddr(pm), value, size_t(GetPixRowBytes(pm)) * size_t(b.bottom - b.top));
-}
-
 // The edge stroke as it was first written: the target cleared whole, the disc stamped at
 // every point of the walk from the strip, word by word, and the target reduced whole.
 class ReferenceBevelMask : public CBevelMask {

@@ -19,28 +19,6 @@ using namespace lv::test;
 
 namespace {
 
-// Both passes of the convolution with the kernel's own taps, rounding to nearest after
-// each, samples outside the plane at the top value.
-std::vector<long> convolve(std::vector<long> img, int w, int h, const lv::BlurKernel& k, long top)
-{
-    const int n = int(k.taps.size()), half = n / 2;
-    for (const bool across : { true, false }) {
-        std::vector<long> out(img.size());
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                long r = 0;
-                for (int i = 0; i < n; ++i) {
-                    const int sx = across ? x - half + i : x, sy = across ? y : y - half + i;
-                    const bool inside = sx >= 0 && sx < w && sy >= 0 && sy < h;
-                    r += k.taps[size_t(i)] * (inside ? img[size_t(sy) * size_t(w) + size_t(sx)] : top);
-                }
-                out[size_t(y) * size_t(w) + size_t(x)] = lv::kernel_round(SInt32(r), k.scale);
-            }
-        img = std::move(out);
-    }
-    return img;
-}
-
 enum class Content { Random, Shapes, Plateaus };
 
 // Shapes: the top value (empty) with antialiased discs, some centred on borders and
@@ -146,7 +124,7 @@ long blur_differences(short depth, int w, int h, int length, int kind, const std
 std::vector<long> plain_blur(short depth, int w, int h, int length, int kind, const std::vector<long>& input)
 {
     const long top = depth == 8 ? 255 : 65535;
-    return convolve(input, w, h, lv::make_blur_kernel(length, kind, SInt32(top)), top);
+    return reference_blur(input, w, h, lv::make_blur_kernel(length, kind, SInt32(top)), top);
 }
 
 } // namespace

@@ -33,28 +33,6 @@ long largest_kept(const lv::BlurKernel& k)
     return v;
 }
 
-// Both passes of the convolution with the kernel's own taps, rounding to nearest after
-// each, samples outside the plane at the top value.
-std::vector<long> convolve(std::vector<long> img, int w, int h, const lv::BlurKernel& k)
-{
-    const int n = int(k.taps.size()), half = n / 2;
-    for (const bool across : { true, false }) {
-        std::vector<long> out(img.size());
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                long r = 0;
-                for (int i = 0; i < n; ++i) {
-                    const int sx = across ? x - half + i : x, sy = across ? y : y - half + i;
-                    const bool inside = sx >= 0 && sx < w && sy >= 0 && sy < h;
-                    r += k.taps[size_t(i)] * (inside ? img[size_t(sy) * size_t(w) + size_t(sx)] : kTop);
-                }
-                out[size_t(y) * size_t(w) + size_t(x)] = (r + k.scale / 2) / k.scale;
-            }
-        img = std::move(out);
-    }
-    return img;
-}
-
 // A height field: 0 with raised discs of the top whose rims ramp down over 12 samples,
 // stretches of the top on the top, left and right borders, plateaus of `keptValue` and `moved` on chunk-aligned and unaligned edges, a strip of
 // `moved` along the right border and a band of it across the bottom rows.
@@ -105,7 +83,7 @@ TEST(DeepBlurUniformSkip, UniformStretchesOfValuesTheBlurMovesAreStillConvolved)
             CBlurDeepMask blur;
             ASSERT_EQ(blur.Init(world.get(), nullptr), noErr);
             blur.Blur(length, kind);
-            const std::vector<long> expected = convolve(input, w, h, kernel);
+            const std::vector<long> expected = reference_blur(input, w, h, kernel, kTop);
             long wrong = 0;
             std::string first;
             for (int y = 0; y < h; ++y) {
@@ -149,7 +127,7 @@ TEST(DeepBlurUniformSkip, PatchworksOfManyFlatValuesMatchThePlainConvolution)
         CBlurDeepMask blur;
         ASSERT_EQ(blur.Init(world.get(), nullptr), noErr);
         blur.Blur(c.length, kBlurGaussian);
-        const std::vector<long> expected = convolve(input, c.w, c.h, kernel);
+        const std::vector<long> expected = reference_blur(input, c.w, c.h, kernel, kTop);
         long wrong = 0;
         std::string first;
         for (int y = 0; y < c.h; ++y) {

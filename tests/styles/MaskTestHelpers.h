@@ -9,6 +9,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/OutlinePointList.h"
 #include "render/page/RenderScale.h"
+#include "styles/BlurConvolution.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/FillMask.h"
 #include "styles/StrokeMask.h"
@@ -47,6 +48,44 @@ inline Rect bounds_of(GWorldPtr w)
     Rect r;
     GetPortBounds(w, &r);
     return r;
+}
+
+// Every byte of a world's pixels, row padding included.
+inline std::vector<UInt8> bytes_of(GWorldPtr w)
+{
+    PixMapHandle pm = GetGWorldPixMap(w);
+    const Rect b = bounds_of(w);
+    const UInt8* base = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pm));
+    return std::vector<UInt8>(base, base + size_t(GetPixRowBytes(pm)) * size_t(b.bottom - b.top));
+}
+
+inline void fill_bytes(GWorldPtr w, UInt8 value)
+{
+    PixMapHandle pm = GetGWorldPixMap(w);
+    const Rect b = bounds_of(w);
+    std::memset(GetPixBaseAddr(pm), value, size_t(GetPixRowBytes(pm)) * size_t(b.bottom - b.top));
+}
+
+// Both passes of the convolution with the kernel's own taps, rounding to nearest after
+// each, samples outside the plane at the top value: what the blur must make, slowly.
+inline std::vector<long> reference_blur(std::vector<long> img, int w, int h, const lv::BlurKernel& k, long top)
+{
+    const int n = int(k.taps.size()), half = n / 2;
+    for (const bool across : { true, false }) {
+        std::vector<long> out(img.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                long r = 0;
+                for (int i = 0; i < n; ++i) {
+                    const int sx = across ? x - half + i : x, sy = across ? y : y - half + i;
+                    const bool inside = sx >= 0 && sx < w && sy >= 0 && sy < h;
+                    r += k.taps[size_t(i)] * (inside ? img[size_t(sy) * size_t(w) + size_t(sx)] : top);
+                }
+                out[size_t(y) * size_t(w) + size_t(x)] = r > 0 ? (r + k.scale / 2) / k.scale : (r - k.scale / 2) / k.scale;
+            }
+        img = std::move(out);
+    }
+    return img;
 }
 
 // Coverage 0..255 (255 covered) of a 4- or 8-bit mask pixel.

@@ -32,6 +32,7 @@ protected:
     void TearDown() override
     {
         lv::reset_apple_events();
+        lv::set_bundle_directory("");
         PathDocumentTest::TearDown();
     }
 

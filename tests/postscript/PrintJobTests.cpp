@@ -126,14 +126,11 @@ TEST_F(PrintJobTest, APlacedFileThatNeverEndsStopsAtTheCancel)
     const std::string eps = m_folder / "forever.eps";
     std::ofstream(eps) << "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{ } loop\n";
     const std::string png = m_folder / "forever.png";
-    const auto started = std::chrono::steady_clock::now();
+    // The cancel comes at the third asking, however slowly Ghostscript starts.
     int asked = 0;
-    const OSErr err = lv::render_postscript_to_png(eps, png, 72, nullptr, [&] {
-        ++asked;
-        return std::chrono::steady_clock::now() - started > std::chrono::milliseconds(300);
-    });
+    const OSErr err = lv::render_postscript_to_png(eps, png, 72, nullptr, [&] { return ++asked >= 3; });
     EXPECT_EQ(err, userCanceledErr);
-    EXPECT_GE(asked, 2) << "the cancel test is asked while Ghostscript runs";
+    EXPECT_EQ(asked, 3) << "the cancel test is asked while Ghostscript runs, and not after the cancel";
     EXPECT_FALSE(std::filesystem::exists(png));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(m_folder.path()), {}), 1) << "only the EPS is left";
 }

@@ -431,6 +431,17 @@ TEST_F(EditCommands, CopyAndPasteWithAnotherProgramOnTheDisplay)
         for (int i = 0; i < 1500 && !std::ifstream(ready); ++i)
             lv::host_process_events(0.02);
         ASSERT_TRUE(std::ifstream(ready)) << "the client did not take the clipboard";
+        // The change of owner reaches this program as an event of its own, which a busy
+        // machine can deliver after the client's flag: serve events until the clipboard
+        // holds just what the client offers, as it will by the time a user pastes.
+        auto offered = [&] {
+            const std::vector<std::string> types = lv::desktop_clipboard_types();
+            auto has = [&](const char* type) { return std::find(types.begin(), types.end(), type) != types.end(); };
+            return has("image/png") == (offer.png != "-") && has("text/plain") == (offer.text != "-");
+        };
+        for (int i = 0; i < 1500 && !offered(); ++i)
+            lv::host_process_events(0.02);
+        ASSERT_TRUE(offered()) << "the client's clipboard never reached this program";
         edit(kEditPasteItem);
         kill(offerer, SIGTERM);
         waitpid(offerer, nullptr, 0);

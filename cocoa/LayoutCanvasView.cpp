@@ -268,6 +268,17 @@ OSStatus LayoutCanvasView::BoundsChanged(UInt32 attributes, const HIRect& previo
     return TView::BoundsChanged(attributes, previousBounds, currentBounds, invalidRegion);
 }
 
+// The document's background colour takes the whole sheet, margins included, as it does
+// the whole view when the text is not in pages; a translucent one shows the paper's white.
+void LayoutCanvasView::fill_paper_background(CGContextRef context, const CGRect& paper) const
+{
+    if (!m_textView)
+        return;
+    const NSColor& c = m_textView->backgroundColor();
+    CGContextSetRGBFillColor(context, c.red, c.green, c.blue, c.alpha);
+    CGContextFillRect(context, paper);
+}
+
 void LayoutCanvasView::draw_pages(CGContextRef context)
 {
     const HIRect b = Bounds();
@@ -283,6 +294,7 @@ void LayoutCanvasView::draw_pages(CGContextRef context)
             continue;
         CGContextSetRGBFillColor(context, kMarginColor[0], kMarginColor[1], kMarginColor[2], 1);
         CGContextFillRect(context, paper);
+        fill_paper_background(context, paper);
         // The text area's frame lies just outside it, so that it never covers a letter.
         const CGRect text = CGRectMake(paper.origin.x + p.leftMargin - 1, paper.origin.y + p.topMargin - 1,
             paper.size.width - p.leftMargin - p.rightMargin + 2, paper.size.height - p.topMargin - p.bottomMargin + 2);

@@ -4,8 +4,9 @@
 // back; a press on the frame around it resizes a free text's editing box.
 //
 // In a text document's window laid out in pages it is instead the scroll view's content:
-// the paper of each page one below the other with a gap between them, the text area of
-// each framed, and the text view over it showing the text that flows from page to page.
+// the paper of each page (in the document's background colour) one below the other with
+// a gap between them, the text area of each framed, and the text view over it showing
+// the text that flows from page to page.
 #pragma once
 
 #include "model/ObjectRecords.h"
@@ -87,6 +88,7 @@ private:
     HIRect resize_band() const;
     void track_resize(HIPoint start, int directionH, int directionV);
     void draw_pages(CGContextRef context);
+    void fill_paper_background(CGContextRef context, const CGRect& paper) const;
     // The pages changed size or number: the text view and the scroll bars follow.
     void pages_changed();
     float centring() const;

@@ -859,8 +859,9 @@ void ZQTextView::Draw(RgnHandle, CGContextRef context)
     const HIRect b = Bounds();
     const CGRect bounds = CGRectMake(b.origin.x, b.origin.y, b.size.width, b.size.height);
     CGContextSaveGState(context);
-    // Pages are drawn behind the view; anything else is edited on white, under the
-    // document's own background colour when it keeps one (a translucent one shows the white).
+    // Pages are drawn behind the view, each sheet in the document's background colour;
+    // anything else is edited on white, under that colour when the document keeps one (a
+    // translucent one shows the white).
     if (m_pageOrigins.empty()) {
         CGContextSetRGBFillColor(context, 1, 1, 1, 1);
         CGContextFillRect(context, bounds);

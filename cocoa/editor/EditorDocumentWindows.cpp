@@ -376,7 +376,12 @@ bool save(DocumentWindow& d, bool forcePanel, bool rememberName, std::optional<s
             return false;
         if (b[answer] == "Save with new name")
             r.savePath.clear();
-        else if (b[answer] == "Save" && r.rtfdQuestionAsked) {
+        else if (r.rtfdQuestionAsked && answer == 0) {
+            // "Save" as the only way on (Save As, or a package of that name is there
+            // already): the panel asks for the package's name, and the old file stays.
+            r.savePath = rtfd_path_for(r.savePath);
+            r.forceSavePanel = true;
+        } else if (b[answer] == "Save" && r.rtfdQuestionAsked) {
             replacedPath = r.savePath;
             r.savePath = rtfd_path_for(r.savePath);
         }

@@ -3,8 +3,6 @@
 #include "cocoa/ZQTextView.h"
 #include "platform/toolbox/HIView.h"
 
-#include <cstdio>
-
 namespace lv::editor {
 
 DocumentPages::DocumentPages(WindowRef window, ZQTextView* view)
@@ -86,7 +84,6 @@ void DocumentPages::removePage()
 {
     if (m_containers.size() <= 1)
         return;
-    std::fprintf(stderr, "removePage called\n");
     m_view->layoutManager().removeTextContainer(m_containers.back().get());
     m_containers.pop_back();
     m_canvas->setNumberOfPages(numberOfPages());

@@ -22,6 +22,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -718,6 +719,62 @@ TEST_F(EditorDocumentsTest, RTFDPackagesOpenAndSaveWithTheirAttachments)
     fs::remove(path("Picture.rtfd/picture.png"));
     EXPECT_FALSE(EditorDocument::open(path("Picture.rtfd"), kCFStringEncodingInvalidId, false, false, &error));
     EXPECT_NE(error.find("picture.png"), std::string::npos) << error;
+}
+
+// An RTF document given a picture becomes a package when saved: "Save" writes
+// "name.rtfd" and sends the old "name.rtf" to the trash with a record of where it was;
+// in Save As, or with a package of that name there already, "Save" only leads to the
+// panel and the old file stays where it is.
+TEST_F(EditorDocumentsTest, ARichTextGivenAPictureIsSavedAsAPackageAndTheOldFileGoesToTheTrash)
+{
+    // The trash of the test's own data folder, whatever the test ends with.
+    struct DataFolder {
+        explicit DataFolder(const std::string& folder)
+        {
+            lv::set_folder_override(kApplicationSupportFolderType, folder);
+        }
+        ~DataFolder() { lv::set_folder_override(kApplicationSupportFolderType, ""); }
+    } data(path("data"));
+    const std::string trash = path("data/Trash");
+    const std::string picture = read_file(lv::test::fixture_path("appkit/Picture.rtfd/picture.png"));
+    const auto with_picture = [&](const std::string& name) {
+        write_file(path(name), "{\\rtf1 plain}");
+        ASSERT_EQ(open_documents({ path(name) }, kNoEncoding, false, false), 1u);
+        const NSAttributedString attached = lv::attributed_string_with_attachment({ "p.png", picture });
+        front_document()->text().replaceCharactersInRange({ 0, 0 }, attached);
+    };
+
+    with_picture("kept.rtf");
+    lv::question::answer_next(0);
+    lv::nav::answer_next({ kNavUserActionSaveAs, { path("copy.rtfd") } });
+    EXPECT_EQ(handle_document_command(kCommandSaveTextDocumentAs), noErr);
+    EXPECT_EQ(lv::question::last_shown().buttons, (std::vector<std::string> { "Save", "Cancel" }));
+    EXPECT_TRUE(fs::is_directory(path("copy.rtfd")));
+    EXPECT_TRUE(fs::exists(path("kept.rtf"))) << "Save As leaves the old file alone";
+
+    with_picture("there.rtf");
+    fs::create_directory(path("there.rtfd"));
+    lv::question::answer_next(0);
+    lv::nav::answer_next({ kNavUserActionCancel });
+    EXPECT_EQ(handle_document_command(kCommandSaveTextDocument), noErr);
+    EXPECT_EQ(lv::nav::last_shown_dialog().saveName, "there.rtfd") << "the panel asks for the package's name";
+    EXPECT_TRUE(fs::exists(path("there.rtf")));
+    EXPECT_TRUE(fs::is_empty(path("there.rtfd"))) << "the package already there is not written over";
+    EXPECT_FALSE(fs::exists(trash));
+
+    with_picture("note.rtf");
+    lv::question::answer_next(2);
+    EXPECT_EQ(handle_document_command(kCommandSaveTextDocument), noErr);
+    EXPECT_EQ(lv::question::last_shown().buttons,
+        (std::vector<std::string> { "Save with new name", "Cancel", "Save" }));
+    EXPECT_TRUE(fs::exists(path("note.rtfd/TXT.rtf")));
+    EXPECT_EQ(front_document()->path(), path("note.rtfd"));
+    EXPECT_FALSE(fs::exists(path("note.rtf")));
+    EXPECT_EQ(read_file(trash + "/files/note.rtf"), "{\\rtf1 plain}");
+    const std::string info = read_file(trash + "/info/note.rtf.trashinfo");
+    char real[PATH_MAX];
+    ASSERT_TRUE(realpath(m_folder.c_str(), real));
+    EXPECT_NE(info.find("\nPath=" + std::string(real) + "/note.rtf\n"), std::string::npos) << info;
 }
 
 // In the document's window the picture is found where it is drawn, moves within the text

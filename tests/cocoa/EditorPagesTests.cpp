@@ -11,9 +11,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -174,6 +176,55 @@ TEST_F(EditorPagesTest, CaretClicksAndArrowsReachEveryPage)
     EXPECT_EQ(page_of_character(view->selectedRange().location), 1);
     view->moveUp(false);
     EXPECT_EQ(page_of_character(view->selectedRange().location), 0);
+}
+
+// A document's background colour takes each page's whole sheet, its margins too, under
+// the text; the desk around the pages keeps its grey.
+TEST_F(EditorPagesTest, TheBackgroundColourFillsEachSheet)
+{
+    set_text(paragraphs(6));
+    view->setBackgroundColor(NSColor { 0.2f, 0.6f, 0.4f, 1 });
+    // Wider than the paper, so that the desk shows beside the page.
+    SizeWindow(window, 800, 500, true);
+    ASSERT_EQ(handle_document_command(kCommandWrapToPage), noErr);
+    DocumentPages* pages = document_pages(window);
+    ASSERT_TRUE(pages);
+    LayoutCanvasView* canvas = pages->canvas();
+    const HIRect bounds = canvas->Bounds();
+    const int width = int(bounds.size.width), height = int(bounds.size.height);
+    ASSERT_GT(width, 0);
+    ASSERT_GT(height, 80);
+    std::vector<UInt32> pixels(std::size_t(width) * std::size_t(height));
+    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(pixels.data(), std::size_t(width), std::size_t(height), 8,
+        std::size_t(width) * 4, space, CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(space);
+    ASSERT_TRUE(c);
+    // y grows down, as in a view.
+    CGContextTranslateCTM(c, 0, height);
+    CGContextScaleCTM(c, 1, -1);
+    canvas->Draw(nullptr, c);
+    CGContextRelease(c);
+    const auto rgb = [&](int x, int y) {
+        return pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)] & 0xFFFFFF;
+    };
+    const auto near = [](UInt32 px, UInt32 want) {
+        for (int shift : { 0, 8, 16 })
+            if (std::abs(int((px >> shift) & 0xFF) - int((want >> shift) & 0xFF)) > 2)
+                return false;
+        return true;
+    };
+    const UInt32 green = 0x339966;
+    const HIRect paper = canvas->pageRectForPageNumber(0);
+    const int left = std::max(0, (width - int(paper.size.width)) / 2);
+    // The top margin and the margins beside the text.
+    const int right = left + int(paper.size.width) - 10;
+    for (auto [x, y] : { std::pair { left + 20, 20 }, std::pair { left + 10, 76 }, std::pair { right, 60 } }) {
+        ASSERT_LT(x, width);
+        EXPECT_TRUE(near(rgb(x, y), green)) << std::hex << rgb(x, y) << " at " << std::dec << x << "," << y;
+    }
+    ASSERT_GT(left, 4) << "the window is wider than the paper";
+    EXPECT_FALSE(near(rgb(left / 2, 20), green)) << "the desk beside the page keeps its grey";
 }
 
 }

@@ -9,7 +9,7 @@ import subprocess
 import time
 
 from desktop import Rect
-from harness import check, scenario, wait_until
+from harness import MENU_BAR_HEIGHT, check, scenario, wait_until
 from scenario_files import choose_file_item
 from scenario_styling import start
 
@@ -206,6 +206,9 @@ def editor_rtfd(s):
     package = os.path.join(desk.home, "Picture.rtfd")
     shutil.copytree(PICTURE_PACKAGE, package)
     picture = read(os.path.join(package, "picture.png"))
+    plain = os.path.join(desk.home, "plain.rtf")
+    with open(plain, "w") as f:
+        f.write("{\\rtf1\\ansi Plain words.\\par\n}")
 
     with s.step("an RTFD package opens as one document and shows its picture upright in the text"):
         open_text_document(s, desk, doc, package)
@@ -250,6 +253,42 @@ def editor_rtfd(s):
         check(out.returncode == 0 and "More words." in out.stdout, "unrtf reads the saved text")
         s.shot(desk, "rtfd-document-saved")
 
+    with s.step("the picture pasted into an RTF document: Save asks about RTFD, and its \"Save\" writes "
+                "the package and sends the old file to the trash"):
+        desk.click(window.client.x + 100, window.client.y + 60)
+        desk.key("ctrl+a", "ctrl+c")
+        open_text_document(s, desk, doc, plain)
+        rtf = window_named(desk, "plain.rtf")
+        time.sleep(0.8)
+        desk.click(rtf.client.x + rtf.client.width - 40, rtf.client.y + rtf.client.height - 40)
+        desk.key("ctrl+v")
+        wait_until(lambda: [w for w in desk.windows() if w.name.startswith("plain.rtf") and "Edited" in w.name], 5,
+                   "the title says the document is edited")
+        desk.key("ctrl+s")
+        s.wait_dialog(desk)
+        time.sleep(0.6)
+        s.shot(desk, "rtfd-question")
+        # "Save with new name" has the focus; "Save" is the next button.
+        desk.key("Tab", "space")
+        saved = os.path.join(desk.home, "plain.rtfd")
+        wait_until(lambda: os.path.exists(os.path.join(saved, "TXT.rtf")), 10, "the package is written")
+        window_named(desk, "plain.rtfd")
+        s.shot(desk, "rtf-saved-as-package")
+        text = read(os.path.join(saved, "TXT.rtf"))
+        check(b"Plain words." in text and b"\\NeXTGraphic" in text,
+              f"the package holds the text and its picture: {text[:300]!r}")
+        check(not os.path.exists(plain), "the old file is gone from its folder")
+        trash = os.path.join(desk.home, ".local", "share", "Trash")
+        check(read(os.path.join(trash, "files", "plain.rtf")).startswith(b"{\\rtf1\\ansi Plain words."),
+              "the old file is in the trash")
+        info = read(os.path.join(trash, "info", "plain.rtf.trashinfo")).decode()
+        check(f"\nPath={os.path.realpath(plain)}\n" in info and info.startswith("[Trash Info]\n"),
+              f"the trash's record says where the file was: {info!r}")
+
+
+# The background colour the document keeps (0.85, 0.93, 0.8).
+BACKGROUND = (217, 237, 204)
+
 
 @scenario("editor-document-settings")
 def editor_document_settings(s):
@@ -259,13 +298,19 @@ def editor_document_settings(s):
     path = os.path.join(desk.home, "zoomed.rtf")
     with open(path, "w") as f:
         f.write("{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1134\\margr1134\\margt850\\margb850\\viewscale200\n"
+                "{\\*\\lvbackground 0.85 0.93 0.8 1}\n"
                 "Zoomed words\\par\n}")
 
-    with s.step("an RTF file opens at the zoom it was saved with"):
+    with s.step("an RTF file opens at the zoom it was saved with, on its background colour"):
         open_text_document(s, desk, doc, path)
         window = window_named(desk, "zoomed.rtf")
         time.sleep(0.8)
-        s.shot(desk, "rtf-open-at-its-zoom")
+        shot = s.shot(desk, "rtf-open-at-its-zoom")
+        area = Rect(window.client.x, window.client.y + MENU_BAR_HEIGHT, window.client.width - 16,
+                    window.client.height - MENU_BAR_HEIGHT - 16)
+        green = coloured(desk, shot, area, BACKGROUND, tolerance=4)
+        check(len(green) > area.width * area.height // 2,
+              f"the text lies on the document's colour ({len(green)} pixels)")
 
     with s.step("File > Save keeps the file's paper, margins and zoom"):
         desk.click(window.client.x + window.client.width - 40, window.client.y + window.client.height - 40)
@@ -276,5 +321,22 @@ def editor_document_settings(s):
         wait_until(lambda: b"more" in read(path), 10, "the file is written")
         data = read(path)
         for word in (b"\\paperw11906", b"\\paperh16838", b"\\margl1134", b"\\margr1134", b"\\margt850", b"\\margb850",
-                     b"\\viewscale200"):
+                     b"\\viewscale200", b"{\\*\\lvbackground 0.85 0.93 0.8 1}"):
             check(word in data, f"the saved file keeps {word!r}: {data[:300]!r}")
+
+    with s.step("File > Wrap to Page shows each sheet of paper in the document's colour, the desk around it grey"):
+        # Wider than the paper, so that the desk shows beside the page.
+        desk.run("xdotool", "windowsize", "--sync", str(int(window.wid, 16)), "760", "480")
+        window = wait_until(lambda: [w for w in desk.windows()
+                                     if w.name.startswith("zoomed.rtf") and w.client.width >= 740],
+                            5, "the window is wider")[0]
+        choose_file_item(s, desk, window, "Wrap to Page")
+        time.sleep(1.0)
+        shot = s.shot(desk, "rtf-background-on-pages")
+        area = Rect(window.client.x, window.client.y + MENU_BAR_HEIGHT, window.client.width - 16,
+                    window.client.height - MENU_BAR_HEIGHT - 16)
+        # The top margin of the first page, above the text, and the desk at the left.
+        paper = desk.pixels(shot, Rect(area.x + area.width // 2, area.y + 10, 1, 1))[0][0]
+        check(all(abs(a - b) <= 4 for a, b in zip(paper, BACKGROUND)), f"the paper is the document's colour: {paper}")
+        grey = desk.pixels(shot, Rect(area.x + 3, area.y + 10, 1, 1))[0][0]
+        check(all(abs(a - b) <= 8 for a, b in zip(grey, (158, 158, 166))), f"the desk stays grey: {grey}")

@@ -807,7 +807,14 @@ UInt32 ZQTextView::index_for_layout_point(NSPoint p)
     if (best < 0)
         return 0;
     NSRange line;
-    line_rect(UInt32(best), &line);
+    const NSRect lineFrame = line_rect(UInt32(best), &line);
+    // Below a last line that ends in a break lies the empty line the break opens: a click
+    // there puts the caret on it, at the very end.
+    if (line.end() >= glyphs && y >= lineFrame.origin.y + lineFrame.size.height) {
+        const char16_t last = m_text->string()[m_text->length() - 1];
+        if (last == u'\n' || last == u'\r')
+            return m_text->length();
+    }
     // Lines at the same height (fragments across holes) all count.
     UInt32 answer = m_manager.characterIndexForGlyphAtIndex(line.location);
     bool found = false;

@@ -359,6 +359,14 @@ TEST_F(TextEditorWindowTest, PointsMapToCharactersAsShown)
     EXPECT_EQ(at(2000, second.origin.y + 2), 7u);
     EXPECT_EQ(view->numberOfLines(), 2u);
     EXPECT_EQ((*h)->numLines, 2);
+
+    // A text ending in a break: below its last line is the empty line the break opens.
+    view->setSelectedRange({ 7, 0 });
+    view->insertText(u"\n");
+    const NSRect last = view->caretRectForCharacterIndex(6);
+    EXPECT_EQ(at(0, last.origin.y + 2), 4u) << "on the last line itself, nothing changes";
+    EXPECT_EQ(at(0, last.origin.y + last.size.height * 3), 8u) << "below it: the very end";
+    EXPECT_EQ(at(2000, second.origin.y + 2), 7u) << "past the end of a line: still before its break";
 }
 
 // The editor window shows the text in its own colours, the selection, and nothing

@@ -75,27 +75,52 @@ int claim_info_file(const std::string& trash, const std::string& name, std::stri
     return -1;
 }
 
+// The top folder of the file system `full` lies on: the highest folder above it on the
+// same device.
+std::string top_folder_of(const std::string& full, dev_t device)
+{
+    std::string top = full.substr(0, full.rfind('/'));
+    while (!top.empty()) {
+        const std::string parent = top.substr(0, top.rfind('/'));
+        struct stat st;
+        if (::stat(parent.empty() ? "/" : parent.c_str(), &st) != 0 || st.st_dev != device)
+            break;
+        top = parent;
+    }
+    return top.empty() ? "/" : top;
 }
 
-OSErr lv::move_to_trash(const std::string& path, std::string* trashedAs)
+// The trash of the file system whose top folder is `top`, for items that cannot move to the
+// user's own trash without being copied: "$top/.Trash/$uid" when the administrator made a
+// shared ".Trash" (a real folder with the sticky bit), else "$top/.Trash-$uid".
+std::string volume_trash_folder(const std::string& top)
 {
+    const std::string base = top == "/" ? "" : top;
+    const std::string uid = std::to_string(::getuid());
     struct stat st;
-    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
-        return fnfErr;
-    char absolute[PATH_MAX];
-    if (!::realpath(path.c_str(), absolute))
-        return fnfErr;
-    const std::string full = absolute;
+    if (::lstat((base + "/.Trash").c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
+        const std::string shared = base + "/.Trash/" + uid;
+        if (make_folder(shared) && ::lstat(shared.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())
+            return shared;
+    }
+    const std::string own = base + "/.Trash-" + uid;
+    if (make_folder(own) && ::lstat(own.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())
+        return own;
+    return "";
+}
+
+// Moves `full` into `trash` under a free name, its record first; `recorded` is the path the
+// record gives (relative to the trash's own file system for a volume's trash).
+OSErr move_into(const std::string& trash, const std::string& full, const std::string& recorded, std::string* trashedAs)
+{
     const std::string name = full.substr(full.rfind('/') + 1);
-    const std::string trash = trash_folder();
     if (trash.empty() || name.empty() || !make_folder(trash) || !make_folder(trash + "/files") || !make_folder(trash + "/info"))
         return ioErr;
-
     std::string chosen;
     const int fd = claim_info_file(trash, name, &chosen);
     if (fd < 0)
         return ioErr;
-    const std::string info = "[Trash Info]\nPath=" + escaped_path(full) + "\nDeletionDate=" + local_time_now() + "\n";
+    const std::string info = "[Trash Info]\nPath=" + escaped_path(recorded) + "\nDeletionDate=" + local_time_now() + "\n";
     const bool written = ::write(fd, info.data(), info.size()) == ssize_t(info.size());
     ::close(fd);
     const std::string infoPath = trash + "/info/" + chosen + ".trashinfo";
@@ -107,4 +132,33 @@ OSErr lv::move_to_trash(const std::string& path, std::string* trashedAs)
     if (trashedAs)
         *trashedAs = trash + "/files/" + chosen;
     return noErr;
+}
+
+}
+
+OSErr lv::move_to_trash(const std::string& path, std::string* trashedAs)
+{
+    struct stat st;
+    if (path.empty() || ::lstat(path.c_str(), &st) != 0)
+        return fnfErr;
+    char absolute[PATH_MAX];
+    if (!::realpath(path.c_str(), absolute))
+        return fnfErr;
+    const std::string full = absolute;
+    if (full == "/")
+        return ioErr;
+    // The user's trash takes what lies on its own file system; anything else goes to the
+    // trash of the file system it is on, so that nothing is copied and the move stays whole.
+    const std::string home = trash_folder();
+    struct stat homeStat;
+    if (home.empty() || !make_folder(home) || ::stat(home.c_str(), &homeStat) != 0)
+        return ioErr;
+    if (homeStat.st_dev == st.st_dev)
+        return move_into(home, full, full, trashedAs);
+    const std::string top = top_folder_of(full, st.st_dev);
+    const std::string trash = volume_trash_folder(top);
+    if (trash.empty())
+        return ioErr;
+    const std::string relative = top == "/" ? full.substr(1) : full.substr(top.size() + 1);
+    return move_into(trash, full, relative, trashedAs);
 }

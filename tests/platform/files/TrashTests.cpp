@@ -8,6 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -61,6 +64,35 @@ TEST(Trash, ItemsMoveWithARecordOfWhereTheyCameFrom)
     EXPECT_EQ(lv::move_to_trash(kept), ioErr);
     EXPECT_EQ(contents(kept), "stays");
     lv::set_folder_override(kApplicationSupportFolderType, "");
+}
+
+// A file on another file system goes to that file system's own trash in its top folder,
+// recorded relative to it, rather than being copied across into the user's trash.
+TEST(Trash, AFileOnAnotherFileSystemGoesToThatFileSystemsTrash)
+{
+    TempFolder dir;
+    struct stat ours {}, shm {};
+    if (::stat(dir.path().c_str(), &ours) != 0 || ::stat("/dev/shm", &shm) != 0 || ours.st_dev == shm.st_dev
+        || ::access("/dev/shm", W_OK) != 0)
+        GTEST_SKIP() << "no writable second file system at /dev/shm";
+    lv::set_folder_override(kApplicationSupportFolderType, dir / "data");
+    const std::string name = "lv-trash-test-" + std::to_string(::getpid()) + ".rtf";
+    const std::string file = "/dev/shm/" + name;
+    std::ofstream(file) << "elsewhere";
+
+    std::string trashed;
+    const OSErr err = lv::move_to_trash(file, &trashed);
+    lv::set_folder_override(kApplicationSupportFolderType, "");
+    ASSERT_EQ(err, noErr);
+    const std::string trash = "/dev/shm/.Trash-" + std::to_string(::getuid());
+    EXPECT_EQ(trashed, trash + "/files/" + name);
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(contents(trashed), "elsewhere");
+    const std::string infoPath = trash + "/info/" + name + ".trashinfo";
+    EXPECT_NE(contents(infoPath).find("\nPath=" + name + "\n"), std::string::npos) << contents(infoPath);
+    EXPECT_FALSE(fs::exists(dir / "data/Trash/files/" + name)) << "nothing copied into the user's trash";
+    fs::remove(trashed);
+    fs::remove(infoPath);
 }
 
 }

@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -40,14 +41,11 @@ struct Part {
     std::int32_t top = INT32_MAX, bottom = INT32_MIN; // of its edges
 };
 
-// Round half to even of v / d (d > 0), as a double's conversion to 24.8 rounds.
-std::int32_t round_even_div(std::int64_t v, std::int64_t d)
+// Round half to even of v / 2^shift, as a double's conversion to 24.8 rounds.
+std::int32_t round_even_shift(std::int64_t v, int shift)
 {
-    std::int64_t q = v / d, r = v % d;
-    if (r < 0) {
-        --q;
-        r += d;
-    }
+    const std::int64_t d = std::int64_t(1) << shift;
+    std::int64_t q = v >> shift, r = v & (d - 1);
     if (2 * r > d || (2 * r == d && (q & 1)))
         ++q;
     return std::int32_t(q);
@@ -172,16 +170,33 @@ void step(Edge& e, const QuoRem& by)
 int grid_y(std::int32_t y) { return int((std::int64_t(y) * kRows + 128) >> 8); }
 
 // The sample lines of each of a part's lines, in the order the converter meets them.
-void order_spans(Part& part)
+// Sorted by pixel row in one counting pass (in line order within a row), then by sample
+// line within each row, which holds few.
+void order_spans(Part& part, int rows)
 {
-    part.spans.clear();
+    std::vector<Span> spans;
+    spans.reserve(part.lines.size());
+    std::vector<int> start(std::size_t(rows) + 2, 0);
+    auto row_of = [rows](int ytop) { return std::clamp(ytop < 0 ? -1 : ytop / kRows, -1, rows) + 1; };
     for (std::size_t i = 0; i < part.lines.size(); ++i) {
         const int ytop = grid_y(part.lines[i].p1.y), ybot = grid_y(part.lines[i].p2.y);
-        if (ybot > ytop)
-            part.spans.push_back({ ytop, ybot, int(i) });
+        if (ybot > ytop) {
+            spans.push_back({ ytop, ybot, int(i) });
+            ++start[std::size_t(row_of(ytop))];
+        }
     }
-    std::sort(part.spans.begin(), part.spans.end(),
-        [](const Span& a, const Span& b) { return a.ytop != b.ytop ? a.ytop < b.ytop : a.line < b.line; });
+    int at = 0;
+    for (int& n : start)
+        at += std::exchange(n, at);
+    part.spans.resize(spans.size());
+    for (const Span& span : spans)
+        part.spans[std::size_t(start[std::size_t(row_of(span.ytop))]++)] = span;
+    // Each bucket now ends where the next begins; a row holds few spans, while rows past
+    // either side of the world share a bucket that may hold many.
+    auto sample_line_order = [](const Span& a, const Span& b) { return a.ytop != b.ytop ? a.ytop < b.ytop : a.line < b.line; };
+    for (std::size_t b = 0, from = 0; b < start.size(); from = std::size_t(start[b++]))
+        if (std::size_t(start[b]) > from + 1)
+            std::sort(part.spans.begin() + long(from), part.spans.begin() + start[b], sample_line_order);
 }
 
 // The coverage cells of one pixel row: covered height and uncovered area per pixel, in
@@ -583,32 +598,33 @@ bool build_part(Handle outline, SInt32 first, SInt32 last, const Rect& d, SInt32
 {
     if (first >= last || first < 0)
         return false;
-    last = std::min(last, OutlineLastIndex(outline));
-    const OutlinePointRecord* head = OutlineRecord(outline, first);
-    if (!head || first >= last)
+    // The records the handle holds, read in place.
+    const Size held = (GetHandleSize(outline) - Size(kOutlinePointListHeaderSize)) / Size(kOutlinePointRecordSize);
+    last = std::min({ last, OutlineLastIndex(outline), SInt32(std::max<Size>(held, 0) - 1) });
+    if (first >= last)
         return false;
+    const auto* records = reinterpret_cast<const OutlinePointRecord*>(*outline + kOutlinePointListHeaderSize);
+    const OutlinePointRecord* head = records + first;
     constexpr UInt8 kMove = 1, kClose = 6;
     bool closed = head->kind() == kClose;
     if (head->kind() == kMove)
         for (SInt32 i = first + 1; i <= last; ++i) {
-            const OutlinePointRecord* p = OutlineRecord(outline, i);
-            if (!p || p->kind() == kMove)
+            const UInt8 kind = records[i].kind();
+            if (kind == kMove)
                 break;
-            if (p->kind() == kClose) {
+            if (kind == kClose) {
                 closed = true;
                 break;
             }
         }
-    const std::int64_t scale = std::int64_t(256) * divisor;
+    const int shift = 8 + (divisor == 4 ? 2 : divisor == 2 ? 1 : 0);
     auto to256 = [&](const MyFixedPoint& p) {
-        return Point256 { round_even_div(std::int64_t(p.h) - std::int64_t(d.left) * 65536, scale),
-            round_even_div(std::int64_t(p.v) - std::int64_t(d.top) * 65536, scale) };
+        return Point256 { round_even_shift(std::int64_t(p.h) - std::int64_t(d.left) * 65536, shift),
+            round_even_shift(std::int64_t(p.v) - std::int64_t(d.top) * 65536, shift) };
     };
     bool open = false;
     for (SInt32 i = first; i <= last; ++i) {
-        const OutlinePointRecord* p = OutlineRecord(outline, i);
-        if (!p)
-            break;
+        const OutlinePointRecord* p = records + i;
         if (p->kind() == kMove || !open) {
             if (open)
                 b.close();
@@ -647,7 +663,7 @@ bool fill_outline_brightness(Handle outline, GWorldPtr output, const Rect& d, SI
         build_part(outline, ranges[i].first, ranges[i].second, d, divisor, b);
         if (b.outside || (b.rectilinear && !parts[i].lines.empty()))
             return false;
-        order_spans(parts[i]);
+        order_spans(parts[i], h);
     }
     const int minRows = long(w) * h >= (1L << 18) ? std::max(16, int((1L << 15) / out.rowBytes)) : h;
     for_each_band(h, minRows, 1, [&](int first, int end) {

@@ -262,13 +262,9 @@ thread_local std::vector<std::uint64_t> Cells::touchedStore;
 
 UInt8 area_to_alpha(int c) { return UInt8((c + (c << 4) + 256) >> 9); }
 
-UInt8 mul8(unsigned a, unsigned b)
-{
-    const unsigned t = a * b + 0x80;
-    return UInt8(((t >> 8) + t) >> 8);
-}
-
-// Coverage a over brightness b: the covered share grows as an opaque fill over it.
+// Coverage a over brightness b: the covered share moves towards full as an opaque fill
+// over it, rounded in one step as the general renderer's blend of a partly covered span
+// rounds it (with 0x7F), so that overlapping parts meet as they do there.
 void put(UInt8* row, int from, int to, UInt8 a)
 {
     if (a == 0 || from >= to)
@@ -277,8 +273,11 @@ void put(UInt8* row, int from, int to, UInt8 a)
         std::memset(row + from, 0, std::size_t(to - from));
         return;
     }
-    for (int x = from; x < to; ++x)
-        row[x] = UInt8(255 - (a + mul8(255u - row[x], 255u - a)));
+    const unsigned keep = 255u - a, add = 255u * a + 0x7F;
+    for (int x = from; x < to; ++x) {
+        const unsigned t = (255u - row[x]) * keep + add;
+        row[x] = UInt8(255 - ((t + (t >> 8)) >> 8));
+    }
 }
 
 // Coverage a over white.

@@ -211,13 +211,14 @@ public:
         : m_width(width)
     {
         const std::size_t n = std::size_t(width) + 1;
+        const std::size_t words = (n + 63) / 64;
+        m_summaryWords = (words + 63) / 64;
         if (cellStore.size() < n) {
             cellStore.assign(n, Cell {});
-            touchedStore.assign((n + 63) / 64, 0);
+            touchedStore.assign(words + m_summaryWords, 0);
         }
         // Thread-local storage is looked up once, not at every touch.
-        m_cells = cellStore.data();
-        m_touched = touchedStore.data();
+        m_view = { cellStore.data(), touchedStore.data(), touchedStore.data() + words };
     }
     // A cell that may lie left of the world (a full row's edge measured from the row's top).
     __attribute__((always_inline)) void add(std::int64_t ix, int height, int area)
@@ -226,34 +227,39 @@ public:
             m_leftCover += height;
             return;
         }
-        add_inside(std::min<std::int64_t>(ix, m_width), height, area);
+        m_view.add(std::size_t(std::min<std::int64_t>(ix, m_width)), height, area);
     }
-    // A cell of 0 … width: sample line crossings, which lie between their edge's ends.
-    __attribute__((always_inline)) void add_inside(std::int64_t ix, int height, int area)
-    {
-        const std::size_t i = std::size_t(ix);
-        m_touched[i >> 6] |= std::uint64_t(1) << (i & 63);
-        m_firstWord = std::min(m_firstWord, int(i >> 6));
-        m_lastWord = std::max(m_lastWord, int(i >> 6));
-        m_cells[i].height += height;
-        m_cells[i].area += area;
-    }
+    struct Cell {
+        int height = 0, area = 0;
+    };
+    // The cells as a loop keeps them in registers: a bit for each pixel touched, and one
+    // for each word of those bits that has any set.
+    struct View {
+        Cell* cells;
+        std::uint64_t* touched;
+        std::uint64_t* summary;
+        // A cell of 0 … width.
+        __attribute__((always_inline)) void add(std::size_t i, int height, int area) const
+        {
+            touched[i >> 6] |= std::uint64_t(1) << (i & 63);
+            summary[i >> 12] |= std::uint64_t(1) << ((i >> 6) & 63);
+            cells[i].height += height;
+            cells[i].area += area;
+        }
+    };
+    View view() const { return m_view; }
     // Writes the row's coverage as brightness (255 empty), as an opaque fill composited
     // over what `row` holds or, when `fresh`, over white without reading it: every byte of
     // the row is written once. Clears the cells.
     void blit(UInt8* row, bool fresh) { fresh ? sweep<true>(row) : sweep<false>(row); }
 
 private:
-    struct Cell {
-        int height = 0, area = 0;
-    };
     template <bool fresh> void sweep(UInt8* row);
     static thread_local std::vector<Cell> cellStore;
     static thread_local std::vector<std::uint64_t> touchedStore;
-    Cell* m_cells;
-    std::uint64_t* m_touched;
+    View m_view;
     int m_width;
-    int m_firstWord = INT_MAX, m_lastWord = -1; // of the bits set
+    std::size_t m_summaryWords;
     int m_leftCover = 0;
 };
 
@@ -294,30 +300,26 @@ template <bool fresh> void Cells::sweep(UInt8* row)
     auto fill = [](UInt8* r, int from, int to, UInt8 a) { fresh ? put_fresh(r, from, to, a) : put(r, from, to, a); };
     int cover = m_leftCover * 2 * kCols;
     int prev = 0;
-    for (int word = m_firstWord; word <= m_lastWord; ++word) {
-        std::uint64_t bits = m_touched[std::size_t(word)];
-        if (!bits)
-            continue;
-        m_touched[std::size_t(word)] = 0;
-        do {
-            const int x = word * 64 + __builtin_ctzll(bits);
-            bits &= bits - 1;
-            if (x >= m_width) {
-                m_cells[std::size_t(x)] = Cell {};
-                break;
+    for (std::size_t s = 0; s < m_summaryWords; ++s) {
+        std::uint64_t words = std::exchange(m_view.summary[s], 0);
+        for (; words; words &= words - 1) {
+            const std::size_t word = s * 64 + std::size_t(__builtin_ctzll(words));
+            std::uint64_t bits = std::exchange(m_view.touched[word], 0);
+            for (; bits; bits &= bits - 1) {
+                const int x = int(word * 64) + __builtin_ctzll(bits);
+                Cell& c = m_view.cells[std::size_t(x)];
+                if (x < m_width) {
+                    fill(row, prev, x, area_to_alpha(cover));
+                    cover += c.height * 2 * kCols;
+                    fill(row, x, x + 1, area_to_alpha(cover - c.area));
+                    prev = x + 1;
+                }
+                c = Cell {};
             }
-            Cell& c = m_cells[std::size_t(x)];
-            fill(row, prev, x, area_to_alpha(cover));
-            cover += c.height * 2 * kCols;
-            fill(row, x, x + 1, area_to_alpha(cover - c.area));
-            prev = x + 1;
-            c = Cell {};
-        } while (bits);
+        }
     }
     fill(row, prev, m_width, area_to_alpha(cover));
     m_leftCover = 0;
-    m_firstWord = INT_MAX;
-    m_lastWord = -1;
 }
 
 // One part's edges over rows first … end − 1 of the world, scan converted row by row.
@@ -454,6 +456,7 @@ private:
         int winding = 0;
         bool finished = false, unordered = false;
         Edge* const* active = m_active.data();
+        const Cells::View cells = m_cells.view();
         for (std::size_t k = 0; k < n; ++k) {
             Edge& e = *active[k];
             const std::int64_t x = e.cell;
@@ -461,7 +464,7 @@ private:
             winding += e.dir;
             const int turn = int(winding != 0) - was;
             if (turn)
-                m_cells.add_inside(x >> 8, turn, turn * 2 * int(x & 255));
+                cells.add(std::size_t(x >> 8), turn, turn * 2 * int(x & 255));
             if (--e.heightLeft) {
                 // Without branches: the carry is as likely one way as the other.
                 std::int64_t rem = e.x.rem + e.dxdy.rem;

@@ -105,6 +105,11 @@ public:
             add_edge(m_points[i], m_points[(i + 1) % n]);
         m_points.clear();
     }
+    void reserve(std::size_t points)
+    {
+        m_part.lines.reserve(m_part.lines.size() + points);
+        m_points.reserve(points);
+    }
     bool rectilinear = true;
     bool outside = false; // an edge reaches past the world's left or right
 
@@ -605,6 +610,7 @@ bool build_part(Handle outline, SInt32 first, SInt32 last, const Rect& d, SInt32
     last = std::min({ last, OutlineLastIndex(outline), SInt32(std::max<Size>(held, 0) - 1) });
     if (first >= last)
         return false;
+    b.reserve(std::size_t(last - first + 1));
     const auto* records = reinterpret_cast<const OutlinePointRecord*>(*outline + kOutlinePointListHeaderSize);
     const OutlinePointRecord* head = records + first;
     constexpr UInt8 kMove = 1, kClose = 6;

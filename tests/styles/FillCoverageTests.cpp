@@ -71,6 +71,8 @@ Outcome compare(Handle outline, int w, int h, int divisor, int left = 0, int top
         return o;
     const Rect d = bounds_of(own.get());
     lv::render_outline_mask(outline, general.get(), d, 0, divisor, true, false);
+    // Whatever the world held before is written over, every byte of it.
+    fill_bytes(own.get(), 0x5A);
     o.taken = lv::fill_outline_brightness(outline, own.get(), d, divisor);
     if (!o.taken)
         return o;

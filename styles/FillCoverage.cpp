@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -29,19 +30,22 @@ struct Line {
     int dir;
 };
 
+// An edge's sample lines: ytop … ybot − 1 of the whole world.
+struct Span {
+    int ytop, ybot, line;
+};
+
 struct Part {
     std::vector<Line> lines;
+    std::vector<Span> spans; // of the lines that cross a sample line, by ytop and then line
     std::int32_t top = INT32_MAX, bottom = INT32_MIN; // of its edges
 };
 
-// Round half to even of v / d (d > 0), as a double's conversion to 24.8 rounds.
-std::int32_t round_even_div(std::int64_t v, std::int64_t d)
+// Round half to even of v / 2^shift, as a double's conversion to 24.8 rounds.
+std::int32_t round_even_shift(std::int64_t v, int shift)
 {
-    std::int64_t q = v / d, r = v % d;
-    if (r < 0) {
-        --q;
-        r += d;
-    }
+    const std::int64_t d = std::int64_t(1) << shift;
+    std::int64_t q = v >> shift, r = v & (d - 1);
     if (2 * r > d || (2 * r == d && (q & 1)))
         ++q;
     return std::int32_t(q);
@@ -101,6 +105,11 @@ public:
             add_edge(m_points[i], m_points[(i + 1) % n]);
         m_points.clear();
     }
+    void reserve(std::size_t points)
+    {
+        m_part.lines.reserve(m_part.lines.size() + points);
+        m_points.reserve(points);
+    }
     bool rectilinear = true;
     bool outside = false; // an edge reaches past the world's left or right
 
@@ -137,9 +146,9 @@ struct Edge {
     int ytop, heightLeft, dir;
     std::int64_t cell;
     QuoRem x, dxdy, dxdyFull;
-    std::int64_t dy; // 0 for a vertical edge
+    std::int64_t dy; // 1 for a vertical edge, whose steps are 0
     std::int64_t halfDy;
-    int order; // of the edge in its part, which settles ties of ytop
+    int line; // of the edge in its part, which settles ties of ytop
 };
 
 void normalize(QuoRem& q, std::int64_t dy)
@@ -157,8 +166,6 @@ void set_cell(Edge& e) { e.cell = e.x.quo + (e.x.rem >= e.halfDy); }
 
 void step(Edge& e, const QuoRem& by)
 {
-    if (!e.dy)
-        return;
     e.x.quo += by.quo;
     e.x.rem += by.rem;
     normalize(e.x, e.dy);
@@ -167,73 +174,108 @@ void step(Edge& e, const QuoRem& by)
 
 int grid_y(std::int32_t y) { return int((std::int64_t(y) * kRows + 128) >> 8); }
 
+// The sample lines of each of a part's lines, in the order the converter meets them.
+// Sorted by pixel row in one counting pass (in line order within a row), then by sample
+// line within each row, which holds few.
+void order_spans(Part& part, int rows)
+{
+    std::vector<Span> spans;
+    spans.reserve(part.lines.size());
+    std::vector<int> start(std::size_t(rows) + 2, 0);
+    auto row_of = [rows](int ytop) { return std::clamp(ytop < 0 ? -1 : ytop / kRows, -1, rows) + 1; };
+    for (std::size_t i = 0; i < part.lines.size(); ++i) {
+        const int ytop = grid_y(part.lines[i].p1.y), ybot = grid_y(part.lines[i].p2.y);
+        if (ybot > ytop) {
+            spans.push_back({ ytop, ybot, int(i) });
+            ++start[std::size_t(row_of(ytop))];
+        }
+    }
+    int at = 0;
+    for (int& n : start)
+        at += std::exchange(n, at);
+    part.spans.resize(spans.size());
+    for (const Span& span : spans)
+        part.spans[std::size_t(start[std::size_t(row_of(span.ytop))]++)] = span;
+    // Each bucket now ends where the next begins; a row holds few spans, while rows past
+    // either side of the world share a bucket that may hold many.
+    auto sample_line_order = [](const Span& a, const Span& b) { return a.ytop != b.ytop ? a.ytop < b.ytop : a.line < b.line; };
+    for (std::size_t b = 0, from = 0; b < start.size(); from = std::size_t(start[b++]))
+        if (std::size_t(start[b]) > from + 1)
+            std::sort(part.spans.begin() + long(from), part.spans.begin() + start[b], sample_line_order);
+}
+
 // The coverage cells of one pixel row: covered height and uncovered area per pixel, in
-// 2 × 256 × 15 parts of a pixel, and which pixels were touched.
+// 2 × 256 × 15 parts of a pixel, and a bit for each pixel touched, so that the sweep finds
+// them in order without sorting.
 class Cells {
 public:
-    // The storage stays with the thread, all clear between rows: a pass allocates nothing.
+    // The storage stays with the thread, all clear between rows: a pass allocates nothing
+    // once its first row is done. Cell `width` is a sink for edges on the world's right
+    // side, which cover nothing inside it.
     explicit Cells(int width)
         : m_width(width)
     {
         const std::size_t n = std::size_t(width) + 1;
-        if (m_height.size() < n) {
-            m_height.assign(n, 0);
-            m_area.assign(n, 0);
-            m_stamp.assign(n, 0);
+        const std::size_t words = (n + 63) / 64;
+        m_summaryWords = (words + 63) / 64;
+        if (cellStore.size() < n) {
+            cellStore.assign(n, Cell {});
+            touchedStore.assign(words + m_summaryWords, 0);
         }
+        // Thread-local storage is looked up once, not at every touch.
+        m_view = { cellStore.data(), touchedStore.data(), touchedStore.data() + words };
     }
+    // A cell that may lie left of the world (a full row's edge measured from the row's top).
     __attribute__((always_inline)) void add(std::int64_t ix, int height, int area)
     {
         if (ix < 0) {
             m_leftCover += height;
             return;
         }
-        if (ix >= m_width)
-            return;
-        const std::size_t i = std::size_t(ix);
-        if (!m_stamp[i]) {
-            m_stamp[i] = 1;
-            m_list.push_back(int(ix));
-        }
-        m_height[i] += height;
-        m_area[i] += area;
+        m_view.add(std::size_t(std::min<std::int64_t>(ix, m_width)), height, area);
     }
-    __attribute__((always_inline)) void add_subspan(std::int64_t x1, std::int64_t x2)
-    {
-        if (x1 == x2)
-            return;
-        const std::int64_t ix1 = x1 >> 8, ix2 = x2 >> 8;
-        const int fx1 = int(x1 & 255), fx2 = int(x2 & 255);
-        if (ix1 != ix2) {
-            add(ix1, 1, 2 * fx1);
-            add(ix2, -1, -2 * fx2);
-        } else {
-            add(ix1, 0, 2 * (fx1 - fx2));
+    struct Cell {
+        int height = 0, area = 0;
+    };
+    // The cells as a loop keeps them in registers: a bit for each pixel touched, and one
+    // for each word of those bits that has any set.
+    struct View {
+        Cell* cells;
+        std::uint64_t* touched;
+        std::uint64_t* summary;
+        // A cell of 0 … width.
+        __attribute__((always_inline)) void add(std::size_t i, int height, int area) const
+        {
+            touched[i >> 6] |= std::uint64_t(1) << (i & 63);
+            summary[i >> 12] |= std::uint64_t(1) << ((i >> 6) & 63);
+            cells[i].height += height;
+            cells[i].area += area;
         }
-    }
-    // Writes the row's coverage over what `row` holds (brightness, 255 empty), as an
-    // opaque fill composited over it, and clears the cells.
-    void blit(UInt8* row);
+    };
+    View view() const { return m_view; }
+    // Writes the row's coverage as brightness (255 empty), as an opaque fill composited
+    // over what `row` holds or, when `fresh`, over white without reading it: every byte of
+    // the row is written once. Clears the cells.
+    void blit(UInt8* row, bool fresh) { fresh ? sweep<true>(row) : sweep<false>(row); }
 
 private:
-    static thread_local std::vector<int> m_height, m_area, m_list;
-    static thread_local std::vector<UInt8> m_stamp;
+    template <bool fresh> void sweep(UInt8* row);
+    static thread_local std::vector<Cell> cellStore;
+    static thread_local std::vector<std::uint64_t> touchedStore;
+    View m_view;
     int m_width;
+    std::size_t m_summaryWords;
     int m_leftCover = 0;
 };
 
-thread_local std::vector<int> Cells::m_height, Cells::m_area, Cells::m_list;
-thread_local std::vector<UInt8> Cells::m_stamp;
+thread_local std::vector<Cells::Cell> Cells::cellStore;
+thread_local std::vector<std::uint64_t> Cells::touchedStore;
 
 UInt8 area_to_alpha(int c) { return UInt8((c + (c << 4) + 256) >> 9); }
 
-UInt8 mul8(unsigned a, unsigned b)
-{
-    const unsigned t = a * b + 0x80;
-    return UInt8(((t >> 8) + t) >> 8);
-}
-
-// Coverage a over brightness b: the covered share grows as an opaque fill over it.
+// Coverage a over brightness b: the covered share moves towards full as an opaque fill
+// over it, rounded in one step as the general renderer's blend of a partly covered span
+// rounds it (with 0x7F), so that overlapping parts meet as they do there.
 void put(UInt8* row, int from, int to, UInt8 a)
 {
     if (a == 0 || from >= to)
@@ -242,25 +284,46 @@ void put(UInt8* row, int from, int to, UInt8 a)
         std::memset(row + from, 0, std::size_t(to - from));
         return;
     }
-    for (int x = from; x < to; ++x)
-        row[x] = UInt8(255 - (a + mul8(255u - row[x], 255u - a)));
+    const unsigned keep = 255u - a, add = 255u * a + 0x7F;
+    for (int x = from; x < to; ++x) {
+        const unsigned t = (255u - row[x]) * keep + add;
+        row[x] = UInt8(255 - ((t + (t >> 8)) >> 8));
+    }
 }
 
-void Cells::blit(UInt8* row)
+// Coverage a over white.
+void put_fresh(UInt8* row, int from, int to, UInt8 a)
 {
-    std::sort(m_list.begin(), m_list.end());
+    if (to - from == 1)
+        row[from] = UInt8(255 - a);
+    else if (from < to)
+        std::memset(row + from, 255 - a, std::size_t(to - from));
+}
+
+template <bool fresh> void Cells::sweep(UInt8* row)
+{
+    auto fill = [](UInt8* r, int from, int to, UInt8 a) { fresh ? put_fresh(r, from, to, a) : put(r, from, to, a); };
     int cover = m_leftCover * 2 * kCols;
     int prev = 0;
-    for (int x : m_list) {
-        put(row, prev, x, area_to_alpha(cover));
-        cover += m_height[std::size_t(x)] * 2 * kCols;
-        put(row, x, x + 1, area_to_alpha(cover - m_area[std::size_t(x)]));
-        prev = x + 1;
-        m_height[std::size_t(x)] = m_area[std::size_t(x)] = 0;
-        m_stamp[std::size_t(x)] = 0;
+    for (std::size_t s = 0; s < m_summaryWords; ++s) {
+        std::uint64_t words = std::exchange(m_view.summary[s], 0);
+        for (; words; words &= words - 1) {
+            const std::size_t word = s * 64 + std::size_t(__builtin_ctzll(words));
+            std::uint64_t bits = std::exchange(m_view.touched[word], 0);
+            for (; bits; bits &= bits - 1) {
+                const int x = int(word * 64) + __builtin_ctzll(bits);
+                Cell& c = m_view.cells[std::size_t(x)];
+                if (x < m_width) {
+                    fill(row, prev, x, area_to_alpha(cover));
+                    cover += c.height * 2 * kCols;
+                    fill(row, x, x + 1, area_to_alpha(cover - c.area));
+                    prev = x + 1;
+                }
+                c = Cell {};
+            }
+        }
     }
-    put(row, prev, m_width, area_to_alpha(cover));
-    m_list.clear();
+    fill(row, prev, m_width, area_to_alpha(cover));
     m_leftCover = 0;
 }
 
@@ -276,14 +339,21 @@ public:
         m_active.clear();
         m_ymin = std::max(first, int(part.top >> 8));
         m_ymax = std::min(end, int((std::int64_t(part.bottom) + 255) >> 8));
-        for (const Line& l : part.lines)
-            add_edge(l);
-        std::sort(m_edges.begin(), m_edges.end(),
-            [](const Edge& a, const Edge& b) { return a.ytop != b.ytop ? a.ytop < b.ytop : a.order < b.order; });
+        const int ymin = m_ymin * kRows, ymax = m_ymax * kRows;
+        for (const Span& span : part.spans) {
+            if (span.ytop >= ymax)
+                break;
+            if (span.ybot > ymin)
+                add_edge(part.lines[std::size_t(span.line)], span);
+        }
+        // Edges cut at the first row start together: among them the part's order counts.
+        auto cut = std::find_if(m_edges.begin(), m_edges.end(), [ymin](const Edge& e) { return e.ytop > ymin; });
+        std::sort(m_edges.begin(), cut, [](const Edge& a, const Edge& b) { return a.line < b.line; });
     }
-    // Rows up to `cleared` − 1 hold white; the rest are whitened as the rows are reached,
-    // so that a row is cleared while it is in cache rather than in a pass of its own.
-    void run(const lv::MaskPixels& out, int w, int& cleared)
+    // Rows up to `written` − 1 are written; the rest are written white as the rows are
+    // reached, or with the part's coverage over white, so that each byte of a band is
+    // written once where no other part overlaps.
+    void run(const lv::MaskPixels& out, int w, int& written)
     {
         std::size_t next = 0;
         for (int i = m_ymin; i < m_ymax;) {
@@ -317,28 +387,28 @@ public:
                     sub_row();
                 }
             }
-            for (; cleared <= i; ++cleared)
-                std::memset(out.row(cleared), 0xFF, std::size_t(w));
-            m_cells.blit(out.row(i));
+            const bool fresh = written <= i;
+            for (; written < i; ++written)
+                std::memset(out.row(written), 0xFF, std::size_t(w));
+            m_cells.blit(out.row(i), fresh);
+            written = std::max(written, i + 1);
             m_minHeight -= kRows;
             i = j;
         }
     }
 
 private:
-    void add_edge(const Line& l)
+    void add_edge(const Line& l, const Span& span)
     {
-        const int ymin = m_ymin * kRows, ymax = m_ymax * kRows;
-        const int ytop = std::max(grid_y(l.p1.y), ymin), ybot = std::min(grid_y(l.p2.y), ymax);
-        if (ybot <= ytop)
-            return;
+        const int ytop = std::max(span.ytop, m_ymin * kRows), ybot = std::min(span.ybot, m_ymax * kRows);
         Edge e {};
-        e.order = int(m_edges.size());
+        e.line = span.line;
         e.ytop = ytop;
         e.heightLeft = ybot - ytop;
         e.dir = l.dir;
         if (l.p1.x == l.p2.x) {
             e.cell = e.x.quo = l.p1.x;
+            e.dy = e.halfDy = 1;
             m_edges.push_back(e);
             return;
         }
@@ -381,40 +451,37 @@ private:
     {
         std::erase_if(m_active, [](const Edge* e) { return e->heightLeft <= 0; });
     }
+    // One sample line: each edge adds where the winding turns non-zero (+1) or back to zero
+    // (−1), the pieces of the spans of the covered runs; then every edge steps to the next
+    // line.
     void sub_row()
     {
         const std::size_t n = m_active.size();
-        std::int64_t xstart = INT64_MIN, prev = INT64_MIN;
+        std::int64_t prev = INT64_MIN;
         int winding = 0;
         bool finished = false, unordered = false;
         Edge* const* active = m_active.data();
+        const Cells::View cells = m_cells.view();
         for (std::size_t k = 0; k < n; ++k) {
             Edge& e = *active[k];
-            const std::int64_t xend = e.cell;
+            const std::int64_t x = e.cell;
+            const int was = winding != 0;
+            winding += e.dir;
+            const int turn = int(winding != 0) - was;
+            if (turn)
+                cells.add(std::size_t(x >> 8), turn, turn * 2 * int(x & 255));
             if (--e.heightLeft) {
-                if (e.dy) {
-                    // Without branches: the carry is as likely one way as the other.
-                    std::int64_t rem = e.x.rem + e.dxdy.rem;
-                    const std::int64_t carry = std::int64_t(rem >= e.dy) - std::int64_t(rem < 0);
-                    rem -= carry * e.dy;
-                    e.x.quo += e.dxdy.quo + carry;
-                    e.x.rem = rem;
-                    e.cell = e.x.quo + (rem >= e.halfDy);
-                }
+                // Without branches: the carry is as likely one way as the other.
+                std::int64_t rem = e.x.rem + e.dxdy.rem;
+                const std::int64_t carry = std::int64_t(rem >= e.dy) - std::int64_t(rem < 0);
+                rem -= carry * e.dy;
+                e.x.quo += e.dxdy.quo + carry;
+                e.x.rem = rem;
+                e.cell = e.x.quo + (rem >= e.halfDy);
                 unordered |= e.cell < prev;
                 prev = std::max(prev, e.cell);
             } else {
                 finished = true;
-            }
-            winding += e.dir;
-            if (winding == 0) {
-                const std::int64_t nextCell = k + 1 < n ? active[k + 1]->cell : INT64_MAX;
-                if (nextCell != xend) {
-                    m_cells.add_subspan(xstart, xend);
-                    xstart = INT64_MIN;
-                }
-            } else if (xstart == INT64_MIN) {
-                xstart = xend;
             }
         }
         if (finished)
@@ -438,7 +505,7 @@ private:
             if (e->dy) {
                 QuoRem x { e->x.quo + e->dxdyFull.quo, e->x.rem + e->dxdyFull.rem };
                 normalize(x, e->dy);
-                cell = x.quo + (x.rem >= e->dy / 2);
+                cell = x.quo + (x.rem >= e->halfDy);
             }
             if (cell < prev)
                 return false;
@@ -538,32 +605,34 @@ bool build_part(Handle outline, SInt32 first, SInt32 last, const Rect& d, SInt32
 {
     if (first >= last || first < 0)
         return false;
-    last = std::min(last, OutlineLastIndex(outline));
-    const OutlinePointRecord* head = OutlineRecord(outline, first);
-    if (!head || first >= last)
+    // The records the handle holds, read in place.
+    const Size held = (GetHandleSize(outline) - Size(kOutlinePointListHeaderSize)) / Size(kOutlinePointRecordSize);
+    last = std::min({ last, OutlineLastIndex(outline), SInt32(std::max<Size>(held, 0) - 1) });
+    if (first >= last)
         return false;
+    b.reserve(std::size_t(last - first + 1));
+    const auto* records = reinterpret_cast<const OutlinePointRecord*>(*outline + kOutlinePointListHeaderSize);
+    const OutlinePointRecord* head = records + first;
     constexpr UInt8 kMove = 1, kClose = 6;
     bool closed = head->kind() == kClose;
     if (head->kind() == kMove)
         for (SInt32 i = first + 1; i <= last; ++i) {
-            const OutlinePointRecord* p = OutlineRecord(outline, i);
-            if (!p || p->kind() == kMove)
+            const UInt8 kind = records[i].kind();
+            if (kind == kMove)
                 break;
-            if (p->kind() == kClose) {
+            if (kind == kClose) {
                 closed = true;
                 break;
             }
         }
-    const std::int64_t scale = std::int64_t(256) * divisor;
+    const int shift = 8 + (divisor == 4 ? 2 : divisor == 2 ? 1 : 0);
     auto to256 = [&](const MyFixedPoint& p) {
-        return Point256 { round_even_div(std::int64_t(p.h) - std::int64_t(d.left) * 65536, scale),
-            round_even_div(std::int64_t(p.v) - std::int64_t(d.top) * 65536, scale) };
+        return Point256 { round_even_shift(std::int64_t(p.h) - std::int64_t(d.left) * 65536, shift),
+            round_even_shift(std::int64_t(p.v) - std::int64_t(d.top) * 65536, shift) };
     };
     bool open = false;
     for (SInt32 i = first; i <= last; ++i) {
-        const OutlinePointRecord* p = OutlineRecord(outline, i);
-        if (!p)
-            break;
+        const OutlinePointRecord* p = records + i;
         if (p->kind() == kMove || !open) {
             if (open)
                 b.close();
@@ -602,19 +671,20 @@ bool fill_outline_brightness(Handle outline, GWorldPtr output, const Rect& d, SI
         build_part(outline, ranges[i].first, ranges[i].second, d, divisor, b);
         if (b.outside || (b.rectilinear && !parts[i].lines.empty()))
             return false;
+        order_spans(parts[i], h);
     }
     const int minRows = long(w) * h >= (1L << 18) ? std::max(16, int((1L << 15) / out.rowBytes)) : h;
     for_each_band(h, minRows, 1, [&](int first, int end) {
         Cells cells(w);
-        int cleared = first;
+        int written = first;
         for (const Part& part : parts) {
             if (part.lines.empty() || (part.bottom + 255) >> 8 <= first || part.top >> 8 >= end)
                 continue;
             Converter c(part, first, end, cells);
-            c.run(out, w, cleared);
+            c.run(out, w, written);
         }
-        for (; cleared < end; ++cleared)
-            std::memset(out.row(cleared), 0xFF, std::size_t(w));
+        for (; written < end; ++written)
+            std::memset(out.row(written), 0xFF, std::size_t(w));
     });
     return true;
 }

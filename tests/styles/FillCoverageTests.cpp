@@ -6,6 +6,12 @@
 #include "styles/MaskTestHelpers.h"
 
 #include "foundation/ParallelBands.h"
+#include "model/ObjectOutlines.h"
+#include "paths/GlyphOutlines.h"
+#include "paths/PathNodeList.h"
+#include "paths/PathServices.h"
+#include "render/OutlineLists.h"
+#include "platform/core/PascalStrings.h"
 #include "styles/FillCoverage.h"
 #include "styles/MaskReduction.h"
 
@@ -65,6 +71,8 @@ Outcome compare(Handle outline, int w, int h, int divisor, int left = 0, int top
         return o;
     const Rect d = bounds_of(own.get());
     lv::render_outline_mask(outline, general.get(), d, 0, divisor, true, false);
+    // Whatever the world held before is written over, every byte of it.
+    fill_bytes(own.get(), 0x5A);
     o.taken = lv::fill_outline_brightness(outline, own.get(), d, divisor);
     if (!o.taken)
         return o;
@@ -194,6 +202,66 @@ TEST_F(FillCoverageTest, SeededRandomPolygonsFillAsTheGeneralRendererFillsThem)
         EXPECT_EQ(o.mismatches, 0) << "round " << round << " (" << w << " × " << h << ", divisor " << divisor
                                    << "): first " << o.first;
     }
+}
+
+// The program's own letters, curves flattened as a text's outline is, moved and scaled so
+// that the glyph's box is `size` output pixels high at (left, top).
+void add_glyph(Handle list, const char* font, UInt32 code, double size, double left, double top)
+{
+    Str255 name;
+    CopyCStringToPascal(font, name);
+    ASSERT_TRUE(SetUpGlyphOutlineFont(name, 0)) << font;
+    ResetPathNodeList();
+    GetGlyphOutlinesOfText(code, true);
+    const SInt32 first = OutlineLastIndex(list) + 1;
+    ASSERT_TRUE(NodeListToPointList(list)) << font << " " << char(code);
+    double minH = 1e9, minV = 1e9, maxV = -1e9;
+    for (SInt32 i = first; i <= OutlineLastIndex(list); ++i) {
+        const MyFixedPoint p = OutlineRecord(list, i)->point;
+        minH = std::min(minH, Fix2X(p.h));
+        minV = std::min(minV, Fix2X(p.v));
+        maxV = std::max(maxV, Fix2X(p.v));
+    }
+    ASSERT_GT(maxV, minV) << font << " " << char(code);
+    const double scale = 4 * size / (maxV - minV);
+    for (SInt32 i = first; i <= OutlineLastIndex(list); ++i) {
+        OutlinePointRecord* r = OutlineRecord(list, i);
+        const MyFixedPoint p = r->point;
+        r->point = MyFixedPoint { X2Fix(4 * top + (Fix2X(p.v) - minV) * scale), X2Fix(4 * left + (Fix2X(p.h) - minH) * scale) };
+    }
+    FinishOutlinePart(OutlinePartCount(list) - 1);
+    RecomputeOutlineListBounds(list);
+}
+
+TEST_F(FillCoverageTest, TheProgramsOwnLettersFillAsTheGeneralRendererFillsThem)
+{
+    AllocatePathNodeArrays();
+    struct Case {
+        const char* font;
+        const char* letters;
+    };
+    const Case cases[] = { { "DejaVu Sans", "Og8@&" }, { "Liberation Serif", "QaS%R" } };
+    int taken = 0;
+    for (const Case& c : cases)
+        for (double size : { 9.3, 31.0, 117.6 })
+            for (const char* letter = c.letters; *letter; ++letter) {
+                // One part per letter, and the letter again as a second part beside itself,
+                // overlapping it and reaching past the world's top and bottom.
+                const int w = int(size * 2.2) + 4, h = int(size * 0.8) + 4;
+                OutlineList outline;
+                gOutlinePointList = outline.handle();
+                add_glyph(outline.handle(), c.font, UInt8(*letter), size, 1.3, -0.1 * size);
+                add_glyph(outline.handle(), c.font, UInt8(*letter), size * 1.05, size * 0.6, -0.2 * size);
+                gOutlinePointList = nullptr;
+                const Outcome o = compare(outline.handle(), w, h, 4);
+                if (!o.taken)
+                    continue;
+                ++taken;
+                EXPECT_GT(o.inked, 0) << c.font << " " << *letter << " at " << size;
+                EXPECT_EQ(o.mismatches, 0) << c.font << " " << *letter << " at " << size << ": first " << o.first;
+            }
+    EXPECT_GE(taken, 25);
+    ReleasePathNodeArrays();
 }
 
 TEST_F(FillCoverageTest, OutlinesItDoesNotTakeAreLeftToTheGeneralRenderer)

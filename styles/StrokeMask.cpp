@@ -205,6 +205,22 @@ void reduce_marked_blocks(const lv::MaskPixels& target, const lv::MaskPixels& ou
     }
 }
 
+// Clears the marked blocks of the four rows under each output row of rows first … end − 1:
+// every byte a stamp set lies in one of them.
+void clear_marked_blocks(
+    const lv::MaskPixels& rows, SInt32 first, SInt32 end, int blockShift, const std::vector<UInt64>& blocks)
+{
+    const long limit = rows.rowBytes;
+    for (SInt32 o = first / 4; o < (end + 3) / 4; ++o)
+        for (UInt64 marked = blocks[size_t(o - first / 4)]; marked; marked &= marked - 1) {
+            const long from = long(__builtin_ctzll(marked)) << blockShift;
+            const long count = std::min(limit, from + (1L << blockShift)) - from;
+            if (count > 0)
+                for (SInt32 y = std::max(4 * o, first); y < std::min(4 * o + 4, end); ++y)
+                    std::memset(rows.row(y) + from, 0, size_t(count));
+        }
+}
+
 } // namespace
 
 
@@ -506,31 +522,58 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     int blockShift = 5; // blocks of a power of two bytes, at least 32, at most 64 of them a row
     while ((long(64) << blockShift) < target.rowBytes)
         ++blockShift;
+    const bool scratch = sparse && m_targetIsScratch;
+    const size_t scratchBytes = size_t(target.rowBytes) * size_t(bands[0].second - bands[0].first) + 8;
     lv::run_in_parallel(bandCount, [&](int b) {
         const auto [first, end] = bands[size_t(b)];
-        std::memset(target.base + long(first) * target.rowBytes, 0, size_t(target.rowBytes) * size_t(end - first));
+        // The band's rows: of the target, cleared here, or of a scratch band of this thread
+        // that stays clear between bands (the blocks stamped are cleared once reduced).
+        thread_local std::vector<UInt8> t_scratch;
+        StampPixels rowsOf = target;
+        SInt32 lo = first, hi = end;
+        if (scratch) {
+            if (t_scratch.size() < scratchBytes)
+                t_scratch.assign(scratchBytes, 0);
+            rowsOf.base = t_scratch.data();
+            rowsOf.bounds.top = SInt16(target.bounds.top + first);
+            rowsOf.bounds.bottom = SInt16(target.bounds.top + end);
+            lo = 0;
+            hi = end - first;
+        } else {
+            std::memset(target.base + long(first) * target.rowBytes, 0, size_t(target.rowBytes) * size_t(end - first));
+        }
         thread_local std::vector<UInt64> t_blocks;
         std::vector<UInt64>& blocks = t_blocks;
-        blocks.assign(size_t((end + 3) / 4 - first / 4), 0);
+        blocks.assign(size_t((hi + 3) / 4 - lo / 4), 0);
         {
             const bool windowed = sparse && !m_discRows.empty();
-            const SInt32 half = penSize / 2, rowHi = std::min(end, rows);
-            StampWindow window(m_discRows, target.base, target.rowBytes, first, rowHi, blockShift, blocks);
+            const SInt32 half = penSize / 2, rowHi = std::min(hi, SInt32(rowsOf.bounds.bottom - rowsOf.bounds.top));
+            StampWindow window(m_discRows, rowsOf.base, rowsOf.rowBytes, lo, rowHi, blockShift, blocks);
             for (SInt32 run = 0; run < runs; ++run)
                 for (const auto& [h, v] : lists[size_t(run) * size_t(bandCount) + size_t(b)]) {
                     if (windowed
-                        && window.add(SInt32(h) - half - target.bounds.left, SInt32(v) - half - target.bounds.top))
+                        && window.add(SInt32(h) - half - rowsOf.bounds.left, SInt32(v) - half - rowsOf.bounds.top))
                         continue;
-                    stamp_rows(target, strip, h, v, first, end);
+                    stamp_rows(rowsOf, strip, h, v, lo, hi);
                     if (sparse)
-                        mark_stamped_blocks(target, h, v, first, end, blockShift, blocks);
+                        mark_stamped_blocks(rowsOf, h, v, lo, hi, blockShift, blocks);
                 }
         }
-        if (sparse)
+        if (scratch) {
+            const lv::MaskPixels band { rowsOf.base, rowsOf.rowBytes, rowsOf.bounds, 1 };
+            const SInt32 outputRows = std::max(0, output.height() - first / 4);
+            lv::MaskPixels outputBand = output;
+            outputBand.base = outputRows ? output.row(first / 4) : output.base;
+            outputBand.bounds.top = SInt16(output.bounds.top + first / 4);
+            outputBand.bounds.bottom = SInt16(outputBand.bounds.top + outputRows);
+            reduce_marked_blocks(band, outputBand, 0, hi, blockShift, blocks);
+            clear_marked_blocks(band, 0, hi, blockShift, blocks);
+        } else if (sparse) {
             reduce_marked_blocks(whole, output, first, end, blockShift, blocks);
-        else
+        } else {
             lv::reduce_mask_rows(targetWorld, outputWorld, supersample, forceDitherReduction, first / supersample,
                 end / supersample);
+        }
     });
     spin_cursor(spin);
 }
@@ -626,7 +669,13 @@ void CStrokeMask::LineBrushTo(SInt16 h, SInt16 v)
 
 CBevelMask::~CBevelMask() = default;
 
-OSErr CBevelMask::BuildMask() { return build_with_brush(false, noErr); }
+OSErr CBevelMask::BuildMask()
+{
+    // The edge line's target is only the way to its grey output: reduced with the table
+    // reducer, its rows are stamped in a scratch band of each thread and never drawn.
+    m_targetIsScratch = true;
+    return build_with_brush(false, noErr);
+}
 
 CExpandMask::~CExpandMask() = default;
 

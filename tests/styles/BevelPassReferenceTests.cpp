@@ -138,9 +138,16 @@ TEST_F(BevelPassReferenceTest, EdgeStrokeIsTheDiscStampedAtEveryPointAndReducedW
         ASSERT_EQ(reference.build(c.pen, list.handle(), expectedTarget.get(), expectedOutput.get(), c.factor, c.dither),
             noErr)
             << what;
-        EXPECT_TRUE(bytes_of(target.get()) == bytes_of(expectedTarget.get())) << what << ": target";
+        // With the table reducer the stroke is stamped in scratch bands and the target left
+        // as it was; otherwise the target holds the stroke.
+        const bool tableReducer = c.factor == 4 && c.depth == 4 && !c.dither;
+        if (tableReducer)
+            EXPECT_TRUE(bytes_of(target.get()) == std::vector<UInt8>(bytes_of(target.get()).size(), 0xA5))
+                << what << ": target";
+        else
+            EXPECT_TRUE(bytes_of(target.get()) == bytes_of(expectedTarget.get())) << what << ": target";
         if (c.shapes == kSinglePoints) // the disc at (0, 0) reaches over the top and left edges
-            EXPECT_TRUE(bit_at(expectedTarget.get(), 0, 0) && bit_at(target.get(), 0, 0)) << what;
+            EXPECT_TRUE(bit_at(expectedTarget.get(), 0, 0) && coverage_at(output.get(), 0, 0) > 0) << what;
         EXPECT_TRUE(bytes_of(output.get()) == bytes_of(expectedOutput.get())) << what << ": output";
     }
 }

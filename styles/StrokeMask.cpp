@@ -67,19 +67,20 @@ void walk_line(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
     const SInt32 major = a1 - a0;
     const SInt32 minor = std::abs(b1 - b0);
     const bool up = b1 >= b0;
-    SInt32 e = 2 * minor - major;
+    // The minor steps of a slanted line fall in no pattern the processor can guess: they
+    // are taken by arithmetic, not by a branch. Moving down steps on e > 0, that is on
+    // e − 1 >= 0.
+    SInt32 e = 2 * minor - major - (up ? 0 : 1);
+    const SInt32 dir = up ? 1 : -1;
     SInt32 b = b0;
     for (SInt32 a = a0; a <= a1; ++a) {
         if (alongX)
             f(SInt16(a), SInt16(b));
         else
             f(SInt16(b), SInt16(a));
-        if (up ? e >= 0 : e > 0) {
-            b += up ? 1 : -1;
-            e += 2 * (minor - major);
-        } else {
-            e += 2 * minor;
-        }
+        const SInt32 step = SInt32(e >= 0);
+        b += dir & -step;
+        e += 2 * minor - (2 * major & -step);
     }
 }
 
@@ -505,13 +506,17 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
             h = p.h;
             v = p.v;
         }
-        walk_stamp_points(first, end - 1, spin, h, v, [&](SInt16 ph, SInt16 pv) {
-            const SInt32 top = SInt32(pv) - half - target.bounds.top;
-            if (top + penSize <= 0 || top >= rows)
+        // Called at every point of the walk: kept inline, with what it reads in registers.
+        const SInt32 topOffset = half + target.bounds.top, pen = penSize, rowCount = rows;
+        const UInt16* const bandOf = bandOfRow.data();
+        std::vector<std::pair<SInt16, SInt16>>* const runLists = lists.data() + size_t(run) * size_t(bandCount);
+        walk_stamp_points(first, end - 1, spin, h, v, [=](SInt16 ph, SInt16 pv) __attribute__((always_inline)) {
+            const SInt32 top = SInt32(pv) - topOffset;
+            if (top + pen <= 0 || top >= rowCount)
                 return;
-            const SInt32 b1 = bandOfRow[size_t(std::min(top + penSize, rows) - 1)];
-            for (SInt32 b = bandOfRow[size_t(std::max(top, 0))]; b <= b1; ++b)
-                lists[size_t(run) * size_t(bandCount) + size_t(b)].emplace_back(ph, pv);
+            const SInt32 b1 = bandOf[std::min(top + pen, rowCount) - 1];
+            for (SInt32 b = bandOf[std::max(top, 0)]; b <= b1; ++b)
+                runLists[b].emplace_back(ph, pv);
         });
     });
     // A thin stroke covers little of the target: with the table reducer, the bytes each

@@ -315,15 +315,34 @@ OSErr CStrokeMask::make_brush_strip(bool spin, OSErr lockFailure)
     spin_cursor(spin);
     StSaveGWorld port;
     SetGWorld(stripWorld, nullptr);
-    EraseRect(&stripRect);
+    // Erased to white, which a 1-bit world holds as clear bits: cleared in place, where
+    // erasing through the port paints pixel by pixel.
+    clear_bits(stripWorld);
     PaintOval(&penRect);
-    for (SInt32 i = 1; i < 32; ++i) {
-        Rect to = penRect;
-        OffsetRect(&to, SInt16(i * cellWidth + i), 0);
-        CopyBits(GetPortBitMapForCopyBits(stripWorld), GetPortBitMapForCopyBits(stripWorld), &penRect, &to, srcCopy, nullptr);
+    keep_disc_rows();
+    if (!m_discRows.empty()) {
+        // A disc a word wide: its rows are written into the cleared cells directly.
+        const lv::MaskPixels strip = lv::mask_pixels(stripWorld);
+        for (SInt32 i = 1; i < 32; ++i) {
+            const long bit = long(i) * cellWidth + i;
+            const long firstByte = bit / 8, count = std::min<long>(((bit & 7) + penSize + 7) / 8, strip.rowBytes - firstByte);
+            for (SInt32 r = 0; r < penSize; ++r) {
+                const UInt64 word = __builtin_bswap64(m_discRows[size_t(r)] >> (bit & 7));
+                UInt8 bytes[8];
+                std::memcpy(bytes, &word, sizeof bytes);
+                for (long k = 0; k < count; ++k)
+                    strip.row(r)[firstByte + k] |= bytes[k];
+            }
+        }
+    } else {
+        for (SInt32 i = 1; i < 32; ++i) {
+            Rect to = penRect;
+            OffsetRect(&to, SInt16(i * cellWidth + i), 0);
+            CopyBits(GetPortBitMapForCopyBits(stripWorld), GetPortBitMapForCopyBits(stripWorld), &penRect, &to, srcCopy,
+                nullptr);
+        }
     }
     spin_cursor(spin);
-    keep_disc_rows();
     return noErr;
 }
 

@@ -385,20 +385,26 @@ __attribute__((noinline)) void lower_clipped(const UInt16* lanes, UInt16* fieldR
         fieldRow[x + l] = std::min(fieldRow[x + l], lanes[l]);
 }
 
-inline Lanes load_lanes(const UInt16* p) { return *reinterpret_cast<const LooseLanes*>(p); }
-inline Lanes min_lanes(Lanes a, Lanes b) { return b < a ? b : a; }
+// The vector helpers of lower_chunks take their vectors by reference: called out of line
+// (as an unoptimised build does), a vector passed by value between the loop's AVX2 version
+// and a baseline helper would change hands under two different conventions.
+inline void lower_by(Lanes& acc, const UInt16* p)
+{
+    const Lanes v = *reinterpret_cast<const LooseLanes*>(p);
+    acc = v < acc ? v : acc;
+}
 
 // Lowers kLanes samples of a field row from column x by `acc`; a vector reaching past
 // either side of the field is stored lane by lane.
-inline void lower_vector(UInt16* fieldRow, SInt32 x, SInt32 fieldWidth, Lanes acc)
+inline void lower_vector(UInt16* fieldRow, SInt32 x, SInt32 fieldWidth, const Lanes& acc)
 {
     if (x >= 0 && x + kLanes <= fieldWidth) {
         LooseLanes& to = *reinterpret_cast<LooseLanes*>(fieldRow + x);
-        to = min_lanes(to, acc);
+        const Lanes v = to;
+        to = v < acc ? v : acc;
         return;
     }
-    Lanes held[1] = { acc };
-    lower_clipped(reinterpret_cast<const UInt16*>(held), fieldRow, x, fieldWidth);
+    lower_clipped(reinterpret_cast<const UInt16*>(&acc), fieldRow, x, fieldWidth);
 }
 
 // Lowers field rows top + j0 … top + j1 − 1 under brush rows j0 … j1 − 1 of the chunks
@@ -417,13 +423,15 @@ LV_BEVEL_VECTOR_LOOP void lower_chunks(const PaddedFrames& padded, UInt16* field
             for (; j + 4 <= j1; j += 4) {
                 const UInt16* from = padded.pixels.data() + std::ptrdiff_t(j) * p + i * kLanes;
                 const UInt16* f = from + off[0];
-                Lanes a0 = load_lanes(f), a1 = load_lanes(f + p), a2 = load_lanes(f + 2 * p), a3 = load_lanes(f + 3 * p);
+                Lanes a0 = *reinterpret_cast<const LooseLanes*>(f), a1 = *reinterpret_cast<const LooseLanes*>(f + p),
+                      a2 = *reinterpret_cast<const LooseLanes*>(f + 2 * p),
+                      a3 = *reinterpret_cast<const LooseLanes*>(f + 3 * p);
                 for (SInt32 s = 1; s < c->count; ++s) {
                     f = from + off[s];
-                    a0 = min_lanes(a0, load_lanes(f));
-                    a1 = min_lanes(a1, load_lanes(f + p));
-                    a2 = min_lanes(a2, load_lanes(f + 2 * p));
-                    a3 = min_lanes(a3, load_lanes(f + 3 * p));
+                    lower_by(a0, f);
+                    lower_by(a1, f + p);
+                    lower_by(a2, f + 2 * p);
+                    lower_by(a3, f + 3 * p);
                 }
                 UInt16* fieldRow = field + std::ptrdiff_t(top + j) * fieldPitch;
                 lower_vector(fieldRow, x, fieldWidth, a0);
@@ -433,9 +441,9 @@ LV_BEVEL_VECTOR_LOOP void lower_chunks(const PaddedFrames& padded, UInt16* field
             }
             for (; j < j1; ++j) {
                 const UInt16* from = padded.pixels.data() + std::ptrdiff_t(j) * p + i * kLanes;
-                Lanes acc = load_lanes(from + off[0]);
+                Lanes acc = *reinterpret_cast<const LooseLanes*>(from + off[0]);
                 for (SInt32 s = 1; s < c->count; ++s)
-                    acc = min_lanes(acc, load_lanes(from + off[s]));
+                    lower_by(acc, from + off[s]);
                 lower_vector(field + std::ptrdiff_t(top + j) * fieldPitch, x, fieldWidth, acc);
             }
         }

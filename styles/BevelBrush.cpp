@@ -385,33 +385,66 @@ __attribute__((noinline)) void lower_clipped(const UInt16* lanes, UInt16* fieldR
         fieldRow[x + l] = std::min(fieldRow[x + l], lanes[l]);
 }
 
+// The vector helpers of lower_chunks take their vectors by reference: called out of line
+// (as an unoptimised build does), a vector passed by value between the loop's AVX2 version
+// and a baseline helper would change hands under two different conventions.
+inline void lower_by(Lanes& acc, const UInt16* p)
+{
+    const Lanes v = *reinterpret_cast<const LooseLanes*>(p);
+    acc = v < acc ? v : acc;
+}
+
+// Lowers kLanes samples of a field row from column x by `acc`; a vector reaching past
+// either side of the field is stored lane by lane.
+inline void lower_vector(UInt16* fieldRow, SInt32 x, SInt32 fieldWidth, const Lanes& acc)
+{
+    if (x >= 0 && x + kLanes <= fieldWidth) {
+        LooseLanes& to = *reinterpret_cast<LooseLanes*>(fieldRow + x);
+        const Lanes v = to;
+        to = v < acc ? v : acc;
+        return;
+    }
+    lower_clipped(reinterpret_cast<const UInt16*>(&acc), fieldRow, x, fieldWidth);
+}
+
 // Lowers field rows top + j0 … top + j1 − 1 under brush rows j0 … j1 − 1 of the chunks
-// c … end − 1 of one edge row (top = v − R). Vectors reaching past either side of the field
-// are stored lane by lane.
+// c … end − 1 of one edge row (top = v − R). Brush rows go four at a time through one loop
+// over the chunk's stamps: the number of stamps changes from chunk to chunk, and a loop
+// whose count the processor mispredicts then does so once for four rows, not for each.
 LV_BEVEL_VECTOR_LOOP void lower_chunks(const PaddedFrames& padded, UInt16* field, SInt32 fieldPitch,
     SInt32 fieldWidth, SInt32 top, SInt32 j0, SInt32 j1, const Chunk* c, const Chunk* end, const SInt32* offsets)
 {
+    const std::ptrdiff_t p = padded.pitch;
     for (; c != end; ++c) {
         const SInt32* off = offsets + c->first;
-        for (SInt32 j = j0; j < j1; ++j) {
-            const UInt16* brushRow = padded.pixels.data() + size_t(j) * size_t(padded.pitch);
-            UInt16* fieldRow = field + std::ptrdiff_t(top + j) * fieldPitch;
-            for (SInt32 i = 0; i < c->vectors; ++i) {
-                const UInt16* from = brushRow + i * kLanes;
-                Lanes acc = *reinterpret_cast<const LooseLanes*>(from + off[0]);
+        for (SInt32 i = 0; i < c->vectors; ++i) {
+            const SInt32 x = c->left + i * kLanes;
+            SInt32 j = j0;
+            for (; j + 4 <= j1; j += 4) {
+                const UInt16* from = padded.pixels.data() + std::ptrdiff_t(j) * p + i * kLanes;
+                const UInt16* f = from + off[0];
+                Lanes a0 = *reinterpret_cast<const LooseLanes*>(f), a1 = *reinterpret_cast<const LooseLanes*>(f + p),
+                      a2 = *reinterpret_cast<const LooseLanes*>(f + 2 * p),
+                      a3 = *reinterpret_cast<const LooseLanes*>(f + 3 * p);
                 for (SInt32 s = 1; s < c->count; ++s) {
-                    const Lanes v = *reinterpret_cast<const LooseLanes*>(from + off[s]);
-                    acc = v < acc ? v : acc;
+                    f = from + off[s];
+                    lower_by(a0, f);
+                    lower_by(a1, f + p);
+                    lower_by(a2, f + 2 * p);
+                    lower_by(a3, f + 3 * p);
                 }
-                const SInt32 x = c->left + i * kLanes;
-                if (x >= 0 && x + kLanes <= fieldWidth) {
-                    LooseLanes& to = *reinterpret_cast<LooseLanes*>(fieldRow + x);
-                    const Lanes v = to;
-                    to = v < acc ? v : acc;
-                    continue;
-                }
-                Lanes held[1] = { acc };
-                lower_clipped(reinterpret_cast<const UInt16*>(held), fieldRow, x, fieldWidth);
+                UInt16* fieldRow = field + std::ptrdiff_t(top + j) * fieldPitch;
+                lower_vector(fieldRow, x, fieldWidth, a0);
+                lower_vector(fieldRow + fieldPitch, x, fieldWidth, a1);
+                lower_vector(fieldRow + 2 * fieldPitch, x, fieldWidth, a2);
+                lower_vector(fieldRow + 3 * fieldPitch, x, fieldWidth, a3);
+            }
+            for (; j < j1; ++j) {
+                const UInt16* from = padded.pixels.data() + std::ptrdiff_t(j) * p + i * kLanes;
+                Lanes acc = *reinterpret_cast<const LooseLanes*>(from + off[0]);
+                for (SInt32 s = 1; s < c->count; ++s)
+                    lower_by(acc, from + off[s]);
+                lower_vector(field + std::ptrdiff_t(top + j) * fieldPitch, x, fieldWidth, acc);
             }
         }
     }

@@ -67,20 +67,47 @@ void walk_line(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
     const SInt32 major = a1 - a0;
     const SInt32 minor = std::abs(b1 - b0);
     const bool up = b1 >= b0;
-    SInt32 e = 2 * minor - major;
+    // The minor steps of a slanted line fall in no pattern the processor can guess: they
+    // are taken by arithmetic, not by a branch. Moving down steps on e > 0, that is on
+    // e − 1 >= 0.
+    SInt32 e = 2 * minor - major - (up ? 0 : 1);
+    const SInt32 dir = up ? 1 : -1;
     SInt32 b = b0;
     for (SInt32 a = a0; a <= a1; ++a) {
         if (alongX)
             f(SInt16(a), SInt16(b));
         else
             f(SInt16(b), SInt16(a));
-        if (up ? e >= 0 : e > 0) {
-            b += up ? 1 : -1;
-            e += 2 * (minor - major);
-        } else {
-            e += 2 * minor;
-        }
+        const SInt32 step = SInt32(e >= 0);
+        b += dir & -step;
+        e += 2 * minor - (2 * major & -step);
     }
+}
+
+// The records of an outline list as one array: the list stays locked while a mask is
+// built, and a record looked up through its handle each time costs more than the stamps
+// it leads to.
+struct NodeArray {
+    const UInt8* base = nullptr;
+    SInt32 count = 0; // the records from index 0 up to the last index that the handle holds
+    const OutlinePointRecord& operator[](SInt32 i) const
+    {
+        return *reinterpret_cast<const OutlinePointRecord*>(base + size_t(i) * kOutlinePointRecordSize);
+    }
+};
+
+NodeArray node_array(Handle outline)
+{
+    NodeArray a;
+    if (!outline || !*outline)
+        return a;
+    const Size size = GetHandleSize(outline);
+    if (size < Size(kOutlinePointListHeaderSize))
+        return a;
+    const SInt32 held = SInt32(std::min<Size>((size - kOutlinePointListHeaderSize) / kOutlinePointRecordSize, INT_MAX));
+    a.count = SInt32(std::clamp<SInt64>(SInt64(OutlineLastIndex(outline)) + 1, 0, held));
+    a.base = reinterpret_cast<const UInt8*>(*outline) + kOutlinePointListHeaderSize;
+    return a;
 }
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "rows' words are swapped to put their first pixel on top");
@@ -205,6 +232,22 @@ void reduce_marked_blocks(const lv::MaskPixels& target, const lv::MaskPixels& ou
     }
 }
 
+// Clears the marked blocks of the four rows under each output row of rows first … end − 1:
+// every byte a stamp set lies in one of them.
+void clear_marked_blocks(
+    const lv::MaskPixels& rows, SInt32 first, SInt32 end, int blockShift, const std::vector<UInt64>& blocks)
+{
+    const long limit = rows.rowBytes;
+    for (SInt32 o = first / 4; o < (end + 3) / 4; ++o)
+        for (UInt64 marked = blocks[size_t(o - first / 4)]; marked; marked &= marked - 1) {
+            const long from = long(__builtin_ctzll(marked)) << blockShift;
+            const long count = std::min(limit, from + (1L << blockShift)) - from;
+            if (count > 0)
+                for (SInt32 y = std::max(4 * o, first); y < std::min(4 * o + 4, end); ++y)
+                    std::memset(rows.row(y) + from, 0, size_t(count));
+        }
+}
+
 } // namespace
 
 
@@ -298,15 +341,34 @@ OSErr CStrokeMask::make_brush_strip(bool spin, OSErr lockFailure)
     spin_cursor(spin);
     StSaveGWorld port;
     SetGWorld(stripWorld, nullptr);
-    EraseRect(&stripRect);
+    // Erased to white, which a 1-bit world holds as clear bits: cleared in place, where
+    // erasing through the port paints pixel by pixel.
+    clear_bits(stripWorld);
     PaintOval(&penRect);
-    for (SInt32 i = 1; i < 32; ++i) {
-        Rect to = penRect;
-        OffsetRect(&to, SInt16(i * cellWidth + i), 0);
-        CopyBits(GetPortBitMapForCopyBits(stripWorld), GetPortBitMapForCopyBits(stripWorld), &penRect, &to, srcCopy, nullptr);
+    keep_disc_rows();
+    if (!m_discRows.empty()) {
+        // A disc a word wide: its rows are written into the cleared cells directly.
+        const lv::MaskPixels strip = lv::mask_pixels(stripWorld);
+        for (SInt32 i = 1; i < 32; ++i) {
+            const long bit = long(i) * cellWidth + i;
+            const long firstByte = bit / 8, count = std::min<long>(((bit & 7) + penSize + 7) / 8, strip.rowBytes - firstByte);
+            for (SInt32 r = 0; r < penSize; ++r) {
+                const UInt64 word = __builtin_bswap64(m_discRows[size_t(r)] >> (bit & 7));
+                UInt8 bytes[8];
+                std::memcpy(bytes, &word, sizeof bytes);
+                for (long k = 0; k < count; ++k)
+                    strip.row(r)[firstByte + k] |= bytes[k];
+            }
+        }
+    } else {
+        for (SInt32 i = 1; i < 32; ++i) {
+            Rect to = penRect;
+            OffsetRect(&to, SInt16(i * cellWidth + i), 0);
+            CopyBits(GetPortBitMapForCopyBits(stripWorld), GetPortBitMapForCopyBits(stripWorld), &penRect, &to, srcCopy,
+                nullptr);
+        }
     }
     spin_cursor(spin);
-    keep_disc_rows();
     return noErr;
 }
 
@@ -375,11 +437,10 @@ OSErr CStrokeMask::build_with_brush(bool spin, OSErr lockFailure)
 template <typename F>
 void CStrokeMask::walk_stamp_points(SInt32 first, SInt32 last, bool spin, SInt16& h, SInt16& v, F stamp) const
 {
-    last = std::min(last, OutlineLastIndex(outline));
+    const NodeArray nodes = node_array(outline);
+    last = std::min(last, nodes.count - 1);
     for (SInt32 i = std::max(first, 0); i <= last; ++i) {
-        const OutlinePointRecord* node = OutlineRecord(outline, i);
-        if (!node)
-            break;
+        const OutlinePointRecord* node = &nodes[i];
         Point p;
         FixedPointToPoint(&node->point, &p);
         if (node->kind() == 1) {
@@ -401,12 +462,11 @@ void CStrokeMask::stamp_node_range(SInt32 first, SInt32 last, bool spin)
 void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
 {
     // The nodes the walk reaches (it stops at a missing record); the pen ends at the last.
-    SInt32 nodes = 0;
-    for (const SInt32 last = OutlineLastIndex(outline); nodes <= last && OutlineRecord(outline, nodes);)
-        ++nodes;
-    auto node_point = [this](SInt32 i) {
+    const NodeArray nodeArray = node_array(outline);
+    const SInt32 nodes = nodeArray.count;
+    auto node_point = [&nodeArray](SInt32 i) {
         Point p;
-        FixedPointToPoint(&OutlineRecord(outline, i)->point, &p);
+        FixedPointToPoint(&nodeArray[i].point, &p);
         return p;
     };
     const SInt16 startH = penH, startV = penV;
@@ -466,7 +526,7 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
         Point pen { startV, startH };
         for (SInt32 i = 0; i < nodes; ++i) {
             const Point p = node_point(i);
-            total += OutlineRecord(outline, i)->kind() == 1 ? 1 : std::max(std::abs(p.h - pen.h), std::abs(p.v - pen.v)) + 1;
+            total += nodeArray[i].kind() == 1 ? 1 : std::max(std::abs(p.h - pen.h), std::abs(p.v - pen.v)) + 1;
             upTo[size_t(i)] = total;
             pen = p;
         }
@@ -489,13 +549,17 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
             h = p.h;
             v = p.v;
         }
-        walk_stamp_points(first, end - 1, spin, h, v, [&](SInt16 ph, SInt16 pv) {
-            const SInt32 top = SInt32(pv) - half - target.bounds.top;
-            if (top + penSize <= 0 || top >= rows)
+        // Called at every point of the walk: kept inline, with what it reads in registers.
+        const SInt32 topOffset = half + target.bounds.top, pen = penSize, rowCount = rows;
+        const UInt16* const bandOf = bandOfRow.data();
+        std::vector<std::pair<SInt16, SInt16>>* const runLists = lists.data() + size_t(run) * size_t(bandCount);
+        walk_stamp_points(first, end - 1, spin, h, v, [=](SInt16 ph, SInt16 pv) __attribute__((always_inline)) {
+            const SInt32 top = SInt32(pv) - topOffset;
+            if (top + pen <= 0 || top >= rowCount)
                 return;
-            const SInt32 b1 = bandOfRow[size_t(std::min(top + penSize, rows) - 1)];
-            for (SInt32 b = bandOfRow[size_t(std::max(top, 0))]; b <= b1; ++b)
-                lists[size_t(run) * size_t(bandCount) + size_t(b)].emplace_back(ph, pv);
+            const SInt32 b1 = bandOf[std::min(top + pen, rowCount) - 1];
+            for (SInt32 b = bandOf[std::max(top, 0)]; b <= b1; ++b)
+                runLists[b].emplace_back(ph, pv);
         });
     });
     // A thin stroke covers little of the target: with the table reducer, the bytes each
@@ -506,31 +570,58 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     int blockShift = 5; // blocks of a power of two bytes, at least 32, at most 64 of them a row
     while ((long(64) << blockShift) < target.rowBytes)
         ++blockShift;
+    const bool scratch = sparse && m_targetIsScratch;
+    const size_t scratchBytes = size_t(target.rowBytes) * size_t(bands[0].second - bands[0].first) + 8;
     lv::run_in_parallel(bandCount, [&](int b) {
         const auto [first, end] = bands[size_t(b)];
-        std::memset(target.base + long(first) * target.rowBytes, 0, size_t(target.rowBytes) * size_t(end - first));
+        // The band's rows: of the target, cleared here, or of a scratch band of this thread
+        // that stays clear between bands (the blocks stamped are cleared once reduced).
+        thread_local std::vector<UInt8> t_scratch;
+        StampPixels rowsOf = target;
+        SInt32 lo = first, hi = end;
+        if (scratch) {
+            if (t_scratch.size() < scratchBytes)
+                t_scratch.assign(scratchBytes, 0);
+            rowsOf.base = t_scratch.data();
+            rowsOf.bounds.top = SInt16(target.bounds.top + first);
+            rowsOf.bounds.bottom = SInt16(target.bounds.top + end);
+            lo = 0;
+            hi = end - first;
+        } else {
+            std::memset(target.base + long(first) * target.rowBytes, 0, size_t(target.rowBytes) * size_t(end - first));
+        }
         thread_local std::vector<UInt64> t_blocks;
         std::vector<UInt64>& blocks = t_blocks;
-        blocks.assign(size_t((end + 3) / 4 - first / 4), 0);
+        blocks.assign(size_t((hi + 3) / 4 - lo / 4), 0);
         {
             const bool windowed = sparse && !m_discRows.empty();
-            const SInt32 half = penSize / 2, rowHi = std::min(end, rows);
-            StampWindow window(m_discRows, target.base, target.rowBytes, first, rowHi, blockShift, blocks);
+            const SInt32 half = penSize / 2, rowHi = std::min(hi, SInt32(rowsOf.bounds.bottom - rowsOf.bounds.top));
+            StampWindow window(m_discRows, rowsOf.base, rowsOf.rowBytes, lo, rowHi, blockShift, blocks);
             for (SInt32 run = 0; run < runs; ++run)
                 for (const auto& [h, v] : lists[size_t(run) * size_t(bandCount) + size_t(b)]) {
                     if (windowed
-                        && window.add(SInt32(h) - half - target.bounds.left, SInt32(v) - half - target.bounds.top))
+                        && window.add(SInt32(h) - half - rowsOf.bounds.left, SInt32(v) - half - rowsOf.bounds.top))
                         continue;
-                    stamp_rows(target, strip, h, v, first, end);
+                    stamp_rows(rowsOf, strip, h, v, lo, hi);
                     if (sparse)
-                        mark_stamped_blocks(target, h, v, first, end, blockShift, blocks);
+                        mark_stamped_blocks(rowsOf, h, v, lo, hi, blockShift, blocks);
                 }
         }
-        if (sparse)
+        if (scratch) {
+            const lv::MaskPixels band { rowsOf.base, rowsOf.rowBytes, rowsOf.bounds, 1 };
+            const SInt32 outputRows = std::max(0, output.height() - first / 4);
+            lv::MaskPixels outputBand = output;
+            outputBand.base = outputRows ? output.row(first / 4) : output.base;
+            outputBand.bounds.top = SInt16(output.bounds.top + first / 4);
+            outputBand.bounds.bottom = SInt16(outputBand.bounds.top + outputRows);
+            reduce_marked_blocks(band, outputBand, 0, hi, blockShift, blocks);
+            clear_marked_blocks(band, 0, hi, blockShift, blocks);
+        } else if (sparse) {
             reduce_marked_blocks(whole, output, first, end, blockShift, blocks);
-        else
+        } else {
             lv::reduce_mask_rows(targetWorld, outputWorld, supersample, forceDitherReduction, first / supersample,
                 end / supersample);
+        }
     });
     spin_cursor(spin);
 }
@@ -626,7 +717,13 @@ void CStrokeMask::LineBrushTo(SInt16 h, SInt16 v)
 
 CBevelMask::~CBevelMask() = default;
 
-OSErr CBevelMask::BuildMask() { return build_with_brush(false, noErr); }
+OSErr CBevelMask::BuildMask()
+{
+    // The edge line's target is only the way to its grey output: reduced with the table
+    // reducer, its rows are stamped in a scratch band of each thread and never drawn.
+    m_targetIsScratch = true;
+    return build_with_brush(false, noErr);
+}
 
 CExpandMask::~CExpandMask() = default;
 

@@ -80,6 +80,10 @@ protected:
     // pens that fit a word shifted by up to 7 (empty otherwise): a stamp away from the
     // target's sides ORs one word into each row at its pixel's byte.
     std::vector<UInt64> m_discRows;
+    // Set by the bevel edge: in plain mode with the table reducer (factor 4 into a 4-bit
+    // output, no dither) the target's bands are stamped in a scratch band of the thread
+    // and the target is left as it was.
+    bool m_targetIsScratch = false;
 
     CDrawObject* m_drawObject = nullptr;
     Handle outline;

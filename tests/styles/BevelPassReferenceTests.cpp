@@ -44,6 +44,47 @@ public:
     }
 };
 
+// The strip of 32 shifted discs, and the same strip drawn as it was first written: erased
+// through the port, the disc painted into cell 0 and copied into cells 1 … 31 with CopyBits.
+class StripBevelMask : public CBevelMask {
+public:
+    // The strip's bytes, or empty when it could not be made.
+    std::vector<UInt8> strip(SInt32 pen)
+    {
+        penSize = pen;
+        penRect = Rect { 0, 0, SInt16(pen), SInt16(pen) };
+        if (make_brush_strip(false, memFullErr) || !stripWorld)
+            return {};
+        std::vector<UInt8> bytes = bytes_of(stripWorld);
+        UnlockBrushPixels();
+        dispose_brush_worlds();
+        return bytes;
+    }
+    std::vector<UInt8> drawn_strip(SInt32 pen)
+    {
+        const SInt32 cell = (pen + 31 + 31) / 32 * 32;
+        const Rect disc { 0, 0, SInt16(pen), SInt16(pen) };
+        Rect all = disc;
+        all.right = SInt16(std::min<SInt32>(32 * cell, 32767));
+        World world = new_world(1, all.right, pen);
+        fill_bytes(world.get(), 0xC3);
+        GWorldPtr savedPort = nullptr;
+        GDHandle savedDevice = nullptr;
+        GetGWorld(&savedPort, &savedDevice);
+        SetGWorld(world.get(), nullptr);
+        EraseRect(&all);
+        PaintOval(&disc);
+        for (SInt32 i = 1; i < 32; ++i) {
+            Rect to = disc;
+            OffsetRect(&to, SInt16(i * cell + i), 0);
+            CopyBits(GetPortBitMapForCopyBits(world.get()), GetPortBitMapForCopyBits(world.get()), &disc, &to, srcCopy,
+                nullptr);
+        }
+        SetGWorld(savedPort, savedDevice);
+        return bytes_of(world.get());
+    }
+};
+
 // One contour that is not closed back to its start (a single node leaves one disc).
 void add_open_contour(OutlineList& list, const Contour& contour)
 {
@@ -63,6 +104,17 @@ protected:
 };
 
 } // namespace
+
+TEST_F(BevelPassReferenceTest, StripCellsHoldTheDiscShiftedByTheirIndex)
+{
+    // Pens up to 57 fit a word and are written into the cells directly; wider ones copied.
+    for (const SInt32 pen : { 1, 2, 3, 4, 5, 7, 8, 9, 13, 16, 31, 32, 33, 50, 57, 58, 64, 100 }) {
+        StripBevelMask mask;
+        const std::vector<UInt8> strip = mask.strip(pen);
+        ASSERT_FALSE(strip.empty()) << "pen " << pen;
+        EXPECT_TRUE(strip == mask.drawn_strip(pen)) << "pen " << pen;
+    }
+}
 
 TEST_F(BevelPassReferenceTest, EdgeStrokeIsTheDiscStampedAtEveryPointAndReducedWhole)
 {
@@ -138,9 +190,16 @@ TEST_F(BevelPassReferenceTest, EdgeStrokeIsTheDiscStampedAtEveryPointAndReducedW
         ASSERT_EQ(reference.build(c.pen, list.handle(), expectedTarget.get(), expectedOutput.get(), c.factor, c.dither),
             noErr)
             << what;
-        EXPECT_TRUE(bytes_of(target.get()) == bytes_of(expectedTarget.get())) << what << ": target";
+        // With the table reducer the stroke is stamped in scratch bands and the target left
+        // as it was; otherwise the target holds the stroke.
+        const bool tableReducer = c.factor == 4 && c.depth == 4 && !c.dither;
+        if (tableReducer)
+            EXPECT_TRUE(bytes_of(target.get()) == std::vector<UInt8>(bytes_of(target.get()).size(), 0xA5))
+                << what << ": target";
+        else
+            EXPECT_TRUE(bytes_of(target.get()) == bytes_of(expectedTarget.get())) << what << ": target";
         if (c.shapes == kSinglePoints) // the disc at (0, 0) reaches over the top and left edges
-            EXPECT_TRUE(bit_at(expectedTarget.get(), 0, 0) && bit_at(target.get(), 0, 0)) << what;
+            EXPECT_TRUE(bit_at(expectedTarget.get(), 0, 0) && coverage_at(output.get(), 0, 0) > 0) << what;
         EXPECT_TRUE(bytes_of(output.get()) == bytes_of(expectedOutput.get())) << what << ": output";
     }
 }

@@ -123,6 +123,16 @@ TEST_F(MaskPassReferenceTest, BevelEdgeMaskIsTheFoldedMeanOfEachBlockOfTheStroke
         World edge = new_world(4, w, h);
         CBevelMask mask;
         mask.Make(1, pen, nullptr, outline.handle(), target.get(), nullptr, nullptr, nullptr, edge.get(), kFactor, 0);
+        // The bevel stamps in scratch bands and leaves its target undrawn: the stroke mask's
+        // brush build stamps the same discs and leaves them in its target.
+        {
+            World strokeOutput = new_world(8, w, h);
+            gStrokeMaskUsesQuartz = 0;
+            CStrokeMask stroke;
+            stroke.Make(1, pen, nullptr, outline.handle(), target.get(), nullptr, nullptr, nullptr, strokeOutput.get(),
+                kFactor, 0);
+            gStrokeMaskUsesQuartz = 1;
+        }
         int stamped = 0, mismatches = 0;
         std::string first;
         for (int y = 0; y < h; ++y)

@@ -206,6 +206,31 @@ TEST_F(MaskTest, BrushStrokeStampsTheDiscAtEveryLinePointAndClipsAtTheEdges)
     }
 }
 
+TEST_F(MaskTest, BrushStrokeWalksTheNodesUpToTheLastIndexThatTheListHolds)
+{
+    // A last index past the records the handle holds stops at the last record; one before
+    // it leaves the later records unstamped.
+    const std::vector<std::pair<int, int>> nodes { { 5, 5 }, { 40, 12 }, { 40, 40 }, { 10, 30 } };
+    auto stroke = [&](size_t recorded, SInt32 lastIndex) {
+        OutlineList list;
+        Contour contour;
+        for (size_t i = 0; i < recorded; ++i)
+            contour.emplace_back(nodes[i].first, nodes[i].second);
+        list.add_part({ contour });
+        SetOutlineLastIndex(list.handle(), lastIndex);
+        World target = new_world(1, 64, 48);
+        World output = new_world(8, 64, 48);
+        CBevelMask mask;
+        mask.Make(1, 3, nullptr, list.handle(), target.get(), nullptr, nullptr, nullptr, output.get(), 1, 0);
+        return bytes_of(output.get());
+    };
+    // Four nodes and the record closing the contour: indices 0 … 4.
+    const std::vector<UInt8> all = stroke(4, 4), firstTwo = stroke(2, 1);
+    EXPECT_TRUE(stroke(4, 9) == all);
+    EXPECT_TRUE(stroke(4, 1) == firstTwo);
+    EXPECT_FALSE(all == firstTwo);
+}
+
 TEST_F(MaskTest, SupersampleFactorIsClampedAndForcedDitherErasesTheOutput)
 {
     struct Case {

@@ -938,9 +938,14 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     // the upper border of band i at i − 1 (not cleared: every copied row is written).
     const SInt32 haloRows = n - 1;
     const size_t haloSize = size_t(haloRows) * size_t(w);
-    const auto halos = std::make_unique_for_overwrite<T[]>(std::max<size_t>(haloSize * (bandCount - 1), 1));
+    // Kept by the calling thread from one blur to the next, like the bitmaps: a fresh
+    // block of this size would be mapped and faulted in again by the bands every time.
+    thread_local std::vector<T> t_halos;
+    if (t_halos.size() < std::max<size_t>(haloSize * (bandCount - 1), 1))
+        t_halos.resize(std::max<size_t>(haloSize * (bandCount - 1), 1));
+    T* const haloBase = t_halos.data();
     auto halo_row = [&](size_t upperBand, SInt32 r) -> const T* {
-        return halos.get() + haloSize * (upperBand - 1) + size_t(r - (bands[upperBand].first - half)) * size_t(w);
+        return haloBase + haloSize * (upperBand - 1) + size_t(r - (bands[upperBand].first - half)) * size_t(w);
     };
     const auto provided = std::make_unique<std::atomic<bool>[]>(bandCount);
 
@@ -976,7 +981,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         const SInt32 lowerFrom = lowerBorder ? y1 - half : y1;
         std::vector<UInt64> along(size_t((chunks + 1 + 63) / 64));
         if (lowerBorder) {
-            T* halo = halos.get() + haloSize * size_t(i);
+            T* halo = haloBase + haloSize * size_t(i);
             for (SInt32 k = 0; k < haloRows; ++k) {
                 const SInt32 r = y1 - half + k;
                 if (r >= 0 && r < h)

@@ -926,8 +926,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     // n − 2; those beyond its own rows lie within n − 1 rows of one of its borders. Bands
     // of at least n rows (a short last band joins the one before) keep the rows about one
     // border within the two bands that meet there, apart from those about the next.
-    // Every band copies, scans and blurs across the n − 1 rows about its upper border
-    // again, so there are two bands a thread rather than four.
+    // Every band copies the n − 1 rows about its lower border and blurs across again
+    // those about its upper border, which the band above blurs too: two bands a thread
+    // rather than four.
     const long bytes = long(w) * h * long(sizeof(T));
     const SInt32 minRows = bytes >= (1L << 20) ? std::max<SInt32>(64, 2 * n) : h;
     std::vector<std::pair<int, int>> bands = lv::split_into_bands(h, minRows, 1, 2);

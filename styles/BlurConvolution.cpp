@@ -425,28 +425,42 @@ struct Plane {
 // of a height field, 0, is left as it is).
 constexpr SInt32 kChunk = 16;
 
-// One bitmap of chunks for each of a range of rows (first row `firstRow`).
+// One bitmap of chunks for each of a range of rows (first row `firstRow`), in storage
+// the caller keeps from one blur to the next rather than allocated and cleared for each.
+// Nothing is cleared here; whoever fills a row clears it first.
 class ChunkRows {
 public:
-    ChunkRows(SInt32 firstRow, SInt32 rows, SInt32 chunks)
+    ChunkRows(std::vector<UInt64>& storage, SInt32 firstRow, SInt32 rows, SInt32 chunks)
         : m_first(firstRow)
         , m_words((chunks + 63) / 64)
-        , m_bits(size_t(rows) * size_t(m_words))
     {
+        if (storage.size() < size_t(rows) * size_t(m_words))
+            storage.resize(size_t(rows) * size_t(m_words));
+        m_bits = storage.data();
     }
-    UInt64* row(SInt32 r) { return m_bits.data() + size_t(r - m_first) * size_t(m_words); }
+    UInt64* row(SInt32 r) { return m_bits + size_t(r - m_first) * size_t(m_words); }
     SInt32 words() const { return m_words; }
+    void clear_rows(SInt32 from, SInt32 end)
+    {
+        if (end > from)
+            std::fill_n(row(from), size_t(end - from) * size_t(m_words), UInt64(0));
+    }
 
 private:
     SInt32 m_first;
     SInt32 m_words;
-    std::vector<UInt64> m_bits;
+    UInt64* m_bits = nullptr;
 };
 
+// Sets bits c0 … c1 − 1, a word at a time.
 void mark_chunks(UInt64* bits, SInt32 c0, SInt32 c1)
 {
-    for (SInt32 c = c0; c < c1; ++c)
-        bits[c >> 6] |= UInt64(1) << (c & 63);
+    while (c0 < c1) {
+        const SInt32 end = std::min(c1, (c0 | 63) + 1);
+        const UInt64 upTo = end - (c0 & ~63) == 64 ? ~UInt64(0) : (UInt64(1) << (end & 63)) - 1;
+        bits[c0 >> 6] |= upTo & (~UInt64(0) << (c0 & 63));
+        c0 = end;
+    }
 }
 
 void or_into(UInt64* into, const UInt64* bits, SInt32 words)
@@ -612,6 +626,16 @@ inline UInt32 chunks_of_lanes(UInt32 lanes)
     }
 }
 
+// The samples of `here` moved one place on, the last of `before` first: each sample's
+// left neighbour. The 128-bit lanes are first moved a lane on (the last of `before`
+// first), then each lane is joined to the one below it.
+template <typename T>
+LV_AVX512 inline __m512i one_sample_on(__m512i before, __m512i here)
+{
+    const __m512i lanesOn = _mm512_alignr_epi64(here, before, 6);
+    return _mm512_alignr_epi8(here, lanesOn, 16 - int(sizeof(T)));
+}
+
 // scan_row with AVX-512, the whole row 64 bytes a step: the first step and those at the
 // row's end read only the samples of the row (masked loads), the others count as the top
 // value, so no sample is compared one at a time. A step with no difference costs one test.
@@ -628,15 +652,22 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, UI
     };
     for (SInt32 a = 0; a <= w; a += step) {
         // Two steps inside the row that change nowhere, passed on one test: (here ^ left) |
-        // (here ^ under) is one ternary-logic instruction (0x7E: a ^ b | a ^ c).
-        while (a > 0 && a + 2 * step <= w) {
-            const __m512i x0 = _mm512_ternarylogic_epi64(
-                _mm512_loadu_si512(src + a), _mm512_loadu_si512(src + a - 1), _mm512_loadu_si512(below + a), 0x7E);
-            const __m512i x1 = _mm512_ternarylogic_epi64(_mm512_loadu_si512(src + a + step),
-                _mm512_loadu_si512(src + a + step - 1), _mm512_loadu_si512(below + a + step), 0x7E);
-            if (_mm512_test_epi64_mask(x0, x0) | _mm512_test_epi64_mask(x1, x1))
-                break;
-            a += 2 * step;
+        // (here ^ under) is one ternary-logic instruction (0x7E: a ^ b | a ^ c). Each step's
+        // samples one to the left come from the step before, already in a register, so
+        // the row is read once, not once more a sample off.
+        if (a > 0 && a + 2 * step <= w) {
+            __m512i before = _mm512_loadu_si512(src + a - step);
+            do {
+                const __m512i here0 = _mm512_loadu_si512(src + a), here1 = _mm512_loadu_si512(src + a + step);
+                const __m512i x0 = _mm512_ternarylogic_epi64(
+                    here0, one_sample_on<T>(before, here0), _mm512_loadu_si512(below + a), 0x7E);
+                const __m512i x1 = _mm512_ternarylogic_epi64(
+                    here1, one_sample_on<T>(here0, here1), _mm512_loadu_si512(below + a + step), 0x7E);
+                if (_mm512_test_epi64_mask(x0, x0) | _mm512_test_epi64_mask(x1, x1))
+                    break;
+                before = here1;
+                a += 2 * step;
+            } while (a + 2 * step <= w);
         }
         if (a > w)
             break;
@@ -878,10 +909,16 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
 
     // Rows −n − 1 … h + n: rows outside the image are the top value throughout.
     const SInt32 firstRow = -n - 1, rows = h + 2 * n + 2;
-    ChunkRows across(firstRow, rows, chunks); // chunks whose blur across is not the sample
-    ChunkRows changes(firstRow, rows, chunks); // chunks where row r differs from row r + 1
-    ChunkRows needed(firstRow, rows, chunks); // chunks of output row y that are convolved
+    thread_local std::vector<UInt64> t_across, t_changes, t_needed;
+    ChunkRows across(t_across, firstRow, rows, chunks); // chunks whose blur across is not the sample
+    ChunkRows changes(t_changes, firstRow, rows, chunks); // chunks where row r differs from row r + 1
+    ChunkRows needed(t_needed, firstRow, rows, chunks); // chunks of output row y that are convolved
     const SInt32 words = across.words();
+    // Rows of the image are cleared as they are scanned; those outside it never are.
+    for (ChunkRows* bits : { &across, &changes }) {
+        bits->clear_rows(firstRow, 0);
+        bits->clear_rows(h, firstRow + rows);
+    }
     std::vector<T> topRow(size_t(w), top);
     const Convolution<T> convolution(kernel, w);
 
@@ -889,9 +926,12 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     // n − 2; those beyond its own rows lie within n − 1 rows of one of its borders. Bands
     // of at least n rows (a short last band joins the one before) keep the rows about one
     // border within the two bands that meet there, apart from those about the next.
+    // Every band copies the n − 1 rows about its lower border and blurs across again
+    // those about its upper border, which the band above blurs too: two bands a thread
+    // rather than four.
     const long bytes = long(w) * h * long(sizeof(T));
     const SInt32 minRows = bytes >= (1L << 20) ? std::max<SInt32>(64, 2 * n) : h;
-    std::vector<std::pair<int, int>> bands = lv::split_into_bands(h, minRows, 1);
+    std::vector<std::pair<int, int>> bands = lv::split_into_bands(h, minRows, 1, 2);
     if (bands.size() > 1 && bands.back().second - bands.back().first < n) {
         bands[bands.size() - 2].second = bands.back().second;
         bands.pop_back();
@@ -901,9 +941,14 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     // the upper border of band i at i − 1 (not cleared: every copied row is written).
     const SInt32 haloRows = n - 1;
     const size_t haloSize = size_t(haloRows) * size_t(w);
-    const auto halos = std::make_unique_for_overwrite<T[]>(std::max<size_t>(haloSize * (bandCount - 1), 1));
+    // Kept by the calling thread from one blur to the next, like the bitmaps: a fresh
+    // block of this size would be mapped and faulted in again by the bands every time.
+    thread_local std::vector<T> t_halos;
+    if (t_halos.size() < std::max<size_t>(haloSize * (bandCount - 1), 1))
+        t_halos.resize(std::max<size_t>(haloSize * (bandCount - 1), 1));
+    T* const haloBase = t_halos.data();
     auto halo_row = [&](size_t upperBand, SInt32 r) -> const T* {
-        return halos.get() + haloSize * (upperBand - 1) + size_t(r - (bands[upperBand].first - half)) * size_t(w);
+        return haloBase + haloSize * (upperBand - 1) + size_t(r - (bands[upperBand].first - half)) * size_t(w);
     };
     const auto provided = std::make_unique<std::atomic<bool>[]>(bandCount);
 
@@ -912,6 +957,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     auto scan = [&](SInt32 r, std::vector<UInt64>& along) {
         const T* src = r < 0 ? topRow.data() : p.row(r);
         const T* below = r + 1 < h ? p.row(r + 1) : topRow.data();
+        changes.clear_rows(r, r + 1);
+        if (r >= 0)
+            across.clear_rows(r, r + 1);
         scan_row<T>(src, below, w, top, along, changes.row(r));
         if (!identity && (r == -1 || r == h - 1))
             mark_chunks(changes.row(r), 0, chunks);
@@ -936,7 +984,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         const SInt32 lowerFrom = lowerBorder ? y1 - half : y1;
         std::vector<UInt64> along(size_t((chunks + 1 + 63) / 64));
         if (lowerBorder) {
-            T* halo = halos.get() + haloSize * size_t(i);
+            T* halo = haloBase + haloSize * size_t(i);
             for (SInt32 k = 0; k < haloRows; ++k) {
                 const SInt32 r = y1 - half + k;
                 if (r >= 0 && r < h)

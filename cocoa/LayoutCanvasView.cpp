@@ -191,11 +191,24 @@ OSStatus LayoutCanvasView::scroll_event(EventHandlerCallRef, EventRef event, voi
     return eventNotHandledErr;
 }
 
+float LayoutCanvasView::zoom() const
+{
+    const double scale = m_pagesRole && m_textView ? m_textView->scale() : 1.0;
+    return scale > 0 && std::isfinite(scale) ? float(scale) : 1.0f;
+}
+
+HIRect LayoutCanvasView::on_screen(const HIRect& r) const
+{
+    const float z = zoom();
+    return HIRectMake(r.origin.x * z, r.origin.y * z, r.size.width * z, r.size.height * z);
+}
+
 HISize LayoutCanvasView::imageSize() const
 {
     const UInt32 pages = std::max<UInt32>(m_numPages, 1);
-    return { m_printInfo.paperWidth,
-        float(pages) * m_printInfo.paperHeight + float(pages - 1) * pageSeparatorHeight() };
+    const float z = zoom();
+    return { m_printInfo.paperWidth * z,
+        (float(pages) * m_printInfo.paperHeight + float(pages - 1) * pageSeparatorHeight()) * z };
 }
 
 float LayoutCanvasView::centring() const
@@ -223,11 +236,13 @@ void LayoutCanvasView::scrollRectToVisible(const NSRect& rect)
     const float height = Bounds().size.height;
     // A little of the line before or after shows too.
     constexpr float kRoom = 8;
+    // The rectangle where it lies on screen, before scrolling.
+    const float top = rect.origin.y * zoom(), bottom = (rect.origin.y + rect.size.height) * zoom();
     HIPoint to = m_scrollOrigin;
-    if (rect.origin.y - kRoom < to.y)
-        to.y = rect.origin.y - kRoom;
-    else if (rect.origin.y + rect.size.height + kRoom > to.y + height)
-        to.y = rect.origin.y + rect.size.height + kRoom - height;
+    if (top - kRoom < to.y)
+        to.y = top - kRoom;
+    else if (bottom + kRoom > to.y + height)
+        to.y = bottom + kRoom - height;
     if (to.y == m_scrollOrigin.y)
         return;
     scrollTo(to);
@@ -288,16 +303,20 @@ void LayoutCanvasView::draw_pages(CGContextRef context)
     CGContextTranslateCTM(context, centring() - m_scrollOrigin.x, -m_scrollOrigin.y);
     const CGRect clip = CGContextGetClipBoundingBox(context);
     const CanvasPrintInfo& p = m_printInfo;
+    const float z = zoom();
     for (UInt32 n = 0; n < std::max<UInt32>(m_numPages, 1); ++n) {
-        const CGRect paper = cg_rect(pageRectForPageNumber(n));
+        // Sheets and gaps at the zoom; the frame stays a pixel wide.
+        const HIRect sheet = pageRectForPageNumber(n);
+        const CGRect paper = cg_rect(on_screen(sheet));
         if (!CGRectIsNull(clip) && !CGRectIntersectsRect(clip, paper))
             continue;
         CGContextSetRGBFillColor(context, kMarginColor[0], kMarginColor[1], kMarginColor[2], 1);
         CGContextFillRect(context, paper);
         fill_paper_background(context, paper);
         // The text area's frame lies just outside it, so that it never covers a letter.
-        const CGRect text = CGRectMake(paper.origin.x + p.leftMargin - 1, paper.origin.y + p.topMargin - 1,
-            paper.size.width - p.leftMargin - p.rightMargin + 2, paper.size.height - p.topMargin - p.bottomMargin + 2);
+        const CGRect text = CGRectMake((sheet.origin.x + p.leftMargin) * z - 1, (sheet.origin.y + p.topMargin) * z - 1,
+            (sheet.size.width - p.leftMargin - p.rightMargin) * z + 2,
+            (sheet.size.height - p.topMargin - p.bottomMargin) * z + 2);
         CGContextSetRGBStrokeColor(context, kLineColor[0], kLineColor[1], kLineColor[2], 1);
         CGContextSetLineWidth(context, 1);
         CGContextStrokeRect(context, CGRectInset(text, -0.5, -0.5));

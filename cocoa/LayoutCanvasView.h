@@ -45,13 +45,16 @@ public:
     OSStatus BoundsChanged(UInt32 attributes, const HIRect& previousBounds, const HIRect& currentBounds,
         RgnHandle invalidRegion) override;
 
-    // Pages: the size of all of them with the gaps between, the point of them shown at
-    // the canvas's top left (kept within them), and where page n's text container lies
-    // in the canvas before scrolling (the pages are centred when the canvas is wider).
+    // Pages, shown at the text view's zoom: the size of all of them with the gaps between
+    // and the point of them shown at the canvas's top left (kept within them), both in
+    // pixels at the zoom, and where page n's text container lies in points before
+    // scrolling (the pages are centred when the canvas is wider).
     bool showsPages() const { return m_pagesRole; }
     HISize imageSize() const;
     HIPoint scrollOrigin() const { return m_scrollOrigin; }
     void scrollTo(HIPoint origin);
+    // The text view's zoom changed: the pages, their scroll extents and position follow.
+    void zoomChanged() { pages_changed(); }
     // Scrolls the least that shows the rectangle (pages' points) from top to bottom, and
     // the scroll bars follow.
     void scrollRectToVisible(const NSRect& rect);
@@ -67,7 +70,8 @@ public:
     // A new count redraws the canvas and, when it grew, the strip of the new pages.
     void setNumberOfPages(UInt32 pages);
     static constexpr float pageSeparatorHeight() { return 5; }
-    // Page n's paper in the canvas's coordinates.
+    // Page n's paper in the canvas's coordinates (a document's pages: in points, before
+    // scrolling and zoom).
     HIRect pageRectForPageNumber(UInt32 page) const;
     // The text area of a page: the paper within its margins, widened by the line fragment
     // padding on both sides so that the padding stays inside the margins.
@@ -92,6 +96,10 @@ private:
     // The pages changed size or number: the text view and the scroll bars follow.
     void pages_changed();
     float centring() const;
+    // Pixels a page's point takes on screen (1 but for a document's pages), and a
+    // rectangle of the pages' points on screen before scrolling.
+    float zoom() const;
+    HIRect on_screen(const HIRect& r) const;
     static OSStatus scroll_event(EventHandlerCallRef call, EventRef event, void* data);
 
     ZQTextView* m_textView = nullptr;

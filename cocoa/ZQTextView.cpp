@@ -258,8 +258,8 @@ NSRect ZQTextView::line_rect(UInt32 glyph, NSRange* range)
 void ZQTextView::refit()
 {
     if (!m_pageOrigins.empty()) {
-        // Pages are shown at one point a pixel, scrolled.
-        m_map = { 1, 1, -m_scrollOrigin.x, -m_scrollOrigin.y };
+        // Pages are shown at the view's zoom, scrolled; the scroll origin is in pixels.
+        m_map = { m_scale, m_scale, -m_scrollOrigin.x, -m_scrollOrigin.y };
         return;
     }
     if (!m_fitRect) {

@@ -70,12 +70,12 @@ public:
     void setFitRect(std::optional<HIRect> rect, HIRect cover = {});
     bool fitsText() const { return m_fitRect.has_value(); }
     // Pages: the text flows through the layout manager's containers, and container n is
-    // shown with its top left at origins[n] (points, before scrolling); the view draws
-    // only the text, over the pages drawn behind it. No origins: the view's own one
-    // container from its top left.
+    // shown with its top left at origins[n] (points, before scrolling), at the view's
+    // zoom; the view draws only the text, over the pages drawn behind it. No origins: the
+    // view's own one container from its top left.
     void setPageOrigins(std::vector<NSPoint> origins);
     bool showsPages() const { return !m_pageOrigins.empty(); }
-    // The point of the pages shown at the view's top left.
+    // The point of the pages shown at the view's top left, in pixels at the zoom.
     void setScrollOrigin(HIPoint origin);
     // Told where the caret (or the selection's end) is after an edit or a new selection,
     // in the pages' points, so that what scrolls the pages can bring it into sight.

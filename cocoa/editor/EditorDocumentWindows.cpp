@@ -1011,8 +1011,12 @@ CanvasPrintInfo canvas_paper(const DocumentWindow& d)
 void apply_document_attributes(DocumentWindow& d)
 {
     const docformat::DocumentAttributes& a = d.document->attributes();
-    if (a.viewZoom)
+    if (a.viewZoom) {
         d.view->setScale(std::clamp(*a.viewZoom / 100, 0.1, 10.0));
+        // A file read again while laid out in pages: the pages take its zoom.
+        if (d.pages)
+            d.pages->canvas()->zoomChanged();
+    }
     if (a.viewSize)
         SizeWindow(d.window, SInt16(std::clamp(a.viewSize->width, 240.0f, 1600.0f)),
             SInt16(std::clamp(a.viewSize->height, 160.0f, 1000.0f)), true);

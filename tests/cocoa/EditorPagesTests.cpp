@@ -227,4 +227,80 @@ TEST_F(EditorPagesTest, TheBackgroundColourFillsEachSheet)
     EXPECT_FALSE(near(rgb(left / 2, 20), green)) << "the desk beside the page keeps its grey";
 }
 
+// A document at 200 % shows its pages at 200 %: each sheet twice as wide on screen, the
+// text in it where a click finds the same character, and the caret brought into sight.
+TEST_F(EditorPagesTest, ThePagesFollowTheViewsZoom)
+{
+    set_text(paragraphs(60));
+    view->setBackgroundColor(NSColor { 0.2f, 0.6f, 0.4f, 1 });
+    // Wide enough for a sheet at 200 % with the desk beside it.
+    SizeWindow(window, 1400, 600, true);
+    struct Seen {
+        int left = -1, width = 0;
+        UInt32 clicked = 0;
+    };
+    const UInt32 target = 152; // an "a"
+    const auto look = [&](double scale) {
+        Seen seen;
+        view->setScale(scale);
+        EXPECT_EQ(handle_document_command(kCommandWrapToPage), noErr);
+        DocumentPages* pages = document_pages(window);
+        if (!pages)
+            return seen;
+        LayoutCanvasView* canvas = pages->canvas();
+        const HIRect bounds = canvas->Bounds();
+        const int width = int(bounds.size.width), height = int(bounds.size.height);
+        std::vector<UInt32> pixels(std::size_t(width) * std::size_t(height));
+        CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+        CGContextRef c = CGBitmapContextCreate(pixels.data(), std::size_t(width), std::size_t(height), 8,
+            std::size_t(width) * 4, space, CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
+        CGColorSpaceRelease(space);
+        CGContextTranslateCTM(c, 0, height);
+        CGContextScaleCTM(c, 1, -1);
+        canvas->Draw(nullptr, c);
+        CGContextRelease(c);
+        // The sheet's run of the background colour across its top margin.
+        for (int x = 0; x < width; ++x)
+            if ((pixels[std::size_t(20) * std::size_t(width) + std::size_t(x)] & 0xFFFFFF) == 0x339966) {
+                if (seen.left < 0)
+                    seen.left = x;
+                ++seen.width;
+            }
+        // A click where the character lies on the sheet, in pixels at the zoom from the
+        // sheet's left edge and the pages' top.
+        const NSRect caret = view->caretRectForCharacterIndex(target);
+        const float x = float(seen.left) + (caret.origin.x + 1) * float(scale);
+        const float y = (caret.origin.y + caret.size.height / 2) * float(scale) - canvas->scrollOrigin().y;
+        seen.clicked = view->characterIndexForPoint({ x, y });
+        EXPECT_EQ(handle_document_command(kCommandWrapToPage), noErr) << "back to Wrap to Window";
+        return seen;
+    };
+    const Seen at100 = look(1.0), at200 = look(2.0);
+    ASSERT_GT(at100.left, 4) << "the desk shows beside the sheet";
+    ASSERT_GT(at200.left, 4);
+    EXPECT_NEAR(at200.width, 2 * at100.width, 2) << "the sheet at 200 % is twice as wide";
+    EXPECT_NEAR(at100.left - at200.left, at100.width / 2, 2) << "both centred on the desk";
+    EXPECT_EQ(at100.clicked, target);
+    EXPECT_EQ(at200.clicked, target) << "a click finds the same character at both zooms";
+
+    // Typing at the end of a long text at 200 % scrolls the caret into sight on screen.
+    view->setScale(2.0);
+    ASSERT_EQ(handle_document_command(kCommandWrapToPage), noErr);
+    DocumentPages* pages = document_pages(window);
+    ASSERT_TRUE(pages);
+    set_text(paragraphs(120));
+    const NSRect caret = view->caretRectForCharacterIndex(view->selectedRange().location);
+    const HIPoint top = view->viewPointForLayoutPoint(caret.origin);
+    const HIPoint bottom = view->viewPointForLayoutPoint({ caret.origin.x, caret.origin.y + caret.size.height });
+    EXPECT_NEAR(bottom.y - top.y, 2 * caret.size.height, 0.01);
+    EXPECT_GE(top.y, 0);
+    EXPECT_LE(bottom.y, pages->canvas()->Bounds().size.height);
+    const float tall = pages->canvas()->imageSize().height;
+    EXPECT_GE(tall, 2 * pages->canvas()->pageRectForPageNumber(pages->numberOfPages() - 1).origin.y);
+    // Back to 100 % with the pages shown: their extents halve.
+    view->setScale(1.0);
+    pages->canvas()->zoomChanged();
+    EXPECT_FLOAT_EQ(pages->canvas()->imageSize().height, tall / 2);
+}
+
 }

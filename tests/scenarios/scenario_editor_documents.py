@@ -324,13 +324,16 @@ def editor_document_settings(s):
                      b"\\viewscale200", b"{\\*\\lvbackground 0.85 0.93 0.8 1}"):
             check(word in data, f"the saved file keeps {word!r}: {data[:300]!r}")
 
-    with s.step("File > Wrap to Page shows each sheet of paper in the document's colour, the desk around it grey"):
-        # Wider than the paper, so that the desk shows beside the page.
-        desk.run("xdotool", "windowsize", "--sync", str(int(window.wid, 16)), "760", "480")
-        window = wait_until(lambda: [w for w in desk.windows()
-                                     if w.name.startswith("zoomed.rtf") and w.client.width >= 740],
-                            5, "the window is wider")[0]
+    with s.step("File > Wrap to Page shows each sheet of paper at the document's zoom in its colour, "
+                "the desk around it grey"):
         choose_file_item(s, desk, window, "Wrap to Page")
+        # Wider than the paper at 200 %, so that the desk shows beside the page, and below
+        # the tools palette, which would hide the sheet's left edge.
+        desk.run("xdotool", "windowmove", "--sync", str(int(window.wid, 16)), "0", "480")
+        desk.run("xdotool", "windowsize", "--sync", str(int(window.wid, 16)), "1262", "260")
+        window = wait_until(lambda: [w for w in desk.windows() if w.name.startswith("zoomed.rtf")
+                                     and w.client.width >= 1240 and w.client.y >= 480],
+                            5, "the window is wider, below the palette")[0]
         time.sleep(1.0)
         shot = s.shot(desk, "rtf-background-on-pages")
         area = Rect(window.client.x, window.client.y + MENU_BAR_HEIGHT, window.client.width - 16,
@@ -340,3 +343,7 @@ def editor_document_settings(s):
         check(all(abs(a - b) <= 4 for a, b in zip(paper, BACKGROUND)), f"the paper is the document's colour: {paper}")
         grey = desk.pixels(shot, Rect(area.x + 3, area.y + 10, 1, 1))[0][0]
         check(all(abs(a - b) <= 8 for a, b in zip(grey, (158, 158, 166))), f"the desk stays grey: {grey}")
+        # The sheet across its top margin: 11906 twips of paper at 200 % are 1190.6 pixels.
+        row = coloured(desk, shot, Rect(area.x, area.y + 10, area.width, 1), BACKGROUND, tolerance=4)
+        check(row and abs(len(row) - 1190.6) <= 3 and row[-1][0] - row[0][0] + 1 == len(row),
+              f"the sheet is shown at 200 %: {len(row)} pixels wide from {row[0][0] if row else None}")

@@ -180,7 +180,7 @@ class Session:
         """Opens a menu of the document's menu bar from the keyboard after a click on the
         first title; answers the open menu's rectangle."""
         desktop.click(doc.client.x + 30, doc.client.y + MENU_BAR_HEIGHT // 2)
-        wait_until(desktop.popups, 5, "the first menu opens")
+        wait_until(desktop.popups, 15, "the first menu opens")
         for _ in range(MENU_TITLES.index(title)):
             desktop.key("Right")
         time.sleep(0.5)

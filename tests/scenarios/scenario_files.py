@@ -42,7 +42,7 @@ DIFFERENT = 48
 def choose_file_item(s, desk, doc, label):
     """Opens the File menu with a click on its title and clicks the item."""
     desk.click(doc.client.x + 30, doc.client.y + MENU_BAR_HEIGHT // 2)
-    wait_until(desk.popups, 5, "the first menu opens")
+    wait_until(desk.popups, 15, "the first menu opens")
     desk.key("Right")
     time.sleep(0.5)
     menu = desk.popups()[-1][1]

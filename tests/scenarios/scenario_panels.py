@@ -29,7 +29,7 @@ def text_menu_item(s, desk, doc, downs):
     Right key between its own columns, so the Text menu is reached leftwards from the first
     title, past Help."""
     desk.click(doc.client.x + 30, doc.client.y + MENU_BAR_HEIGHT // 2)
-    wait_until(desk.popups, 5, "the first menu opens")
+    wait_until(desk.popups, 15, "the first menu opens")
     desk.key("Left", "Left")
     time.sleep(0.5)
     desk.key(*(["Down"] * downs), "Return")

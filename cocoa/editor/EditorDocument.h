@@ -60,7 +60,8 @@ struct SaveRequest {
     // Asked before the panel or the write, when set.
     std::optional<SaveQuestion> question;
     // The question is the one about saving as an RTFD package: its "Save" writes the
-    // package under rtfd_path_for(savePath) (the file of the old name goes to the trash).
+    // package under rtfd_path_for(savePath): in place of the file of the old name, which
+    // goes to the trash, or through the save panel when "Save" is the only way on.
     bool rtfdQuestionAsked = false;
 };
 

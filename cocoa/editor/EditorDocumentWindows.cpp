@@ -376,13 +376,14 @@ bool save(DocumentWindow& d, bool forcePanel, bool rememberName, std::optional<s
             return false;
         if (b[answer] == "Save with new name")
             r.savePath.clear();
-        else if (r.rtfdQuestionAsked && answer == 0) {
-            // "Save" as the only way on (Save As, or a package of that name is there
-            // already): the panel asks for the package's name, and the old file stays.
-            r.savePath = rtfd_path_for(r.savePath);
-            r.forceSavePanel = true;
-        } else if (b[answer] == "Save" && r.rtfdQuestionAsked) {
-            replacedPath = r.savePath;
+        else if (b[answer] == "Save" && r.rtfdQuestionAsked) {
+            // With "Save" as the only way on (Save As, or a package of that name is there
+            // already) the panel asks for the package's name and the old file stays;
+            // otherwise the package takes the old file's place.
+            if (b.size() == 2)
+                r.forceSavePanel = true;
+            else
+                replacedPath = r.savePath;
             r.savePath = rtfd_path_for(r.savePath);
         }
         // "Overwrite" and "OK" go on as planned.

@@ -114,7 +114,7 @@ std::string volume_trash_folder(const std::string& top)
 OSErr move_into(const std::string& trash, const std::string& full, const std::string& recorded, std::string* trashedAs)
 {
     const std::string name = full.substr(full.rfind('/') + 1);
-    if (trash.empty() || name.empty() || !make_folder(trash) || !make_folder(trash + "/files") || !make_folder(trash + "/info"))
+    if (name.empty() || !make_folder(trash + "/files") || !make_folder(trash + "/info"))
         return ioErr;
     std::string chosen;
     const int fd = claim_info_file(trash, name, &chosen);
@@ -141,12 +141,15 @@ OSErr lv::move_to_trash(const std::string& path, std::string* trashedAs)
     struct stat st;
     if (path.empty() || ::lstat(path.c_str(), &st) != 0)
         return fnfErr;
+    // The item's folder is resolved, not the item: a link goes to the trash itself, never
+    // the file it points to.
+    const std::string::size_type slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     char absolute[PATH_MAX];
-    if (!::realpath(path.c_str(), absolute))
+    if (name.empty() || name == "." || name == ".." || !::realpath(folder.c_str(), absolute))
         return fnfErr;
-    const std::string full = absolute;
-    if (full == "/")
-        return ioErr;
+    const std::string full = (std::string(absolute) == "/" ? "" : std::string(absolute)) + "/" + name;
     // The user's trash takes what lies on its own file system; anything else goes to the
     // trash of the file system it is on, so that nothing is copied and the move stays whole.
     const std::string home = trash_folder();

@@ -53,6 +53,15 @@ TEST(Trash, ItemsMoveWithARecordOfWhereTheyCameFrom)
     ASSERT_EQ(lv::move_to_trash(first, &trashed), noErr);
     EXPECT_TRUE(fs::is_directory(dir / "data/Trash/files/a%b.3.rtf"));
 
+    // A link goes to the trash itself; the file it points to stays.
+    const std::string target = dir / "target.rtf", link = dir / "my docs/link.rtf";
+    std::ofstream(target) << "pointed at";
+    fs::create_symlink(target, link);
+    ASSERT_EQ(lv::move_to_trash(link, &trashed), noErr);
+    EXPECT_TRUE(fs::is_symlink(trashed));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(link)));
+    EXPECT_EQ(contents(target), "pointed at");
+
     EXPECT_EQ(lv::move_to_trash(dir / "missing.rtf"), fnfErr);
     EXPECT_EQ(lv::move_to_trash(""), fnfErr);
 

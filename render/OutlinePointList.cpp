@@ -73,6 +73,19 @@ OutlinePointRecord* OutlineRecord(Handle list, SInt32 index)
     return reinterpret_cast<OutlinePointRecord*>(*list + at);
 }
 
+const OutlinePointRecord* OutlineRecords(Handle list, SInt32* count)
+{
+    *count = 0;
+    if (!list || !*list)
+        return nullptr;
+    const Size size = GetHandleSize(list);
+    if (size < Size(kOutlinePointListHeaderSize))
+        return nullptr;
+    const Size held = std::min<Size>((size - kOutlinePointListHeaderSize) / kOutlinePointRecordSize, INT32_MAX);
+    *count = SInt32(std::clamp<SInt64>(SInt64(OutlineLastIndex(list)) + 1, 0, held));
+    return reinterpret_cast<const OutlinePointRecord*>(*list + kOutlinePointListHeaderSize);
+}
+
 void ResetPointListBounds()
 {
     gPointListMinV = gPointListMinH = std::numeric_limits<Fixed>::max();

@@ -83,6 +83,11 @@ SInt32 OutlineLineCount(Handle list);
 void SetOutlineLineCount(Handle list, SInt32 count);
 OutlinePartRecord* OutlinePart(Handle list, SInt32 part);
 OutlinePointRecord* OutlineRecord(Handle list, SInt32 index);
+// The list's records as one array, read in place while the handle is neither moved nor
+// resized: `*count` of them, up to the last index the list gives and the handle holds (0
+// and nullptr for an empty or damaged list). Passes over every point read them so, where
+// a lookup through the handle for each costs more than the work it leads to.
+const OutlinePointRecord* OutlineRecords(Handle list, SInt32* count);
 void ResetPointListBounds();
 
 // Adds a part starting at `firstIndex` to gOutlinePointList; false when it cannot: out of

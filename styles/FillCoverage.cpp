@@ -605,13 +605,12 @@ bool build_part(Handle outline, SInt32 first, SInt32 last, const Rect& d, SInt32
 {
     if (first >= last || first < 0)
         return false;
-    // The records the handle holds, read in place.
-    const Size held = (GetHandleSize(outline) - Size(kOutlinePointListHeaderSize)) / Size(kOutlinePointRecordSize);
-    last = std::min({ last, OutlineLastIndex(outline), SInt32(std::max<Size>(held, 0) - 1) });
+    SInt32 count = 0;
+    const OutlinePointRecord* records = OutlineRecords(outline, &count);
+    last = std::min(last, count - 1);
     if (first >= last)
         return false;
     b.reserve(std::size_t(last - first + 1));
-    const auto* records = reinterpret_cast<const OutlinePointRecord*>(*outline + kOutlinePointListHeaderSize);
     const OutlinePointRecord* head = records + first;
     constexpr UInt8 kMove = 1, kClose = 6;
     bool closed = head->kind() == kClose;

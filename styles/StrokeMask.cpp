@@ -84,32 +84,6 @@ void walk_line(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
     }
 }
 
-// The records of an outline list as one array: the list stays locked while a mask is
-// built, and a record looked up through its handle each time costs more than the stamps
-// it leads to.
-struct NodeArray {
-    const UInt8* base = nullptr;
-    SInt32 count = 0; // the records from index 0 up to the last index that the handle holds
-    const OutlinePointRecord& operator[](SInt32 i) const
-    {
-        return *reinterpret_cast<const OutlinePointRecord*>(base + size_t(i) * kOutlinePointRecordSize);
-    }
-};
-
-NodeArray node_array(Handle outline)
-{
-    NodeArray a;
-    if (!outline || !*outline)
-        return a;
-    const Size size = GetHandleSize(outline);
-    if (size < Size(kOutlinePointListHeaderSize))
-        return a;
-    const SInt32 held = SInt32(std::min<Size>((size - kOutlinePointListHeaderSize) / kOutlinePointRecordSize, INT_MAX));
-    a.count = SInt32(std::clamp<SInt64>(SInt64(OutlineLastIndex(outline)) + 1, 0, held));
-    a.base = reinterpret_cast<const UInt8*>(*outline) + kOutlinePointListHeaderSize;
-    return a;
-}
-
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "rows' words are swapped to put their first pixel on top");
 
 UInt64 load_word(const UInt8* p)
@@ -437,8 +411,10 @@ OSErr CStrokeMask::build_with_brush(bool spin, OSErr lockFailure)
 template <typename F>
 void CStrokeMask::walk_stamp_points(SInt32 first, SInt32 last, bool spin, SInt16& h, SInt16& v, F stamp) const
 {
-    const NodeArray nodes = node_array(outline);
-    last = std::min(last, nodes.count - 1);
+    // The list stays locked while a mask is built.
+    SInt32 count = 0;
+    const OutlinePointRecord* nodes = OutlineRecords(outline, &count);
+    last = std::min(last, count - 1);
     for (SInt32 i = std::max(first, 0); i <= last; ++i) {
         const OutlinePointRecord* node = &nodes[i];
         Point p;
@@ -462,9 +438,9 @@ void CStrokeMask::stamp_node_range(SInt32 first, SInt32 last, bool spin)
 void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
 {
     // The nodes the walk reaches (it stops at a missing record); the pen ends at the last.
-    const NodeArray nodeArray = node_array(outline);
-    const SInt32 nodes = nodeArray.count;
-    auto node_point = [&nodeArray](SInt32 i) {
+    SInt32 nodes = 0;
+    const OutlinePointRecord* nodeArray = OutlineRecords(outline, &nodes);
+    auto node_point = [nodeArray](SInt32 i) {
         Point p;
         FixedPointToPoint(&nodeArray[i].point, &p);
         return p;

@@ -740,6 +740,19 @@ void scan_row(const T* src, const T* below, SInt32 w, T top, std::vector<UInt64>
     scalar(std::max(std::min(w, kChunk), whole * kChunk), w + 1);
 }
 
+#if defined(__x86_64__)
+// 16-bit samples 32 at a time, the last few with one masked store.
+LV_AVX512 void fill_samples_avx512(UInt16* out, SInt32 count, UInt16 v)
+{
+    const __m512i all = _mm512_set1_epi16(short(v));
+    SInt32 i = 0;
+    for (; i + 32 <= count; i += 32)
+        _mm512_storeu_si512(out + i, all);
+    if (i < count)
+        _mm512_mask_storeu_epi16(out + i, __mmask32((UInt64(1) << (count - i)) - 1), all);
+}
+#endif
+
 // Fills `count` samples with v: a stretch of a flat region is often hundreds of samples,
 // which a plain loop of 16-bit stores (the compiler's at -O2) writes one at a time.
 template <typename T>
@@ -748,6 +761,12 @@ LV_VECTORISED void fill_samples(T* out, SInt32 count, T v)
     if constexpr (sizeof(T) == 1) {
         std::memset(out, v, size_t(count));
     } else {
+#if defined(__x86_64__)
+        if (has_avx512()) {
+            fill_samples_avx512(out, count, v);
+            return;
+        }
+#endif
         for (SInt32 i = 0; i < count; ++i)
             out[i] = v;
     }

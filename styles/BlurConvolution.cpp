@@ -892,6 +892,30 @@ void split_across(SInt32 n, SInt32 w, const T* src, T* padded, SInt32 a, SInt32 
         edge(m1, e);
 }
 
+// Sweeps the runs of a row's blur across that split_across laid out. A row convolved at
+// its ends (a height field's rows, 0 against the top beyond them) is swept in one call
+// from `padded`, its inner runs copied there too: a call costs more than copying the few
+// samples they read.
+template <typename T>
+void sweep_across(const Convolution<T>& convolution, SInt32* acc, T* out, const T* src, T* padded,
+    const std::vector<SInt32>& middle, std::vector<SInt32>& edges)
+{
+    const SInt32 n = SInt32(convolution.kernel.taps.size()), half = n / 2;
+    if (edges.empty()) {
+        // Output x at x − half of the rows moved by half, so that term k reads src + k.
+        convolution(acc + half, out + half, Runs { middle.data(), int(middle.size() / 2) },
+            [src](SInt32 k) { return src + k; });
+        return;
+    }
+    for (size_t k = 0; k < middle.size(); k += 2) {
+        const SInt32 s0 = middle[k], s1 = middle[k + 1] + n - 1;
+        std::memcpy(padded + s0 + half, src + s0, size_t(s1 - s0) * sizeof(T));
+        edges.push_back(middle[k] + half);
+        edges.push_back(middle[k + 1] + half);
+    }
+    convolution(acc, out, Runs { edges.data(), int(edges.size() / 2) }, [padded](SInt32 k) { return padded + k; });
+}
+
 // Both passes in one sweep down the image, in place. Row r's blur across goes into a
 // ring of the last n such rows, over the chunks some output still to come will read;
 // output row y then takes its blur down from the ring over the chunks that need it.
@@ -1130,23 +1154,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             edges.clear();
             for_each_run(convolved, chunks, w,
                 [&](SInt32 a, SInt32 e) { split_across(n, w, src, padded, a, e, middle, edges); });
-            if (edges.empty()) {
-                // Output x at x − half of the rows moved by half, so that term k reads src + k.
-                convolution(acc + half, out + half, Runs { middle.data(), int(middle.size() / 2) },
-                    [src](SInt32 k) { return src + k; });
-                return;
-            }
-            // A row convolved at its ends (a height field's rows, 0 against the top beyond
-            // them) is swept in one call from `padded`, its inner runs copied there too: a
-            // call costs more than copying the few samples they read.
-            for (size_t k = 0; k < middle.size(); k += 2) {
-                const SInt32 s0 = middle[k], s1 = middle[k + 1] + n - 1;
-                std::memcpy(padded + s0 + half, src + s0, size_t(s1 - s0) * sizeof(T));
-                edges.push_back(middle[k] + half);
-                edges.push_back(middle[k + 1] + half);
-            }
-            convolution(acc, out, Runs { edges.data(), int(edges.size() / 2) },
-                [padded](SInt32 k) { return padded + k; });
+            sweep_across(convolution, acc, out, src, padded, middle, edges);
         };
 
         constexpr SInt32 kStepRows = 32;

@@ -892,6 +892,19 @@ void split_across(SInt32 n, SInt32 w, const T* src, T* padded, SInt32 a, SInt32 
         edge(m1, e);
 }
 
+// The buffer split_across copies samples into: sample s of a row of width w at s + half,
+// the top value beyond the row's ends.
+template <typename T>
+T* padded_row(std::vector<T>& storage, SInt32 w, SInt32 n, T top)
+{
+    const SInt32 half = n / 2;
+    if (storage.size() < size_t(w + n))
+        storage.resize(size_t(w + n));
+    std::fill_n(storage.data(), half, top);
+    std::fill_n(storage.data() + half + w, n - half, top);
+    return storage.data();
+}
+
 // Sweeps the runs of a row's blur across that split_across laid out. A row convolved at
 // its ends (a height field's rows, 0 against the top beyond them) is swept in one call
 // from `padded`, its inner runs copied there too: a call costs more than copying the few
@@ -1098,12 +1111,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         std::vector<SInt32>& runs = t_runs;
         std::vector<SInt32>& middle = t_middle;
         std::vector<T>& ring = t_ring;
-        // Sample s of the row being blurred across at s + half, the top value beyond its ends.
-        if (t_padded.size() < size_t(w + n))
-            t_padded.resize(size_t(w + n));
-        T* const padded = t_padded.data();
-        std::fill_n(padded, half, top);
-        std::fill_n(padded + half + w, n - half, top);
+        T* const padded = padded_row(t_padded, w, n, top);
         if (ring.size() < size_t(n) * size_t(w))
             ring.resize(size_t(n) * size_t(w));
         if (t_acc.size() < size_t(w))

@@ -740,6 +740,19 @@ void scan_row(const T* src, const T* below, SInt32 w, T top, std::vector<UInt64>
     scalar(std::max(std::min(w, kChunk), whole * kChunk), w + 1);
 }
 
+#if defined(__x86_64__)
+// 16-bit samples 32 at a time, the last few with one masked store.
+LV_AVX512 void fill_samples_avx512(UInt16* out, SInt32 count, UInt16 v)
+{
+    const __m512i all = _mm512_set1_epi16(short(v));
+    SInt32 i = 0;
+    for (; i + 32 <= count; i += 32)
+        _mm512_storeu_si512(out + i, all);
+    if (i < count)
+        _mm512_mask_storeu_epi16(out + i, __mmask32((UInt64(1) << (count - i)) - 1), all);
+}
+#endif
+
 // Fills `count` samples with v: a stretch of a flat region is often hundreds of samples,
 // which a plain loop of 16-bit stores (the compiler's at -O2) writes one at a time.
 template <typename T>
@@ -748,6 +761,12 @@ LV_VECTORISED void fill_samples(T* out, SInt32 count, T v)
     if constexpr (sizeof(T) == 1) {
         std::memset(out, v, size_t(count));
     } else {
+#if defined(__x86_64__)
+        if (has_avx512()) {
+            fill_samples_avx512(out, count, v);
+            return;
+        }
+#endif
         for (SInt32 i = 0; i < count; ++i)
             out[i] = v;
     }
@@ -842,36 +861,72 @@ void mark_used_rows(ChunkRows& needed, SInt32 from, SInt32 end, SInt32 n, SInt32
 // The blur across of samples a … e − 1 of a row of width w. Output x reads samples
 // x − half … x − half + n − 1: those from half up to w − n + half read the row alone and
 // are added to `middle` as runs of x − half, to be swept together; the others read the
-// row with the top value beyond its ends, from a line of their own (a few samples at each
-// end), and are convolved here.
+// row with the top value beyond its ends, and are added to `edges`, to be swept together
+// from `padded`, which holds sample s at s + half and the top value beyond the row's ends
+// (filled once a band): only the samples those outputs read are copied into it.
 template <typename T>
-void convolve_across(const Convolution<T>& convolution, SInt32* acc, T* out, const T* src, SInt32 w, T top,
-    std::vector<T>& line, SInt32 a, SInt32 e, std::vector<SInt32>& middle)
+void split_across(SInt32 n, SInt32 w, const T* src, T* padded, SInt32 a, SInt32 e, std::vector<SInt32>& middle,
+    std::vector<SInt32>& edges)
 {
-    const SInt32 n = SInt32(convolution.kernel.taps.size()), half = n / 2;
-    auto padded = [&](SInt32 from, SInt32 to) {
-        line.resize(size_t(to - from + n - 1));
-        for (SInt32 k = 0; k < to - from + n - 1; ++k) {
-            const SInt32 sx = from - half + k;
-            line[size_t(k)] = sx >= 0 && sx < w ? src[sx] : top;
-        }
-        const T* window = line.data();
-        convolution(acc + from, out + from, to - from, [window](SInt32 k) { return window + k; });
+    const SInt32 half = n / 2;
+    auto edge = [&](SInt32 from, SInt32 to) {
+        const SInt32 s0 = std::max(0, from - half), s1 = std::min(w, to - half + n - 1);
+        if (s1 > s0)
+            std::memcpy(padded + s0 + half, src + s0, size_t(s1 - s0) * sizeof(T));
+        edges.push_back(from);
+        edges.push_back(to);
     };
     const SInt32 inFrom = half, inTo = w - n + half + 1;
     if (inTo <= inFrom) {
-        padded(a, e);
+        edge(a, e);
         return;
     }
     const SInt32 m0 = std::clamp(inFrom, a, e), m1 = std::clamp(inTo, m0, e);
     if (a < m0)
-        padded(a, m0);
+        edge(a, m0);
     if (m0 < m1) {
         middle.push_back(m0 - half);
         middle.push_back(m1 - half);
     }
     if (m1 < e)
-        padded(m1, e);
+        edge(m1, e);
+}
+
+// The buffer split_across copies samples into: sample s of a row of width w at s + half,
+// the top value beyond the row's ends.
+template <typename T>
+T* padded_row(std::vector<T>& storage, SInt32 w, SInt32 n, T top)
+{
+    const SInt32 half = n / 2;
+    if (storage.size() < size_t(w + n))
+        storage.resize(size_t(w + n));
+    std::fill_n(storage.data(), half, top);
+    std::fill_n(storage.data() + half + w, n - half, top);
+    return storage.data();
+}
+
+// Sweeps the runs of a row's blur across that split_across laid out. A row convolved at
+// its ends (a height field's rows, 0 against the top beyond them) is swept in one call
+// from `padded`, its inner runs copied there too: a call costs more than copying the few
+// samples they read.
+template <typename T>
+void sweep_across(const Convolution<T>& convolution, SInt32* acc, T* out, const T* src, T* padded,
+    const std::vector<SInt32>& middle, std::vector<SInt32>& edges)
+{
+    const SInt32 n = SInt32(convolution.kernel.taps.size()), half = n / 2;
+    if (edges.empty()) {
+        // Output x at x − half of the rows moved by half, so that term k reads src + k.
+        convolution(acc + half, out + half, Runs { middle.data(), int(middle.size() / 2) },
+            [src](SInt32 k) { return src + k; });
+        return;
+    }
+    for (size_t k = 0; k < middle.size(); k += 2) {
+        const SInt32 s0 = middle[k], s1 = middle[k + 1] + n - 1;
+        std::memcpy(padded + s0 + half, src + s0, size_t(s1 - s0) * sizeof(T));
+        edges.push_back(middle[k] + half);
+        edges.push_back(middle[k + 1] + half);
+    }
+    convolution(acc, out, Runs { edges.data(), int(edges.size() / 2) }, [padded](SInt32 k) { return padded + k; });
 }
 
 // Both passes in one sweep down the image, in place. Row r's blur across goes into a
@@ -1048,14 +1103,15 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
 
         // Scratch rows kept by each thread from one blur to the next; nothing in them is
         // read before this band writes it.
-        thread_local std::vector<T> t_ring, t_line;
+        thread_local std::vector<T> t_ring, t_padded;
         thread_local std::vector<SInt32> t_acc;
         thread_local std::vector<UInt64> t_bits;
-        thread_local std::vector<SInt32> t_runs, t_middle;
+        thread_local std::vector<SInt32> t_runs, t_middle, t_edges;
+        std::vector<SInt32>& edges = t_edges;
         std::vector<SInt32>& runs = t_runs;
         std::vector<SInt32>& middle = t_middle;
         std::vector<T>& ring = t_ring;
-        std::vector<T>& line = t_line;
+        T* const padded = padded_row(t_padded, w, n, top);
         if (ring.size() < size_t(n) * size_t(w))
             ring.resize(size_t(n) * size_t(w));
         if (t_acc.size() < size_t(w))
@@ -1103,11 +1159,10 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 for_each_run(
                     copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, one_pass_of(src[a])); });
             middle.clear();
+            edges.clear();
             for_each_run(convolved, chunks, w,
-                [&](SInt32 a, SInt32 e) { convolve_across(convolution, acc, out, src, w, top, line, a, e, middle); });
-            // Output x at x − half of the rows moved by half, so that term k reads src + k.
-            convolution(acc + half, out + half, Runs { middle.data(), int(middle.size() / 2) },
-                [src](SInt32 k) { return src + k; });
+                [&](SInt32 a, SInt32 e) { split_across(n, w, src, padded, a, e, middle, edges); });
+            sweep_across(convolution, acc, out, src, padded, middle, edges);
         };
 
         constexpr SInt32 kStepRows = 32;

@@ -9,6 +9,8 @@
 #include "styles/BlurConvolution.h"
 
 #include <functional>
+#include <optional>
+#include <string>
 #include <gtest/gtest.h>
 #include <random>
 
@@ -178,5 +180,80 @@ TEST_F(BandedMaskTest, BevelHeightFieldIsTheTopStampedWithEveryEdgePixel)
         for (int y = 0; y < h; ++y)
             differ += std::memcmp(row_of(field.get(), y), row_of(expected.get(), y), size_t(w) * 2) != 0;
         EXPECT_EQ(differ, 0) << "rows differ, radius " << radius;
+    }
+}
+
+TEST_F(BandedMaskTest, BlursOfAFilledMaskAndItsHeightFieldMatchThePlainConvolution)
+{
+    // The fill mask of the shape set, moved up and left so that the shapes run off the
+    // world's top and left edges, in worlds over a megabyte (so the blur sweeps bands)
+    // whose bounds do not start at 0 and whose widths are no multiple of a step. The
+    // height field made from it is 0 around the shapes, against the top beyond the
+    // edges, so every one of its rows is convolved at both ends.
+    OutlineList list;
+    add_shape_set(list, 4 * kScale);
+    World filled = new_world(8, kWidth, kHeight);
+    {
+        World target = new_world(1, kWidth * 4, kHeight * 4);
+        CFillMask mask;
+        mask.Make(list.handle(), target.get(), filled.get(), &m_object, nullptr, 1, PicHandle(), 0, 4, 0, 0, 0, 0);
+    }
+    const int dx = 45, dy = 37;
+    auto coverage = [&](int x, int y) -> long {
+        const int sx = x + dx, sy = y + dy;
+        return sx < kWidth && sy < kHeight ? row_of(filled.get(), sy)[sx] : 255;
+    };
+    struct Case {
+        short depth;
+        int w, h;
+    };
+    const Case cases[] = { { 8, 1493, 701 }, { 16, 1101, 477 } };
+    for (const Case& c : cases) {
+        const long top = c.depth == 8 ? 255 : 65535;
+        std::vector<long> input(size_t(c.w) * size_t(c.h));
+        for (int y = 0; y < c.h; ++y)
+            for (int x = 0; x < c.w; ++x)
+                input[size_t(y) * size_t(c.w) + size_t(x)] = c.depth == 8 ? coverage(x, y) : 257 * (255 - coverage(x, y));
+        for (const int length : { 2, 3, 8, 16, 33 }) {
+            const int kind = length % 2 ? kBlurTent : kBlurGaussian;
+            const std::vector<long> expected
+                = reference_blur(input, c.w, c.h, lv::make_blur_kernel(length, kind, SInt32(top)), top);
+            for (const bool serial : { false, true }) {
+                std::optional<lv::SerialBands> oneThread;
+                if (serial)
+                    oneThread.emplace();
+                World world = new_world(c.depth, c.w, c.h, -13, 9);
+                for (int y = 0; y < c.h; ++y)
+                    for (int x = 0; x < c.w; ++x) {
+                        const long v = input[size_t(y) * size_t(c.w) + size_t(x)];
+                        if (c.depth == 8)
+                            row_of(world.get(), y)[x] = UInt8(v);
+                        else
+                            reinterpret_cast<UInt16*>(row_of(world.get(), y))[x] = UInt16(v);
+                    }
+                if (c.depth == 8) {
+                    CBlurMask blur;
+                    ASSERT_EQ(blur.Init(world.get(), nullptr), noErr);
+                    blur.Blur(length, kind);
+                } else {
+                    CBlurDeepMask blur;
+                    ASSERT_EQ(blur.Init(world.get(), nullptr), noErr);
+                    blur.Blur(length, kind);
+                }
+                long wrong = 0;
+                std::string first;
+                for (int y = 0; y < c.h; ++y)
+                    for (int x = 0; x < c.w; ++x) {
+                        const long got = c.depth == 8 ? row_of(world.get(), y)[x]
+                                                      : reinterpret_cast<UInt16*>(row_of(world.get(), y))[x];
+                        const long e = expected[size_t(y) * size_t(c.w) + size_t(x)];
+                        if (got != e && !wrong++)
+                            first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(got) + " not "
+                                + std::to_string(e);
+                    }
+                EXPECT_EQ(wrong, 0) << "depth " << c.depth << ", length " << length << (serial ? ", serial" : ", banded")
+                                    << ", first at " << first;
+            }
+        }
     }
 }

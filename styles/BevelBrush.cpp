@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr UInt16 kTop = 0xFFFF;
@@ -231,45 +235,68 @@ namespace {
 
 using Stamps = std::vector<std::pair<SInt32, SInt32>>;
 
-// The first byte at or after i (below `bytes`) that is not zero, or `bytes`: edge rows are
-// mostly empty, and their empty stretches are passed over a vector at a time.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's lowest set bit lies in its first nonzero byte");
-LV_BEVEL_VECTOR_LOOP SInt32 next_nonzero_byte(const UInt8* row, SInt32 i, SInt32 bytes)
+// The bits of the nonzero bytes among the 64 at p, byte k at bit k: edge rows are mostly
+// empty, and are passed over 64 bytes at a time.
+inline UInt64 nonzero_byte_bits(const UInt8* p)
 {
-    typedef UInt64 Words __attribute__((vector_size(32), aligned(1)));
-    for (; i + 64 <= bytes; i += 64) {
-        const Words w = *reinterpret_cast<const Words*>(row + i) | *reinterpret_cast<const Words*>(row + i + 32);
-        if (w[0] | w[1] | w[2] | w[3])
-            break;
-    }
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), zero)) == 0xFFFF)
+        return 0;
+    const UInt64 zeros = UInt64(UInt32(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero))))
+        | UInt64(UInt32(_mm_movemask_epi8(_mm_cmpeq_epi8(b, zero)))) << 16
+        | UInt64(UInt32(_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)))) << 32
+        | UInt64(UInt32(_mm_movemask_epi8(_mm_cmpeq_epi8(d, zero)))) << 48;
+    return ~zeros;
+#else
+    UInt64 bits = 0;
+    for (int k = 0; k < 64; ++k)
+        bits |= UInt64(p[k] != 0) << k;
+    return bits;
+#endif
+}
+
+// Calls f(i, byte) for each nonzero byte of the first `bytes` bytes of a row, in order;
+// nothing past them is read.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's lowest set bit lies in its first nonzero byte");
+template <typename F>
+inline void for_each_nonzero_byte(const UInt8* row, SInt32 bytes, F f)
+{
+    SInt32 i = 0;
+    for (; i + 64 <= bytes; i += 64)
+        for (UInt64 bits = nonzero_byte_bits(row + i); bits; bits &= bits - 1) {
+            const SInt32 k = i + __builtin_ctzll(bits);
+            f(k, row[k]);
+        }
     for (; i + 8 <= bytes; i += 8) {
         UInt64 word;
         std::memcpy(&word, row + i, 8);
-        if (word)
-            return i + __builtin_ctzll(word) / 8;
+        while (word) {
+            const SInt32 k = __builtin_ctzll(word) / 8;
+            f(i + k, row[i + k]);
+            word &= ~(UInt64(0xFF) << (8 * k));
+        }
     }
-    while (i < bytes && !row[i])
-        ++i;
-    return i;
+    for (; i < bytes; ++i)
+        if (row[i])
+            f(i, row[i]);
 }
 
 // Calls f(x, level) for each edge pixel of a 4-bit edge row (level 1..15), in column
 // order.
 template <typename F>
-void for_each_edge_pixel(const UInt8* edgeRow, SInt32 width, F f)
+inline void for_each_edge_pixel(const UInt8* edgeRow, SInt32 width, F f)
 {
-    const SInt32 bytes = (width + 1) / 2;
-    for (SInt32 i = next_nonzero_byte(edgeRow, 0, bytes); i < bytes;) {
-        // A stretch of edge pixels, then the next after the empty bytes that follow it.
-        for (; i < bytes && edgeRow[i]; ++i) {
-            const UInt8 b = edgeRow[i];
-            if (b >> 4)
-                f(2 * i, b >> 4);
-            if ((b & 15) && 2 * i + 1 < width)
-                f(2 * i + 1, b & 15);
-        }
-        i = next_nonzero_byte(edgeRow, i, bytes);
-    }
+    for_each_nonzero_byte(edgeRow, (width + 1) / 2, [&](SInt32 i, UInt8 b) {
+        if (b >> 4)
+            f(2 * i, b >> 4);
+        if ((b & 15) && 2 * i + 1 < width)
+            f(2 * i + 1, b & 15);
+    });
 }
 
 // The row's edge pixels as (column, frame).
@@ -323,12 +350,12 @@ void lower_field_row(const BevelBrush& brush, SInt32 y, UInt16* fieldRow, SInt32
     }
 }
 
-// The stamps of edge rows grouped into chunks: stamps of one row whose columns lie within
-// less than kLanes of the chunk's first. Brush row j of a chunk's stamps is lowered into
-// the field as a few vectors reaching from the first stamp's left column (h − R) past the
-// last stamp's right end: every stamp is read into each vector from its padded frame at
-// its own offset, the vectors are combined in registers, and the field is loaded and
-// stored once per vector, not once per stamp.
+// The stamps of an edge row grouped into chunks: stamps whose columns lie within less
+// than kLanes of the chunk's first. Brush row j of a chunk's stamps is lowered into the
+// field as a few vectors reaching from the first stamp's left column (h − R) past the last
+// stamp's right end: every stamp is read into each vector from its padded frame at its own
+// offset, the vectors are combined in registers, and the field is loaded and stored once
+// per vector, not once per stamp.
 struct Chunk {
     SInt32 left;    // field column of the first vector
     SInt32 first;   // index of the chunk's first stamp offset
@@ -336,41 +363,39 @@ struct Chunk {
     SInt32 vectors; // kLanes-sample vectors the chunk's brush rows span
 };
 
-struct ChunkedRows {
+// The chunks of one edge row. An edge row of w pixels has at most w stamps and as many
+// chunks, so both lists are sized once and filled by index.
+struct RowChunks {
     std::vector<Chunk> chunks;
     std::vector<SInt32> offsets; // per stamp: from a padded row's start to the chunk's first column
-    std::vector<SInt32> rowStart; // per edge row of the band, then one past the last: its chunks
-    SInt32 firstRow = 0;
-    const Chunk* begin(SInt32 v) const { return chunks.data() + rowStart[size_t(v - firstRow)]; }
-    const Chunk* end(SInt32 v) const { return chunks.data() + rowStart[size_t(v - firstRow + 1)]; }
+    SInt32 count = 0;            // chunks of the row
 };
 
-// Chunks the edge pixels of rows v0 … v1 − 1. A chunk spans at most `span` columns: with
+// Chunks the edge pixels of one edge row. A chunk spans at most `span` columns: with
 // frames narrower than a vector, few enough that one vector holds the chunk's brush rows.
-void collect_chunks(const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 v0, SInt32 v1, SInt32 width,
-    const BevelBrush& brush, const PaddedFrames& padded, ChunkedRows& out)
+void collect_row_chunks(const UInt8* edgeRow, SInt32 width, const BevelBrush& brush, const PaddedFrames& padded,
+    RowChunks& out)
 {
-    const SInt32 R = brush.radius, fw = brush.frameWidth;
+    const SInt32 R = brush.radius, fw = brush.frameWidth, stride = padded.stride;
     const SInt32 span = fw < kLanes ? kLanes - fw + 1 : kLanes;
-    out.chunks.clear();
-    out.offsets.clear();
-    out.rowStart.clear();
-    out.firstRow = v0;
-    for (SInt32 v = v0; v < v1; ++v) {
-        out.rowStart.push_back(SInt32(out.chunks.size()));
-        SInt32 h0 = 0;
-        for_each_edge_pixel(edgeBase + size_t(v) * size_t(edgeRowBytes), width, [&](SInt32 x, SInt32 level) {
-            if (out.chunks.size() == size_t(out.rowStart.back()) || x - h0 >= span) {
-                h0 = x;
-                out.chunks.push_back(Chunk { x - R, SInt32(out.offsets.size()), 0, 0 });
-            }
-            Chunk& c = out.chunks.back();
-            ++c.count;
-            c.vectors = (x - h0 + fw + kLanes - 1) / kLanes;
-            out.offsets.push_back((15 - level) * padded.stride + kLanes - (x - h0));
-        });
+    if (out.offsets.size() < size_t(width)) {
+        out.offsets.resize(size_t(width));
+        out.chunks.resize(size_t(width));
     }
-    out.rowStart.push_back(SInt32(out.chunks.size()));
+    Chunk* chunks = out.chunks.data();
+    SInt32* offsets = out.offsets.data();
+    SInt32 n = -1, stamps = 0, h0 = 0;
+    for_each_edge_pixel(edgeRow, width, [&](SInt32 x, SInt32 level) {
+        if (n < 0 || x - h0 >= span) {
+            h0 = x;
+            chunks[++n] = Chunk { x - R, stamps, 0, 0 };
+        }
+        Chunk& c = chunks[n];
+        ++c.count;
+        c.vectors = (x - h0 + fw + kLanes - 1) / kLanes;
+        offsets[stamps++] = (15 - level) * stride + kLanes - (x - h0);
+    });
+    out.count = n + 1;
 }
 
 typedef UInt16 Lanes __attribute__((vector_size(2 * kLanes)));
@@ -478,10 +503,13 @@ void StampBevelBrushEdgeRow(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, S
 
 namespace {
 
-// Field rows are taken in bands, in parallel for a large field, and each field row is
-// finished while it is in the first-level cache: set to the top when asked, then lowered
-// by the chunks of every edge row whose brush frames reach it. The minimum does not care
-// about order, so the field is the one stamping pixel by pixel gives.
+// Field rows are taken in bands, in parallel for a large field, and each band in one
+// sweep down its edge rows: each edge row is read once, its chunks lowered into the
+// frameHeight field rows its brush reaches at once, and the field row its brush reaches
+// first is set to the top (when asked) just before. So every field sample is written with
+// the top once and lowered while its row is among the last few written, still in cache;
+// no list of the band's stamps is kept. The minimum does not care about order, so the
+// field is the one stamping pixel by pixel gives.
 void stamp_edge_mask(
     BevelBrush* brush, const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 rows, SInt32 width, bool fromTop)
 {
@@ -494,28 +522,21 @@ void stamp_edge_mask(
     const long bytes = long(fieldHeight) * brush->destRowBytes;
     const SInt32 minRows = bytes >= (1L << 20) ? std::max<SInt32>(16, frameHeight) : fieldHeight;
     lv::for_each_band(fieldHeight, minRows, 1, [&](int first, int end) {
-        thread_local ChunkedRows t_rows;
-        ChunkedRows& chunked = t_rows;
+        thread_local RowChunks t_chunks;
+        RowChunks& chunked = t_chunks;
         // Edge row v reaches field rows v − R … v − R + frameHeight − 1.
-        const SInt32 v0 = std::max<SInt32>(0, first + R - frameHeight + 1), v1 = std::min<SInt32>(rows, end + R);
-        collect_chunks(edgeBase, edgeRowBytes, v0, std::max(v0, v1), width, *brush, padded, chunked);
-        // Rows a few dozen at a time, so that the rows set to the top are still in the
-        // second-level cache when the chunks lower them.
-        const SInt32 step = std::max<SInt32>(8, SInt32((128L << 10) / std::max<long>(brush->destRowBytes, 1)));
-        for (SInt32 from = first; from < end; from += step) {
-            const SInt32 to = std::min(end, from + step);
-            if (fromTop && fieldWidth > 0)
-                for (SInt32 y = from; y < to; ++y)
-                    std::fill_n(brush->destPixels + size_t(y) * size_t(brush->destPitch), fieldWidth, kTop);
-            const SInt32 u0 = std::max(v0, from + R - frameHeight + 1), u1 = std::min(v1, to + R);
-            for (SInt32 v = u0; v < u1; ++v) {
-                if (chunked.begin(v) == chunked.end(v))
-                    continue;
-                const SInt32 top = v - R;
-                const SInt32 j0 = std::max(0, from - top), j1 = std::min(frameHeight, to - top);
-                lower_chunks(padded, brush->destPixels, brush->destPitch, fieldWidth, top, j0, j1, chunked.begin(v),
-                    chunked.end(v), chunked.offsets.data());
-            }
+        for (SInt32 v = first + R - frameHeight + 1; v < end + R; ++v) {
+            const SInt32 top = v - R, entering = top + frameHeight - 1;
+            if (fromTop && fieldWidth > 0 && entering >= first && entering < end)
+                std::fill_n(brush->destPixels + size_t(entering) * size_t(brush->destPitch), fieldWidth, kTop);
+            if (v < 0 || v >= rows)
+                continue;
+            collect_row_chunks(edgeBase + size_t(v) * size_t(edgeRowBytes), width, *brush, padded, chunked);
+            if (chunked.count == 0)
+                continue;
+            const SInt32 j0 = std::max(0, first - top), j1 = std::min(frameHeight, end - top);
+            lower_chunks(padded, brush->destPixels, brush->destPitch, fieldWidth, top, j0, j1, chunked.chunks.data(),
+                chunked.chunks.data() + chunked.count, chunked.offsets.data());
         }
     });
 }

@@ -401,35 +401,22 @@ void collect_row_chunks(const UInt8* edgeRow, SInt32 width, const BevelBrush& br
 typedef UInt16 Lanes __attribute__((vector_size(2 * kLanes)));
 typedef UInt16 LooseLanes __attribute__((vector_size(2 * kLanes), aligned(2)));
 
-// A vector of samples for field columns x … x + kLanes − 1 that reach past a side of the
-// field, lowered into it lane by lane (kept out of line: the loop's vectors stay in
-// registers).
-__attribute__((noinline)) void lower_clipped(const UInt16* lanes, UInt16* fieldRow, SInt32 x, SInt32 fieldWidth)
+// Lowers field rows top + j0 … top + j1 − 1 under brush rows j0 … j1 − 1 of a chunk that
+// reaches past a side of the field, sample by sample within the field (kept out of line:
+// few chunks reach a side, and the vector loop's accumulators stay in registers).
+__attribute__((noinline)) void lower_clipped_chunk(const PaddedFrames& padded, UInt16* field, SInt32 fieldPitch,
+    SInt32 fieldWidth, SInt32 top, SInt32 j0, SInt32 j1, const Chunk& c, const SInt32* offsets)
 {
-    for (SInt32 l = std::max(0, -x); l < kLanes && x + l < fieldWidth; ++l)
-        fieldRow[x + l] = std::min(fieldRow[x + l], lanes[l]);
-}
-
-// The vector helpers of lower_chunks take their vectors by reference: called out of line
-// (as an unoptimised build does), a vector passed by value between the loop's AVX2 version
-// and a baseline helper would change hands under two different conventions.
-inline void lower_by(Lanes& acc, const UInt16* p)
-{
-    const Lanes v = *reinterpret_cast<const LooseLanes*>(p);
-    acc = v < acc ? v : acc;
-}
-
-// Lowers kLanes samples of a field row from column x by `acc`; a vector reaching past
-// either side of the field is stored lane by lane.
-inline void lower_vector(UInt16* fieldRow, SInt32 x, SInt32 fieldWidth, const Lanes& acc)
-{
-    if (x >= 0 && x + kLanes <= fieldWidth) {
-        LooseLanes& to = *reinterpret_cast<LooseLanes*>(fieldRow + x);
-        const Lanes v = to;
-        to = v < acc ? v : acc;
-        return;
+    const SInt32 l0 = std::max(0, -c.left), l1 = std::min(c.vectors * kLanes, fieldWidth - c.left);
+    for (SInt32 j = j0; j < j1; ++j) {
+        UInt16* fieldRow = field + std::ptrdiff_t(top + j) * fieldPitch + c.left;
+        const UInt16* from = padded.pixels.data() + std::ptrdiff_t(j) * padded.pitch;
+        for (SInt32 s = 0; s < c.count; ++s) {
+            const UInt16* brushRow = from + offsets[c.first + s];
+            for (SInt32 l = l0; l < l1; ++l)
+                fieldRow[l] = std::min(fieldRow[l], brushRow[l]);
+        }
     }
-    lower_clipped(reinterpret_cast<const UInt16*>(&acc), fieldRow, x, fieldWidth);
 }
 
 // Lowers field rows top + j0 … top + j1 − 1 under brush rows j0 … j1 − 1 of the chunks
@@ -441,9 +428,16 @@ LV_BEVEL_VECTOR_LOOP void lower_chunks(const PaddedFrames& padded, UInt16* field
 {
     const std::ptrdiff_t p = padded.pitch;
     for (; c != end; ++c) {
+        if (c->left < 0 || c->left + c->vectors * kLanes > fieldWidth) {
+            lower_clipped_chunk(padded, field, fieldPitch, fieldWidth, top, j0, j1, *c, offsets);
+            continue;
+        }
+        // The vectors are combined in the loop itself, not through helpers: a helper called
+        // out of line (as an unoptimised build does) would take a vector under the baseline's
+        // convention from the loop's AVX2 version.
         const SInt32* off = offsets + c->first;
         for (SInt32 i = 0; i < c->vectors; ++i) {
-            const SInt32 x = c->left + i * kLanes;
+            UInt16* fieldColumn = field + c->left + i * kLanes;
             SInt32 j = j0;
             for (; j + 4 <= j1; j += 4) {
                 const UInt16* from = padded.pixels.data() + std::ptrdiff_t(j) * p + i * kLanes;
@@ -452,24 +446,40 @@ LV_BEVEL_VECTOR_LOOP void lower_chunks(const PaddedFrames& padded, UInt16* field
                       a2 = *reinterpret_cast<const LooseLanes*>(f + 2 * p),
                       a3 = *reinterpret_cast<const LooseLanes*>(f + 3 * p);
                 for (SInt32 s = 1; s < c->count; ++s) {
-                    f = from + off[s];
-                    lower_by(a0, f);
-                    lower_by(a1, f + p);
-                    lower_by(a2, f + 2 * p);
-                    lower_by(a3, f + 3 * p);
+                    const UInt16* g = from + off[s];
+                    const Lanes b0 = *reinterpret_cast<const LooseLanes*>(g),
+                                b1 = *reinterpret_cast<const LooseLanes*>(g + p),
+                                b2 = *reinterpret_cast<const LooseLanes*>(g + 2 * p),
+                                b3 = *reinterpret_cast<const LooseLanes*>(g + 3 * p);
+                    a0 = b0 < a0 ? b0 : a0;
+                    a1 = b1 < a1 ? b1 : a1;
+                    a2 = b2 < a2 ? b2 : a2;
+                    a3 = b3 < a3 ? b3 : a3;
                 }
-                UInt16* fieldRow = field + std::ptrdiff_t(top + j) * fieldPitch;
-                lower_vector(fieldRow, x, fieldWidth, a0);
-                lower_vector(fieldRow + fieldPitch, x, fieldWidth, a1);
-                lower_vector(fieldRow + 2 * fieldPitch, x, fieldWidth, a2);
-                lower_vector(fieldRow + 3 * fieldPitch, x, fieldWidth, a3);
+                UInt16* row = fieldColumn + std::ptrdiff_t(top + j) * fieldPitch;
+                LooseLanes* to = reinterpret_cast<LooseLanes*>(row);
+                const Lanes t0 = *to;
+                *to = a0 < t0 ? a0 : t0;
+                to = reinterpret_cast<LooseLanes*>(row + fieldPitch);
+                const Lanes t1 = *to;
+                *to = a1 < t1 ? a1 : t1;
+                to = reinterpret_cast<LooseLanes*>(row + 2 * fieldPitch);
+                const Lanes t2 = *to;
+                *to = a2 < t2 ? a2 : t2;
+                to = reinterpret_cast<LooseLanes*>(row + 3 * fieldPitch);
+                const Lanes t3 = *to;
+                *to = a3 < t3 ? a3 : t3;
             }
             for (; j < j1; ++j) {
                 const UInt16* from = padded.pixels.data() + std::ptrdiff_t(j) * p + i * kLanes;
                 Lanes acc = *reinterpret_cast<const LooseLanes*>(from + off[0]);
-                for (SInt32 s = 1; s < c->count; ++s)
-                    lower_by(acc, from + off[s]);
-                lower_vector(field + std::ptrdiff_t(top + j) * fieldPitch, x, fieldWidth, acc);
+                for (SInt32 s = 1; s < c->count; ++s) {
+                    const Lanes b = *reinterpret_cast<const LooseLanes*>(from + off[s]);
+                    acc = b < acc ? b : acc;
+                }
+                LooseLanes* to = reinterpret_cast<LooseLanes*>(fieldColumn + std::ptrdiff_t(top + j) * fieldPitch);
+                const Lanes t = *to;
+                *to = acc < t ? acc : t;
             }
         }
     }
@@ -531,6 +541,9 @@ void stamp_edge_mask(
                 std::fill_n(brush->destPixels + size_t(entering) * size_t(brush->destPitch), fieldWidth, kTop);
             if (v < 0 || v >= rows)
                 continue;
+            if (v + 4 < rows)
+                for (SInt32 i = 0; i < (width + 1) / 2; i += 64)
+                    __builtin_prefetch(edgeBase + size_t(v + 4) * size_t(edgeRowBytes) + i);
             collect_row_chunks(edgeBase + size_t(v) * size_t(edgeRowBytes), width, *brush, padded, chunked);
             if (chunked.count == 0)
                 continue;

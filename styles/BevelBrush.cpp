@@ -261,17 +261,21 @@ inline UInt64 nonzero_byte_bits(const UInt8* p)
 }
 
 // Calls f(i, byte) for each nonzero byte of the first `bytes` bytes of a row, in order;
-// nothing past them is read.
+// nothing past them is read. With `ahead`, the bytes that far on (a later row) are
+// fetched into the cache meanwhile.
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's lowest set bit lies in its first nonzero byte");
 template <typename F>
-inline void for_each_nonzero_byte(const UInt8* row, SInt32 bytes, F f)
+inline void for_each_nonzero_byte(const UInt8* row, SInt32 bytes, std::ptrdiff_t ahead, F f)
 {
     SInt32 i = 0;
-    for (; i + 64 <= bytes; i += 64)
+    for (; i + 64 <= bytes; i += 64) {
+        if (ahead)
+            __builtin_prefetch(row + i + ahead);
         for (UInt64 bits = nonzero_byte_bits(row + i); bits; bits &= bits - 1) {
             const SInt32 k = i + __builtin_ctzll(bits);
             f(k, row[k]);
         }
+    }
     for (; i + 8 <= bytes; i += 8) {
         UInt64 word;
         std::memcpy(&word, row + i, 8);
@@ -289,9 +293,9 @@ inline void for_each_nonzero_byte(const UInt8* row, SInt32 bytes, F f)
 // Calls f(x, level) for each edge pixel of a 4-bit edge row (level 1..15), in column
 // order.
 template <typename F>
-inline void for_each_edge_pixel(const UInt8* edgeRow, SInt32 width, F f)
+inline void for_each_edge_pixel(const UInt8* edgeRow, SInt32 width, std::ptrdiff_t ahead, F f)
 {
-    for_each_nonzero_byte(edgeRow, (width + 1) / 2, [&](SInt32 i, UInt8 b) {
+    for_each_nonzero_byte(edgeRow, (width + 1) / 2, ahead, [&](SInt32 i, UInt8 b) {
         if (b >> 4)
             f(2 * i, b >> 4);
         if ((b & 15) && 2 * i + 1 < width)
@@ -303,7 +307,7 @@ inline void for_each_edge_pixel(const UInt8* edgeRow, SInt32 width, F f)
 void collect_stamps(const UInt8* edgeRow, SInt32 width, Stamps& stamps)
 {
     stamps.clear();
-    for_each_edge_pixel(edgeRow, width, [&](SInt32 x, SInt32 level) { stamps.emplace_back(x, 15 - level); });
+    for_each_edge_pixel(edgeRow, width, 0, [&](SInt32 x, SInt32 level) { stamps.emplace_back(x, 15 - level); });
 }
 
 // The brush frames again, each with kLanes top samples on either side and widened with
@@ -373,8 +377,8 @@ struct RowChunks {
 
 // Chunks the edge pixels of one edge row. A chunk spans at most `span` columns: with
 // frames narrower than a vector, few enough that one vector holds the chunk's brush rows.
-void collect_row_chunks(const UInt8* edgeRow, SInt32 width, const BevelBrush& brush, const PaddedFrames& padded,
-    RowChunks& out)
+void collect_row_chunks(const UInt8* edgeRow, SInt32 width, std::ptrdiff_t ahead, const BevelBrush& brush,
+    const PaddedFrames& padded, RowChunks& out)
 {
     const SInt32 R = brush.radius, fw = brush.frameWidth, stride = padded.stride;
     const SInt32 span = fw < kLanes ? kLanes - fw + 1 : kLanes;
@@ -385,7 +389,7 @@ void collect_row_chunks(const UInt8* edgeRow, SInt32 width, const BevelBrush& br
     Chunk* chunks = out.chunks.data();
     SInt32* offsets = out.offsets.data();
     SInt32 n = -1, stamps = 0, h0 = 0;
-    for_each_edge_pixel(edgeRow, width, [&](SInt32 x, SInt32 level) {
+    for_each_edge_pixel(edgeRow, width, ahead, [&](SInt32 x, SInt32 level) {
         if (n < 0 || x - h0 >= span) {
             h0 = x;
             chunks[++n] = Chunk { x - R, stamps, 0, 0 };
@@ -541,10 +545,9 @@ void stamp_edge_mask(
                 std::fill_n(brush->destPixels + size_t(entering) * size_t(brush->destPitch), fieldWidth, kTop);
             if (v < 0 || v >= rows)
                 continue;
-            if (v + 4 < rows)
-                for (SInt32 i = 0; i < (width + 1) / 2; i += 64)
-                    __builtin_prefetch(edgeBase + size_t(v + 4) * size_t(edgeRowBytes) + i);
-            collect_row_chunks(edgeBase + size_t(v) * size_t(edgeRowBytes), width, *brush, padded, chunked);
+            // The edge row four rows on is fetched while this one is read.
+            const std::ptrdiff_t ahead = v + 4 < rows ? 4 * std::ptrdiff_t(edgeRowBytes) : 0;
+            collect_row_chunks(edgeBase + size_t(v) * size_t(edgeRowBytes), width, ahead, *brush, padded, chunked);
             if (chunked.count == 0)
                 continue;
             const SInt32 j0 = std::max(0, first - top), j1 = std::min(frameHeight, end - top);

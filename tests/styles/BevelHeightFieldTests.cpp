@@ -231,7 +231,8 @@ TEST_F(BevelHeightFieldTest, FieldIsTheFormerBandedBuildsSampleForSample)
     };
     // Fields over a megabyte go in bands on the worker threads; frames of odd and even
     // radii are widened to a multiple of four samples; radii past 8 span more than one
-    // vector; edge masks narrower and wider, shorter and taller than their field.
+    // vector; edge masks narrower and wider, shorter and taller than their field, down to
+    // fields narrower than a brush frame.
     const Case cases[] = {
         { kRingAndStar, 2000, 2000, 2000, 2000, 6, 100 },
         { kLetters, 900, 300, 900, 300, 6, 100 },
@@ -249,6 +250,8 @@ TEST_F(BevelHeightFieldTest, FieldIsTheFormerBandedBuildsSampleForSample)
         { kAtTheSides, 64, 40, 64, 40, 13, 0 },
         { kAtTheSides, 255, 120, 190, 90, 7, 100 },
         { kAtTheSides, 121, 80, 200, 111, 4, 60 },
+        { kAtTheSides, 7, 5, 5, 3, 6, 100 },
+        { kAtTheSides, 3, 9, 3, 9, 2, 100 },
         { kSolidBlocks, 1200, 700, 1200, 700, 6, 100 },
         { kSolidBlocks, 500, 300, 500, 300, 17, 20 },
         { kRandom, 1001, 613, 1001, 613, 3, 100 },
@@ -256,7 +259,7 @@ TEST_F(BevelHeightFieldTest, FieldIsTheFormerBandedBuildsSampleForSample)
     };
     for (const Case& c : cases) {
         const EdgeMask edge = edges_of(c.edges, c.w, c.h, unsigned(c.w + c.radius));
-        ASSERT_GT(edge.pixels(), 40) << "case " << &c - cases;
+        ASSERT_GT(edge.pixels(), 0) << "case " << &c - cases;
         for (const bool oneThread : { true, false }) {
             std::optional<lv::SerialBands> serial;
             if (oneThread)

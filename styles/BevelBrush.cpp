@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr UInt16 kTop = 0xFFFF;
@@ -231,52 +235,79 @@ namespace {
 
 using Stamps = std::vector<std::pair<SInt32, SInt32>>;
 
-// The first byte at or after i (below `bytes`) that is not zero, or `bytes`: edge rows are
-// mostly empty, and their empty stretches are passed over a vector at a time.
-static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's lowest set bit lies in its first nonzero byte");
-LV_BEVEL_VECTOR_LOOP SInt32 next_nonzero_byte(const UInt8* row, SInt32 i, SInt32 bytes)
+// The bits of the nonzero bytes among the 64 at p, byte k at bit k: edge rows are mostly
+// empty, and are passed over 64 bytes at a time.
+inline UInt64 nonzero_byte_bits(const UInt8* p)
 {
-    typedef UInt64 Words __attribute__((vector_size(32), aligned(1)));
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 48));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)), zero)) == 0xFFFF)
+        return 0;
+    const UInt64 zeros = UInt64(UInt32(_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero))))
+        | UInt64(UInt32(_mm_movemask_epi8(_mm_cmpeq_epi8(b, zero)))) << 16
+        | UInt64(UInt32(_mm_movemask_epi8(_mm_cmpeq_epi8(c, zero)))) << 32
+        | UInt64(UInt32(_mm_movemask_epi8(_mm_cmpeq_epi8(d, zero)))) << 48;
+    return ~zeros;
+#else
+    UInt64 bits = 0;
+    for (int k = 0; k < 64; ++k)
+        bits |= UInt64(p[k] != 0) << k;
+    return bits;
+#endif
+}
+
+// Calls f(i, byte) for each nonzero byte of the first `bytes` bytes of a row, in order;
+// nothing past them is read. With `ahead`, the bytes that far on (a later row) are
+// fetched into the cache meanwhile.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "a word's lowest set bit lies in its first nonzero byte");
+template <typename F>
+inline void for_each_nonzero_byte(const UInt8* row, SInt32 bytes, std::ptrdiff_t ahead, F f)
+{
+    SInt32 i = 0;
     for (; i + 64 <= bytes; i += 64) {
-        const Words w = *reinterpret_cast<const Words*>(row + i) | *reinterpret_cast<const Words*>(row + i + 32);
-        if (w[0] | w[1] | w[2] | w[3])
-            break;
+        if (ahead)
+            __builtin_prefetch(row + i + ahead);
+        for (UInt64 bits = nonzero_byte_bits(row + i); bits; bits &= bits - 1) {
+            const SInt32 k = i + __builtin_ctzll(bits);
+            f(k, row[k]);
+        }
     }
     for (; i + 8 <= bytes; i += 8) {
         UInt64 word;
         std::memcpy(&word, row + i, 8);
-        if (word)
-            return i + __builtin_ctzll(word) / 8;
+        while (word) {
+            const SInt32 k = __builtin_ctzll(word) / 8;
+            f(i + k, row[i + k]);
+            word &= ~(UInt64(0xFF) << (8 * k));
+        }
     }
-    while (i < bytes && !row[i])
-        ++i;
-    return i;
+    for (; i < bytes; ++i)
+        if (row[i])
+            f(i, row[i]);
 }
 
 // Calls f(x, level) for each edge pixel of a 4-bit edge row (level 1..15), in column
 // order.
 template <typename F>
-void for_each_edge_pixel(const UInt8* edgeRow, SInt32 width, F f)
+inline void for_each_edge_pixel(const UInt8* edgeRow, SInt32 width, std::ptrdiff_t ahead, F f)
 {
-    const SInt32 bytes = (width + 1) / 2;
-    for (SInt32 i = next_nonzero_byte(edgeRow, 0, bytes); i < bytes;) {
-        // A stretch of edge pixels, then the next after the empty bytes that follow it.
-        for (; i < bytes && edgeRow[i]; ++i) {
-            const UInt8 b = edgeRow[i];
-            if (b >> 4)
-                f(2 * i, b >> 4);
-            if ((b & 15) && 2 * i + 1 < width)
-                f(2 * i + 1, b & 15);
-        }
-        i = next_nonzero_byte(edgeRow, i, bytes);
-    }
+    for_each_nonzero_byte(edgeRow, (width + 1) / 2, ahead, [&](SInt32 i, UInt8 b) {
+        if (b >> 4)
+            f(2 * i, b >> 4);
+        if ((b & 15) && 2 * i + 1 < width)
+            f(2 * i + 1, b & 15);
+    });
 }
 
 // The row's edge pixels as (column, frame).
 void collect_stamps(const UInt8* edgeRow, SInt32 width, Stamps& stamps)
 {
     stamps.clear();
-    for_each_edge_pixel(edgeRow, width, [&](SInt32 x, SInt32 level) { stamps.emplace_back(x, 15 - level); });
+    for_each_edge_pixel(edgeRow, width, 0, [&](SInt32 x, SInt32 level) { stamps.emplace_back(x, 15 - level); });
 }
 
 // The brush frames again, each with kLanes top samples on either side and widened with
@@ -323,12 +354,12 @@ void lower_field_row(const BevelBrush& brush, SInt32 y, UInt16* fieldRow, SInt32
     }
 }
 
-// The stamps of edge rows grouped into chunks: stamps of one row whose columns lie within
-// less than kLanes of the chunk's first. Brush row j of a chunk's stamps is lowered into
-// the field as a few vectors reaching from the first stamp's left column (h − R) past the
-// last stamp's right end: every stamp is read into each vector from its padded frame at
-// its own offset, the vectors are combined in registers, and the field is loaded and
-// stored once per vector, not once per stamp.
+// The stamps of an edge row grouped into chunks: stamps whose columns lie within less
+// than kLanes of the chunk's first. Brush row j of a chunk's stamps is lowered into the
+// field as a few vectors reaching from the first stamp's left column (h − R) past the last
+// stamp's right end: every stamp is read into each vector from its padded frame at its own
+// offset, the vectors are combined in registers, and the field is loaded and stored once
+// per vector, not once per stamp.
 struct Chunk {
     SInt32 left;    // field column of the first vector
     SInt32 first;   // index of the chunk's first stamp offset
@@ -336,75 +367,60 @@ struct Chunk {
     SInt32 vectors; // kLanes-sample vectors the chunk's brush rows span
 };
 
-struct ChunkedRows {
+// The chunks of one edge row. An edge row of w pixels has at most w stamps and as many
+// chunks, so both lists are sized once and filled by index.
+struct RowChunks {
     std::vector<Chunk> chunks;
     std::vector<SInt32> offsets; // per stamp: from a padded row's start to the chunk's first column
-    std::vector<SInt32> rowStart; // per edge row of the band, then one past the last: its chunks
-    SInt32 firstRow = 0;
-    const Chunk* begin(SInt32 v) const { return chunks.data() + rowStart[size_t(v - firstRow)]; }
-    const Chunk* end(SInt32 v) const { return chunks.data() + rowStart[size_t(v - firstRow + 1)]; }
+    SInt32 count = 0;            // chunks of the row
 };
 
-// Chunks the edge pixels of rows v0 … v1 − 1. A chunk spans at most `span` columns: with
+// Chunks the edge pixels of one edge row. A chunk spans at most `span` columns: with
 // frames narrower than a vector, few enough that one vector holds the chunk's brush rows.
-void collect_chunks(const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 v0, SInt32 v1, SInt32 width,
-    const BevelBrush& brush, const PaddedFrames& padded, ChunkedRows& out)
+void collect_row_chunks(const UInt8* edgeRow, SInt32 width, std::ptrdiff_t ahead, const BevelBrush& brush,
+    const PaddedFrames& padded, RowChunks& out)
 {
-    const SInt32 R = brush.radius, fw = brush.frameWidth;
+    const SInt32 R = brush.radius, fw = brush.frameWidth, stride = padded.stride;
     const SInt32 span = fw < kLanes ? kLanes - fw + 1 : kLanes;
-    out.chunks.clear();
-    out.offsets.clear();
-    out.rowStart.clear();
-    out.firstRow = v0;
-    for (SInt32 v = v0; v < v1; ++v) {
-        out.rowStart.push_back(SInt32(out.chunks.size()));
-        SInt32 h0 = 0;
-        for_each_edge_pixel(edgeBase + size_t(v) * size_t(edgeRowBytes), width, [&](SInt32 x, SInt32 level) {
-            if (out.chunks.size() == size_t(out.rowStart.back()) || x - h0 >= span) {
-                h0 = x;
-                out.chunks.push_back(Chunk { x - R, SInt32(out.offsets.size()), 0, 0 });
-            }
-            Chunk& c = out.chunks.back();
-            ++c.count;
-            c.vectors = (x - h0 + fw + kLanes - 1) / kLanes;
-            out.offsets.push_back((15 - level) * padded.stride + kLanes - (x - h0));
-        });
+    if (out.offsets.size() < size_t(width)) {
+        out.offsets.resize(size_t(width));
+        out.chunks.resize(size_t(width));
     }
-    out.rowStart.push_back(SInt32(out.chunks.size()));
+    Chunk* chunks = out.chunks.data();
+    SInt32* offsets = out.offsets.data();
+    SInt32 n = -1, stamps = 0, h0 = 0;
+    for_each_edge_pixel(edgeRow, width, ahead, [&](SInt32 x, SInt32 level) {
+        if (n < 0 || x - h0 >= span) {
+            h0 = x;
+            chunks[++n] = Chunk { x - R, stamps, 0, 0 };
+        }
+        Chunk& c = chunks[n];
+        ++c.count;
+        c.vectors = (x - h0 + fw + kLanes - 1) / kLanes;
+        offsets[stamps++] = (15 - level) * stride + kLanes - (x - h0);
+    });
+    out.count = n + 1;
 }
 
 typedef UInt16 Lanes __attribute__((vector_size(2 * kLanes)));
 typedef UInt16 LooseLanes __attribute__((vector_size(2 * kLanes), aligned(2)));
 
-// A vector of samples for field columns x … x + kLanes − 1 that reach past a side of the
-// field, lowered into it lane by lane (kept out of line: the loop's vectors stay in
-// registers).
-__attribute__((noinline)) void lower_clipped(const UInt16* lanes, UInt16* fieldRow, SInt32 x, SInt32 fieldWidth)
+// Lowers field rows top + j0 … top + j1 − 1 under brush rows j0 … j1 − 1 of a chunk that
+// reaches past a side of the field, sample by sample within the field (kept out of line:
+// few chunks reach a side, and the vector loop's accumulators stay in registers).
+__attribute__((noinline)) void lower_clipped_chunk(const PaddedFrames& padded, UInt16* field, SInt32 fieldPitch,
+    SInt32 fieldWidth, SInt32 top, SInt32 j0, SInt32 j1, const Chunk& c, const SInt32* offsets)
 {
-    for (SInt32 l = std::max(0, -x); l < kLanes && x + l < fieldWidth; ++l)
-        fieldRow[x + l] = std::min(fieldRow[x + l], lanes[l]);
-}
-
-// The vector helpers of lower_chunks take their vectors by reference: called out of line
-// (as an unoptimised build does), a vector passed by value between the loop's AVX2 version
-// and a baseline helper would change hands under two different conventions.
-inline void lower_by(Lanes& acc, const UInt16* p)
-{
-    const Lanes v = *reinterpret_cast<const LooseLanes*>(p);
-    acc = v < acc ? v : acc;
-}
-
-// Lowers kLanes samples of a field row from column x by `acc`; a vector reaching past
-// either side of the field is stored lane by lane.
-inline void lower_vector(UInt16* fieldRow, SInt32 x, SInt32 fieldWidth, const Lanes& acc)
-{
-    if (x >= 0 && x + kLanes <= fieldWidth) {
-        LooseLanes& to = *reinterpret_cast<LooseLanes*>(fieldRow + x);
-        const Lanes v = to;
-        to = v < acc ? v : acc;
-        return;
+    const SInt32 l0 = std::max(0, -c.left), l1 = std::min(c.vectors * kLanes, fieldWidth - c.left);
+    for (SInt32 j = j0; j < j1; ++j) {
+        UInt16* fieldRow = field + std::ptrdiff_t(top + j) * fieldPitch + c.left;
+        const UInt16* from = padded.pixels.data() + std::ptrdiff_t(j) * padded.pitch;
+        for (SInt32 s = 0; s < c.count; ++s) {
+            const UInt16* brushRow = from + offsets[c.first + s];
+            for (SInt32 l = l0; l < l1; ++l)
+                fieldRow[l] = std::min(fieldRow[l], brushRow[l]);
+        }
     }
-    lower_clipped(reinterpret_cast<const UInt16*>(&acc), fieldRow, x, fieldWidth);
 }
 
 // Lowers field rows top + j0 … top + j1 − 1 under brush rows j0 … j1 − 1 of the chunks
@@ -416,9 +432,16 @@ LV_BEVEL_VECTOR_LOOP void lower_chunks(const PaddedFrames& padded, UInt16* field
 {
     const std::ptrdiff_t p = padded.pitch;
     for (; c != end; ++c) {
+        if (c->left < 0 || c->left + c->vectors * kLanes > fieldWidth) {
+            lower_clipped_chunk(padded, field, fieldPitch, fieldWidth, top, j0, j1, *c, offsets);
+            continue;
+        }
+        // The vectors are combined in the loop itself, not through helpers: a helper called
+        // out of line (as an unoptimised build does) would take a vector under the baseline's
+        // convention from the loop's AVX2 version.
         const SInt32* off = offsets + c->first;
         for (SInt32 i = 0; i < c->vectors; ++i) {
-            const SInt32 x = c->left + i * kLanes;
+            UInt16* fieldColumn = field + c->left + i * kLanes;
             SInt32 j = j0;
             for (; j + 4 <= j1; j += 4) {
                 const UInt16* from = padded.pixels.data() + std::ptrdiff_t(j) * p + i * kLanes;
@@ -427,24 +450,40 @@ LV_BEVEL_VECTOR_LOOP void lower_chunks(const PaddedFrames& padded, UInt16* field
                       a2 = *reinterpret_cast<const LooseLanes*>(f + 2 * p),
                       a3 = *reinterpret_cast<const LooseLanes*>(f + 3 * p);
                 for (SInt32 s = 1; s < c->count; ++s) {
-                    f = from + off[s];
-                    lower_by(a0, f);
-                    lower_by(a1, f + p);
-                    lower_by(a2, f + 2 * p);
-                    lower_by(a3, f + 3 * p);
+                    const UInt16* g = from + off[s];
+                    const Lanes b0 = *reinterpret_cast<const LooseLanes*>(g),
+                                b1 = *reinterpret_cast<const LooseLanes*>(g + p),
+                                b2 = *reinterpret_cast<const LooseLanes*>(g + 2 * p),
+                                b3 = *reinterpret_cast<const LooseLanes*>(g + 3 * p);
+                    a0 = b0 < a0 ? b0 : a0;
+                    a1 = b1 < a1 ? b1 : a1;
+                    a2 = b2 < a2 ? b2 : a2;
+                    a3 = b3 < a3 ? b3 : a3;
                 }
-                UInt16* fieldRow = field + std::ptrdiff_t(top + j) * fieldPitch;
-                lower_vector(fieldRow, x, fieldWidth, a0);
-                lower_vector(fieldRow + fieldPitch, x, fieldWidth, a1);
-                lower_vector(fieldRow + 2 * fieldPitch, x, fieldWidth, a2);
-                lower_vector(fieldRow + 3 * fieldPitch, x, fieldWidth, a3);
+                UInt16* row = fieldColumn + std::ptrdiff_t(top + j) * fieldPitch;
+                LooseLanes* to = reinterpret_cast<LooseLanes*>(row);
+                const Lanes t0 = *to;
+                *to = a0 < t0 ? a0 : t0;
+                to = reinterpret_cast<LooseLanes*>(row + fieldPitch);
+                const Lanes t1 = *to;
+                *to = a1 < t1 ? a1 : t1;
+                to = reinterpret_cast<LooseLanes*>(row + 2 * fieldPitch);
+                const Lanes t2 = *to;
+                *to = a2 < t2 ? a2 : t2;
+                to = reinterpret_cast<LooseLanes*>(row + 3 * fieldPitch);
+                const Lanes t3 = *to;
+                *to = a3 < t3 ? a3 : t3;
             }
             for (; j < j1; ++j) {
                 const UInt16* from = padded.pixels.data() + std::ptrdiff_t(j) * p + i * kLanes;
                 Lanes acc = *reinterpret_cast<const LooseLanes*>(from + off[0]);
-                for (SInt32 s = 1; s < c->count; ++s)
-                    lower_by(acc, from + off[s]);
-                lower_vector(field + std::ptrdiff_t(top + j) * fieldPitch, x, fieldWidth, acc);
+                for (SInt32 s = 1; s < c->count; ++s) {
+                    const Lanes b = *reinterpret_cast<const LooseLanes*>(from + off[s]);
+                    acc = b < acc ? b : acc;
+                }
+                LooseLanes* to = reinterpret_cast<LooseLanes*>(fieldColumn + std::ptrdiff_t(top + j) * fieldPitch);
+                const Lanes t = *to;
+                *to = acc < t ? acc : t;
             }
         }
     }
@@ -478,10 +517,13 @@ void StampBevelBrushEdgeRow(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, S
 
 namespace {
 
-// Field rows are taken in bands, in parallel for a large field, and each field row is
-// finished while it is in the first-level cache: set to the top when asked, then lowered
-// by the chunks of every edge row whose brush frames reach it. The minimum does not care
-// about order, so the field is the one stamping pixel by pixel gives.
+// Field rows are taken in bands, in parallel for a large field, and each band in one
+// sweep down its edge rows: each edge row is read once, its chunks lowered into the
+// frameHeight field rows its brush reaches at once, and the field row its brush reaches
+// first is set to the top (when asked) just before. So every field sample is written with
+// the top once and lowered while its row is among the last few written, still in cache;
+// no list of the band's stamps is kept. The minimum does not care about order, so the
+// field is the one stamping pixel by pixel gives.
 void stamp_edge_mask(
     BevelBrush* brush, const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 rows, SInt32 width, bool fromTop)
 {
@@ -494,28 +536,23 @@ void stamp_edge_mask(
     const long bytes = long(fieldHeight) * brush->destRowBytes;
     const SInt32 minRows = bytes >= (1L << 20) ? std::max<SInt32>(16, frameHeight) : fieldHeight;
     lv::for_each_band(fieldHeight, minRows, 1, [&](int first, int end) {
-        thread_local ChunkedRows t_rows;
-        ChunkedRows& chunked = t_rows;
+        thread_local RowChunks t_chunks;
+        RowChunks& chunked = t_chunks;
         // Edge row v reaches field rows v − R … v − R + frameHeight − 1.
-        const SInt32 v0 = std::max<SInt32>(0, first + R - frameHeight + 1), v1 = std::min<SInt32>(rows, end + R);
-        collect_chunks(edgeBase, edgeRowBytes, v0, std::max(v0, v1), width, *brush, padded, chunked);
-        // Rows a few dozen at a time, so that the rows set to the top are still in the
-        // second-level cache when the chunks lower them.
-        const SInt32 step = std::max<SInt32>(8, SInt32((128L << 10) / std::max<long>(brush->destRowBytes, 1)));
-        for (SInt32 from = first; from < end; from += step) {
-            const SInt32 to = std::min(end, from + step);
-            if (fromTop && fieldWidth > 0)
-                for (SInt32 y = from; y < to; ++y)
-                    std::fill_n(brush->destPixels + size_t(y) * size_t(brush->destPitch), fieldWidth, kTop);
-            const SInt32 u0 = std::max(v0, from + R - frameHeight + 1), u1 = std::min(v1, to + R);
-            for (SInt32 v = u0; v < u1; ++v) {
-                if (chunked.begin(v) == chunked.end(v))
-                    continue;
-                const SInt32 top = v - R;
-                const SInt32 j0 = std::max(0, from - top), j1 = std::min(frameHeight, to - top);
-                lower_chunks(padded, brush->destPixels, brush->destPitch, fieldWidth, top, j0, j1, chunked.begin(v),
-                    chunked.end(v), chunked.offsets.data());
-            }
+        for (SInt32 v = first + R - frameHeight + 1; v < end + R; ++v) {
+            const SInt32 top = v - R, entering = top + frameHeight - 1;
+            if (fromTop && fieldWidth > 0 && entering >= first && entering < end)
+                std::fill_n(brush->destPixels + size_t(entering) * size_t(brush->destPitch), fieldWidth, kTop);
+            if (v < 0 || v >= rows)
+                continue;
+            // The edge row four rows on is fetched while this one is read.
+            const std::ptrdiff_t ahead = v + 4 < rows ? 4 * std::ptrdiff_t(edgeRowBytes) : 0;
+            collect_row_chunks(edgeBase + size_t(v) * size_t(edgeRowBytes), width, ahead, *brush, padded, chunked);
+            if (chunked.count == 0)
+                continue;
+            const SInt32 j0 = std::max(0, first - top), j1 = std::min(frameHeight, end - top);
+            lower_chunks(padded, brush->destPixels, brush->destPitch, fieldWidth, top, j0, j1, chunked.chunks.data(),
+                chunked.chunks.data() + chunked.count, chunked.offsets.data());
         }
     });
 }

@@ -62,6 +62,7 @@ void StampBevelBrushEdgeRow(BevelBrush* brush, const UInt8* edgeRow, SInt32 v, S
 // same field, with the brush frames copied once into a form that stamps whole vectors.
 void StampBevelBrushEdgeMask(BevelBrush* brush, const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 rows, SInt32 width);
 // The whole height field of an edge mask: every field sample set to the top (0xFFFF), then
-// StampBevelBrushEdgeMask, done band by band so that each band of the field is written
-// once while it is in cache. Without an edge mask the field is just set to the top.
+// StampBevelBrushEdgeMask, in one sweep down the edge rows that sets each field row to the
+// top just before the first edge row reaches it, so that every row is lowered while it is
+// in cache. Without an edge mask the field is just set to the top.
 void BuildBevelHeightField(BevelBrush* brush, const UInt8* edgeBase, SInt32 edgeRowBytes, SInt32 rows, SInt32 width);

@@ -189,20 +189,18 @@ void reduce_marked_blocks(const lv::MaskPixels& target, const lv::MaskPixels& ou
     const long limit = lv::reduced_row_bytes(target, output);
     const SInt32 rows = std::min(target.height() / 4, output.height());
     for (SInt32 o = first / 4; o < std::min(end / 4, rows); ++o) {
+        // The row cleared in one store run, rather than gap by gap between the runs of
+        // marked blocks (a call apiece), and the runs reduced over it.
+        std::memset(output.row(o), 0, size_t(std::max(0L, limit)));
         UInt64 marked = blocks[size_t(o - first / 4)];
-        long done = 0;
         while (marked) {
-            // A run of marked blocks: what lies before it is clear.
             const int k0 = __builtin_ctzll(marked);
             const UInt64 after = ~(marked >> k0);
             const int k1 = after ? k0 + __builtin_ctzll(after) : 64;
             const long from = std::min(limit, long(k0) << blockShift), to = std::min(limit, long(k1) << blockShift);
-            std::memset(output.row(o) + done, 0, size_t(std::max(0L, from - done)));
             lv::reduce_mask_row_bytes(target, output, o, from, to);
-            done = std::max(done, to);
             marked = k1 >= 64 ? 0 : marked & (~UInt64(0) << k1);
         }
-        std::memset(output.row(o) + done, 0, size_t(std::max(0L, limit - done)));
     }
 }
 
@@ -216,9 +214,17 @@ void clear_marked_blocks(
         for (UInt64 marked = blocks[size_t(o - first / 4)]; marked; marked &= marked - 1) {
             const long from = long(__builtin_ctzll(marked)) << blockShift;
             const long count = std::min(limit, from + (1L << blockShift)) - from;
-            if (count > 0)
-                for (SInt32 y = std::max(4 * o, first); y < std::min(4 * o + 4, end); ++y)
+            if (count <= 0)
+                continue;
+            // A whole block of 32 bytes (the usual size) is cleared by stores made in place;
+            // a call for each row of each block cost more than the clearing.
+            const bool whole32 = count == 32;
+            for (SInt32 y = std::max(4 * o, first); y < std::min(4 * o + 4, end); ++y) {
+                if (whole32)
+                    std::memset(rows.row(y) + from, 0, 32);
+                else
                     std::memset(rows.row(y) + from, 0, size_t(count));
+            }
         }
 }
 

@@ -84,6 +84,46 @@ void walk_line(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
     }
 }
 
+// Calls f(hFirst, hLast, v) for each row of the points of the Bresenham line walk_line
+// walks from (h0, v0) to (h1, v1): the points of one row lie side by side. A steep line
+// has one point a row, found as walk_line finds it; a flat one's rows are found by
+// division, without walking their points: along a flat line walked from its left end,
+// the minor coordinate has taken j steps from point 1 + (2M(j − 1) + M + d − 1) / 2m on,
+// for the major and minor lengths M and m and d = 1 when it steps up (−1), 0 otherwise.
+template <typename F>
+void walk_line_rows(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
+{
+    if (std::abs(v1 - v0) >= std::abs(h1 - h0)) {
+        walk_line(h0, v0, h1, v1, [&f](SInt16 h, SInt16 v) { f(SInt32(h), SInt32(h), SInt32(v)); });
+        return;
+    }
+    if (h1 < h0) {
+        std::swap(h0, h1);
+        std::swap(v0, v1);
+    }
+    const SInt32 major = h1 - h0, minor = std::abs(v1 - v0);
+    const SInt32 dir = v1 >= v0 ? 1 : -1;
+    SInt32 from = 0;
+    if (minor > 0) {
+        // The quotient and remainder of (2Mj + M + d − 1) / 2m, stepped from j to j + 1
+        // without dividing.
+        const SInt32 divisor = 2 * minor, quotientStep = 2 * major / divisor, remainderStep = 2 * major % divisor;
+        const SInt32 start = major + (v1 >= v0 ? 0 : 1) - 1;
+        SInt32 quotient = start / divisor, remainder = start % divisor;
+        for (SInt32 j = 0; j < minor; ++j) {
+            const SInt32 next = 1 + quotient;
+            // Points are SInt16 on the walk: kept so here.
+            f(SInt32(SInt16(h0 + from)), SInt32(SInt16(h0 + next - 1)), SInt32(SInt16(v0 + dir * j)));
+            from = next;
+            remainder += remainderStep;
+            const SInt32 carry = SInt32(remainder >= divisor);
+            quotient += quotientStep + carry;
+            remainder -= divisor & -carry;
+        }
+    }
+    f(SInt32(SInt16(h0 + from)), SInt32(SInt16(h1)), SInt32(SInt16(v1)));
+}
+
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "rows' words are swapped to put their first pixel on top");
 
 UInt64 load_word(const UInt8* p)
@@ -107,39 +147,55 @@ void or_words(UInt8* dst, const UInt8* src, long& b, long endByte)
     }
 }
 
+// Points of a row side by side stamped at once, at most kStampRowPoints of them: from
+// (h, v) to (h + extra, v).
+constexpr SInt32 kStampRowPoints = 16;
+struct StampRow {
+    SInt16 h, v;
+    UInt16 extra;
+};
+
 // Consecutive stamps of a stroke overlap: their disc rows are ORed into a window of a
 // few dozen rows of one 64-bit word each, anchored at a byte of the target, and the
 // window is ORed into the target (clipped to the band's rows) and its blocks marked only
 // when a stamp falls outside it, rather than every row of every stamp in place.
 class StampWindow {
 public:
-    StampWindow(const std::vector<UInt64>& disc, UInt8* base, long rowBytes, SInt32 rowLo, SInt32 rowHi,
-        int blockShift, std::vector<UInt64>& blocks)
-        : m_disc(disc), m_base(base), m_rowBytes(rowBytes), m_rowLo(rowLo), m_rowHi(rowHi),
+    StampWindow(const std::vector<UInt64>& disc, const std::vector<std::vector<UInt64>>& wide, UInt8* base,
+        long rowBytes, SInt32 rowLo, SInt32 rowHi, int blockShift, std::vector<UInt64>& blocks)
+        : m_disc(disc), m_wide(wide), m_base(base), m_rowBytes(rowBytes), m_rowLo(rowLo), m_rowHi(rowHi),
           m_blockShift(blockShift), m_blocks(blocks), m_pen(SInt32(disc.size()))
     {
     }
     ~StampWindow() { flush(); }
-    // ORs the disc with its top-left pixel at (x, top); false, with nothing done, for a
-    // stamp whose window would not lie whole within the target's row bytes.
-    bool add(SInt32 x, SInt32 top)
+    // ORs the discs with their top-left pixels at (x … x + extra, top); false, with
+    // nothing done, for stamps whose window would not lie whole within the target's row
+    // bytes or hold them all.
+    bool add(SInt32 x, SInt32 top, SInt32 extra)
     {
+        const SInt32 width = m_pen + extra;
         SInt32 shift = x - 8 * SInt32(m_byte);
-        if (!m_open || shift < 0 || shift > 64 - m_pen || top < m_row || top + m_pen > m_row + kRows) {
-            if (x < 0 || x / 8 + 8 > m_rowBytes)
+        if (!m_open || shift < 0 || shift > 64 - width || top < m_row || top + m_pen > m_row + kRows) {
+            if (x < 0 || x / 8 + 8 > m_rowBytes || width > 64)
                 return false;
             flush();
             // Room on either side: a stroke may turn any way.
-            m_byte = std::max<long>(0, x / 8 - (64 - m_pen) / 16);
-            if (m_byte + 8 > m_rowBytes)
-                m_byte = m_rowBytes - 8;
+            m_byte = std::max<long>(0, x / 8 - (64 - width) / 16);
             m_row = top - (kRows - m_pen) / 2;
             m_open = true;
             shift = x - 8 * SInt32(m_byte);
+            if (shift > 64 - width)
+                return false;
         }
         UInt64* rows = m_rows + (top - m_row);
-        for (SInt32 r = 0; r < m_pen; ++r)
-            rows[r] |= m_disc[size_t(r)] >> shift;
+        if (extra == 0) {
+            for (SInt32 r = 0; r < m_pen; ++r)
+                rows[r] |= m_disc[size_t(r)] >> shift;
+        } else {
+            // The discs of a row of points side by side: each disc row widened by `extra`.
+            for (SInt32 r = 0; r < m_pen; ++r)
+                rows[r] |= m_wide[size_t(extra)][size_t(r)] >> shift;
+        }
         m_used0 = std::min(m_used0, top - m_row);
         m_used1 = std::max(m_used1, top - m_row + m_pen);
         return true;
@@ -168,6 +224,7 @@ public:
 private:
     static constexpr SInt32 kRows = 80;
     const std::vector<UInt64>& m_disc;
+    const std::vector<std::vector<UInt64>>& m_wide;
     UInt8* m_base;
     long m_rowBytes;
     SInt32 m_rowLo, m_rowHi;
@@ -189,20 +246,18 @@ void reduce_marked_blocks(const lv::MaskPixels& target, const lv::MaskPixels& ou
     const long limit = lv::reduced_row_bytes(target, output);
     const SInt32 rows = std::min(target.height() / 4, output.height());
     for (SInt32 o = first / 4; o < std::min(end / 4, rows); ++o) {
+        // The row cleared in one store run, rather than gap by gap between the runs of
+        // marked blocks (a call apiece), and the runs reduced over it.
+        std::memset(output.row(o), 0, size_t(std::max(0L, limit)));
         UInt64 marked = blocks[size_t(o - first / 4)];
-        long done = 0;
         while (marked) {
-            // A run of marked blocks: what lies before it is clear.
             const int k0 = __builtin_ctzll(marked);
             const UInt64 after = ~(marked >> k0);
             const int k1 = after ? k0 + __builtin_ctzll(after) : 64;
             const long from = std::min(limit, long(k0) << blockShift), to = std::min(limit, long(k1) << blockShift);
-            std::memset(output.row(o) + done, 0, size_t(std::max(0L, from - done)));
             lv::reduce_mask_row_bytes(target, output, o, from, to);
-            done = std::max(done, to);
             marked = k1 >= 64 ? 0 : marked & (~UInt64(0) << k1);
         }
-        std::memset(output.row(o) + done, 0, size_t(std::max(0L, limit - done)));
     }
 }
 
@@ -216,9 +271,17 @@ void clear_marked_blocks(
         for (UInt64 marked = blocks[size_t(o - first / 4)]; marked; marked &= marked - 1) {
             const long from = long(__builtin_ctzll(marked)) << blockShift;
             const long count = std::min(limit, from + (1L << blockShift)) - from;
-            if (count > 0)
-                for (SInt32 y = std::max(4 * o, first); y < std::min(4 * o + 4, end); ++y)
+            if (count <= 0)
+                continue;
+            // A whole block of 32 bytes (the usual size) is cleared by stores made in place;
+            // a call for each row of each block cost more than the clearing.
+            const bool whole32 = count == 32;
+            for (SInt32 y = std::max(4 * o, first); y < std::min(4 * o + 4, end); ++y) {
+                if (whole32)
+                    std::memset(rows.row(y) + from, 0, 32);
+                else
                     std::memset(rows.row(y) + from, 0, size_t(count));
+            }
         }
 }
 
@@ -484,7 +547,7 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     // The lists are kept from one build to the next: fresh blocks cost more in page faults
     // than the walk that fills them. (Bound to plain references: the runs and bands below
     // run on other threads.)
-    thread_local std::vector<std::vector<std::pair<SInt16, SInt16>>> t_lists;
+    thread_local std::vector<std::vector<StampRow>> t_lists;
     thread_local std::vector<SInt32> t_runStart;
     thread_local std::vector<UInt16> t_bandOfRow;
     auto& lists = t_lists;
@@ -525,18 +588,34 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
             h = p.h;
             v = p.v;
         }
-        // Called at every point of the walk: kept inline, with what it reads in registers.
+        // Called at every row of points of the walk: kept inline, with what it reads in
+        // registers. A row of points side by side goes as one entry for each 16 points.
         const SInt32 topOffset = half + target.bounds.top, pen = penSize, rowCount = rows;
         const UInt16* const bandOf = bandOfRow.data();
-        std::vector<std::pair<SInt16, SInt16>>* const runLists = lists.data() + size_t(run) * size_t(bandCount);
-        walk_stamp_points(first, end - 1, spin, h, v, [=](SInt16 ph, SInt16 pv) __attribute__((always_inline)) {
-            const SInt32 top = SInt32(pv) - topOffset;
+        std::vector<StampRow>* const runLists = lists.data() + size_t(run) * size_t(bandCount);
+        auto stamp = [=](SInt32 hFirst, SInt32 hLast, SInt32 pv) __attribute__((always_inline, flatten)) {
+            const SInt32 top = pv - topOffset;
             if (top + pen <= 0 || top >= rowCount)
                 return;
             const SInt32 b1 = bandOf[std::min(top + pen, rowCount) - 1];
-            for (SInt32 b = bandOf[std::max(top, 0)]; b <= b1; ++b)
-                runLists[b].emplace_back(ph, pv);
-        });
+            for (SInt32 ph = hFirst; ph <= hLast; ph += kStampRowPoints)
+                for (SInt32 b = bandOf[std::max(top, 0)]; b <= b1; ++b)
+                    runLists[b].push_back(StampRow { SInt16(ph), SInt16(pv),
+                        UInt16(std::min(hLast - ph, kStampRowPoints - 1)) });
+        };
+        SInt32 count = 0;
+        const OutlinePointRecord* nodeRecords = OutlineRecords(outline, &count);
+        for (SInt32 i = first; i < std::min(end, count); ++i) {
+            const Point p = node_point(i);
+            if (nodeRecords[i].kind() == 1) {
+                spin_cursor(spin);
+                stamp(p.h, p.h, p.v);
+            } else {
+                walk_line_rows(h, v, p.h, p.v, stamp);
+            }
+            h = p.h;
+            v = p.v;
+        }
     });
     // A thin stroke covers little of the target: with the table reducer, the bytes each
     // band's stamps reach are marked in blocks, a word of them per output row, and only
@@ -547,6 +626,12 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     while ((long(64) << blockShift) < target.rowBytes)
         ++blockShift;
     const bool scratch = sparse && m_targetIsScratch;
+    // The disc's rows widened for rows of 1 … 16 points side by side: the union of the
+    // discs shifted by 0 … extra.
+    std::vector<std::vector<UInt64>> wide(size_t(kStampRowPoints), m_discRows);
+    for (size_t extra = 1; extra < wide.size(); ++extra)
+        for (size_t r = 0; r < m_discRows.size(); ++r)
+            wide[extra][r] = wide[extra - 1][r] | (m_discRows[r] >> extra);
     const size_t scratchBytes = size_t(target.rowBytes) * size_t(bands[0].second - bands[0].first) + 8;
     lv::run_in_parallel(bandCount, [&](int b) {
         const auto [first, end] = bands[size_t(b)];
@@ -572,15 +657,18 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
         {
             const bool windowed = sparse && !m_discRows.empty();
             const SInt32 half = penSize / 2, rowHi = std::min(hi, SInt32(rowsOf.bounds.bottom - rowsOf.bounds.top));
-            StampWindow window(m_discRows, rowsOf.base, rowsOf.rowBytes, lo, rowHi, blockShift, blocks);
+            StampWindow window(m_discRows, wide, rowsOf.base, rowsOf.rowBytes, lo, rowHi, blockShift, blocks);
             for (SInt32 run = 0; run < runs; ++run)
-                for (const auto& [h, v] : lists[size_t(run) * size_t(bandCount) + size_t(b)]) {
+                for (const StampRow& r : lists[size_t(run) * size_t(bandCount) + size_t(b)]) {
                     if (windowed
-                        && window.add(SInt32(h) - half - rowsOf.bounds.left, SInt32(v) - half - rowsOf.bounds.top))
+                        && window.add(SInt32(r.h) - half - rowsOf.bounds.left, SInt32(r.v) - half - rowsOf.bounds.top,
+                            SInt32(r.extra)))
                         continue;
-                    stamp_rows(rowsOf, strip, h, v, lo, hi);
-                    if (sparse)
-                        mark_stamped_blocks(rowsOf, h, v, lo, hi, blockShift, blocks);
+                    for (SInt32 h = r.h; h <= SInt32(r.h) + SInt32(r.extra); ++h) {
+                        stamp_rows(rowsOf, strip, SInt16(h), r.v, lo, hi);
+                        if (sparse)
+                            mark_stamped_blocks(rowsOf, SInt16(h), r.v, lo, hi, blockShift, blocks);
+                    }
                 }
         }
         if (scratch) {

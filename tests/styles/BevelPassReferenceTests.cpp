@@ -6,12 +6,18 @@
 // on worker threads: none of that may change a byte.
 #include "styles/MaskTestHelpers.h"
 
+#include "foundation/ParallelBands.h"
+#include "platform/fonts/FontRegistry.h"
+#include "platform/quartz/CGPath.h"
 #include "render/DrawObject.h"
 #include "styles/BevelBrush.h"
 #include "styles/MaskReduction.h"
 #include "styles/StrokeMask.h"
 
+#include <algorithm>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
 #include <random>
 #include <string>
 
@@ -374,4 +380,190 @@ TEST_F(BevelPassReferenceTest, StampingAMaskIntoAFieldKeepsWhatIsLowerAlready)
     UnlockBevelBrush(&brush);
     DisposeBevelBrushWorld(&brush);
     EXPECT_TRUE(field == expected);
+}
+
+namespace {
+
+// The text's letters at `size` pixels an em from the installed font `family`, their curves
+// flattened into lines, with the baseline at `baseline` and the first letter at `left`
+// (target pixels).
+void add_letters(OutlineList& list, const char* family, std::u16string_view text, double size, double left,
+    double baseline)
+{
+    const SInt16 number = lv::font_number(family);
+    ASSERT_NE(number, kInvalidFontFamily) << family << " is not installed";
+    const std::shared_ptr<const lv::Font> font = lv::font_for_number(number);
+    ASSERT_TRUE(font);
+    CGMutablePathRef path = CGPathCreateMutable();
+    lv::append_text_outline(*font, text, size, left, -baseline, path, true);
+    struct State {
+        std::vector<Contour> contours;
+        CGPoint current {};
+    } st;
+    CGPathApply(path, &st, [](void* info, const CGPathElement* e) {
+        auto& s = *static_cast<State*>(info);
+        // y up in the font: flipped onto the target's rows.
+        auto add = [&s](CGPoint p) { s.contours.back().emplace_back(p.x, -p.y); };
+        switch (e->type) {
+        case kCGPathElementMoveToPoint:
+            s.contours.emplace_back();
+            add(s.current = e->points[0]);
+            break;
+        case kCGPathElementAddLineToPoint:
+            add(s.current = e->points[0]);
+            break;
+        case kCGPathElementAddQuadCurveToPoint:
+        case kCGPathElementAddCurveToPoint: {
+            const bool cubic = e->type == kCGPathElementAddCurveToPoint;
+            const CGPoint p0 = s.current, c1 = e->points[0], c2 = cubic ? e->points[1] : e->points[0],
+                          p3 = e->points[cubic ? 2 : 1];
+            for (int k = 1; k <= 12; ++k) {
+                const double t = k / 12.0, u = 1 - t;
+                add(CGPoint { u * u * u * p0.x + 3 * u * u * t * c1.x + 3 * u * t * t * c2.x + t * t * t * p3.x,
+                    u * u * u * p0.y + 3 * u * u * t * c1.y + 3 * u * t * t * c2.y + t * t * t * p3.y });
+            }
+            s.current = p3;
+            break;
+        }
+        default:
+            break;
+        }
+    });
+    CGPathRelease(path);
+    for (Contour& c : st.contours)
+        if (c.size() > 1) {
+            c.pop_back(); // closed by the list
+            list.add_part({ c });
+        }
+}
+
+// The benchmark's scene: a ring with a hole and a ten-pointed star, at `scale` times a
+// 2000-pixel output.
+void add_ring_and_star(OutlineList& list, double scale)
+{
+    Contour ring, hole, star;
+    for (int i = 0; i < 720; ++i) {
+        const double a = 2 * M_PI * i / 720;
+        ring.emplace_back(4 * scale * (700 + 600 * std::cos(a)), 4 * scale * (700 + 600 * std::sin(a)));
+        hole.emplace_back(4 * scale * (700 + 250 * std::cos(-a)), 4 * scale * (700 + 250 * std::sin(-a)));
+    }
+    for (int i = 0; i < 10; ++i) {
+        const double a = M_PI * i / 5 - M_PI / 2, r = i % 2 ? 250 : 600;
+        star.emplace_back(4 * scale * (1350 + r * std::cos(a)), 4 * scale * (1350 + r * std::sin(a)));
+    }
+    list.add_part({ ring, hole });
+    list.add_part({ star });
+}
+
+} // namespace
+
+TEST_F(BevelPassReferenceTest, StrokesOfLettersAndEveryRateMatchTheReferenceOnOneThreadAndInBands)
+{
+    enum Shapes { kRingAndStar, kSerifLetters, kSansLetters, kThinStrokes, kLettersPastTheEdges };
+    struct Case {
+        Shapes shapes;
+        int width, height; // output pixels
+        SInt32 factor;
+        short depth;
+        UInt8 dither;
+        SInt32 pen;
+        bool stroke; // the stroke mask's brush build, else the bevel's edge
+        SInt32 mode;
+    };
+    // The benchmark's scene; letters with curves, counters and serifs of two shipped fonts;
+    // strokes a pixel wide; rates 1, 2 and 4 into 4- and 8-bit outputs, with and without
+    // dither; pens from 1 to 100; both builds and every mode Make is given.
+    const Case cases[] = {
+        { kRingAndStar, 1000, 1000, 4, 4, 0, 4, false, 1 },
+        { kRingAndStar, 500, 500, 4, 4, 0, 100, false, 1 },
+        { kSerifLetters, 1400, 300, 4, 4, 0, 4, false, 1 },
+        { kSerifLetters, 1400, 300, 4, 4, 0, 1, false, 0 },
+        { kSerifLetters, 1400, 300, 4, 8, 0, 6, true, 1 },
+        { kSansLetters, 900, 260, 4, 4, 0, 4, true, 2 },
+        { kSansLetters, 900, 260, 2, 4, 0, 4, false, 1 },
+        { kSansLetters, 900, 260, 2, 8, 1, 3, false, 1 },
+        { kSansLetters, 1700, 500, 1, 4, 0, 4, false, 1 },
+        { kSansLetters, 1700, 500, 1, 8, 0, 2, true, 1 },
+        { kThinStrokes, 1200, 700, 4, 4, 0, 1, false, 1 },
+        { kThinStrokes, 1200, 700, 4, 4, 0, 2, false, 1 },
+        { kThinStrokes, 1200, 700, 2, 4, 1, 1, false, 1 },
+        { kLettersPastTheEdges, 600, 150, 4, 4, 0, 9, false, 1 },
+        { kLettersPastTheEdges, 600, 150, 1, 8, 0, 9, true, 1 },
+    };
+    for (const Case& c : cases) {
+        const double W = c.width * c.factor, H = c.height * c.factor;
+        OutlineList list;
+        switch (c.shapes) {
+        case kRingAndStar:
+            add_ring_and_star(list, W / 8000.0);
+            break;
+        case kSerifLetters:
+            add_letters(list, "Liberation Serif", u"Bevel Quiz gå", H * 0.6, 10, H * 0.75);
+            break;
+        case kSansLetters:
+            add_letters(list, "DejaVu Sans", u"Rag & 08%", H * 0.7, 5, H * 0.8);
+            break;
+        case kThinStrokes:
+            // Lines at every slope through a centre, and a hairline spiral of short steps.
+            for (int i = 0; i < 24; ++i) {
+                const double a = M_PI * i / 24;
+                add_open_contour(list, { { W / 2 - W / 3 * std::cos(a), H / 2 - H / 3 * std::sin(a) },
+                                           { W / 2 + W / 3 * std::cos(a), H / 2 + H / 3 * std::sin(a) } });
+            }
+            {
+                Contour spiral;
+                for (int i = 0; i < 400; ++i)
+                    spiral.emplace_back(W / 4 + i * 0.5 * std::cos(i * 0.1), H / 4 + i * 0.3 * std::sin(i * 0.1));
+                add_open_contour(list, spiral);
+            }
+            break;
+        case kLettersPastTheEdges:
+            // Letters taller than the worlds, starting left of them and running past the right.
+            add_letters(list, "DejaVu Sans", u"Wg", H * 1.6, -W * 0.1, H * 1.1);
+            add_letters(list, "Liberation Serif", u"M", H * 1.5, W * 0.7, H * 1.0);
+            break;
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string what = "case " + std::to_string(&c - cases) + ", pen " + std::to_string(c.pen);
+        World expectedTarget = new_world(1, int(W), int(H));
+        World expectedOutput = new_world(c.depth, c.width, c.height);
+        fill_bytes(expectedTarget.get(), 0xA5);
+        fill_bytes(expectedOutput.get(), 0x5A);
+        ReferenceBevelMask reference;
+        ASSERT_EQ(reference.build(c.pen, list.handle(), expectedTarget.get(), expectedOutput.get(), c.factor, c.dither),
+            noErr)
+            << what;
+        // The bevel leaves its target as it was with the table reducer; else it holds the stroke.
+        const bool untouched = !c.stroke && c.factor == 4 && c.depth == 4 && !c.dither;
+        for (const bool oneThread : { true, false }) {
+            std::optional<lv::SerialBands> serial;
+            if (oneThread)
+                serial.emplace();
+            World target = new_world(1, int(W), int(H));
+            World output = new_world(c.depth, c.width, c.height);
+            fill_bytes(target.get(), 0xA5);
+            fill_bytes(output.get(), 0x5A);
+            if (c.stroke) {
+                gStrokeMaskUsesQuartz = 0;
+                CStrokeMask mask;
+                mask.Make(c.mode, c.pen, nullptr, list.handle(), target.get(), nullptr, nullptr, nullptr, output.get(),
+                    c.factor, c.dither);
+                gStrokeMaskUsesQuartz = 1;
+            } else {
+                CBevelMask mask;
+                mask.Make(c.mode, c.pen, nullptr, list.handle(), target.get(), nullptr, nullptr, nullptr, output.get(),
+                    c.factor, c.dither);
+            }
+            const std::string where = what + (oneThread ? ", one thread" : ", in bands");
+            if (untouched)
+                EXPECT_TRUE(bytes_of(target.get()) == std::vector<UInt8>(bytes_of(target.get()).size(), 0xA5))
+                    << where << ": target";
+            else
+                EXPECT_TRUE(bytes_of(target.get()) == bytes_of(expectedTarget.get())) << where << ": target";
+            EXPECT_TRUE(bytes_of(output.get()) == bytes_of(expectedOutput.get())) << where << ": output";
+        }
+        // Something was stroked.
+        const std::vector<UInt8> drawn = bytes_of(expectedTarget.get());
+        EXPECT_GT(std::count_if(drawn.begin(), drawn.end(), [](UInt8 b) { return b != 0; }), 100) << what;
+    }
 }

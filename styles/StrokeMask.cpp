@@ -357,15 +357,17 @@ void CStrokeMask::UnlockBrushPixels()
 
 OSErr CStrokeMask::make_brush_strip(bool spin, OSErr lockFailure)
 {
-    if (penSize < 1)
+    // 32 cells, each the pen disc shifted right by its number of bits. A pen too wide for
+    // them all to fit a world's 16-bit bounds has no strip: cutting the strip short would
+    // leave the stamps reading past its rows.
+    if (penSize < 1 || penRect.left + 32L * ((penSize + 31 + 31) / 32 * 32) > 32767)
         return paramErr;
     OSErr err = NewGWorldIfMemory(&brushWorld, 1, &penRect, nullptr, nullptr, noNewDevice);
     if (err)
         return err;
-    // 32 cells, each the pen disc shifted right by its number of bits.
     cellWidth = (penSize + 31 + 31) / 32 * 32;
     stripRect = penRect;
-    stripRect.right = SInt16(std::min<SInt32>(stripRect.left + 32 * cellWidth, 32767));
+    stripRect.right = SInt16(stripRect.left + 32 * cellWidth);
     err = NewGWorldIfMemory(&stripWorld, 1, &stripRect, nullptr, nullptr, noNewDevice);
     if (err) {
         dispose_brush_worlds();

@@ -122,6 +122,28 @@ TEST_F(BevelPassReferenceTest, StripCellsHoldTheDiscShiftedByTheirIndex)
     }
 }
 
+TEST_F(BevelPassReferenceTest, APenTooWideForTheStripBuildsNothingAndReadsNothingPastIt)
+{
+    // 32 cells of 992 bits are the widest strip a world's bounds hold: pens up to 961.
+    StripBevelMask widest;
+    EXPECT_FALSE(widest.strip(961).empty());
+    StripBevelMask tooWide;
+    EXPECT_TRUE(tooWide.strip(962).empty());
+
+    // Stroked with the brush, such a pen leaves the output as it was.
+    OutlineList list;
+    list.add_part({ polygon({ { 100, 100 }, { 900, 100 }, { 900, 900 } }) });
+    World target = new_world(1, 1200, 1200);
+    World output = new_world(4, 300, 300);
+    fill_bytes(output.get(), 0x5A);
+    gStrokeMaskUsesQuartz = 0;
+    CStrokeMask mask;
+    mask.Make(1, 1000, nullptr, list.handle(), target.get(), nullptr, nullptr, nullptr, output.get(), 4, 0);
+    gStrokeMaskUsesQuartz = 1;
+    const std::vector<UInt8> bytes = bytes_of(output.get());
+    EXPECT_TRUE(bytes == std::vector<UInt8>(bytes.size(), 0x5A));
+}
+
 TEST_F(BevelPassReferenceTest, EdgeStrokeIsTheDiscStampedAtEveryPointAndReducedWhole)
 {
     enum Shapes { kShapeSet, kPastTheEdges, kSinglePoints, kHairlines };

@@ -1,10 +1,10 @@
-// The bevel height field, built in one sweep down each band's edge rows, against the
-// former banded build kept in BevelFieldReference: every sample and every byte of row
-// padding the same, over edge masks of the kinds a bevel meets (the benchmark's ring and
-// star, the program's letters, hairlines, lone pixels, edges on and past the field's
-// sides, solid blocks), brush radii from 1 to wide, every ramp from a flat bottom to a
-// whole slope, on one thread and in bands on the worker threads.
-#include "styles/BevelFieldReference.h"
+// The bevel height field, built in one sweep down each band's edge rows, against every
+// edge pixel's brush stamped on its own: every sample and every byte of row padding the
+// same, over edge masks of the kinds a bevel meets (the benchmark's ring and star, the
+// program's letters, hairlines, lone pixels, edges on and past the field's sides, solid
+// blocks), brush radii from 1 to wide, every ramp from a flat bottom to a whole slope, on
+// one thread and in bands on the worker threads.
+#include "styles/BevelBrush.h"
 #include "styles/LetterOutlines.h"
 #include "styles/MaskTestHelpers.h"
 
@@ -23,43 +23,17 @@ using namespace lv::test;
 
 namespace {
 
-// A 4-bit edge mask of w × h pixels whose rows carry padding bytes.
-struct EdgeMask {
-    int w, h, rowBytes;
-    std::vector<UInt8> bytes;
-    EdgeMask(int width, int height)
-        : w(width), h(height), rowBytes((width + 1) / 2 + 7), bytes(size_t(rowBytes) * size_t(height), 0)
-    {
+// Marks what lies past the last pixel of each row (the spare nibble of an odd width, the
+// padding bytes): a field is built from the pixels alone.
+void mark_past_the_width(EdgeMask& edge)
+{
+    for (int y = 0; y < edge.h; ++y) {
+        UInt8* row = edge.bytes.data() + size_t(y * edge.rowBytes);
+        if (edge.w % 2)
+            row[edge.w / 2] |= 0x0F;
+        std::fill(row + (edge.w + 1) / 2, row + edge.rowBytes, UInt8(0xFF));
     }
-    void set(int x, int y, int level)
-    {
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return;
-        UInt8& b = bytes[size_t(y * rowBytes + x / 2)];
-        b = x % 2 ? UInt8((b & 0xF0) | level) : UInt8((b & 0x0F) | (level << 4));
-    }
-    // Marks what lies past the last pixel of each row (the spare nibble of an odd width,
-    // the padding bytes): a field is built from the pixels alone.
-    long pixels() const
-    {
-        long n = 0;
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                const UInt8 b = bytes[size_t(y * rowBytes + x / 2)];
-                n += (x % 2 ? b & 15 : b >> 4) != 0;
-            }
-        return n;
-    }
-    void mark_past_the_width()
-    {
-        for (int y = 0; y < h; ++y) {
-            UInt8* row = bytes.data() + size_t(y * rowBytes);
-            if (w % 2)
-                row[w / 2] |= 0x0F;
-            std::fill(row + (w + 1) / 2, row + rowBytes, UInt8(0xFF));
-        }
-    }
-};
+}
 
 // The edge stroke the bevel draws round an outline list, w × h output pixels from 4×
 // oversampled outlines.
@@ -69,7 +43,7 @@ EdgeMask stroked(Handle list, int w, int h)
     World edge = new_world(4, w, h);
     CBevelMask mask;
     mask.Make(1, 4, nullptr, list, target.get(), nullptr, nullptr, nullptr, edge.get(), 4, 0);
-    EdgeMask m(w, h);
+    EdgeMask m(w, h, 7);
     for (int y = 0; y < h; ++y)
         std::memcpy(m.bytes.data() + size_t(y * m.rowBytes), row_of(edge.get(), y), size_t((w + 1) / 2));
     return m;
@@ -119,7 +93,7 @@ enum Edges { kRingAndStar, kLetters, kHairlines, kSinglePixels, kAtTheSides, kSo
 EdgeMask edges_of(Edges kind, int w, int h, unsigned seed)
 {
     std::mt19937 rng(seed);
-    EdgeMask edge(w, h);
+    EdgeMask edge(w, h, 7);
     switch (kind) {
     case kRingAndStar:
         return ring_and_star();
@@ -170,7 +144,7 @@ EdgeMask edges_of(Edges kind, int w, int h, unsigned seed)
                     edge.bytes[size_t(y * edge.rowBytes + i)] = UInt8(rng());
         break;
     }
-    edge.mark_past_the_width();
+    mark_past_the_width(edge);
     return edge;
 }
 
@@ -221,7 +195,7 @@ protected:
 
 } // namespace
 
-TEST_F(BevelHeightFieldTest, FieldIsTheFormerBandedBuildsSampleForSample)
+TEST_F(BevelHeightFieldTest, FieldIsEveryEdgePixelsOwnStampSampleForSample)
 {
     struct Case {
         Edges edges;
@@ -259,12 +233,22 @@ TEST_F(BevelHeightFieldTest, FieldIsTheFormerBandedBuildsSampleForSample)
     };
     for (const Case& c : cases) {
         const EdgeMask edge = edges_of(c.edges, c.w, c.h, unsigned(c.w + c.radius));
+        // The plain form: the field set to the top, then each edge pixel's stamp on its own.
+        auto stamp_each = [&edge](BevelBrush* brush, const UInt8*, SInt32, SInt32, SInt32) {
+            const Rect& r = brush->destRect;
+            for (int y = 0; y < r.bottom - r.top; ++y)
+                std::fill_n(brush->destPixels + std::ptrdiff_t(y) * brush->destPitch, r.right - r.left, UInt16(0xFFFF));
+            for (int y = 0; y < edge.h; ++y)
+                for (int x = 0; x < edge.w; ++x)
+                    if (const int level = edge.at(x, y))
+                        StampBevelBrushMin(brush, x, y, 15 - level);
+        };
         ASSERT_GT(edge.pixels(), 0) << "case " << &c - cases;
         for (const bool oneThread : { true, false }) {
             std::optional<lv::SerialBands> serial;
             if (oneThread)
                 serial.emplace();
-            const Field expected = build_field(edge, c.fieldW, c.fieldH, c.radius, c.ramp, ReferenceBevelHeightField);
+            const Field expected = build_field(edge, c.fieldW, c.fieldH, c.radius, c.ramp, stamp_each);
             const Field field = build_field(edge, c.fieldW, c.fieldH, c.radius, c.ramp, BuildBevelHeightField);
             EXPECT_EQ(first_difference(field, expected), "")
                 << "case " << &c - cases << ", radius " << c.radius << ", ramp " << c.ramp
@@ -278,7 +262,7 @@ TEST_F(BevelHeightFieldTest, EdgesLowerTheFieldOnlyWithinTheBrushAndFieldWithout
     // One pixel of full coverage: the field is lowered within the brush frame about it
     // (rows and columns v − R … v + R − 1) and is the top everywhere else.
     const SInt32 R = 6;
-    EdgeMask edge(300, 200);
+    EdgeMask edge(300, 200, 7);
     edge.set(150, 100, 15);
     const Field field = build_field(edge, 300, 200, R, 100, BuildBevelHeightField);
     int lowered = 0, outside = 0;
@@ -294,7 +278,7 @@ TEST_F(BevelHeightFieldTest, EdgesLowerTheFieldOnlyWithinTheBrushAndFieldWithout
     EXPECT_EQ(field.samples[size_t(99 * field.pitch + 149)], 0x8000) << "the cone's bottom";
     // No edge mask, or an empty one: the top everywhere, the padding kept.
     for (const bool withMask : { false, true }) {
-        const EdgeMask empty(300, 200);
+        const EdgeMask empty(300, 200, 7);
         const Field flat = build_field(empty, 300, 200, R, 100,
             [&](BevelBrush* brush, const UInt8* base, SInt32 rowBytes, SInt32 rows, SInt32 width) {
                 BuildBevelHeightField(brush, withMask ? base : nullptr, rowBytes, rows, width);

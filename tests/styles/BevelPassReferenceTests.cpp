@@ -234,28 +234,6 @@ TEST_F(BevelPassReferenceTest, EdgeStrokeIsTheDiscStampedAtEveryPointAndReducedW
 
 namespace {
 
-// A 4-bit edge mask of w × h pixels (row bytes `rowBytes`).
-struct EdgeMask {
-    int w, h, rowBytes;
-    std::vector<UInt8> bytes;
-    EdgeMask(int width, int height)
-        : w(width), h(height), rowBytes((width + 1) / 2 + 3), bytes(size_t(rowBytes) * size_t(height), 0)
-    {
-    }
-    void set(int x, int y, int level)
-    {
-        if (x < 0 || y < 0 || x >= w || y >= h)
-            return;
-        UInt8& b = bytes[size_t(y * rowBytes + x / 2)];
-        b = x % 2 ? UInt8((b & 0xF0) | level) : UInt8((b & 0x0F) | (level << 4));
-    }
-    int at(int x, int y) const
-    {
-        const UInt8 b = bytes[size_t(y * rowBytes + x / 2)];
-        return x % 2 ? b & 15 : b >> 4;
-    }
-};
-
 // The edge stroke of the shape set, scaled to w × h, as the bevel makes it.
 EdgeMask stroked_shapes(int w, int h)
 {

@@ -137,6 +137,37 @@ inline ::testing::AssertionResult MatchesGolden(const std::string& name, const I
     return ImagesMatch(name, actual.view(), expected.view(), tolerance, true);
 }
 
+// A 4-bit edge mask of w × h pixels, each row carrying `padding` bytes past its pixels.
+struct EdgeMask {
+    int w, h, rowBytes;
+    std::vector<UInt8> bytes;
+    EdgeMask(int width, int height, int padding = 3)
+        : w(width), h(height), rowBytes((width + 1) / 2 + padding), bytes(size_t(rowBytes) * size_t(height), 0)
+    {
+    }
+    void set(int x, int y, int level)
+    {
+        if (x < 0 || y < 0 || x >= w || y >= h)
+            return;
+        UInt8& b = bytes[size_t(y * rowBytes + x / 2)];
+        b = x % 2 ? UInt8((b & 0xF0) | level) : UInt8((b & 0x0F) | (level << 4));
+    }
+    int at(int x, int y) const
+    {
+        const UInt8 b = bytes[size_t(y * rowBytes + x / 2)];
+        return x % 2 ? b & 15 : b >> 4;
+    }
+    // The pixels that are not 0.
+    long pixels() const
+    {
+        long n = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                n += at(x, y) != 0;
+        return n;
+    }
+};
+
 using Contour = std::vector<std::pair<double, double>>; // (h, v)
 
 // An outline list whose parts are given as contours (each closed by repeating its first

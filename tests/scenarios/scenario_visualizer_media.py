@@ -227,6 +227,9 @@ def visualizer_media(s):
         ball = os.path.join(desk.home, "Ball.png")
         subprocess.run(["ffmpeg", "-v", "error", "-y", "-f", "lavfi", "-i", "color=c=0x1030E0:size=256x128",
                         "-frames:v", "1", ball], check=True)
+        # The model is held still, so that the blue of its own turning surface does not
+        # come and go between the looks: only the orbiting object moves.
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Stationary"])
         choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
         plain = s.shot(desk, "orbit-plain", key=False)
         menu = hold_icon(desk, window, "media")
@@ -246,6 +249,7 @@ def visualizer_media(s):
         print(f"    orbit: {before} deep blue pixels before, {after} after", flush=True)
         check(after > before + 150, "the orbiting object does not show its picture")
         choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
+        choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Spin Right"])
     with s.step("a live QuickTime export records the frames until No Video Export"):
         menu = hold_icon(desk, window, "snapshot")
         s.shot(desk, "snapshot-menu")

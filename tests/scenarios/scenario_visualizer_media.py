@@ -237,8 +237,10 @@ def visualizer_media(s):
         answer_file_dialog(s, desk, "Ball.png")
         time.sleep(1.5)
 
+        # The picture's blue, 0x1030E0, as the lit and the shaded faces show it: a face
+        # turned from the light comes out near (57, 77, 188), paler than the picture.
         def deep_blue(shot):
-            return sum(1 for p in view_pixels(desk, shot, view) if p[0] < 70 and p[2] > p[1] + 120)
+            return sum(1 for r, g, b in view_pixels(desk, shot, view) if b > 140 and 2 * b > 5 * r and b > 2 * g)
         # The object circles the model and passes behind it: a few looks over one turn.
         before, after = deep_blue(plain), 0
         for look in range(6):

@@ -35,20 +35,6 @@ void mark_past_the_width(EdgeMask& edge)
     }
 }
 
-// The edge stroke the bevel draws round an outline list, w × h output pixels from 4×
-// oversampled outlines.
-EdgeMask stroked(Handle list, int w, int h)
-{
-    World target = new_world(1, 4 * w, 4 * h);
-    World edge = new_world(4, w, h);
-    CBevelMask mask;
-    mask.Make(1, 4, nullptr, list, target.get(), nullptr, nullptr, nullptr, edge.get(), 4, 0);
-    EdgeMask m(w, h, 7);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(m.bytes.data() + size_t(y * m.rowBytes), row_of(edge.get(), y), size_t((w + 1) / 2));
-    return m;
-}
-
 // The benchmark's object: a ring and a ten-pointed star, 2000 pixels square.
 EdgeMask ring_and_star()
 {
@@ -65,7 +51,7 @@ EdgeMask ring_and_star()
     }
     list.add_part({ Contour(ring), Contour(hole) });
     list.add_part({ Contour(star) });
-    return stroked(list.handle(), 2000, 2000);
+    return bevel_edge_of(list.handle(), 2000, 2000, 7);
 }
 
 // Letters of two shipped fonts, large and small.
@@ -85,10 +71,10 @@ EdgeMask letters(int w, int h)
     }
     gOutlinePointList = nullptr;
     ReleasePathNodeArrays();
-    return stroked(list.handle(), w, h);
+    return bevel_edge_of(list.handle(), w, h, 7);
 }
 
-enum Edges { kRingAndStar, kLetters, kHairlines, kSinglePixels, kAtTheSides, kSolidBlocks, kRandom };
+enum Edges { kRingAndStar, kLetters, kShapes, kHairlines, kSinglePixels, kAtTheSides, kSolidBlocks, kRandom };
 
 EdgeMask edges_of(Edges kind, int w, int h, unsigned seed)
 {
@@ -99,8 +85,14 @@ EdgeMask edges_of(Edges kind, int w, int h, unsigned seed)
         return ring_and_star();
     case kLetters:
         return letters(w, h);
+    case kShapes: {
+        OutlineList list;
+        add_shape_set(list, 4.0 * w / 192.0);
+        return bevel_edge_of(list.handle(), w, h, 7);
+    }
     case kHairlines:
-        // One-pixel lines at every level, long runs of one level, a staircase, and columns.
+        // One-pixel lines at every level, long runs of one level, a staircase, a straight
+        // column, one that steps two ways, and a sawtooth of full coverage.
         for (int x = 0; x < w; ++x) {
             edge.set(x, 9, 1 + x % 15);
             edge.set(x, 30 + (x / 50) % 4, 15);
@@ -109,6 +101,7 @@ EdgeMask edges_of(Edges kind, int w, int h, unsigned seed)
         for (int y = 0; y < h; ++y) {
             edge.set(40 + y / 9, y, 1 + y % 15);
             edge.set(w / 2 + y % 2, y, 8);
+            edge.set(w - 20 - y % 17, y, 15);
         }
         break;
     case kSinglePixels:
@@ -212,16 +205,30 @@ TEST_F(BevelHeightFieldTest, FieldIsEveryEdgePixelsOwnStampSampleForSample)
         { kLetters, 900, 300, 900, 300, 6, 100 },
         { kLetters, 900, 300, 900, 300, 3, 50 },
         { kLetters, 1400, 420, 1400, 420, 11, 100 },
+        { kShapes, 768, 256, 768, 256, 6, 100 },
+        { kShapes, 768, 256, 768, 256, 1, 100 },
+        { kShapes, 768, 256, 768, 256, 2, 0 },
+        { kShapes, 1536, 512, 1536, 512, 6, 100 },
+        { kShapes, 1536, 512, 1536, 512, 9, 40 },
         { kHairlines, 1003, 611, 1003, 611, 1, 100 },
         { kHairlines, 1003, 611, 1003, 611, 2, 0 },
         { kHairlines, 1003, 611, 1003, 611, 5, 70 },
+        { kHairlines, 700, 400, 700, 400, 5, 100 },
+        { kHairlines, 700, 400, 700, 400, 8, 70 },
         { kHairlines, 700, 400, 700, 400, 9, 100 },
+        { kHairlines, 700, 400, 700, 400, 17, 100 },
         { kHairlines, 700, 400, 700, 400, 24, 30 },
         { kSinglePixels, 640, 480, 640, 480, 7, 100 },
+        { kSinglePixels, 300, 200, 300, 200, 30, 100 },
         { kSinglePixels, 300, 200, 300, 200, 60, 100 },
+        { kSinglePixels, 300, 200, 300, 200, 100, 60 },
         { kSinglePixels, 300, 200, 300, 200, 130, 80 },
         { kAtTheSides, 129, 67, 129, 67, 6, 100 },
         { kAtTheSides, 64, 40, 64, 40, 13, 0 },
+        { kAtTheSides, 61, 43, 61, 43, 6, 100 },
+        { kAtTheSides, 61, 43, 61, 43, 13, 0 },
+        { kAtTheSides, 200, 120, 150, 90, 7, 100 },
+        { kAtTheSides, 120, 80, 190, 110, 4, 100 },
         { kAtTheSides, 255, 120, 190, 90, 7, 100 },
         { kAtTheSides, 121, 80, 200, 111, 4, 60 },
         { kAtTheSides, 7, 5, 5, 3, 6, 100 },
@@ -230,6 +237,7 @@ TEST_F(BevelHeightFieldTest, FieldIsEveryEdgePixelsOwnStampSampleForSample)
         { kSolidBlocks, 500, 300, 500, 300, 17, 20 },
         { kRandom, 1001, 613, 1001, 613, 3, 100 },
         { kRandom, 1001, 613, 1001, 613, 12, 90 },
+        { kRandom, 1001, 613, 1001, 613, 24, 50 },
     };
     for (const Case& c : cases) {
         const EdgeMask edge = edges_of(c.edges, c.w, c.h, unsigned(c.w + c.radius));

@@ -1,7 +1,8 @@
 // The bevel's two passes, byte for byte, against the plain routines they replace, kept
 // here as references: the edge stroke against stamping the pen disc point by point
-// word by word into a cleared target and reducing the whole target; the height field
-// against a field set to the top and lowered by StampBevelBrushMin at every edge pixel.
+// word by word into a cleared target and reducing the whole target; an edge mask stamped
+// into a field that is uneven already against StampBevelBrushMin at every edge pixel
+// (the field built from the top is checked with the height field's own table).
 // The passes gather stamps in windows and chunks, skip what is clear and work in bands
 // on worker threads: none of that may change a byte.
 #include "styles/MaskTestHelpers.h"
@@ -221,34 +222,20 @@ TEST_F(BevelPassReferenceTest, EdgeStrokeIsTheDiscStampedAtEveryPointAndReducedW
         // With the table reducer the stroke is stamped in scratch bands and the target left
         // as it was; otherwise the target holds the stroke.
         const bool tableReducer = c.factor == 4 && c.depth == 4 && !c.dither;
-        if (tableReducer)
+        if (tableReducer) {
             EXPECT_TRUE(bytes_of(target.get()) == std::vector<UInt8>(bytes_of(target.get()).size(), 0xA5))
                 << what << ": target";
-        else
+        } else {
             EXPECT_TRUE(bytes_of(target.get()) == bytes_of(expectedTarget.get())) << what << ": target";
-        if (c.shapes == kSinglePoints) // the disc at (0, 0) reaches over the top and left edges
+        }
+        if (c.shapes == kSinglePoints) { // the disc at (0, 0) reaches over the top and left edges
             EXPECT_TRUE(bit_at(expectedTarget.get(), 0, 0) && coverage_at(output.get(), 0, 0) > 0) << what;
+        }
         EXPECT_TRUE(bytes_of(output.get()) == bytes_of(expectedOutput.get())) << what << ": output";
     }
 }
 
 namespace {
-
-// The edge stroke of the shape set, scaled to w × h, as the bevel makes it.
-EdgeMask stroked_shapes(int w, int h)
-{
-    OutlineList list;
-    add_shape_set(list, 4.0 * w / 192.0);
-    World target = new_world(1, 4 * w, 4 * h);
-    World edge = new_world(4, w, h);
-    CBevelMask mask;
-    mask.Make(1, 4, nullptr, list.handle(), target.get(), nullptr, nullptr, nullptr, edge.get(), 4, 0);
-    EdgeMask m(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            m.set(x, y, coverage_at(edge.get(), x, y) / 17);
-    return m;
-}
 
 // Fields of w × h (their rows padded), each 0x1234 before it is built.
 std::vector<UInt16> new_field(int w, int h, int& pitch)
@@ -259,108 +246,12 @@ std::vector<UInt16> new_field(int w, int h, int& pitch)
 
 } // namespace
 
-TEST_F(BevelPassReferenceTest, HeightFieldIsTheTopLoweredByEveryEdgePixelsStamp)
-{
-    enum Edges { kShapes, kThinLines, kSinglePixels, kAtTheSides, kRandom };
-    struct Case {
-        Edges edges;
-        int w, h;             // of the edge mask
-        int fieldW, fieldH;   // of the field
-        SInt32 radius, ramp;
-    };
-    // Radii from 1 to one whose frame spans many vectors; ramps from a flat bottom to a
-    // whole slope; fields over a megabyte go in bands; edge masks narrower and wider than
-    // their field.
-    const Case cases[] = {
-        { kShapes, 768, 256, 768, 256, 6, 100 },
-        { kShapes, 768, 256, 768, 256, 1, 100 },
-        { kShapes, 768, 256, 768, 256, 2, 0 },
-        { kShapes, 1536, 512, 1536, 512, 6, 100 },
-        { kShapes, 1536, 512, 1536, 512, 9, 40 },
-        { kThinLines, 700, 400, 700, 400, 5, 100 },
-        { kThinLines, 700, 400, 700, 400, 8, 70 },
-        { kThinLines, 700, 400, 700, 400, 17, 100 },
-        { kSinglePixels, 300, 200, 300, 200, 30, 100 },
-        { kSinglePixels, 300, 200, 300, 200, 100, 60 },
-        { kAtTheSides, 61, 43, 61, 43, 6, 100 },
-        { kAtTheSides, 61, 43, 61, 43, 13, 0 },
-        { kAtTheSides, 200, 120, 150, 90, 7, 100 },
-        { kAtTheSides, 120, 80, 190, 110, 4, 100 },
-        { kRandom, 1001, 613, 1001, 613, 3, 100 },
-        { kRandom, 1001, 613, 1001, 613, 24, 50 },
-    };
-    for (const Case& c : cases) {
-        EdgeMask edge(c.w, c.h);
-        std::mt19937 rng(unsigned(c.w * 7 + c.radius));
-        switch (c.edges) {
-        case kShapes:
-            edge = stroked_shapes(c.w, c.h);
-            break;
-        case kThinLines:
-            // One-pixel lines at every level, level runs of every length, and a staircase.
-            for (int x = 0; x < c.w; ++x) {
-                edge.set(x, 10, 1 + x % 15);
-                edge.set(x, 11 + (x / 40) % 3, 15 - x % 15);
-                edge.set(x, 100 + x / 3, 1 + (x / 7) % 15);
-            }
-            for (int y = 0; y < c.h; ++y) {
-                edge.set(50, y, 1 + y % 15);
-                edge.set(51 + y % 2, y, 8);
-                edge.set(c.w - 20 - (y % 17), y, 15);
-            }
-            break;
-        case kSinglePixels:
-            for (int i = 0; i < 60; ++i)
-                edge.set(int(rng() % unsigned(c.w)), int(rng() % unsigned(c.h)), 1 + int(rng() % 15));
-            break;
-        case kAtTheSides:
-            for (int x = 0; x < c.w; ++x) {
-                edge.set(x, 0, 1 + x % 15);
-                edge.set(x, c.h - 1, 15 - x % 15);
-            }
-            for (int y = 0; y < c.h; ++y) {
-                edge.set(0, y, 15);
-                edge.set(1, y, 3);
-                edge.set(c.w - 1, y, 1 + y % 15);
-            }
-            break;
-        case kRandom:
-            for (UInt8& b : edge.bytes)
-                if (rng() % 19 == 0)
-                    b = UInt8(rng());
-            break;
-        }
-        const std::string what = "case " + std::to_string(&c - cases) + ", radius " + std::to_string(c.radius);
-        int pitch = 0;
-        std::vector<UInt16> field = new_field(c.fieldW, c.fieldH, pitch), expected = field;
-        const Rect bounds { 0, 0, SInt16(c.fieldH), SInt16(c.fieldW) };
-        BevelBrush brush;
-        InitBevelBrush(&brush, c.radius, c.ramp, nullptr, field.data(), pitch * 2, &bounds);
-        ASSERT_TRUE(LockBevelBrush(&brush)) << what;
-        BuildBevelHeightField(&brush, edge.bytes.data(), edge.rowBytes, c.h, c.w);
-        // The reference over a copy that keeps the padding of each row as it was.
-        brush.destPixels = expected.data();
-        for (int y = 0; y < c.fieldH; ++y)
-            std::fill_n(expected.begin() + std::ptrdiff_t(y) * pitch, c.fieldW, UInt16(0xFFFF));
-        for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x)
-                if (const int level = edge.at(x, y))
-                    StampBevelBrushMin(&brush, x, y, 15 - level);
-        UnlockBevelBrush(&brush);
-        DisposeBevelBrushWorld(&brush);
-        size_t differ = 0, firstAt = 0;
-        for (size_t i = 0; i < field.size(); ++i)
-            if (field[i] != expected[i] && differ++ == 0)
-                firstAt = i;
-        EXPECT_EQ(differ, 0u) << what << ": first at (" << firstAt % size_t(pitch) << ", " << firstAt / size_t(pitch)
-                              << ")";
-    }
-}
-
 TEST_F(BevelPassReferenceTest, StampingAMaskIntoAFieldKeepsWhatIsLowerAlready)
 {
     // Without the top set first, the stamps lower a field that is already uneven.
-    EdgeMask edge = stroked_shapes(768, 256);
+    OutlineList shapes;
+    add_shape_set(shapes, 4.0 * 768 / 192.0);
+    const EdgeMask edge = bevel_edge_of(shapes.handle(), 768, 256);
     int pitch = 0;
     std::vector<UInt16> field = new_field(768, 256, pitch);
     std::mt19937 rng(9);

@@ -249,6 +249,20 @@ inline void add_shape_set(OutlineList& list, double s)
     list.add_part({ polygon({ { 150 * s, 24 * s }, { 184 * s, 24 * s }, { 184 * s, 56 * s }, { 150 * s, 56 * s } }) });
 }
 
+// The edge stroke the bevel draws round an outline list: w × h output pixels of 4 bits
+// from outlines 4× oversampled, each row's pixel bytes copied as they are.
+inline EdgeMask bevel_edge_of(Handle list, int w, int h, int padding = 3)
+{
+    World target = new_world(1, 4 * w, 4 * h);
+    World edge = new_world(4, w, h);
+    CBevelMask mask;
+    mask.Make(1, 4, nullptr, list, target.get(), nullptr, nullptr, nullptr, edge.get(), 4, 0);
+    EdgeMask m(w, h, padding);
+    for (int y = 0; y < h; ++y)
+        std::memcpy(m.bytes.data() + size_t(y * m.rowBytes), row_of(edge.get(), y), size_t((w + 1) / 2));
+    return m;
+}
+
 // Program state the mask builds read, set to known values and put back.
 class MaskStateTest : public ::testing::Test {
 protected:

@@ -294,6 +294,7 @@ LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, R
     if (x < count) {
         const __mmask16 lanes = __mmask16((1u << (count - x)) - 1);
         __m512i sum = first ? _mm512_setzero_si512() : _mm512_maskz_loadu_epi32(lanes, acc + x);
+#pragma GCC unroll 8
         for (int i = 0; i < terms; ++i) {
             const __m512i pair = _mm512_add_epi32(load_lanes16(a[i] + x, lanes), load_lanes16(b[i] + x, lanes));
             sum = _mm512_add_epi32(sum, _mm512_mullo_epi32(tap[i], pair));

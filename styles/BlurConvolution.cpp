@@ -248,17 +248,20 @@ LV_AVX512 inline void store_lanes16(UInt16* out, __m512i q)
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm512_cvtepi32_epi16(q));
 }
 
-// Rounding as Rounding::operator() does it, lane by lane, the comparisons unsigned.
+// Rounding as Rounding::operator() does it for the sums a blur makes (0 ≤ sum, and sum +
+// scale / 2 below 2^31), lane by lane. The single-precision estimate less a quarter is the
+// quotient or one below it (its error is below 2^-6 for quotients up to 2^16: a quarter
+// keeps it from ever being one above, as it was without), so one comparison puts it right
+// where two were needed.
 LV_AVX512 inline __m512i round_lanes16(__m512i sum, const Rounding& k)
 {
-    const __m512i scale = _mm512_set1_epi32(SInt32(k.scale));
     const __m512i r = _mm512_add_epi32(sum, _mm512_set1_epi32(SInt32(k.half)));
-    __m512i q = _mm512_cvttps_epi32(_mm512_mul_ps(_mm512_cvtepi32_ps(r), _mm512_set1_ps(k.inverse)));
+    const __m512i q = _mm512_cvttps_epi32(
+        _mm512_fmadd_ps(_mm512_cvtepi32_ps(r), _mm512_set1_ps(k.inverse), _mm512_set1_ps(-0.25f)));
     const __m512i one = _mm512_set1_epi32(1);
-    const __mmask16 up = _mm512_cmple_epu32_mask(_mm512_mullo_epi32(_mm512_add_epi32(q, one), scale), r);
-    q = _mm512_mask_add_epi32(q, up, q, one);
-    const __mmask16 down = _mm512_cmpgt_epu32_mask(_mm512_mullo_epi32(q, scale), r);
-    return _mm512_mask_sub_epi32(q, down, q, one);
+    const __mmask16 up
+        = _mm512_cmple_epu32_mask(_mm512_mullo_epi32(_mm512_add_epi32(q, one), _mm512_set1_epi32(SInt32(k.scale))), r);
+    return _mm512_mask_add_epi32(q, up, q, one);
 }
 
 template <bool first, bool last, int terms, typename T>
@@ -291,6 +294,7 @@ LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, R
     if (x < count) {
         const __mmask16 lanes = __mmask16((1u << (count - x)) - 1);
         __m512i sum = first ? _mm512_setzero_si512() : _mm512_maskz_loadu_epi32(lanes, acc + x);
+#pragma GCC unroll 8
         for (int i = 0; i < terms; ++i) {
             const __m512i pair = _mm512_add_epi32(load_lanes16(a[i] + x, lanes), load_lanes16(b[i] + x, lanes));
             sum = _mm512_add_epi32(sum, _mm512_mullo_epi32(tap[i], pair));

@@ -182,3 +182,42 @@ TEST(BlurCaseTable, APlaneSweptInBandsOnTheWorkersMatchesTheSerialSweepAndTheCon
             << first;
     }
 }
+
+TEST(BlurCaseTable, EveryKernelLengthOfBothKindsMatchesThePlainConvolution)
+{
+    // Every length from 1 to 40 (one sweep of up to eight terms, or several with partial
+    // sums kept between them), tent and Gaussian, on a plane whose width is no multiple of
+    // 16, 32 or 64 and whose bounds do not start at 0; random samples put the sums on every
+    // side of the rounding's boundaries, shapes reach the plane's edges. A 16-bit blur of
+    // length 1 leaves the plane as it is (an 8-bit one is the 3 × 3 box pass, not a kernel).
+    const int w = 77, h = 45;
+    for (const short depth : { 8, 16 })
+        for (const Content kind : { Content::Random, Content::Shapes })
+            for (int length = depth == 8 ? 2 : 1; length <= 40; ++length)
+                for (const int blur : { kBlurTent, kBlurGaussian }) {
+                    const long top = depth == 8 ? 255 : 65535;
+                    const std::vector<long> input = content(kind, w, h, top, unsigned(length * 7 + blur));
+                    const std::vector<long> expected = length == 1 ? input : plain_blur(depth, w, h, length, blur, input);
+                    std::string first;
+                    EXPECT_EQ(blur_differences(depth, w, h, length, blur, input, expected, first, 5), 0)
+                        << "depth " << depth << ", content " << int(kind) << ", length " << length << ", kind " << blur
+                        << ", first at " << first;
+                }
+}
+
+TEST(BlurCaseTable, LongKernelsSweptInBandsMatchTheConvolution)
+{
+    // Kernels of several sweeps each, over a megabyte so that the rows are split into bands.
+    struct Case {
+        short depth;
+        int w, h, length;
+    };
+    const Case cases[] = { { 8, 1203, 880, 31 }, { 16, 757, 700, 40 } };
+    for (const Case& c : cases) {
+        const std::vector<long> input = content(Content::Shapes, c.w, c.h, c.depth == 8 ? 255 : 65535, 3);
+        const std::vector<long> expected = plain_blur(c.depth, c.w, c.h, c.length, kBlurGaussian, input);
+        std::string first;
+        EXPECT_EQ(blur_differences(c.depth, c.w, c.h, c.length, kBlurGaussian, input, expected, first), 0)
+            << "depth " << c.depth << ", length " << c.length << ", first at " << first;
+    }
+}

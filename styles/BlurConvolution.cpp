@@ -626,15 +626,8 @@ inline UInt32 chunks_of_lanes(UInt32 lanes)
     }
 }
 
-// The samples of `here` moved one place on, the last of `before` first: each sample's
-// left neighbour. The 128-bit lanes are first moved a lane on (the last of `before`
-// first), then each lane is joined to the one below it.
-template <typename T>
-LV_AVX512 inline __m512i one_sample_on(__m512i before, __m512i here)
-{
-    const __m512i lanesOn = _mm512_alignr_epi64(here, before, 6);
-    return _mm512_alignr_epi8(here, lanesOn, 16 - int(sizeof(T)));
-}
+LV_AVX512 inline __m512i broadcast_sample(UInt8 v) { return _mm512_set1_epi8(char(v)); }
+LV_AVX512 inline __m512i broadcast_sample(UInt16 v) { return _mm512_set1_epi16(short(v)); }
 
 // scan_row with AVX-512, the whole row 64 bytes a step: the first step and those at the
 // row's end read only the samples of the row (masked loads), the others count as the top
@@ -651,21 +644,21 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, UI
         return hi > lo ? upTo & ~((UInt64(1) << lo) - 1) : UInt64(0);
     };
     for (SInt32 a = 0; a <= w; a += step) {
-        // Two steps inside the row that change nowhere, passed on one test: (here ^ left) |
-        // (here ^ under) is one ternary-logic instruction (0x7E: a ^ b | a ^ c). Each step's
-        // samples one to the left come from the step before, already in a register, so
-        // the row is read once, not once more a sample off.
+        // Two steps inside the row that change nowhere, passed on one test: every sample
+        // equals the one before the steps and the one below ((a ^ b) | (a ^ c) is one
+        // ternary-logic instruction, 0x7E). After such a pair the sample before the next
+        // is that same value, so it is broadcast once for a whole flat stretch, and no
+        // sample is moved a place along to meet its neighbour.
         if (a > 0 && a + 2 * step <= w) {
-            __m512i before = _mm512_loadu_si512(src + a - step);
+            const __m512i same = broadcast_sample(src[a - 1]);
             do {
-                const __m512i here0 = _mm512_loadu_si512(src + a), here1 = _mm512_loadu_si512(src + a + step);
                 const __m512i x0 = _mm512_ternarylogic_epi64(
-                    here0, one_sample_on<T>(before, here0), _mm512_loadu_si512(below + a), 0x7E);
+                    _mm512_loadu_si512(src + a), same, _mm512_loadu_si512(below + a), 0x7E);
                 const __m512i x1 = _mm512_ternarylogic_epi64(
-                    here1, one_sample_on<T>(here0, here1), _mm512_loadu_si512(below + a + step), 0x7E);
-                if (_mm512_test_epi64_mask(x0, x0) | _mm512_test_epi64_mask(x1, x1))
+                    _mm512_loadu_si512(src + a + step), same, _mm512_loadu_si512(below + a + step), 0x7E);
+                const __m512i x = _mm512_or_si512(x0, x1);
+                if (_mm512_test_epi64_mask(x, x))
                     break;
-                before = here1;
                 a += 2 * step;
             } while (a + 2 * step <= w);
         }
@@ -706,32 +699,31 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, UI
 // The change chunks of one row, as bits: `along` gets the chunks holding a j (0 ≤ j ≤ w)
 // whose samples j − 1 and j differ, the samples outside the row counting as the top
 // value (so it has a bit for chunk w / kChunk); `down` the chunks where the row differs
-// from `below`.
+// from `below`. Bits are only set: the caller clears both first.
 template <typename T>
-void scan_row(const T* src, const T* below, SInt32 w, T top, std::vector<UInt64>& along, UInt64* down)
+void scan_row(const T* src, const T* below, SInt32 w, T top, UInt64* along, UInt64* down)
 {
     const SInt32 whole = w / kChunk;
-    std::fill(along.begin(), along.end(), UInt64(0));
 #if defined(__x86_64__)
     if (has_avx512()) {
-        scan_row_avx512(src, below, w, top, along.data(), down);
+        scan_row_avx512(src, below, w, top, along, down);
         return;
     }
 #endif
     if (whole > 1) {
 #if defined(__x86_64__)
         if (has_avx2())
-            scan_chunks_avx2(src, below, 1, whole, along.data(), down);
+            scan_chunks_avx2(src, below, 1, whole, along, down);
         else
 #endif
-            scan_chunks(src, below, 1, whole, along.data(), down);
+            scan_chunks(src, below, 1, whole, along, down);
     }
     auto scalar = [&](SInt32 from, SInt32 to) {
         for (SInt32 j = from; j < to; ++j) {
             const T left = j == 0 ? top : src[j - 1];
             const T here = j == w ? top : src[j];
             if (left != here)
-                mark_chunks(along.data(), j / kChunk, j / kChunk + 1);
+                mark_chunks(along, j / kChunk, j / kChunk + 1);
             if (j < w && src[j] != below[j])
                 mark_chunks(down, j / kChunk, j / kChunk + 1);
         }
@@ -807,16 +799,26 @@ void window_or(SInt32 count, SInt32 m, SInt32 words, Row row, UInt64* out, std::
     }
 }
 
-// Calls f(c) for each set bit c of `count` bits.
-template <typename F>
-void for_each_bit(const UInt64* bits, SInt32 count, F f)
+constexpr SInt32 floor_div(SInt32 a, SInt32 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Into `out` (the words of `chunks` bits), each set bit of `bits` (`bitWords` words)
+// widened to the bits from … to places on from it: out bit c is set when one of bits
+// c − to … c − from is. A word of the result is a few shifted words of `bits`.
+void widen_chunks(const UInt64* bits, SInt32 bitWords, SInt32 from, SInt32 to, UInt64* out, SInt32 chunks)
 {
-    for (SInt32 i = 0; i * 64 < count; ++i)
-        for (UInt64 word = bits[i]; word; word &= word - 1) {
-            const SInt32 c = i * 64 + __builtin_ctzll(word);
-            if (c < count)
-                f(c);
+    const SInt32 words = (chunks + 63) / 64;
+    auto word = [&](SInt32 i) { return i >= 0 && i < bitWords ? bits[i] : UInt64(0); };
+    for (SInt32 k = 0; k < words; ++k) {
+        UInt64 v = 0;
+        for (SInt32 d = from; d <= to; ++d) {
+            // The bit of `bits` that lands on bit 0 of word k, as word and place.
+            const SInt32 s = 64 * k - d, i = s >> 6, place = s & 63;
+            v |= place ? word(i) >> place | word(i + 1) << (64 - place) : word(i);
         }
+        out[k] = v;
+    }
+    if (chunks % 64)
+        out[words - 1] &= (UInt64(1) << (chunks % 64)) - 1;
 }
 
 // The chunks of output rows from … end − 1 that are convolved: for row y, the marks across
@@ -1008,26 +1010,24 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     const auto provided = std::make_unique<std::atomic<bool>[]>(bandCount);
 
     // The change chunks of row r (its along changes widened to the outputs whose window
-    // they fall in), from the rows as they were.
-    auto scan = [&](SInt32 r, std::vector<UInt64>& along) {
+    // they fall in), from the rows as they were. A change between samples j − 1 and j is
+    // inside the window of outputs j + half − n + 1 … j + half − 1, so a change in chunk c
+    // marks the chunks c + widenFrom … c + widenTo: the whole row is widened by shifts.
+    const SInt32 alongWords = (chunks + 1 + 63) / 64;
+    const SInt32 widenFrom = floor_div(half - n + 1, kChunk), widenTo = floor_div(kChunk + half - 2, kChunk);
+    auto scan = [&](SInt32 r, UInt64* along) {
         const T* src = r < 0 ? topRow.data() : p.row(r);
         const T* below = r + 1 < h ? p.row(r + 1) : topRow.data();
-        changes.clear_rows(r, r + 1);
-        if (r >= 0)
-            across.clear_rows(r, r + 1);
-        scan_row<T>(src, below, w, top, along, changes.row(r));
+        UInt64* down = changes.row(r);
+        for (SInt32 k = 0; k < words; ++k)
+            down[k] = 0;
+        for (SInt32 k = 0; k < alongWords; ++k)
+            along[k] = 0;
+        scan_row<T>(src, below, w, top, along, down);
         if (!identity && (r == -1 || r == h - 1))
-            mark_chunks(changes.row(r), 0, chunks);
-        if (r < 0)
-            return;
-        // A change between samples j − 1 and j is inside the window of outputs
-        // j + half − n + 1 … j + half − 1.
-        for_each_bit(along.data(), chunks + 1, [&](SInt32 c) {
-            const SInt32 j0 = c * kChunk, j1 = std::min(c * kChunk + kChunk, w + 1);
-            const SInt32 x0 = std::max(0, j0 + half - n + 1), x1 = std::min(w, j1 + half - 1);
-            if (x1 > x0)
-                mark_chunks(across.row(r), x0 / kChunk, (x1 - 1) / kChunk + 1);
-        });
+            mark_chunks(down, 0, chunks);
+        if (r >= 0)
+            widen_chunks(along, alongWords, widenFrom, widenTo, across.row(r), chunks);
     };
 
     lv::run_in_parallel(SInt32(bandCount), [&](int i) {
@@ -1037,7 +1037,8 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         // The rows about each border that the band above scans: b − half … b + n − half − 2.
         const SInt32 upperFrom = i > 0 ? y0 + n - half - 1 : -1;
         const SInt32 lowerFrom = lowerBorder ? y1 - half : y1;
-        std::vector<UInt64> along(size_t((chunks + 1 + 63) / 64));
+        std::vector<UInt64> alongBits(static_cast<size_t>(alongWords));
+        UInt64* const along = alongBits.data();
         if (lowerBorder) {
             T* halo = haloBase + haloSize * size_t(i);
             for (SInt32 k = 0; k < haloRows; ++k) {

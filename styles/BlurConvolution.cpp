@@ -463,12 +463,6 @@ void mark_chunks(UInt64* bits, SInt32 c0, SInt32 c1)
     }
 }
 
-void or_into(UInt64* into, const UInt64* bits, SInt32 words)
-{
-    for (SInt32 i = 0; i < words; ++i)
-        into[i] |= bits[i];
-}
-
 // Calls f(first, end) for each run of marked chunks, in samples clipped to the width; a run
 // is found a word of chunks at a time.
 template <typename F>
@@ -764,41 +758,6 @@ LV_VECTORISED void fill_samples(T* out, SInt32 count, T v)
     }
 }
 
-// out + s · words = the OR of rows s … s + m − 1 of `row` (null for a row of no bits), for
-// s < count: van Herk's running ORs, each block of m rows ORed once from each end, so that
-// a window costs two rows whatever m is, where ORing each window whole cost m.
-template <typename Row>
-void window_or(SInt32 count, SInt32 m, SInt32 words, Row row, UInt64* out, std::vector<UInt64>& scratch)
-{
-    const SInt32 total = count + m - 1;
-    scratch.resize(2 * size_t(total) * size_t(words));
-    UInt64* prefix = scratch.data();
-    UInt64* suffix = prefix + size_t(total) * size_t(words);
-    auto at = [words](UInt64* rows, SInt32 i) { return rows + size_t(i) * size_t(words); };
-    for (SInt32 i = 0; i < total; ++i) {
-        const UInt64* r = row(i);
-        UInt64* p = at(prefix, i);
-        const bool starts = i % m == 0;
-        for (SInt32 k = 0; k < words; ++k)
-            p[k] = (r ? r[k] : 0) | (starts ? 0 : p[k - words]);
-    }
-    for (SInt32 i = total - 1; i >= 0; --i) {
-        const UInt64* r = row(i);
-        UInt64* q = at(suffix, i);
-        const bool ends = i % m == m - 1 || i == total - 1;
-        for (SInt32 k = 0; k < words; ++k)
-            q[k] = (r ? r[k] : 0) | (ends ? 0 : q[k + words]);
-    }
-    for (SInt32 s = 0; s < count; ++s) {
-        const UInt64* q = at(suffix, s);
-        const UInt64* p = at(prefix, s + m - 1);
-        UInt64* o = out + size_t(s) * size_t(words);
-        const bool whole = s % m == 0;
-        for (SInt32 k = 0; k < words; ++k)
-            o[k] = q[k] | (whole ? 0 : p[k]);
-    }
-}
-
 constexpr SInt32 floor_div(SInt32 a, SInt32 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
 // Into `out` (the words of `chunks` bits), each set bit of `bits` (`bitWords` words)
@@ -819,45 +778,6 @@ void widen_chunks(const UInt64* bits, SInt32 bitWords, SInt32 from, SInt32 to, U
     }
     if (chunks % 64)
         out[words - 1] &= (UInt64(1) << (chunks % 64)) - 1;
-}
-
-// The chunks of output rows from … end − 1 that are convolved: for row y, the marks across
-// of rows y − half … y − half + n − 1 and the changes down between them.
-void mark_needed_rows(ChunkRows& across, ChunkRows& changes, ChunkRows& needed, SInt32 from, SInt32 end, SInt32 n,
-    std::vector<UInt64>& rows, std::vector<UInt64>& scratch)
-{
-    const SInt32 half = n / 2, words = needed.words(), count = end - from;
-    rows.resize(size_t(count + n - 1) * size_t(words));
-    for (SInt32 j = 0; j < count + n - 1; ++j) {
-        const UInt64* a = across.row(from - half + j);
-        const UInt64* c = changes.row(from - half + j);
-        for (SInt32 k = 0; k < words; ++k)
-            rows[size_t(j) * size_t(words) + size_t(k)] = a[k] | c[k];
-    }
-    if (n > 2)
-        window_or(
-            count, n - 1, words, [&](SInt32 j) -> const UInt64* { return rows.data() + size_t(j) * size_t(words); },
-            needed.row(from), scratch);
-    else
-        std::copy_n(rows.begin(), size_t(count) * size_t(words), needed.row(from));
-    for (SInt32 y = from; y < end; ++y)
-        or_into(needed.row(y), across.row(y - half + n - 1), words);
-}
-
-// Into `used`, the chunks of ring rows from … end − 1 that some output of the band of rows
-// y0 … y1 − 1 reads: those of output rows r + half − n + 1 … r + half within the band.
-void mark_used_rows(ChunkRows& needed, SInt32 from, SInt32 end, SInt32 n, SInt32 y0, SInt32 y1,
-    std::vector<UInt64>& used, std::vector<UInt64>& scratch)
-{
-    const SInt32 half = n / 2, words = needed.words();
-    used.resize(size_t(end - from) * size_t(words));
-    window_or(
-        end - from, n, words,
-        [&](SInt32 j) -> const UInt64* {
-            const SInt32 y = from + half - n + 1 + j;
-            return y >= y0 && y < y1 ? needed.row(y) : nullptr;
-        },
-        used.data(), scratch);
 }
 
 // The blur across of samples a … e − 1 of a row of width w. Output x reads samples
@@ -1055,35 +975,6 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         if (i > 0)
             lv::wait_for_flag(provided[size_t(i) - 1]);
 
-        // The band is swept a few dozen rows a step, each step's rows scanned, marked and
-        // blurred while they are still in the cache. Rows are scanned ahead of the rows
-        // written (a row and the one below it before either is written), the chunks of
-        // output rows once the rows they read are scanned, and the chunks of ring rows
-        // once the output rows reading them are marked.
-        SInt32 scanned = std::max(upperFrom, y0 - 1);
-        auto scan_to = [&](SInt32 end) {
-            for (end = std::min(end, lowerFrom); scanned < end; ++scanned)
-                scan(scanned, along);
-        };
-        thread_local std::vector<UInt64> t_windows, t_rows, t_scratch;
-        // The chunks of output rows up to end − 1 that are convolved.
-        SInt32 neededTo = y0;
-        auto need_to = [&](SInt32 end) {
-            end = std::min(end, y1);
-            if (end <= neededTo)
-                return;
-            scan_to(end - half + n - 1);
-            mark_needed_rows(across, changes, needed, neededTo, end, n, t_rows, t_scratch);
-            neededTo = end;
-        };
-        // The chunks of ring rows from … end − 1 that some output of this band reads.
-        SInt32 usedFrom = y0 - half;
-        auto use_rows = [&](SInt32 from, SInt32 end) {
-            need_to(end + half);
-            usedFrom = from;
-            mark_used_rows(needed, from, end, n, y0, y1, t_windows, t_scratch);
-        };
-
         // One pass and both passes of the last value asked for, kept: each is a 64-bit
         // division, and a flat chunk nearly always holds the value of the chunk before.
         T onceOf = 0, once = one_pass(0), twiceOf = 0, twice = one_pass(one_pass(0));
@@ -1106,7 +997,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         // read before this band writes it.
         thread_local std::vector<T> t_ring, t_padded;
         thread_local std::vector<SInt32> t_acc;
-        thread_local std::vector<UInt64> t_bits;
+        thread_local std::vector<UInt64> t_copied;
         thread_local std::vector<SInt32> t_runs, t_middle, t_edges;
         std::vector<SInt32>& edges = t_edges;
         std::vector<SInt32>& runs = t_runs;
@@ -1118,12 +1009,8 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         if (t_acc.size() < size_t(w))
             t_acc.resize(size_t(w));
         SInt32* acc = t_acc.data();
-        if (t_bits.size() < 2 * size_t(words))
-            t_bits.resize(2 * size_t(words));
-        UInt64* convolved = t_bits.data();
-        UInt64* copied = convolved + words;
-        // Ring entry of row r: row r − (y0 − half) modulo n.
-        auto ring_row = [&](SInt32 r) { return ring.data() + size_t((r - (y0 - half)) % n) * size_t(w); };
+        if (t_copied.size() < size_t(words))
+            t_copied.resize(size_t(words));
         // Source row r as it was before any band wrote: rows of a neighbouring band come
         // from the copies about the border between them.
         auto source_row = [&](SInt32 r) -> const T* {
@@ -1134,25 +1021,57 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             return halo_row(size_t(i) + 1, r);
         };
 
-        // Ring entry of row r over the chunks the outputs of this band reading it need:
-        // the chunks whose blur across is the sample copied, the others convolved.
-        auto blur_across = [&](SInt32 r) {
-            const UInt64* used = t_windows.data() + size_t(r - usedFrom) * size_t(words);
-            T* out = ring_row(r);
+        SInt32 scanned = std::max(upperFrom, y0 - 1);
+        auto scan_to = [&](SInt32 end) {
+            for (end = std::min(end, lowerFrom); scanned < end; ++scanned)
+                scan(scanned, along);
+        };
+        // The chunks output y convolves, for y up to end − 1: the marks across of rows
+        // y − half … y − half + n − 1 and the changes down between them, those rows scanned
+        // first.
+        SInt32 neededTo = y0;
+        auto need_to = [&](SInt32 end) {
+            for (end = std::min(end, y1); neededTo < end; ++neededTo) {
+                const SInt32 y = neededTo, last = y - half + n - 1;
+                scan_to(last + 1);
+                UInt64* marked = needed.row(y);
+                const UInt64* lastMarks = across.row(last);
+                for (SInt32 k = 0; k < words; ++k)
+                    marked[k] = lastMarks[k];
+                for (SInt32 r = y - half; r < last; ++r) {
+                    const UInt64* a = across.row(r);
+                    const UInt64* c = changes.row(r);
+                    for (SInt32 k = 0; k < words; ++k)
+                        marked[k] |= a[k] | c[k];
+                }
+            }
+        };
+
+        // Ring entry `slot` becomes row r's blur across over the chunks some output of the
+        // band reads: outputs r + half − n + 1 … r + half, whose windows run on from one
+        // another, so that the chunks they convolve are those of the first and the last.
+        // The chunks whose blur across is marked are convolved (every output reading the
+        // row convolves them); each of the others holds one value, which each window over
+        // it holds too, so it takes the sample (8-bit) or its one-pass blur, and the
+        // windows of neighbouring such chunks overlap, so a whole run of them holds one
+        // value: one fill a run. Rows outside the image are the top value itself.
+        UInt64* const copied = t_copied.data();
+        auto blur_across = [&](SInt32 r, SInt32 slot) {
+            const SInt32 firstReader = std::max(y0, r + half - n + 1), lastReader = std::min(y1 - 1, r + half);
+            need_to(lastReader + 1);
+            const UInt64* usedFirst = needed.row(firstReader);
+            const UInt64* usedLast = needed.row(lastReader);
+            T* out = ring.data() + size_t(slot) * size_t(w);
             if (r < 0 || r >= h) {
-                for_each_run(used, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, top); });
+                for (SInt32 k = 0; k < words; ++k)
+                    copied[k] = usedFirst[k] | usedLast[k];
+                for_each_run(copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, top); });
                 return;
             }
             const T* src = source_row(r);
             const UInt64* marks = across.row(r);
-            for (SInt32 k = 0; k < words; ++k) {
-                const UInt64 m = marks[k];
-                convolved[k] = used[k] & m;
-                copied[k] = used[k] & ~m;
-            }
-            // A chunk whose blur across is not marked holds one value, which each window
-            // over it holds too (a change inside it marks it). The windows of neighbouring
-            // such chunks overlap, so a whole run of them holds one value: one fill a run.
+            for (SInt32 k = 0; k < words; ++k)
+                copied[k] = (usedFirst[k] | usedLast[k]) & ~marks[k];
             if (identity)
                 for_each_run(copied, chunks, w,
                     [&](SInt32 a, SInt32 e) { std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T)); });
@@ -1161,28 +1080,21 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                     copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, one_pass_of(src[a])); });
             middle.clear();
             edges.clear();
-            for_each_run(convolved, chunks, w,
-                [&](SInt32 a, SInt32 e) { split_across(n, w, src, padded, a, e, middle, edges); });
-            sweep_across(convolution, acc, out, src, padded, middle, edges);
+            for_each_run(marks, chunks, w, [&](SInt32 a, SInt32 e) { split_across(n, w, src, padded, a, e, middle, edges); });
+            if (!middle.empty() || !edges.empty())
+                sweep_across(convolution, acc, out, src, padded, middle, edges);
         };
 
-        constexpr SInt32 kStepRows = 32;
         std::vector<const T*> rowsDown(static_cast<size_t>(n));
-        for (SInt32 y = y0; y < y1; ++y) {
-            if ((y - y0) % kStepRows == 0) {
-                // The ring rows outputs y … y + kStepRows − 1 add, after the n − 1 that the
-                // band's first output reads beside its own.
+        // Ring entry of row y0 − half + k is k, then each row takes the entry of the row n
+        // before it: output y reads entries (y − y0 + k) mod n.
+        for (SInt32 k = 0; k + 1 < n; ++k)
+            blur_across(y0 - half + k, k);
+        for (SInt32 y = y0, first = 0; y < y1; ++y, first = first + 1 == n ? 0 : first + 1) {
+            if ((y - y0) % 32 == 0)
                 lv::spin_busy_cursor();
-                const SInt32 end = std::min(y1, y + kStepRows) - half + n - 1;
-                const SInt32 from = y == y0 ? y0 - half : y - half + n - 1;
-                use_rows(from, end);
-                if (y == y0)
-                    for (SInt32 r = y0 - half; r < y0 + n - half - 1; ++r)
-                        blur_across(r);
-            }
-            blur_across(y - half + n - 1);
-            // Ring entries y − half … y − half + n − 1, from one division rather than n.
-            for (SInt32 k = 0, slot = (y - y0) % n; k < n; ++k, slot = slot + 1 == n ? 0 : slot + 1)
+            blur_across(y - half + n - 1, first == 0 ? n - 1 : first - 1);
+            for (SInt32 k = 0, slot = first; k < n; ++k, slot = slot + 1 == n ? 0 : slot + 1)
                 rowsDown[size_t(k)] = ring.data() + size_t(slot) * size_t(w);
             T* out = p.row(y);
             const UInt64* marked = needed.row(y);
@@ -1191,8 +1103,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 runs.push_back(a);
                 runs.push_back(e);
             });
-            convolution(acc, out, Runs { runs.data(), int(runs.size() / 2) },
-                [&](SInt32 k) { return rowsDown[size_t(k)]; });
+            if (!runs.empty())
+                convolution(acc, out, Runs { runs.data(), int(runs.size() / 2) },
+                    [&](SInt32 k) { return rowsDown[size_t(k)]; });
             if (identity)
                 continue;
             // The other chunks, whose every window holds their one value v (still in the

@@ -888,7 +888,8 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     const SInt32 firstRow = -n - 1, rows = h + 2 * n + 2;
     thread_local std::vector<UInt64> t_across, t_changes, t_needed;
     ChunkRows across(t_across, firstRow, rows, chunks); // chunks whose blur across is not the sample
-    ChunkRows changes(t_changes, firstRow, rows, chunks); // chunks where row r differs from row r + 1
+    // chunks where row r differs from row r + 1, or whose blur across is not the sample
+    ChunkRows changes(t_changes, firstRow, rows, chunks);
     ChunkRows needed(t_needed, firstRow, rows, chunks); // chunks of output row y that are convolved
     const SInt32 words = across.words();
     // Rows of the image are cleared as they are scanned; those outside it never are.
@@ -946,8 +947,14 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         scan_row<T>(src, below, w, top, along, down);
         if (!identity && (r == -1 || r == h - 1))
             mark_chunks(down, 0, chunks);
-        if (r >= 0)
-            widen_chunks(along, alongWords, widenFrom, widenTo, across.row(r), chunks);
+        if (r < 0)
+            return;
+        UInt64* marks = across.row(r);
+        widen_chunks(along, alongWords, widenFrom, widenTo, marks, chunks);
+        // The outputs reading this row and the next convolve the chunks of both rows'
+        // marks and the changes between them alike: the row of changes holds its marks too.
+        for (SInt32 k = 0; k < words; ++k)
+            down[k] |= marks[k];
     };
 
     lv::run_in_parallel(SInt32(bandCount), [&](int i) {
@@ -1028,21 +1035,26 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         };
         // The chunks output y convolves, for y up to end − 1: the marks across of rows
         // y − half … y − half + n − 1 and the changes down between them, those rows scanned
-        // first.
+        // first, a few dozen at a time: a long run of rows read one after another keeps
+        // the memory ahead of the scan streaming in, where one row at a time between the
+        // sweeps did not.
+        constexpr SInt32 kScanAhead = 64;
         SInt32 neededTo = y0;
         auto need_to = [&](SInt32 end) {
             for (end = std::min(end, y1); neededTo < end; ++neededTo) {
                 const SInt32 y = neededTo, last = y - half + n - 1;
-                scan_to(last + 1);
+                if (scanned <= last)
+                    scan_to(last + kScanAhead);
+                // Rows y − half … last − 1 of `changes`, which also hold their marks across,
+                // lie one after another; each word is gathered in a register.
                 UInt64* marked = needed.row(y);
                 const UInt64* lastMarks = across.row(last);
-                for (SInt32 k = 0; k < words; ++k)
-                    marked[k] = lastMarks[k];
-                for (SInt32 r = y - half; r < last; ++r) {
-                    const UInt64* a = across.row(r);
-                    const UInt64* c = changes.row(r);
-                    for (SInt32 k = 0; k < words; ++k)
-                        marked[k] |= a[k] | c[k];
+                const UInt64* window = changes.row(y - half);
+                for (SInt32 k = 0; k < words; ++k) {
+                    UInt64 m = lastMarks[k];
+                    for (SInt32 j = 0; j < n - 1; ++j)
+                        m |= window[size_t(j) * size_t(words) + size_t(k)];
+                    marked[k] = m;
                 }
             }
         };

@@ -982,23 +982,27 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         if (i > 0)
             lv::wait_for_flag(provided[size_t(i) - 1]);
 
-        // One pass and both passes of the last value asked for, kept: each is a 64-bit
-        // division, and a flat chunk nearly always holds the value of the chunk before.
-        T onceOf = 0, once = one_pass(0), twiceOf = 0, twice = one_pass(one_pass(0));
-        auto one_pass_of = [&](T c) {
-            if (c != onceOf) {
-                onceOf = c;
-                once = one_pass(c);
-            }
-            return once;
+        // One pass and both passes of the last two values asked for, kept: each is a 64-bit
+        // division, and a flat chunk nearly always holds the value of one of the last two
+        // flat chunks (a shape's inside and its outside, in turn along a row).
+        struct Recent {
+            T in[2], out[2];
         };
-        auto both_passes_of = [&](T c) {
-            if (c != twiceOf) {
-                twiceOf = c;
-                twice = one_pass(one_pass(c));
+        auto recall = [](Recent& recent, T c, auto pass) {
+            if (c == recent.in[0])
+                return recent.out[0];
+            if (c != recent.in[1]) {
+                recent.in[1] = c;
+                recent.out[1] = pass(c);
             }
-            return twice;
+            std::swap(recent.in[0], recent.in[1]);
+            std::swap(recent.out[0], recent.out[1]);
+            return recent.out[0];
         };
+        Recent once { { 0, top }, { one_pass(0), one_pass(top) } };
+        Recent twice { { 0, top }, { one_pass(one_pass(0)), one_pass(one_pass(top)) } };
+        auto one_pass_of = [&](T c) { return recall(once, c, one_pass); };
+        auto both_passes_of = [&](T c) { return recall(twice, c, [&](T v) { return one_pass(one_pass(v)); }); };
 
         // Scratch rows kept by each thread from one blur to the next; nothing in them is
         // read before this band writes it.
@@ -1097,7 +1101,11 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 sweep_across(convolution, acc, out, src, padded, middle, edges);
         };
 
-        std::vector<const T*> rowsDown(static_cast<size_t>(n));
+        // Ring entries 0 … n − 1 twice over, so that the n entries output y reads, from
+        // (y − y0) mod n on, lie one after another.
+        std::vector<const T*> entries(2 * static_cast<size_t>(n));
+        for (SInt32 k = 0; k < 2 * n; ++k)
+            entries[size_t(k)] = ring.data() + size_t(k % n) * size_t(w);
         // Ring entry of row y0 − half + k is k, then each row takes the entry of the row n
         // before it: output y reads entries (y − y0 + k) mod n.
         for (SInt32 k = 0; k + 1 < n; ++k)
@@ -1106,8 +1114,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             if ((y - y0) % 32 == 0)
                 lv::spin_busy_cursor();
             blur_across(y - half + n - 1, first == 0 ? n - 1 : first - 1);
-            for (SInt32 k = 0, slot = first; k < n; ++k, slot = slot + 1 == n ? 0 : slot + 1)
-                rowsDown[size_t(k)] = ring.data() + size_t(slot) * size_t(w);
+            const T* const* rowsDown = entries.data() + first;
             T* out = p.row(y);
             const UInt64* marked = needed.row(y);
             runs.clear();
@@ -1117,7 +1124,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             });
             if (!runs.empty())
                 convolution(acc, out, Runs { runs.data(), int(runs.size() / 2) },
-                    [&](SInt32 k) { return rowsDown[size_t(k)]; });
+                    [rowsDown](SInt32 k) { return rowsDown[k]; });
             if (identity)
                 continue;
             // The other chunks, whose every window holds their one value v (still in the

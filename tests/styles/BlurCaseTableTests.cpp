@@ -156,33 +156,6 @@ TEST(BlurCaseTable, EveryPlaneSizeKernelAndContentMatchesThePlainConvolution)
                 }
 }
 
-TEST(BlurCaseTable, APlaneSweptInBandsOnTheWorkersMatchesTheSerialSweepAndTheConvolution)
-{
-    // Over a megabyte each, so the blur splits the rows into bands; widths that leave a
-    // part of a step at each row's end.
-    struct Case {
-        short depth;
-        int w, h, length;
-        Content kind;
-    };
-    const Case cases[] = { { 8, 1201, 900, 8, Content::Shapes },
-                           { 8, 1100, 960, 12, Content::Plateaus },
-                           { 16, 1001, 530, 16, Content::Shapes },
-                           { 16, 730, 720, 3, Content::Random } };
-    for (const Case& c : cases) {
-        const std::vector<long> input = content(c.kind, c.w, c.h, c.depth == 8 ? 255 : 65535, unsigned(c.length));
-        const std::vector<long> expected = plain_blur(c.depth, c.w, c.h, c.length, kBlurGaussian, input);
-        std::string first;
-        EXPECT_EQ(blur_differences(c.depth, c.w, c.h, c.length, kBlurGaussian, input, expected, first), 0)
-            << "depth " << c.depth << ", " << c.w << " x " << c.h << ", length " << c.length << ", banded, first at "
-            << first;
-        lv::SerialBands serial;
-        EXPECT_EQ(blur_differences(c.depth, c.w, c.h, c.length, kBlurGaussian, input, expected, first), 0)
-            << "depth " << c.depth << ", " << c.w << " x " << c.h << ", length " << c.length << ", serial, first at "
-            << first;
-    }
-}
-
 TEST(BlurCaseTable, LoneSamplesAboutTheWordsOfChunksMatchThePlainConvolution)
 {
     // Rows over 64 chunks of 16 samples, so that the blur's bits of chunks take two words
@@ -214,4 +187,31 @@ TEST(BlurCaseTable, LoneSamplesAboutTheWordsOfChunksMatchThePlainConvolution)
                     << "depth " << depth << ", width " << w << ", length " << length << ", first at " << first;
             }
         }
+}
+
+TEST(BlurCaseTable, APlaneSweptInBandsOnTheWorkersMatchesTheSerialSweepAndTheConvolution)
+{
+    // Over a megabyte each, so the blur splits the rows into bands; widths that leave a
+    // part of a step at each row's end.
+    struct Case {
+        short depth;
+        int w, h, length;
+        Content kind;
+    };
+    const Case cases[] = { { 8, 1201, 900, 8, Content::Shapes },
+                           { 8, 1100, 960, 12, Content::Plateaus },
+                           { 16, 1001, 530, 16, Content::Shapes },
+                           { 16, 730, 720, 3, Content::Random } };
+    for (const Case& c : cases) {
+        const std::vector<long> input = content(c.kind, c.w, c.h, c.depth == 8 ? 255 : 65535, unsigned(c.length));
+        const std::vector<long> expected = plain_blur(c.depth, c.w, c.h, c.length, kBlurGaussian, input);
+        std::string first;
+        EXPECT_EQ(blur_differences(c.depth, c.w, c.h, c.length, kBlurGaussian, input, expected, first), 0)
+            << "depth " << c.depth << ", " << c.w << " x " << c.h << ", length " << c.length << ", banded, first at "
+            << first;
+        lv::SerialBands serial;
+        EXPECT_EQ(blur_differences(c.depth, c.w, c.h, c.length, kBlurGaussian, input, expected, first), 0)
+            << "depth " << c.depth << ", " << c.w << " x " << c.h << ", length " << c.length << ", serial, first at "
+            << first;
+    }
 }

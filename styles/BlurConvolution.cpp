@@ -467,12 +467,6 @@ void mark_chunks(UInt64* bits, SInt32 c0, SInt32 c1)
     }
 }
 
-void or_into(UInt64* into, const UInt64* bits, SInt32 words)
-{
-    for (SInt32 i = 0; i < words; ++i)
-        into[i] |= bits[i];
-}
-
 // Calls f(first, end) for each run of marked chunks, in samples clipped to the width; a run
 // is found a word of chunks at a time.
 template <typename F>
@@ -630,15 +624,8 @@ inline UInt32 chunks_of_lanes(UInt32 lanes)
     }
 }
 
-// The samples of `here` moved one place on, the last of `before` first: each sample's
-// left neighbour. The 128-bit lanes are first moved a lane on (the last of `before`
-// first), then each lane is joined to the one below it.
-template <typename T>
-LV_AVX512 inline __m512i one_sample_on(__m512i before, __m512i here)
-{
-    const __m512i lanesOn = _mm512_alignr_epi64(here, before, 6);
-    return _mm512_alignr_epi8(here, lanesOn, 16 - int(sizeof(T)));
-}
+LV_AVX512 inline __m512i broadcast_sample(UInt8 v) { return _mm512_set1_epi8(char(v)); }
+LV_AVX512 inline __m512i broadcast_sample(UInt16 v) { return _mm512_set1_epi16(short(v)); }
 
 // scan_row with AVX-512, the whole row 64 bytes a step: the first step and those at the
 // row's end read only the samples of the row (masked loads), the others count as the top
@@ -655,21 +642,21 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, UI
         return hi > lo ? upTo & ~((UInt64(1) << lo) - 1) : UInt64(0);
     };
     for (SInt32 a = 0; a <= w; a += step) {
-        // Two steps inside the row that change nowhere, passed on one test: (here ^ left) |
-        // (here ^ under) is one ternary-logic instruction (0x7E: a ^ b | a ^ c). Each step's
-        // samples one to the left come from the step before, already in a register, so
-        // the row is read once, not once more a sample off.
+        // Two steps inside the row that change nowhere, passed on one test: every sample
+        // equals the one before the steps and the one below ((a ^ b) | (a ^ c) is one
+        // ternary-logic instruction, 0x7E). After such a pair the sample before the next
+        // is that same value, so it is broadcast once for a whole flat stretch, and no
+        // sample is moved a place along to meet its neighbour.
         if (a > 0 && a + 2 * step <= w) {
-            __m512i before = _mm512_loadu_si512(src + a - step);
+            const __m512i same = broadcast_sample(src[a - 1]);
             do {
-                const __m512i here0 = _mm512_loadu_si512(src + a), here1 = _mm512_loadu_si512(src + a + step);
                 const __m512i x0 = _mm512_ternarylogic_epi64(
-                    here0, one_sample_on<T>(before, here0), _mm512_loadu_si512(below + a), 0x7E);
+                    _mm512_loadu_si512(src + a), same, _mm512_loadu_si512(below + a), 0x7E);
                 const __m512i x1 = _mm512_ternarylogic_epi64(
-                    here1, one_sample_on<T>(here0, here1), _mm512_loadu_si512(below + a + step), 0x7E);
-                if (_mm512_test_epi64_mask(x0, x0) | _mm512_test_epi64_mask(x1, x1))
+                    _mm512_loadu_si512(src + a + step), same, _mm512_loadu_si512(below + a + step), 0x7E);
+                const __m512i x = _mm512_or_si512(x0, x1);
+                if (_mm512_test_epi64_mask(x, x))
                     break;
-                before = here1;
                 a += 2 * step;
             } while (a + 2 * step <= w);
         }
@@ -710,32 +697,31 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, UI
 // The change chunks of one row, as bits: `along` gets the chunks holding a j (0 ≤ j ≤ w)
 // whose samples j − 1 and j differ, the samples outside the row counting as the top
 // value (so it has a bit for chunk w / kChunk); `down` the chunks where the row differs
-// from `below`.
+// from `below`. Bits are only set: the caller clears both first.
 template <typename T>
-void scan_row(const T* src, const T* below, SInt32 w, T top, std::vector<UInt64>& along, UInt64* down)
+void scan_row(const T* src, const T* below, SInt32 w, T top, UInt64* along, UInt64* down)
 {
     const SInt32 whole = w / kChunk;
-    std::fill(along.begin(), along.end(), UInt64(0));
 #if defined(__x86_64__)
     if (has_avx512()) {
-        scan_row_avx512(src, below, w, top, along.data(), down);
+        scan_row_avx512(src, below, w, top, along, down);
         return;
     }
 #endif
     if (whole > 1) {
 #if defined(__x86_64__)
         if (has_avx2())
-            scan_chunks_avx2(src, below, 1, whole, along.data(), down);
+            scan_chunks_avx2(src, below, 1, whole, along, down);
         else
 #endif
-            scan_chunks(src, below, 1, whole, along.data(), down);
+            scan_chunks(src, below, 1, whole, along, down);
     }
     auto scalar = [&](SInt32 from, SInt32 to) {
         for (SInt32 j = from; j < to; ++j) {
             const T left = j == 0 ? top : src[j - 1];
             const T here = j == w ? top : src[j];
             if (left != here)
-                mark_chunks(along.data(), j / kChunk, j / kChunk + 1);
+                mark_chunks(along, j / kChunk, j / kChunk + 1);
             if (j < w && src[j] != below[j])
                 mark_chunks(down, j / kChunk, j / kChunk + 1);
         }
@@ -776,90 +762,26 @@ LV_VECTORISED void fill_samples(T* out, SInt32 count, T v)
     }
 }
 
-// out + s · words = the OR of rows s … s + m − 1 of `row` (null for a row of no bits), for
-// s < count: van Herk's running ORs, each block of m rows ORed once from each end, so that
-// a window costs two rows whatever m is, where ORing each window whole cost m.
-template <typename Row>
-void window_or(SInt32 count, SInt32 m, SInt32 words, Row row, UInt64* out, std::vector<UInt64>& scratch)
-{
-    const SInt32 total = count + m - 1;
-    scratch.resize(2 * size_t(total) * size_t(words));
-    UInt64* prefix = scratch.data();
-    UInt64* suffix = prefix + size_t(total) * size_t(words);
-    auto at = [words](UInt64* rows, SInt32 i) { return rows + size_t(i) * size_t(words); };
-    for (SInt32 i = 0; i < total; ++i) {
-        const UInt64* r = row(i);
-        UInt64* p = at(prefix, i);
-        const bool starts = i % m == 0;
-        for (SInt32 k = 0; k < words; ++k)
-            p[k] = (r ? r[k] : 0) | (starts ? 0 : p[k - words]);
-    }
-    for (SInt32 i = total - 1; i >= 0; --i) {
-        const UInt64* r = row(i);
-        UInt64* q = at(suffix, i);
-        const bool ends = i % m == m - 1 || i == total - 1;
-        for (SInt32 k = 0; k < words; ++k)
-            q[k] = (r ? r[k] : 0) | (ends ? 0 : q[k + words]);
-    }
-    for (SInt32 s = 0; s < count; ++s) {
-        const UInt64* q = at(suffix, s);
-        const UInt64* p = at(prefix, s + m - 1);
-        UInt64* o = out + size_t(s) * size_t(words);
-        const bool whole = s % m == 0;
-        for (SInt32 k = 0; k < words; ++k)
-            o[k] = q[k] | (whole ? 0 : p[k]);
-    }
-}
+constexpr SInt32 floor_div(SInt32 a, SInt32 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
 
-// Calls f(c) for each set bit c of `count` bits.
-template <typename F>
-void for_each_bit(const UInt64* bits, SInt32 count, F f)
+// Into `out` (the words of `chunks` bits), each set bit of `bits` (`bitWords` words)
+// widened to the bits from … to places on from it: out bit c is set when one of bits
+// c − to … c − from is. A word of the result is a few shifted words of `bits`.
+void widen_chunks(const UInt64* bits, SInt32 bitWords, SInt32 from, SInt32 to, UInt64* out, SInt32 chunks)
 {
-    for (SInt32 i = 0; i * 64 < count; ++i)
-        for (UInt64 word = bits[i]; word; word &= word - 1) {
-            const SInt32 c = i * 64 + __builtin_ctzll(word);
-            if (c < count)
-                f(c);
+    const SInt32 words = (chunks + 63) / 64;
+    auto word = [&](SInt32 i) { return i >= 0 && i < bitWords ? bits[i] : UInt64(0); };
+    for (SInt32 k = 0; k < words; ++k) {
+        UInt64 v = 0;
+        for (SInt32 d = from; d <= to; ++d) {
+            // The bit of `bits` that lands on bit 0 of word k, as word and place.
+            const SInt32 s = 64 * k - d, i = s >> 6, place = s & 63;
+            v |= place ? word(i) >> place | word(i + 1) << (64 - place) : word(i);
         }
-}
-
-// The chunks of output rows from … end − 1 that are convolved: for row y, the marks across
-// of rows y − half … y − half + n − 1 and the changes down between them.
-void mark_needed_rows(ChunkRows& across, ChunkRows& changes, ChunkRows& needed, SInt32 from, SInt32 end, SInt32 n,
-    std::vector<UInt64>& rows, std::vector<UInt64>& scratch)
-{
-    const SInt32 half = n / 2, words = needed.words(), count = end - from;
-    rows.resize(size_t(count + n - 1) * size_t(words));
-    for (SInt32 j = 0; j < count + n - 1; ++j) {
-        const UInt64* a = across.row(from - half + j);
-        const UInt64* c = changes.row(from - half + j);
-        for (SInt32 k = 0; k < words; ++k)
-            rows[size_t(j) * size_t(words) + size_t(k)] = a[k] | c[k];
+        out[k] = v;
     }
-    if (n > 2)
-        window_or(
-            count, n - 1, words, [&](SInt32 j) -> const UInt64* { return rows.data() + size_t(j) * size_t(words); },
-            needed.row(from), scratch);
-    else
-        std::copy_n(rows.begin(), size_t(count) * size_t(words), needed.row(from));
-    for (SInt32 y = from; y < end; ++y)
-        or_into(needed.row(y), across.row(y - half + n - 1), words);
-}
-
-// Into `used`, the chunks of ring rows from … end − 1 that some output of the band of rows
-// y0 … y1 − 1 reads: those of output rows r + half − n + 1 … r + half within the band.
-void mark_used_rows(ChunkRows& needed, SInt32 from, SInt32 end, SInt32 n, SInt32 y0, SInt32 y1,
-    std::vector<UInt64>& used, std::vector<UInt64>& scratch)
-{
-    const SInt32 half = n / 2, words = needed.words();
-    used.resize(size_t(end - from) * size_t(words));
-    window_or(
-        end - from, n, words,
-        [&](SInt32 j) -> const UInt64* {
-            const SInt32 y = from + half - n + 1 + j;
-            return y >= y0 && y < y1 ? needed.row(y) : nullptr;
-        },
-        used.data(), scratch);
+    if (chunks % 64)
+        out[words - 1] &= (UInt64(1) << (chunks % 64)) - 1;
 }
 
 // The blur across of samples a … e − 1 of a row of width w. Output x reads samples
@@ -970,7 +892,8 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     const SInt32 firstRow = -n - 1, rows = h + 2 * n + 2;
     thread_local std::vector<UInt64> t_across, t_changes, t_needed;
     ChunkRows across(t_across, firstRow, rows, chunks); // chunks whose blur across is not the sample
-    ChunkRows changes(t_changes, firstRow, rows, chunks); // chunks where row r differs from row r + 1
+    // chunks where row r differs from row r + 1, or whose blur across is not the sample
+    ChunkRows changes(t_changes, firstRow, rows, chunks);
     ChunkRows needed(t_needed, firstRow, rows, chunks); // chunks of output row y that are convolved
     const SInt32 words = across.words();
     // Rows of the image are cleared as they are scanned; those outside it never are.
@@ -1012,26 +935,30 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     const auto provided = std::make_unique<std::atomic<bool>[]>(bandCount);
 
     // The change chunks of row r (its along changes widened to the outputs whose window
-    // they fall in), from the rows as they were.
-    auto scan = [&](SInt32 r, std::vector<UInt64>& along) {
+    // they fall in), from the rows as they were. A change between samples j − 1 and j is
+    // inside the window of outputs j + half − n + 1 … j + half − 1, so a change in chunk c
+    // marks the chunks c + widenFrom … c + widenTo: the whole row is widened by shifts.
+    const SInt32 alongWords = (chunks + 1 + 63) / 64;
+    const SInt32 widenFrom = floor_div(half - n + 1, kChunk), widenTo = floor_div(kChunk + half - 2, kChunk);
+    auto scan = [&](SInt32 r, UInt64* along) {
         const T* src = r < 0 ? topRow.data() : p.row(r);
         const T* below = r + 1 < h ? p.row(r + 1) : topRow.data();
-        changes.clear_rows(r, r + 1);
-        if (r >= 0)
-            across.clear_rows(r, r + 1);
-        scan_row<T>(src, below, w, top, along, changes.row(r));
+        UInt64* down = changes.row(r);
+        for (SInt32 k = 0; k < words; ++k)
+            down[k] = 0;
+        for (SInt32 k = 0; k < alongWords; ++k)
+            along[k] = 0;
+        scan_row<T>(src, below, w, top, along, down);
         if (!identity && (r == -1 || r == h - 1))
-            mark_chunks(changes.row(r), 0, chunks);
+            mark_chunks(down, 0, chunks);
         if (r < 0)
             return;
-        // A change between samples j − 1 and j is inside the window of outputs
-        // j + half − n + 1 … j + half − 1.
-        for_each_bit(along.data(), chunks + 1, [&](SInt32 c) {
-            const SInt32 j0 = c * kChunk, j1 = std::min(c * kChunk + kChunk, w + 1);
-            const SInt32 x0 = std::max(0, j0 + half - n + 1), x1 = std::min(w, j1 + half - 1);
-            if (x1 > x0)
-                mark_chunks(across.row(r), x0 / kChunk, (x1 - 1) / kChunk + 1);
-        });
+        UInt64* marks = across.row(r);
+        widen_chunks(along, alongWords, widenFrom, widenTo, marks, chunks);
+        // The outputs reading this row and the next convolve the chunks of both rows'
+        // marks and the changes between them alike: the row of changes holds its marks too.
+        for (SInt32 k = 0; k < words; ++k)
+            down[k] |= marks[k];
     };
 
     lv::run_in_parallel(SInt32(bandCount), [&](int i) {
@@ -1041,7 +968,8 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         // The rows about each border that the band above scans: b − half … b + n − half − 2.
         const SInt32 upperFrom = i > 0 ? y0 + n - half - 1 : -1;
         const SInt32 lowerFrom = lowerBorder ? y1 - half : y1;
-        std::vector<UInt64> along(size_t((chunks + 1 + 63) / 64));
+        std::vector<UInt64> alongBits(static_cast<size_t>(alongWords));
+        UInt64* const along = alongBits.data();
         if (lowerBorder) {
             T* halo = haloBase + haloSize * size_t(i);
             for (SInt32 k = 0; k < haloRows; ++k) {
@@ -1058,58 +986,33 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         if (i > 0)
             lv::wait_for_flag(provided[size_t(i) - 1]);
 
-        // The band is swept a few dozen rows a step, each step's rows scanned, marked and
-        // blurred while they are still in the cache. Rows are scanned ahead of the rows
-        // written (a row and the one below it before either is written), the chunks of
-        // output rows once the rows they read are scanned, and the chunks of ring rows
-        // once the output rows reading them are marked.
-        SInt32 scanned = std::max(upperFrom, y0 - 1);
-        auto scan_to = [&](SInt32 end) {
-            for (end = std::min(end, lowerFrom); scanned < end; ++scanned)
-                scan(scanned, along);
+        // One pass and both passes of the last two values asked for, kept: each is a 64-bit
+        // division, and a flat chunk nearly always holds the value of one of the last two
+        // flat chunks (a shape's inside and its outside, in turn along a row).
+        struct Recent {
+            T in[2], out[2];
         };
-        thread_local std::vector<UInt64> t_windows, t_rows, t_scratch;
-        // The chunks of output rows up to end − 1 that are convolved.
-        SInt32 neededTo = y0;
-        auto need_to = [&](SInt32 end) {
-            end = std::min(end, y1);
-            if (end <= neededTo)
-                return;
-            scan_to(end - half + n - 1);
-            mark_needed_rows(across, changes, needed, neededTo, end, n, t_rows, t_scratch);
-            neededTo = end;
-        };
-        // The chunks of ring rows from … end − 1 that some output of this band reads.
-        SInt32 usedFrom = y0 - half;
-        auto use_rows = [&](SInt32 from, SInt32 end) {
-            need_to(end + half);
-            usedFrom = from;
-            mark_used_rows(needed, from, end, n, y0, y1, t_windows, t_scratch);
-        };
-
-        // One pass and both passes of the last value asked for, kept: each is a 64-bit
-        // division, and a flat chunk nearly always holds the value of the chunk before.
-        T onceOf = 0, once = one_pass(0), twiceOf = 0, twice = one_pass(one_pass(0));
-        auto one_pass_of = [&](T c) {
-            if (c != onceOf) {
-                onceOf = c;
-                once = one_pass(c);
+        auto recall = [](Recent& recent, T c, auto pass) {
+            if (c == recent.in[0])
+                return recent.out[0];
+            if (c != recent.in[1]) {
+                recent.in[1] = c;
+                recent.out[1] = pass(c);
             }
-            return once;
+            std::swap(recent.in[0], recent.in[1]);
+            std::swap(recent.out[0], recent.out[1]);
+            return recent.out[0];
         };
-        auto both_passes_of = [&](T c) {
-            if (c != twiceOf) {
-                twiceOf = c;
-                twice = one_pass(one_pass(c));
-            }
-            return twice;
-        };
+        Recent once { { 0, top }, { one_pass(0), one_pass(top) } };
+        Recent twice { { 0, top }, { one_pass(one_pass(0)), one_pass(one_pass(top)) } };
+        auto one_pass_of = [&](T c) { return recall(once, c, one_pass); };
+        auto both_passes_of = [&](T c) { return recall(twice, c, [&](T v) { return one_pass(one_pass(v)); }); };
 
         // Scratch rows kept by each thread from one blur to the next; nothing in them is
         // read before this band writes it.
         thread_local std::vector<T> t_ring, t_padded;
         thread_local std::vector<SInt32> t_acc;
-        thread_local std::vector<UInt64> t_bits;
+        thread_local std::vector<UInt64> t_copied;
         thread_local std::vector<SInt32> t_runs, t_middle, t_edges;
         std::vector<SInt32>& edges = t_edges;
         std::vector<SInt32>& runs = t_runs;
@@ -1121,12 +1024,8 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         if (t_acc.size() < size_t(w))
             t_acc.resize(size_t(w));
         SInt32* acc = t_acc.data();
-        if (t_bits.size() < 2 * size_t(words))
-            t_bits.resize(2 * size_t(words));
-        UInt64* convolved = t_bits.data();
-        UInt64* copied = convolved + words;
-        // Ring entry of row r: row r − (y0 − half) modulo n.
-        auto ring_row = [&](SInt32 r) { return ring.data() + size_t((r - (y0 - half)) % n) * size_t(w); };
+        if (t_copied.size() < size_t(words))
+            t_copied.resize(size_t(words));
         // Source row r as it was before any band wrote: rows of a neighbouring band come
         // from the copies about the border between them.
         auto source_row = [&](SInt32 r) -> const T* {
@@ -1137,25 +1036,62 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             return halo_row(size_t(i) + 1, r);
         };
 
-        // Ring entry of row r over the chunks the outputs of this band reading it need:
-        // the chunks whose blur across is the sample copied, the others convolved.
-        auto blur_across = [&](SInt32 r) {
-            const UInt64* used = t_windows.data() + size_t(r - usedFrom) * size_t(words);
-            T* out = ring_row(r);
+        SInt32 scanned = std::max(upperFrom, y0 - 1);
+        auto scan_to = [&](SInt32 end) {
+            for (end = std::min(end, lowerFrom); scanned < end; ++scanned)
+                scan(scanned, along);
+        };
+        // The chunks output y convolves, for y up to end − 1: the marks across of rows
+        // y − half … y − half + n − 1 and the changes down between them, those rows scanned
+        // first, a few dozen at a time: a long run of rows read one after another keeps
+        // the memory ahead of the scan streaming in, where one row at a time between the
+        // sweeps did not.
+        constexpr SInt32 kScanAhead = 64;
+        SInt32 neededTo = y0;
+        auto need_to = [&](SInt32 end) {
+            for (end = std::min(end, y1); neededTo < end; ++neededTo) {
+                const SInt32 y = neededTo, last = y - half + n - 1;
+                if (scanned <= last)
+                    scan_to(last + kScanAhead);
+                // Rows y − half … last − 1 of `changes`, which also hold their marks across,
+                // lie one after another; each word is gathered in a register.
+                UInt64* marked = needed.row(y);
+                const UInt64* lastMarks = across.row(last);
+                const UInt64* window = changes.row(y - half);
+                for (SInt32 k = 0; k < words; ++k) {
+                    UInt64 m = lastMarks[k];
+                    for (SInt32 j = 0; j < n - 1; ++j)
+                        m |= window[size_t(j) * size_t(words) + size_t(k)];
+                    marked[k] = m;
+                }
+            }
+        };
+
+        // Ring entry `slot` becomes row r's blur across over the chunks some output of the
+        // band reads: outputs r + half − n + 1 … r + half, whose windows run on from one
+        // another, so that the chunks they convolve are those of the first and the last.
+        // The chunks whose blur across is marked are convolved (every output reading the
+        // row convolves them); each of the others holds one value, which each window over
+        // it holds too, so it takes the sample (8-bit) or its one-pass blur, and the
+        // windows of neighbouring such chunks overlap, so a whole run of them holds one
+        // value: one fill a run. Rows outside the image are the top value itself.
+        UInt64* const copied = t_copied.data();
+        auto blur_across = [&](SInt32 r, SInt32 slot) {
+            const SInt32 firstReader = std::max(y0, r + half - n + 1), lastReader = std::min(y1 - 1, r + half);
+            need_to(lastReader + 1);
+            const UInt64* usedFirst = needed.row(firstReader);
+            const UInt64* usedLast = needed.row(lastReader);
+            T* out = ring.data() + size_t(slot) * size_t(w);
             if (r < 0 || r >= h) {
-                for_each_run(used, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, top); });
+                for (SInt32 k = 0; k < words; ++k)
+                    copied[k] = usedFirst[k] | usedLast[k];
+                for_each_run(copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, top); });
                 return;
             }
             const T* src = source_row(r);
             const UInt64* marks = across.row(r);
-            for (SInt32 k = 0; k < words; ++k) {
-                const UInt64 m = marks[k];
-                convolved[k] = used[k] & m;
-                copied[k] = used[k] & ~m;
-            }
-            // A chunk whose blur across is not marked holds one value, which each window
-            // over it holds too (a change inside it marks it). The windows of neighbouring
-            // such chunks overlap, so a whole run of them holds one value: one fill a run.
+            for (SInt32 k = 0; k < words; ++k)
+                copied[k] = (usedFirst[k] | usedLast[k]) & ~marks[k];
             if (identity)
                 for_each_run(copied, chunks, w,
                     [&](SInt32 a, SInt32 e) { std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T)); });
@@ -1164,29 +1100,25 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                     copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, one_pass_of(src[a])); });
             middle.clear();
             edges.clear();
-            for_each_run(convolved, chunks, w,
-                [&](SInt32 a, SInt32 e) { split_across(n, w, src, padded, a, e, middle, edges); });
-            sweep_across(convolution, acc, out, src, padded, middle, edges);
+            for_each_run(marks, chunks, w, [&](SInt32 a, SInt32 e) { split_across(n, w, src, padded, a, e, middle, edges); });
+            if (!middle.empty() || !edges.empty())
+                sweep_across(convolution, acc, out, src, padded, middle, edges);
         };
 
-        constexpr SInt32 kStepRows = 32;
-        std::vector<const T*> rowsDown(static_cast<size_t>(n));
-        for (SInt32 y = y0; y < y1; ++y) {
-            if ((y - y0) % kStepRows == 0) {
-                // The ring rows outputs y … y + kStepRows − 1 add, after the n − 1 that the
-                // band's first output reads beside its own.
+        // Ring entries 0 … n − 1 twice over, so that the n entries output y reads, from
+        // (y − y0) mod n on, lie one after another.
+        std::vector<const T*> entries(2 * static_cast<size_t>(n));
+        for (SInt32 k = 0; k < 2 * n; ++k)
+            entries[size_t(k)] = ring.data() + size_t(k % n) * size_t(w);
+        // Ring entry of row y0 − half + k is k, then each row takes the entry of the row n
+        // before it: output y reads entries (y − y0 + k) mod n.
+        for (SInt32 k = 0; k + 1 < n; ++k)
+            blur_across(y0 - half + k, k);
+        for (SInt32 y = y0, first = 0; y < y1; ++y, first = first + 1 == n ? 0 : first + 1) {
+            if ((y - y0) % 32 == 0)
                 lv::spin_busy_cursor();
-                const SInt32 end = std::min(y1, y + kStepRows) - half + n - 1;
-                const SInt32 from = y == y0 ? y0 - half : y - half + n - 1;
-                use_rows(from, end);
-                if (y == y0)
-                    for (SInt32 r = y0 - half; r < y0 + n - half - 1; ++r)
-                        blur_across(r);
-            }
-            blur_across(y - half + n - 1);
-            // Ring entries y − half … y − half + n − 1, from one division rather than n.
-            for (SInt32 k = 0, slot = (y - y0) % n; k < n; ++k, slot = slot + 1 == n ? 0 : slot + 1)
-                rowsDown[size_t(k)] = ring.data() + size_t(slot) * size_t(w);
+            blur_across(y - half + n - 1, first == 0 ? n - 1 : first - 1);
+            const T* const* rowsDown = entries.data() + first;
             T* out = p.row(y);
             const UInt64* marked = needed.row(y);
             runs.clear();
@@ -1194,8 +1126,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 runs.push_back(a);
                 runs.push_back(e);
             });
-            convolution(acc, out, Runs { runs.data(), int(runs.size() / 2) },
-                [&](SInt32 k) { return rowsDown[size_t(k)]; });
+            if (!runs.empty())
+                convolution(acc, out, Runs { runs.data(), int(runs.size() / 2) },
+                    [rowsDown](SInt32 k) { return rowsDown[k]; });
             if (identity)
                 continue;
             // The other chunks, whose every window holds their one value v (still in the

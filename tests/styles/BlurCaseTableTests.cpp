@@ -156,6 +156,39 @@ TEST(BlurCaseTable, EveryPlaneSizeKernelAndContentMatchesThePlainConvolution)
                 }
 }
 
+TEST(BlurCaseTable, LoneSamplesAboutTheWordsOfChunksMatchThePlainConvolution)
+{
+    // Rows over 64 chunks of 16 samples, so that the blur's bits of chunks take two words
+    // a row and a change's reach across spills from one word into the next; lone samples on
+    // either side of the 1024th sample, at the row's ends and on the first and last rows,
+    // a short flat run across the word's edge, and kernels long enough to reach three
+    // chunks either way.
+    struct Spot {
+        int x, y;
+        long value;
+    };
+    for (const short depth : { 8, 16 })
+        for (const int w : { 1030, 1088 }) {
+            const int h = 37;
+            const long top = depth == 8 ? 255 : 65535;
+            std::vector<long> input(size_t(w) * size_t(h), top);
+            const Spot spots[] = { { 1007, 3, 0 }, { 1008, 9, top / 2 }, { 1023, 14, 0 }, { 1024, 14, 1 },
+                                   { 1025, 20, top - 1 }, { 0, 0, 0 }, { w - 1, h - 1, 0 }, { w - 1, 0, top / 3 },
+                                   { 0, h - 1, top / 5 }, { 1016, 27, 0 }, { 1040, 33, 0 } };
+            for (const Spot& s : spots)
+                input[size_t(s.y) * size_t(w) + size_t(s.x)] = s.value;
+            for (int x = 1010; x < 1030; ++x)
+                input[size_t(24) * size_t(w) + size_t(x)] = 0;
+            for (const int length : { 2, 3, 5, 8, 9, 16, 17, 23, 32, 33, 40 }) {
+                const int blur = length % 3 ? kBlurGaussian : kBlurTent;
+                const std::vector<long> expected = plain_blur(depth, w, h, length, blur, input);
+                std::string first;
+                EXPECT_EQ(blur_differences(depth, w, h, length, blur, input, expected, first), 0)
+                    << "depth " << depth << ", width " << w << ", length " << length << ", first at " << first;
+            }
+        }
+}
+
 TEST(BlurCaseTable, APlaneSweptInBandsOnTheWorkersMatchesTheSerialSweepAndTheConvolution)
 {
     // Over a megabyte each, so the blur splits the rows into bands; widths that leave a

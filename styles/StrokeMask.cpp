@@ -238,39 +238,18 @@ private:
     UInt64 m_rows[kRows] = {};
 };
 
-// Reduces the marked blocks of the output rows of target rows first … end − 1 with the
-// table reducer and clears the rest of them.
-void reduce_marked_blocks(const lv::MaskPixels& target, const lv::MaskPixels& output, SInt32 first, SInt32 end,
-    int blockShift, const std::vector<UInt64>& blocks)
-{
-    const long limit = lv::reduced_row_bytes(target, output);
-    const SInt32 rows = std::min(target.height() / 4, output.height());
-    for (SInt32 o = first / 4; o < std::min(end / 4, rows); ++o) {
-        // The row cleared in one store run, rather than gap by gap between the runs of
-        // marked blocks (a call apiece), and the runs reduced over it.
-        std::memset(output.row(o), 0, size_t(std::max(0L, limit)));
-        UInt64 marked = blocks[size_t(o - first / 4)];
-        while (marked) {
-            const int k0 = __builtin_ctzll(marked);
-            const UInt64 after = ~(marked >> k0);
-            const int k1 = after ? k0 + __builtin_ctzll(after) : 64;
-            const long from = std::min(limit, long(k0) << blockShift), to = std::min(limit, long(k1) << blockShift);
-            lv::reduce_mask_row_bytes(target, output, o, from, to);
-            marked = k1 >= 64 ? 0 : marked & (~UInt64(0) << k1);
-        }
-    }
-}
-
-// Clears the marked blocks of the four rows under each output row of rows first … end − 1:
-// every byte a stamp set lies in one of them.
-void clear_marked_blocks(
-    const lv::MaskPixels& rows, SInt32 first, SInt32 end, int blockShift, const std::vector<UInt64>& blocks)
+// Clears the marked blocks of the four rows under each output row of rows first … end − 1
+// (every byte a stamp set lies in one of them) that the reducer has not cleared: of output
+// rows from `reduced` on, and past the first `reducedBytes` bytes of the rows before.
+void clear_marked_blocks(const lv::MaskPixels& rows, SInt32 first, SInt32 end, int blockShift,
+    const std::vector<UInt64>& blocks, SInt32 reduced, long reducedBytes)
 {
     const long limit = rows.rowBytes;
     for (SInt32 o = first / 4; o < (end + 3) / 4; ++o)
         for (UInt64 marked = blocks[size_t(o - first / 4)]; marked; marked &= marked - 1) {
-            const long from = long(__builtin_ctzll(marked)) << blockShift;
-            const long count = std::min(limit, from + (1L << blockShift)) - from;
+            const long block = long(__builtin_ctzll(marked)) << blockShift;
+            const long from = o < reduced ? std::max(block, reducedBytes) : block;
+            const long count = std::min(limit, block + (1L << blockShift)) - from;
             if (count <= 0)
                 continue;
             // A whole block of 32 bytes (the usual size) is cleared by stores made in place;
@@ -680,10 +659,11 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
             outputBand.base = outputRows ? output.row(first / 4) : output.base;
             outputBand.bounds.top = SInt16(output.bounds.top + first / 4);
             outputBand.bounds.bottom = SInt16(outputBand.bounds.top + outputRows);
-            reduce_marked_blocks(band, outputBand, 0, hi, blockShift, blocks);
-            clear_marked_blocks(band, 0, hi, blockShift, blocks);
+            lv::reduce_marked_blocks(band, outputBand, 0, hi, blockShift, blocks.data(), true);
+            const SInt32 reduced = std::min({ band.height() / 4, outputBand.height(), hi / 4 });
+            clear_marked_blocks(band, 0, hi, blockShift, blocks, reduced, lv::reduced_row_bytes(band, outputBand));
         } else if (sparse) {
-            reduce_marked_blocks(whole, output, first, end, blockShift, blocks);
+            lv::reduce_marked_blocks(whole, output, first, end, blockShift, blocks.data(), false);
         } else {
             lv::reduce_mask_rows(targetWorld, outputWorld, supersample, forceDitherReduction, first / supersample,
                 end / supersample);

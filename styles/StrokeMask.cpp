@@ -155,25 +155,50 @@ struct StampRow {
     UInt16 extra;
 };
 
+// The stamps of one band gathered by one run of the walk. Its rows are kept at the largest
+// size they reached and a count says how many are in use: an append is then a compare and
+// a store, where a vector's push_back, called at every row of points, stayed a call.
+class StampList {
+public:
+    void clear() { m_count = 0; }
+    void push(StampRow r)
+    {
+        if (m_count == m_rows.size())
+            grow();
+        m_rows[m_count++] = r;
+    }
+    const StampRow* begin() const { return m_rows.data(); }
+    const StampRow* end() const { return m_rows.data() + m_count; }
+
+private:
+    __attribute__((noinline)) void grow() { m_rows.resize(std::max<size_t>(256, 2 * m_rows.size())); }
+    std::vector<StampRow> m_rows;
+    size_t m_count = 0;
+};
+
 // Consecutive stamps of a stroke overlap: their disc rows are ORed into a window of a
 // few dozen rows of one 64-bit word each, anchored at a byte of the target, and the
 // window is ORed into the target (clipped to the band's rows) and its blocks marked only
 // when a stamp falls outside it, rather than every row of every stamp in place.
 class StampWindow {
 public:
-    StampWindow(const std::vector<UInt64>& disc, const std::vector<std::vector<UInt64>>& wide, UInt8* base,
-        long rowBytes, SInt32 rowLo, SInt32 rowHi, int blockShift, std::vector<UInt64>& blocks)
-        : m_disc(disc), m_wide(wide), m_base(base), m_rowBytes(rowBytes), m_rowLo(rowLo), m_rowHi(rowHi),
-          m_blockShift(blockShift), m_blocks(blocks), m_pen(SInt32(disc.size()))
+    // `wide` holds the disc's rows widened by 0 … kStampRowPoints − 1 points, pen rows each.
+    StampWindow(SInt32 pen, const UInt64* wide, UInt8* base, long rowBytes, SInt32 rowLo, SInt32 rowHi,
+        int blockShift, std::vector<UInt64>& blocks)
+        : m_wide(wide), m_base(base), m_rowBytes(rowBytes), m_rowLo(rowLo), m_rowHi(rowHi), m_blockShift(blockShift),
+          m_blocks(blocks), m_pen(pen)
     {
     }
     ~StampWindow() { flush(); }
     // ORs the discs with their top-left pixels at (x … x + extra, top); false, with
     // nothing done, for stamps whose window would not lie whole within the target's row
-    // bytes or hold them all.
-    bool add(SInt32 x, SInt32 top, SInt32 extra)
+    // bytes or hold them all. Pen is the pen's size when known as the code is compiled (0:
+    // m_pen's): the bevel's pen of 4 is stamped tens of thousands of times a build.
+    template <SInt32 Pen>
+    __attribute__((always_inline)) bool add(SInt32 x, SInt32 top, SInt32 extra)
     {
-        const SInt32 width = m_pen + extra;
+        const SInt32 pen = Pen ? Pen : m_pen;
+        const SInt32 width = pen + extra;
         SInt32 shift = x - 8 * SInt32(m_byte);
         if (!m_open || shift < 0 || shift > 64 - width || top < m_row || top + m_pen > m_row + kRows) {
             if (x < 0 || x / 8 + 8 > m_rowBytes || width > 64)
@@ -188,16 +213,11 @@ public:
                 return false;
         }
         UInt64* rows = m_rows + (top - m_row);
-        if (extra == 0) {
-            for (SInt32 r = 0; r < m_pen; ++r)
-                rows[r] |= m_disc[size_t(r)] >> shift;
-        } else {
-            // The discs of a row of points side by side: each disc row widened by `extra`.
-            for (SInt32 r = 0; r < m_pen; ++r)
-                rows[r] |= m_wide[size_t(extra)][size_t(r)] >> shift;
-        }
+        const UInt64* disc = m_wide + extra * pen;
+        for (SInt32 r = 0; r < pen; ++r)
+            rows[r] |= disc[r] >> shift;
         m_used0 = std::min(m_used0, top - m_row);
-        m_used1 = std::max(m_used1, top - m_row + m_pen);
+        m_used1 = std::max(m_used1, top - m_row + pen);
         return true;
     }
     void flush()
@@ -207,15 +227,21 @@ public:
         m_open = false;
         const UInt64 bits = (UInt64(2) << ((m_byte + 7) >> m_blockShift)) - (UInt64(1) << (m_byte >> m_blockShift));
         const SInt32 from = std::max(m_row + m_used0, m_rowLo), to = std::min(m_row + m_used1, m_rowHi);
-        for (SInt32 y = from; y < to; ++y) {
-            const UInt64 word = m_rows[y - m_row];
-            if (!word)
-                continue;
-            UInt8* p = m_base + long(y) * m_rowBytes + m_byte;
-            const UInt64 stored = load_word(p) | __builtin_bswap64(word);
-            std::memcpy(p, &stored, sizeof stored);
-            m_blocks[size_t(y / 4 - m_rowLo / 4)] |= bits;
+        if (from >= to) {
+            m_used0 = kRows;
+            m_used1 = 0;
+            std::fill(std::begin(m_rows), std::end(m_rows), 0);
+            return;
         }
+        UInt8* p = m_base + long(from) * m_rowBytes + m_byte;
+        for (SInt32 y = from; y < to; ++y, p += m_rowBytes) {
+            const UInt64 stored = load_word(p) | __builtin_bswap64(m_rows[y - m_row]);
+            std::memcpy(p, &stored, sizeof stored);
+        }
+        // Every row stamped is marked, rows of the window no stamp set as well: a marked
+        // block is only one the reducer reads.
+        for (SInt32 o = from / 4; o <= (to - 1) / 4; ++o)
+            m_blocks[size_t(o - m_rowLo / 4)] |= bits;
         std::fill(m_rows + m_used0, m_rows + std::max(m_used0, m_used1), 0);
         m_used0 = kRows;
         m_used1 = 0;
@@ -223,8 +249,7 @@ public:
 
 private:
     static constexpr SInt32 kRows = 80;
-    const std::vector<UInt64>& m_disc;
-    const std::vector<std::vector<UInt64>>& m_wide;
+    const UInt64* m_wide;
     UInt8* m_base;
     long m_rowBytes;
     SInt32 m_rowLo, m_rowHi;
@@ -528,7 +553,7 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     // The lists are kept from one build to the next: fresh blocks cost more in page faults
     // than the walk that fills them. (Bound to plain references: the runs and bands below
     // run on other threads.)
-    thread_local std::vector<std::vector<StampRow>> t_lists;
+    thread_local std::vector<StampList> t_lists;
     thread_local std::vector<SInt32> t_runStart;
     thread_local std::vector<UInt16> t_bandOfRow;
     auto& lists = t_lists;
@@ -573,7 +598,7 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
         // registers. A row of points side by side goes as one entry for each 16 points.
         const SInt32 topOffset = half + target.bounds.top, pen = penSize, rowCount = rows;
         const UInt16* const bandOf = bandOfRow.data();
-        std::vector<StampRow>* const runLists = lists.data() + size_t(run) * size_t(bandCount);
+        StampList* const runLists = lists.data() + size_t(run) * size_t(bandCount);
         auto stamp = [=](SInt32 hFirst, SInt32 hLast, SInt32 pv) __attribute__((always_inline, flatten)) {
             const SInt32 top = pv - topOffset;
             if (top + pen <= 0 || top >= rowCount)
@@ -581,7 +606,7 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
             const SInt32 b1 = bandOf[std::min(top + pen, rowCount) - 1];
             for (SInt32 ph = hFirst; ph <= hLast; ph += kStampRowPoints)
                 for (SInt32 b = bandOf[std::max(top, 0)]; b <= b1; ++b)
-                    runLists[b].push_back(StampRow { SInt16(ph), SInt16(pv),
+                    runLists[b].push(StampRow { SInt16(ph), SInt16(pv),
                         UInt16(std::min(hLast - ph, kStampRowPoints - 1)) });
         };
         SInt32 count = 0;
@@ -609,10 +634,11 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     const bool scratch = sparse && m_targetIsScratch;
     // The disc's rows widened for rows of 1 … 16 points side by side: the union of the
     // discs shifted by 0 … extra.
-    std::vector<std::vector<UInt64>> wide(size_t(kStampRowPoints), m_discRows);
-    for (size_t extra = 1; extra < wide.size(); ++extra)
-        for (size_t r = 0; r < m_discRows.size(); ++r)
-            wide[extra][r] = wide[extra - 1][r] | (m_discRows[r] >> extra);
+    const size_t pen = m_discRows.size();
+    std::vector<UInt64> wide(size_t(kStampRowPoints) * pen);
+    for (size_t extra = 0; extra < size_t(kStampRowPoints); ++extra)
+        for (size_t r = 0; r < pen; ++r)
+            wide[extra * pen + r] = (extra ? wide[(extra - 1) * pen + r] : 0) | (m_discRows[r] >> extra);
     const size_t scratchBytes = size_t(target.rowBytes) * size_t(bands[0].second - bands[0].first) + 8;
     lv::run_in_parallel(bandCount, [&](int b) {
         const auto [first, end] = bands[size_t(b)];
@@ -638,19 +664,25 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
         {
             const bool windowed = sparse && !m_discRows.empty();
             const SInt32 half = penSize / 2, rowHi = std::min(hi, SInt32(rowsOf.bounds.bottom - rowsOf.bounds.top));
-            StampWindow window(m_discRows, wide, rowsOf.base, rowsOf.rowBytes, lo, rowHi, blockShift, blocks);
-            for (SInt32 run = 0; run < runs; ++run)
-                for (const StampRow& r : lists[size_t(run) * size_t(bandCount) + size_t(b)]) {
-                    if (windowed
-                        && window.add(SInt32(r.h) - half - rowsOf.bounds.left, SInt32(r.v) - half - rowsOf.bounds.top,
-                            SInt32(r.extra)))
-                        continue;
-                    for (SInt32 h = r.h; h <= SInt32(r.h) + SInt32(r.extra); ++h) {
-                        stamp_rows(rowsOf, strip, SInt16(h), r.v, lo, hi);
-                        if (sparse)
-                            mark_stamped_blocks(rowsOf, SInt16(h), r.v, lo, hi, blockShift, blocks);
+            StampWindow window(SInt32(pen), wide.data(), rowsOf.base, rowsOf.rowBytes, lo, rowHi, blockShift, blocks);
+            auto stamp_all = [&]<SInt32 Pen>() {
+                const SInt32 left = half + rowsOf.bounds.left, top = half + rowsOf.bounds.top;
+                for (SInt32 run = 0; run < runs; ++run)
+                    for (const StampRow& r : lists[size_t(run) * size_t(bandCount) + size_t(b)]) {
+                        if (windowed
+                            && window.template add<Pen>(SInt32(r.h) - left, SInt32(r.v) - top, SInt32(r.extra)))
+                            continue;
+                        for (SInt32 h = r.h; h <= SInt32(r.h) + SInt32(r.extra); ++h) {
+                            stamp_rows(rowsOf, strip, SInt16(h), r.v, lo, hi);
+                            if (sparse)
+                                mark_stamped_blocks(rowsOf, SInt16(h), r.v, lo, hi, blockShift, blocks);
+                        }
                     }
-                }
+            };
+            if (pen == 4)
+                stamp_all.template operator()<4>();
+            else
+                stamp_all.template operator()<0>();
         }
         if (scratch) {
             const lv::MaskPixels band { rowsOf.base, rowsOf.rowBytes, rowsOf.bounds, 1 };

@@ -214,8 +214,14 @@ public:
         }
         UInt64* rows = m_rows + (top - m_row);
         const UInt64* disc = m_wide + extra * pen;
-        for (SInt32 r = 0; r < pen; ++r)
-            rows[r] |= disc[r] >> shift;
+        for (SInt32 r = 0; r < pen; ++r) {
+            // Row by row in 64-bit words: the next stamp of a steep line is a row lower, and
+            // rows ORed two at a time in vector registers would be read back across two of
+            // the stores just made, which the processor cannot forward (a stall each).
+            UInt64 word = disc[r] >> shift;
+            asm("" : "+r"(word));
+            rows[r] |= word;
+        }
         m_used0 = std::min(m_used0, top - m_row);
         m_used1 = std::max(m_used1, top - m_row + pen);
         return true;

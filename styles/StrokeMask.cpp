@@ -84,17 +84,55 @@ void walk_line(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
     }
 }
 
-// Calls f(hFirst, hLast, v) for each row of the points of the Bresenham line walk_line
-// walks from (h0, v0) to (h1, v1): the points of one row lie side by side. A steep line
-// has one point a row, found as walk_line finds it; a flat one's rows are found by
+// Points of a row side by side, or of rows one under another, stamped at once: at most
+// this many of them.
+constexpr SInt32 kStampRowPoints = 16;
+
+// The points of a steep Bresenham line, as walk_line walks it, in pieces of up to
+// kStampRowPoints rows of one point each: steep(h, v, rows, moves) for the points on rows
+// v … v + rows, the first at h, each next one a pixel further along h when bit i − 1 of
+// `moves` is set for its row v + i, to the left when bit 15 is set.
+template <typename F>
+__attribute__((always_inline)) inline void walk_steep_runs(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F steep)
+{
+    if (v1 < v0) {
+        std::swap(h0, h1);
+        std::swap(v0, v1);
+    }
+    const SInt32 major = v1 - v0, minor = std::abs(h1 - h0);
+    const bool up = h1 >= h0;
+    const SInt32 dir = up ? 1 : -1;
+    const UInt32 left = up ? 0 : 0x8000;
+    SInt32 e = 2 * minor - major - (up ? 0 : 1);
+    SInt32 b = h0;
+    for (SInt32 a = v0; a <= v1;) {
+        const SInt32 rows = std::min(v1 - a, kStampRowPoints - 1);
+        const SInt32 first = b;
+        UInt32 moves = 0;
+        for (SInt32 i = 0; i <= rows; ++i) {
+            const SInt32 step = SInt32(e >= 0);
+            // The step after the last point of the piece starts the next one.
+            if (i < rows)
+                moves |= UInt32(step) << i;
+            b += dir & -step;
+            e += 2 * minor - (2 * major & -step);
+        }
+        steep(first, a, rows, moves | left);
+        a += rows + 1;
+    }
+}
+
+// Calls flat(hFirst, hLast, v) for each row of the points of the Bresenham line walk_line
+// walks from (h0, v0) to (h1, v1) when it is flat (the points of one row lie side by
+// side), and walk_steep_runs's steep(…) for a steep one. A flat line's rows are found by
 // division, without walking their points: along a flat line walked from its left end,
 // the minor coordinate has taken j steps from point 1 + (2M(j − 1) + M + d − 1) / 2m on,
 // for the major and minor lengths M and m and d = 1 when it steps up (−1), 0 otherwise.
-template <typename F>
-void walk_line_rows(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
+template <typename F, typename G>
+void walk_line_rows(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f, G steep)
 {
     if (std::abs(v1 - v0) >= std::abs(h1 - h0)) {
-        walk_line(h0, v0, h1, v1, [&f](SInt16 h, SInt16 v) { f(SInt32(h), SInt32(h), SInt32(v)); });
+        walk_steep_runs(h0, v0, h1, v1, steep);
         return;
     }
     if (h1 < h0) {
@@ -147,12 +185,25 @@ void or_words(UInt8* dst, const UInt8* src, long& b, long endByte)
     }
 }
 
-// Points of a row side by side stamped at once, at most kStampRowPoints of them: from
-// (h, v) to (h + extra, v).
-constexpr SInt32 kStampRowPoints = 16;
+// Points stamped at once: from (h, v) to (h + extra, v) on one row, or, with rows > 0
+// (extra 0), one point on each of rows v … v + rows as walk_steep_runs gives them.
 struct StampRow {
     SInt16 h, v;
-    UInt16 extra;
+    UInt8 extra, rows;
+    UInt16 moves;
+    // Calls f(h, v) for each point.
+    template <typename F>
+    __attribute__((always_inline)) void for_each_point(F f) const
+    {
+        SInt32 x = h;
+        for (SInt32 i = 0; i <= SInt32(extra); ++i)
+            f(SInt16(x + i), v);
+        const SInt32 dir = moves & 0x8000 ? -1 : 1;
+        for (SInt32 i = 1; i <= SInt32(rows); ++i) {
+            x += dir & -SInt32((moves >> (i - 1)) & 1);
+            f(SInt16(x), SInt16(v + i));
+        }
+    }
 };
 
 // The stamps of one band gathered by one run of the walk. Its rows are kept at the largest
@@ -198,22 +249,12 @@ public:
     __attribute__((always_inline)) bool add(SInt32 x, SInt32 top, SInt32 extra)
     {
         const SInt32 pen = Pen ? Pen : m_pen;
-        const SInt32 width = pen + extra;
-        SInt32 shift = x - 8 * SInt32(m_byte);
-        if (!m_open || shift < 0 || shift > 64 - width || top < m_row || top + m_pen > m_row + kRows) {
-            if (x < 0 || x / 8 + 8 > m_rowBytes || width > 64)
-                return false;
-            flush();
-            // Room on either side: a stroke may turn any way.
-            m_byte = std::max<long>(0, x / 8 - (64 - width) / 16);
-            m_row = top - (kRows - m_pen) / 2;
-            m_open = true;
-            shift = x - 8 * SInt32(m_byte);
-            if (shift > 64 - width)
-                return false;
-        }
+        SInt32 shift = 0;
+        if (!holds(x, top, pen + extra, pen, shift))
+            return false;
         UInt64* rows = m_rows + (top - m_row);
         const UInt64* disc = m_wide + extra * pen;
+#pragma GCC unroll 16
         for (SInt32 r = 0; r < pen; ++r) {
             // Row by row in 64-bit words: the next stamp of a steep line is a row lower, and
             // rows ORed two at a time in vector registers would be read back across two of
@@ -224,6 +265,52 @@ public:
         }
         m_used0 = std::min(m_used0, top - m_row);
         m_used1 = std::max(m_used1, top - m_row + pen);
+        return true;
+    }
+    // The discs of a StampRow's steep piece: one point on each of rows top … top + rows,
+    // the first at x, moving as its `moves` say; false, with nothing done, as add.
+    template <SInt32 Pen>
+    __attribute__((always_inline)) bool add_steep(SInt32 x, SInt32 top, SInt32 rows, UInt32 moves)
+    {
+        const SInt32 pen = Pen ? Pen : m_pen;
+        const SInt32 dir = moves & 0x8000 ? -1 : 1, count = __builtin_popcount(moves & 0x7FFF);
+        const SInt32 xLo = dir > 0 ? x : x - count;
+        SInt32 shift = 0;
+        if (!holds(xLo, top, pen + count, pen + rows, shift))
+            return false;
+        shift += x - xLo; // of the first point
+        UInt64* out = m_rows + (top - m_row);
+        const UInt32 stepAt = (moves & 0x7FFF) << 1; // bit i: point i is one further along
+        if constexpr (Pen == 4) {
+            // Each point is a row below the one before: the rows a point still reaches are
+            // gathered in registers, and each row is stored once, when no later point
+            // reaches it. (Named one by one: as an array they went through the stack two
+            // at a time in vector registers, and stalled as add's rows did.)
+            const UInt64 d0 = m_wide[0], d1 = m_wide[1], d2 = m_wide[2], d3 = m_wide[3];
+            UInt64 g0 = 0, g1 = 0, g2 = 0;
+            for (SInt32 i = 0; i <= rows; ++i) {
+                shift += dir & -SInt32((stepAt >> i) & 1);
+                out[i] |= g0 | (d0 >> shift);
+                g0 = g1 | (d1 >> shift);
+                g1 = g2 | (d2 >> shift);
+                g2 = d3 >> shift;
+                asm("" : "+r"(g0), "+r"(g1), "+r"(g2));
+            }
+            out[rows + 1] |= g0;
+            out[rows + 2] |= g1;
+            out[rows + 3] |= g2;
+        } else {
+            for (SInt32 i = 0; i <= rows; ++i) {
+                shift += dir & -SInt32((stepAt >> i) & 1);
+                for (SInt32 r = 0; r < pen; ++r) {
+                    UInt64 word = m_wide[r] >> shift;
+                    asm("" : "+r"(word));
+                    out[i + r] |= word;
+                }
+            }
+        }
+        m_used0 = std::min(m_used0, top - m_row);
+        m_used1 = std::max(m_used1, top - m_row + rows + pen);
         return true;
     }
     void flush()
@@ -255,6 +342,24 @@ public:
 
 private:
     static constexpr SInt32 kRows = 80;
+    // Opens the window afresh (flushing it) unless it holds the pixels x … x + width − 1 of
+    // rows top … top + height − 1; false when no window can, else true with the bit of x
+    // in the window's words.
+    __attribute__((always_inline)) bool holds(SInt32 x, SInt32 top, SInt32 width, SInt32 height, SInt32& shift)
+    {
+        shift = x - 8 * SInt32(m_byte);
+        if (m_open && shift >= 0 && shift <= 64 - width && top >= m_row && top + height <= m_row + kRows)
+            return true;
+        if (x < 0 || x / 8 + 8 > m_rowBytes || width > 64 || height > kRows)
+            return false;
+        flush();
+        // Room on either side: a stroke may turn any way.
+        m_byte = std::max<long>(0, x / 8 - (64 - width) / 16);
+        m_row = top - (kRows - height) / 2;
+        m_open = true;
+        shift = x - 8 * SInt32(m_byte);
+        return shift <= 64 - width;
+    }
     const UInt64* m_wide;
     UInt8* m_base;
     long m_rowBytes;
@@ -613,7 +718,16 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
             for (SInt32 ph = hFirst; ph <= hLast; ph += kStampRowPoints)
                 for (SInt32 b = bandOf[std::max(top, 0)]; b <= b1; ++b)
                     runLists[b].push(StampRow { SInt16(ph), SInt16(pv),
-                        UInt16(std::min(hLast - ph, kStampRowPoints - 1)) });
+                        UInt8(std::min(hLast - ph, kStampRowPoints - 1)), 0, 0 });
+        };
+        // A steep line's points go as one entry for each 16 rows.
+        auto steep = [=](SInt32 ph, SInt32 pv, SInt32 further, UInt32 moves) __attribute__((always_inline, flatten)) {
+            const SInt32 top = pv - topOffset;
+            if (top + further + pen <= 0 || top >= rowCount)
+                return;
+            const SInt32 b1 = bandOf[std::min(top + further + pen, rowCount) - 1];
+            for (SInt32 b = bandOf[std::max(top, 0)]; b <= b1; ++b)
+                runLists[b].push(StampRow { SInt16(ph), SInt16(pv), 0, UInt8(further), UInt16(moves) });
         };
         SInt32 count = 0;
         const OutlinePointRecord* nodeRecords = OutlineRecords(outline, &count);
@@ -623,7 +737,7 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
                 spin_cursor(spin);
                 stamp(p.h, p.h, p.v);
             } else {
-                walk_line_rows(h, v, p.h, p.v, stamp);
+                walk_line_rows(h, v, p.h, p.v, stamp, steep);
             }
             h = p.h;
             v = p.v;
@@ -676,13 +790,16 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
                 for (SInt32 run = 0; run < runs; ++run)
                     for (const StampRow& r : lists[size_t(run) * size_t(bandCount) + size_t(b)]) {
                         if (windowed
-                            && window.template add<Pen>(SInt32(r.h) - left, SInt32(r.v) - top, SInt32(r.extra)))
+                            && (r.rows == 0
+                                    ? window.template add<Pen>(SInt32(r.h) - left, SInt32(r.v) - top, SInt32(r.extra))
+                                    : window.template add_steep<Pen>(
+                                        SInt32(r.h) - left, SInt32(r.v) - top, SInt32(r.rows), r.moves)))
                             continue;
-                        for (SInt32 h = r.h; h <= SInt32(r.h) + SInt32(r.extra); ++h) {
-                            stamp_rows(rowsOf, strip, SInt16(h), r.v, lo, hi);
+                        r.for_each_point([&](SInt16 h, SInt16 v) {
+                            stamp_rows(rowsOf, strip, h, v, lo, hi);
                             if (sparse)
-                                mark_stamped_blocks(rowsOf, SInt16(h), r.v, lo, hi, blockShift, blocks);
-                        }
+                                mark_stamped_blocks(rowsOf, h, v, lo, hi, blockShift, blocks);
+                        });
                     }
             };
             if (pen == 4)

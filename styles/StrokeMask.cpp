@@ -185,6 +185,17 @@ void or_words(UInt8* dst, const UInt8* src, long& b, long endByte)
     }
 }
 
+// The moves of a steep piece of a StampRow (bits 0 … 14 set), counted in place: the
+// program is built for processors without a popcount instruction, where it is a call.
+inline SInt32 count_moves(UInt32 moves)
+{
+    UInt32 c = moves & 0x7FFF;
+    c = c - ((c >> 1) & 0x5555);
+    c = (c & 0x3333) + ((c >> 2) & 0x3333);
+    c = (c + (c >> 4)) & 0x0F0F;
+    return SInt32((c + (c >> 8)) & 0x1F);
+}
+
 // Points stamped at once: from (h, v) to (h + extra, v) on one row, or, with rows > 0
 // (extra 0), one point on each of rows v … v + rows as walk_steep_runs gives them.
 struct StampRow {
@@ -273,7 +284,7 @@ public:
     __attribute__((always_inline)) bool add_steep(SInt32 x, SInt32 top, SInt32 rows, UInt32 moves)
     {
         const SInt32 pen = Pen ? Pen : m_pen;
-        const SInt32 dir = moves & 0x8000 ? -1 : 1, count = __builtin_popcount(moves & 0x7FFF);
+        const SInt32 dir = moves & 0x8000 ? -1 : 1, count = count_moves(moves);
         const SInt32 xLo = dir > 0 ? x : x - count;
         SInt32 shift = 0;
         if (!holds(xLo, top, pen + count, pen + rows, shift))

@@ -385,6 +385,44 @@ private:
     UInt64 m_rows[kRows] = {};
 };
 
+// The disc's rows widened for rows of 1 … kStampRowPoints points side by side, pen rows
+// for each: the union of the discs shifted by 0 … extra.
+std::vector<UInt64> widened_disc_rows(const std::vector<UInt64>& disc)
+{
+    const size_t pen = disc.size();
+    std::vector<UInt64> wide(size_t(kStampRowPoints) * pen);
+    for (size_t extra = 0; extra < size_t(kStampRowPoints); ++extra)
+        for (size_t r = 0; r < pen; ++r)
+            wide[extra * pen + r] = (extra ? wide[(extra - 1) * pen + r] : 0) | (disc[r] >> extra);
+    return wide;
+}
+
+// The first node of each of `runs` runs of the nodes (and `nodes` after the last), each
+// run with about as many points to stamp, a line of n steps stamping n + 1; the pen starts
+// at `pen`.
+void split_into_runs(const OutlinePointRecord* nodeArray, SInt32 nodes, Point pen, SInt32 runs,
+    std::vector<SInt32>& runStart)
+{
+    runStart.assign(size_t(runs) + 1, nodes);
+    runStart[0] = 0;
+    if (runs < 2)
+        return;
+    SInt64 total = 0;
+    std::vector<SInt64> upTo(static_cast<size_t>(nodes));
+    for (SInt32 i = 0; i < nodes; ++i) {
+        Point p;
+        FixedPointToPoint(&nodeArray[i].point, &p);
+        total += nodeArray[i].kind() == 1 ? 1 : std::max(std::abs(p.h - pen.h), std::abs(p.v - pen.v)) + 1;
+        upTo[size_t(i)] = total;
+        pen = p;
+    }
+    for (SInt32 run = 1, i = 0; run < runs; ++run) {
+        while (i < nodes && upTo[size_t(i)] * runs < total * run)
+            ++i;
+        runStart[size_t(run)] = i;
+    }
+}
+
 // Clears the marked blocks of the four rows under each output row of rows first … end − 1
 // (every byte a stamp set lies in one of them) that the reducer has not cleared: of output
 // rows from `reduced` on, and past the first `reducedBytes` bytes of the rows before.
@@ -685,24 +723,7 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     for (SInt32 b = 0; b < bandCount; ++b)
         std::fill(bandOfRow.begin() + bands[size_t(b)].first, bandOfRow.begin() + bands[size_t(b)].second, UInt16(b));
     const SInt32 runs = bandCount > 1 ? std::clamp<SInt32>(nodes, 1, 2 * lv::parallel_thread_count()) : 1;
-    runStart.assign(size_t(runs) + 1, nodes);
-    runStart[0] = 0;
-    if (runs > 1) {
-        SInt64 total = 0;
-        std::vector<SInt64> upTo(static_cast<size_t>(nodes));
-        Point pen { startV, startH };
-        for (SInt32 i = 0; i < nodes; ++i) {
-            const Point p = node_point(i);
-            total += nodeArray[i].kind() == 1 ? 1 : std::max(std::abs(p.h - pen.h), std::abs(p.v - pen.v)) + 1;
-            upTo[size_t(i)] = total;
-            pen = p;
-        }
-        for (SInt32 run = 1, i = 0; run < runs; ++run) {
-            while (i < nodes && upTo[size_t(i)] * runs < total * run)
-                ++i;
-            runStart[size_t(run)] = i;
-        }
-    }
+    split_into_runs(nodeArray, nodes, Point { startV, startH }, runs, runStart);
     if (lists.size() < size_t(runs) * size_t(bandCount))
         lists.resize(size_t(runs) * size_t(bandCount));
     const SInt32 half = penSize / 2;
@@ -763,13 +784,8 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     while ((long(64) << blockShift) < target.rowBytes)
         ++blockShift;
     const bool scratch = sparse && m_targetIsScratch;
-    // The disc's rows widened for rows of 1 … 16 points side by side: the union of the
-    // discs shifted by 0 … extra.
     const size_t pen = m_discRows.size();
-    std::vector<UInt64> wide(size_t(kStampRowPoints) * pen);
-    for (size_t extra = 0; extra < size_t(kStampRowPoints); ++extra)
-        for (size_t r = 0; r < pen; ++r)
-            wide[extra * pen + r] = (extra ? wide[(extra - 1) * pen + r] : 0) | (m_discRows[r] >> extra);
+    const std::vector<UInt64> wide = widened_disc_rows(m_discRows);
     const size_t scratchBytes = size_t(target.rowBytes) * size_t(bands[0].second - bands[0].first) + 8;
     lv::run_in_parallel(bandCount, [&](int b) {
         const auto [first, end] = bands[size_t(b)];

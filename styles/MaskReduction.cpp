@@ -281,6 +281,70 @@ __attribute__((target_clones("avx2", "default"))) void reduce_row_bytes(UInt8* _
     }
 }
 
+// The marked runs of output rows firstRow … endRow − 1, as reduce_row_bytes reduces them,
+// in one call for a whole band: a thin stroke marks a few blocks of each row, and a call
+// for each, through the clone's dispatch, cost more than most of them take to reduce.
+// Four clear rows of 32 bytes leave the cleared output as it is and need no clearing.
+__attribute__((target_clones("avx2", "default"))) void reduce_marked_rows(const lv::MaskPixels& src,
+    const lv::MaskPixels& dst, int firstRow, int endRow, int blockBase, long limit, int blockShift,
+    const UInt64* blocks, bool clearSource)
+{
+    const ReductionTables& t = tables();
+    for (int o = firstRow; o < endRow; ++o) {
+        UInt8* d = dst.row(o);
+        std::memset(d, 0, size_t(limit));
+        UInt8* s0 = src.row(4 * o);
+        UInt8* s1 = s0 + src.rowBytes;
+        UInt8* s2 = s1 + src.rowBytes;
+        UInt8* s3 = s2 + src.rowBytes;
+        UInt64 marked = blocks[o - blockBase];
+        while (marked) {
+            const int k0 = __builtin_ctzll(marked);
+            const UInt64 after = ~(marked >> k0);
+            const int k1 = after ? k0 + __builtin_ctzll(after) : 64;
+            marked = k1 >= 64 ? 0 : marked & (~UInt64(0) << k1);
+            const long from = std::min(limit, long(k0) << blockShift), to = std::min(limit, long(k1) << blockShift);
+            long i = from;
+            for (; i + 32 <= to; i += 32) {
+                Bytes32 v[4];
+                std::memcpy(&v[0], s0 + i, 32);
+                std::memcpy(&v[1], s1 + i, 32);
+                std::memcpy(&v[2], s2 + i, 32);
+                std::memcpy(&v[3], s3 + i, 32);
+                const Bytes32 any = v[0] | v[1] | v[2] | v[3];
+                UInt64 lanes[4];
+                std::memcpy(lanes, &any, 32);
+                if (!(lanes[0] | lanes[1] | lanes[2] | lanes[3]))
+                    continue;
+                Bytes32 low = {}, high = {};
+                for (int k = 0; k < 4; ++k) {
+                    Bytes32 c = v[k] - ((v[k] >> 1) & 0x55);
+                    c = (c & 0x33) + ((c >> 2) & 0x33);
+                    low += c & 0x0F;
+                    high += c >> 4;
+                }
+                low += Bytes32(low >= 8);
+                high += Bytes32(high >= 8);
+                const Bytes32 out = (high << 4) | low;
+                std::memcpy(d + i, &out, 32);
+                if (clearSource) {
+                    const Bytes32 zero = {};
+                    std::memcpy(s0 + i, &zero, 32);
+                    std::memcpy(s1 + i, &zero, 32);
+                    std::memcpy(s2 + i, &zero, 32);
+                    std::memcpy(s3 + i, &zero, 32);
+                }
+            }
+            for (; i < to; ++i) {
+                const int sum = t.nibble[s0[i]] + t.nibble[s1[i]] + t.nibble[s2[i]] + t.nibble[s3[i]];
+                d[i] = t.level[size_t((sum >> 5) * 17 + (sum & 31))];
+                if (clearSource)
+                    s0[i] = s1[i] = s2[i] = s3[i] = 0;
+            }
+        }
+    }
+}
+
 // Output rows firstRow … endRow − 1 of the table reducer (clipped to what it reduces).
 void reduce_supersampled_rows(const lv::MaskPixels& src, const lv::MaskPixels& dst, int firstRow, int endRow)
 {
@@ -373,4 +437,15 @@ void lv::reduce_mask_row_bytes(const lv::MaskPixels& src, const lv::MaskPixels& 
         reduce_row_bytes(dst.row(row) + firstByte, s0, s0 + src.rowBytes, s0 + 2 * src.rowBytes, s0 + 3 * src.rowBytes,
             endByte - firstByte, tables());
     }
+}
+
+void lv::reduce_marked_blocks(const lv::MaskPixels& src, const lv::MaskPixels& dst, int first, int end, int blockShift,
+    const UInt64* blocks, bool clearTarget)
+{
+    if (!src.base || !dst.base || dst.depth != 4 || blockShift < 5)
+        return;
+    const long limit = std::max(0L, reduced_row_bytes(src, dst));
+    const int rows = std::min({ src.height() / 4, dst.height(), end / 4 });
+    if (first / 4 < rows)
+        reduce_marked_rows(src, dst, first / 4, rows, first / 4, limit, blockShift, blocks, clearTarget);
 }

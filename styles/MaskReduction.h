@@ -52,6 +52,15 @@ MaskPixels mask_pixels(GWorldPtr world);
 void reduce_mask_row_bytes(const MaskPixels& target, const MaskPixels& output, int row, long firstByte, long endByte);
 // The source bytes of each row that the table reducer reads (and output bytes it writes).
 long reduced_row_bytes(const MaskPixels& target, const MaskPixels& output);
+// The table reducer over output rows first / 4 … end / 4 − 1 (clipped as reduce_mask_rows
+// clips) of a sparsely drawn target: each such row is cleared over the bytes the reducer
+// writes and only its marked source bytes are reduced, bit k of blocks[o − first / 4]
+// marking bytes k << blockShift … ((k + 1) << blockShift) − 1 (blockShift at least 5).
+// With `clearTarget` the source bytes reduced are left clear, as a scratch band is kept
+// between uses; marked bytes past what the reducer reads, and rows of no output row, are
+// left as they are.
+void reduce_marked_blocks(const MaskPixels& target, const MaskPixels& output, int first, int end, int blockShift,
+    const UInt64* blocks, bool clearTarget);
 
 // Writes 8-bit coverage (255 covered) of a w × h block into `output` at (left, top) of
 // its bounds, converting to the output's sense and depth; clipped to the output.

@@ -84,17 +84,55 @@ void walk_line(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
     }
 }
 
-// Calls f(hFirst, hLast, v) for each row of the points of the Bresenham line walk_line
-// walks from (h0, v0) to (h1, v1): the points of one row lie side by side. A steep line
-// has one point a row, found as walk_line finds it; a flat one's rows are found by
+// Points of a row side by side, or of rows one under another, stamped at once: at most
+// this many of them.
+constexpr SInt32 kStampRowPoints = 16;
+
+// The points of a steep Bresenham line, as walk_line walks it, in pieces of up to
+// kStampRowPoints rows of one point each: steep(h, v, rows, moves) for the points on rows
+// v … v + rows, the first at h, each next one a pixel further along h when bit i − 1 of
+// `moves` is set for its row v + i, to the left when bit 15 is set.
+template <typename F>
+__attribute__((always_inline)) inline void walk_steep_runs(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F steep)
+{
+    if (v1 < v0) {
+        std::swap(h0, h1);
+        std::swap(v0, v1);
+    }
+    const SInt32 major = v1 - v0, minor = std::abs(h1 - h0);
+    const bool up = h1 >= h0;
+    const SInt32 dir = up ? 1 : -1;
+    const UInt32 left = up ? 0 : 0x8000;
+    SInt32 e = 2 * minor - major - (up ? 0 : 1);
+    SInt32 b = h0;
+    for (SInt32 a = v0; a <= v1;) {
+        const SInt32 rows = std::min(v1 - a, kStampRowPoints - 1);
+        const SInt32 first = b;
+        UInt32 moves = 0;
+        for (SInt32 i = 0; i <= rows; ++i) {
+            const SInt32 step = SInt32(e >= 0);
+            // The step after the last point of the piece starts the next one.
+            if (i < rows)
+                moves |= UInt32(step) << i;
+            b += dir & -step;
+            e += 2 * minor - (2 * major & -step);
+        }
+        steep(first, a, rows, moves | left);
+        a += rows + 1;
+    }
+}
+
+// Calls flat(hFirst, hLast, v) for each row of the points of the Bresenham line walk_line
+// walks from (h0, v0) to (h1, v1) when it is flat (the points of one row lie side by
+// side), and walk_steep_runs's steep(…) for a steep one. A flat line's rows are found by
 // division, without walking their points: along a flat line walked from its left end,
 // the minor coordinate has taken j steps from point 1 + (2M(j − 1) + M + d − 1) / 2m on,
 // for the major and minor lengths M and m and d = 1 when it steps up (−1), 0 otherwise.
-template <typename F>
-void walk_line_rows(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f)
+template <typename F, typename G>
+void walk_line_rows(SInt32 h0, SInt32 v0, SInt32 h1, SInt32 v1, F f, G steep)
 {
     if (std::abs(v1 - v0) >= std::abs(h1 - h0)) {
-        walk_line(h0, v0, h1, v1, [&f](SInt16 h, SInt16 v) { f(SInt32(h), SInt32(h), SInt32(v)); });
+        walk_steep_runs(h0, v0, h1, v1, steep);
         return;
     }
     if (h1 < h0) {
@@ -147,12 +185,57 @@ void or_words(UInt8* dst, const UInt8* src, long& b, long endByte)
     }
 }
 
-// Points of a row side by side stamped at once, at most kStampRowPoints of them: from
-// (h, v) to (h + extra, v).
-constexpr SInt32 kStampRowPoints = 16;
+// The moves of a steep piece of a StampRow (bits 0 … 14 set), counted in place: the
+// program is built for processors without a popcount instruction, where it is a call.
+inline SInt32 count_moves(UInt32 moves)
+{
+    UInt32 c = moves & 0x7FFF;
+    c = c - ((c >> 1) & 0x5555);
+    c = (c & 0x3333) + ((c >> 2) & 0x3333);
+    c = (c + (c >> 4)) & 0x0F0F;
+    return SInt32((c + (c >> 8)) & 0x1F);
+}
+
+// Points stamped at once: from (h, v) to (h + extra, v) on one row, or, with rows > 0
+// (extra 0), one point on each of rows v … v + rows as walk_steep_runs gives them.
 struct StampRow {
     SInt16 h, v;
-    UInt16 extra;
+    UInt8 extra, rows;
+    UInt16 moves;
+    // Calls f(h, v) for each point.
+    template <typename F>
+    __attribute__((always_inline)) void for_each_point(F f) const
+    {
+        SInt32 x = h;
+        for (SInt32 i = 0; i <= SInt32(extra); ++i)
+            f(SInt16(x + i), v);
+        const SInt32 dir = moves & 0x8000 ? -1 : 1;
+        for (SInt32 i = 1; i <= SInt32(rows); ++i) {
+            x += dir & -SInt32((moves >> (i - 1)) & 1);
+            f(SInt16(x), SInt16(v + i));
+        }
+    }
+};
+
+// The stamps of one band gathered by one run of the walk. Its rows are kept at the largest
+// size they reached and a count says how many are in use: an append is then a compare and
+// a store, where a vector's push_back, called at every row of points, stayed a call.
+class StampList {
+public:
+    void clear() { m_count = 0; }
+    void push(StampRow r)
+    {
+        if (m_count == m_rows.size())
+            grow();
+        m_rows[m_count++] = r;
+    }
+    const StampRow* begin() const { return m_rows.data(); }
+    const StampRow* end() const { return m_rows.data() + m_count; }
+
+private:
+    __attribute__((noinline)) void grow() { m_rows.resize(std::max<size_t>(256, 2 * m_rows.size())); }
+    std::vector<StampRow> m_rows;
+    size_t m_count = 0;
 };
 
 // Consecutive stamps of a stroke overlap: their disc rows are ORed into a window of a
@@ -161,43 +244,84 @@ struct StampRow {
 // when a stamp falls outside it, rather than every row of every stamp in place.
 class StampWindow {
 public:
-    StampWindow(const std::vector<UInt64>& disc, const std::vector<std::vector<UInt64>>& wide, UInt8* base,
-        long rowBytes, SInt32 rowLo, SInt32 rowHi, int blockShift, std::vector<UInt64>& blocks)
-        : m_disc(disc), m_wide(wide), m_base(base), m_rowBytes(rowBytes), m_rowLo(rowLo), m_rowHi(rowHi),
-          m_blockShift(blockShift), m_blocks(blocks), m_pen(SInt32(disc.size()))
+    // `wide` holds the disc's rows widened by 0 … kStampRowPoints − 1 points, pen rows each.
+    StampWindow(SInt32 pen, const UInt64* wide, UInt8* base, long rowBytes, SInt32 rowLo, SInt32 rowHi,
+        int blockShift, std::vector<UInt64>& blocks)
+        : m_wide(wide), m_base(base), m_rowBytes(rowBytes), m_rowLo(rowLo), m_rowHi(rowHi), m_blockShift(blockShift),
+          m_blocks(blocks), m_pen(pen)
     {
     }
     ~StampWindow() { flush(); }
     // ORs the discs with their top-left pixels at (x … x + extra, top); false, with
     // nothing done, for stamps whose window would not lie whole within the target's row
-    // bytes or hold them all.
-    bool add(SInt32 x, SInt32 top, SInt32 extra)
+    // bytes or hold them all. Pen is the pen's size when known as the code is compiled (0:
+    // m_pen's): the bevel's pen of 4 is stamped tens of thousands of times a build.
+    template <SInt32 Pen>
+    __attribute__((always_inline)) bool add(SInt32 x, SInt32 top, SInt32 extra)
     {
-        const SInt32 width = m_pen + extra;
-        SInt32 shift = x - 8 * SInt32(m_byte);
-        if (!m_open || shift < 0 || shift > 64 - width || top < m_row || top + m_pen > m_row + kRows) {
-            if (x < 0 || x / 8 + 8 > m_rowBytes || width > 64)
-                return false;
-            flush();
-            // Room on either side: a stroke may turn any way.
-            m_byte = std::max<long>(0, x / 8 - (64 - width) / 16);
-            m_row = top - (kRows - m_pen) / 2;
-            m_open = true;
-            shift = x - 8 * SInt32(m_byte);
-            if (shift > 64 - width)
-                return false;
-        }
+        const SInt32 pen = Pen ? Pen : m_pen;
+        SInt32 shift = 0;
+        if (!holds(x, top, pen + extra, pen, shift))
+            return false;
         UInt64* rows = m_rows + (top - m_row);
-        if (extra == 0) {
-            for (SInt32 r = 0; r < m_pen; ++r)
-                rows[r] |= m_disc[size_t(r)] >> shift;
-        } else {
-            // The discs of a row of points side by side: each disc row widened by `extra`.
-            for (SInt32 r = 0; r < m_pen; ++r)
-                rows[r] |= m_wide[size_t(extra)][size_t(r)] >> shift;
+        const UInt64* disc = m_wide + extra * pen;
+#pragma GCC unroll 16
+        for (SInt32 r = 0; r < pen; ++r) {
+            // Row by row in 64-bit words: the next stamp of a steep line is a row lower, and
+            // rows ORed two at a time in vector registers would be read back across two of
+            // the stores just made, which the processor cannot forward (a stall each).
+            UInt64 word = disc[r] >> shift;
+            asm("" : "+r"(word));
+            rows[r] |= word;
         }
         m_used0 = std::min(m_used0, top - m_row);
-        m_used1 = std::max(m_used1, top - m_row + m_pen);
+        m_used1 = std::max(m_used1, top - m_row + pen);
+        return true;
+    }
+    // The discs of a StampRow's steep piece: one point on each of rows top … top + rows,
+    // the first at x, moving as its `moves` say; false, with nothing done, as add.
+    template <SInt32 Pen>
+    __attribute__((always_inline)) bool add_steep(SInt32 x, SInt32 top, SInt32 rows, UInt32 moves)
+    {
+        const SInt32 pen = Pen ? Pen : m_pen;
+        const SInt32 dir = moves & 0x8000 ? -1 : 1, count = count_moves(moves);
+        const SInt32 xLo = dir > 0 ? x : x - count;
+        SInt32 shift = 0;
+        if (!holds(xLo, top, pen + count, pen + rows, shift))
+            return false;
+        shift += x - xLo; // of the first point
+        UInt64* out = m_rows + (top - m_row);
+        const UInt32 stepAt = (moves & 0x7FFF) << 1; // bit i: point i is one further along
+        if constexpr (Pen == 4) {
+            // Each point is a row below the one before: the rows a point still reaches are
+            // gathered in registers, and each row is stored once, when no later point
+            // reaches it. (Named one by one: as an array they went through the stack two
+            // at a time in vector registers, and stalled as add's rows did.)
+            const UInt64 d0 = m_wide[0], d1 = m_wide[1], d2 = m_wide[2], d3 = m_wide[3];
+            UInt64 g0 = 0, g1 = 0, g2 = 0;
+            for (SInt32 i = 0; i <= rows; ++i) {
+                shift += dir & -SInt32((stepAt >> i) & 1);
+                out[i] |= g0 | (d0 >> shift);
+                g0 = g1 | (d1 >> shift);
+                g1 = g2 | (d2 >> shift);
+                g2 = d3 >> shift;
+                asm("" : "+r"(g0), "+r"(g1), "+r"(g2));
+            }
+            out[rows + 1] |= g0;
+            out[rows + 2] |= g1;
+            out[rows + 3] |= g2;
+        } else {
+            for (SInt32 i = 0; i <= rows; ++i) {
+                shift += dir & -SInt32((stepAt >> i) & 1);
+                for (SInt32 r = 0; r < pen; ++r) {
+                    UInt64 word = m_wide[r] >> shift;
+                    asm("" : "+r"(word));
+                    out[i + r] |= word;
+                }
+            }
+        }
+        m_used0 = std::min(m_used0, top - m_row);
+        m_used1 = std::max(m_used1, top - m_row + rows + pen);
         return true;
     }
     void flush()
@@ -207,15 +331,21 @@ public:
         m_open = false;
         const UInt64 bits = (UInt64(2) << ((m_byte + 7) >> m_blockShift)) - (UInt64(1) << (m_byte >> m_blockShift));
         const SInt32 from = std::max(m_row + m_used0, m_rowLo), to = std::min(m_row + m_used1, m_rowHi);
-        for (SInt32 y = from; y < to; ++y) {
-            const UInt64 word = m_rows[y - m_row];
-            if (!word)
-                continue;
-            UInt8* p = m_base + long(y) * m_rowBytes + m_byte;
-            const UInt64 stored = load_word(p) | __builtin_bswap64(word);
-            std::memcpy(p, &stored, sizeof stored);
-            m_blocks[size_t(y / 4 - m_rowLo / 4)] |= bits;
+        if (from >= to) {
+            m_used0 = kRows;
+            m_used1 = 0;
+            std::fill(std::begin(m_rows), std::end(m_rows), 0);
+            return;
         }
+        UInt8* p = m_base + long(from) * m_rowBytes + m_byte;
+        for (SInt32 y = from; y < to; ++y, p += m_rowBytes) {
+            const UInt64 stored = load_word(p) | __builtin_bswap64(m_rows[y - m_row]);
+            std::memcpy(p, &stored, sizeof stored);
+        }
+        // Every row stamped is marked, rows of the window no stamp set as well: a marked
+        // block is only one the reducer reads.
+        for (SInt32 o = from / 4; o <= (to - 1) / 4; ++o)
+            m_blocks[size_t(o - m_rowLo / 4)] |= bits;
         std::fill(m_rows + m_used0, m_rows + std::max(m_used0, m_used1), 0);
         m_used0 = kRows;
         m_used1 = 0;
@@ -223,8 +353,25 @@ public:
 
 private:
     static constexpr SInt32 kRows = 80;
-    const std::vector<UInt64>& m_disc;
-    const std::vector<std::vector<UInt64>>& m_wide;
+    // Opens the window afresh (flushing it) unless it holds the pixels x … x + width − 1 of
+    // rows top … top + height − 1; false when no window can, else true with the bit of x
+    // in the window's words.
+    __attribute__((always_inline)) bool holds(SInt32 x, SInt32 top, SInt32 width, SInt32 height, SInt32& shift)
+    {
+        shift = x - 8 * SInt32(m_byte);
+        if (m_open && shift >= 0 && shift <= 64 - width && top >= m_row && top + height <= m_row + kRows)
+            return true;
+        if (x < 0 || x / 8 + 8 > m_rowBytes || width > 64 || height > kRows)
+            return false;
+        flush();
+        // Room on either side: a stroke may turn any way.
+        m_byte = std::max<long>(0, x / 8 - (64 - width) / 16);
+        m_row = top - (kRows - height) / 2;
+        m_open = true;
+        shift = x - 8 * SInt32(m_byte);
+        return shift <= 64 - width;
+    }
+    const UInt64* m_wide;
     UInt8* m_base;
     long m_rowBytes;
     SInt32 m_rowLo, m_rowHi;
@@ -238,39 +385,56 @@ private:
     UInt64 m_rows[kRows] = {};
 };
 
-// Reduces the marked blocks of the output rows of target rows first … end − 1 with the
-// table reducer and clears the rest of them.
-void reduce_marked_blocks(const lv::MaskPixels& target, const lv::MaskPixels& output, SInt32 first, SInt32 end,
-    int blockShift, const std::vector<UInt64>& blocks)
+// The disc's rows widened for rows of 1 … kStampRowPoints points side by side, pen rows
+// for each: the union of the discs shifted by 0 … extra.
+std::vector<UInt64> widened_disc_rows(const std::vector<UInt64>& disc)
 {
-    const long limit = lv::reduced_row_bytes(target, output);
-    const SInt32 rows = std::min(target.height() / 4, output.height());
-    for (SInt32 o = first / 4; o < std::min(end / 4, rows); ++o) {
-        // The row cleared in one store run, rather than gap by gap between the runs of
-        // marked blocks (a call apiece), and the runs reduced over it.
-        std::memset(output.row(o), 0, size_t(std::max(0L, limit)));
-        UInt64 marked = blocks[size_t(o - first / 4)];
-        while (marked) {
-            const int k0 = __builtin_ctzll(marked);
-            const UInt64 after = ~(marked >> k0);
-            const int k1 = after ? k0 + __builtin_ctzll(after) : 64;
-            const long from = std::min(limit, long(k0) << blockShift), to = std::min(limit, long(k1) << blockShift);
-            lv::reduce_mask_row_bytes(target, output, o, from, to);
-            marked = k1 >= 64 ? 0 : marked & (~UInt64(0) << k1);
-        }
+    const size_t pen = disc.size();
+    std::vector<UInt64> wide(size_t(kStampRowPoints) * pen);
+    for (size_t extra = 0; extra < size_t(kStampRowPoints); ++extra)
+        for (size_t r = 0; r < pen; ++r)
+            wide[extra * pen + r] = (extra ? wide[(extra - 1) * pen + r] : 0) | (disc[r] >> extra);
+    return wide;
+}
+
+// The first node of each of `runs` runs of the nodes (and `nodes` after the last), each
+// run with about as many points to stamp, a line of n steps stamping n + 1; the pen starts
+// at `pen`.
+void split_into_runs(const OutlinePointRecord* nodeArray, SInt32 nodes, Point pen, SInt32 runs,
+    std::vector<SInt32>& runStart)
+{
+    runStart.assign(size_t(runs) + 1, nodes);
+    runStart[0] = 0;
+    if (runs < 2)
+        return;
+    SInt64 total = 0;
+    std::vector<SInt64> upTo(static_cast<size_t>(nodes));
+    for (SInt32 i = 0; i < nodes; ++i) {
+        Point p;
+        FixedPointToPoint(&nodeArray[i].point, &p);
+        total += nodeArray[i].kind() == 1 ? 1 : std::max(std::abs(p.h - pen.h), std::abs(p.v - pen.v)) + 1;
+        upTo[size_t(i)] = total;
+        pen = p;
+    }
+    for (SInt32 run = 1, i = 0; run < runs; ++run) {
+        while (i < nodes && upTo[size_t(i)] * runs < total * run)
+            ++i;
+        runStart[size_t(run)] = i;
     }
 }
 
-// Clears the marked blocks of the four rows under each output row of rows first … end − 1:
-// every byte a stamp set lies in one of them.
-void clear_marked_blocks(
-    const lv::MaskPixels& rows, SInt32 first, SInt32 end, int blockShift, const std::vector<UInt64>& blocks)
+// Clears the marked blocks of the four rows under each output row of rows first … end − 1
+// (every byte a stamp set lies in one of them) that the reducer has not cleared: of output
+// rows from `reduced` on, and past the first `reducedBytes` bytes of the rows before.
+void clear_marked_blocks(const lv::MaskPixels& rows, SInt32 first, SInt32 end, int blockShift,
+    const std::vector<UInt64>& blocks, SInt32 reduced, long reducedBytes)
 {
     const long limit = rows.rowBytes;
     for (SInt32 o = first / 4; o < (end + 3) / 4; ++o)
         for (UInt64 marked = blocks[size_t(o - first / 4)]; marked; marked &= marked - 1) {
-            const long from = long(__builtin_ctzll(marked)) << blockShift;
-            const long count = std::min(limit, from + (1L << blockShift)) - from;
+            const long block = long(__builtin_ctzll(marked)) << blockShift;
+            const long from = o < reduced ? std::max(block, reducedBytes) : block;
+            const long count = std::min(limit, block + (1L << blockShift)) - from;
             if (count <= 0)
                 continue;
             // A whole block of 32 bytes (the usual size) is cleared by stores made in place;
@@ -549,7 +713,7 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     // The lists are kept from one build to the next: fresh blocks cost more in page faults
     // than the walk that fills them. (Bound to plain references: the runs and bands below
     // run on other threads.)
-    thread_local std::vector<std::vector<StampRow>> t_lists;
+    thread_local std::vector<StampList> t_lists;
     thread_local std::vector<SInt32> t_runStart;
     thread_local std::vector<UInt16> t_bandOfRow;
     auto& lists = t_lists;
@@ -559,24 +723,7 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     for (SInt32 b = 0; b < bandCount; ++b)
         std::fill(bandOfRow.begin() + bands[size_t(b)].first, bandOfRow.begin() + bands[size_t(b)].second, UInt16(b));
     const SInt32 runs = bandCount > 1 ? std::clamp<SInt32>(nodes, 1, 2 * lv::parallel_thread_count()) : 1;
-    runStart.assign(size_t(runs) + 1, nodes);
-    runStart[0] = 0;
-    if (runs > 1) {
-        SInt64 total = 0;
-        std::vector<SInt64> upTo(static_cast<size_t>(nodes));
-        Point pen { startV, startH };
-        for (SInt32 i = 0; i < nodes; ++i) {
-            const Point p = node_point(i);
-            total += nodeArray[i].kind() == 1 ? 1 : std::max(std::abs(p.h - pen.h), std::abs(p.v - pen.v)) + 1;
-            upTo[size_t(i)] = total;
-            pen = p;
-        }
-        for (SInt32 run = 1, i = 0; run < runs; ++run) {
-            while (i < nodes && upTo[size_t(i)] * runs < total * run)
-                ++i;
-            runStart[size_t(run)] = i;
-        }
-    }
+    split_into_runs(nodeArray, nodes, Point { startV, startH }, runs, runStart);
     if (lists.size() < size_t(runs) * size_t(bandCount))
         lists.resize(size_t(runs) * size_t(bandCount));
     const SInt32 half = penSize / 2;
@@ -594,7 +741,7 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
         // registers. A row of points side by side goes as one entry for each 16 points.
         const SInt32 topOffset = half + target.bounds.top, pen = penSize, rowCount = rows;
         const UInt16* const bandOf = bandOfRow.data();
-        std::vector<StampRow>* const runLists = lists.data() + size_t(run) * size_t(bandCount);
+        StampList* const runLists = lists.data() + size_t(run) * size_t(bandCount);
         auto stamp = [=](SInt32 hFirst, SInt32 hLast, SInt32 pv) __attribute__((always_inline, flatten)) {
             const SInt32 top = pv - topOffset;
             if (top + pen <= 0 || top >= rowCount)
@@ -602,8 +749,17 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
             const SInt32 b1 = bandOf[std::min(top + pen, rowCount) - 1];
             for (SInt32 ph = hFirst; ph <= hLast; ph += kStampRowPoints)
                 for (SInt32 b = bandOf[std::max(top, 0)]; b <= b1; ++b)
-                    runLists[b].push_back(StampRow { SInt16(ph), SInt16(pv),
-                        UInt16(std::min(hLast - ph, kStampRowPoints - 1)) });
+                    runLists[b].push(StampRow { SInt16(ph), SInt16(pv),
+                        UInt8(std::min(hLast - ph, kStampRowPoints - 1)), 0, 0 });
+        };
+        // A steep line's points go as one entry for each 16 rows.
+        auto steep = [=](SInt32 ph, SInt32 pv, SInt32 further, UInt32 moves) __attribute__((always_inline, flatten)) {
+            const SInt32 top = pv - topOffset;
+            if (top + further + pen <= 0 || top >= rowCount)
+                return;
+            const SInt32 b1 = bandOf[std::min(top + further + pen, rowCount) - 1];
+            for (SInt32 b = bandOf[std::max(top, 0)]; b <= b1; ++b)
+                runLists[b].push(StampRow { SInt16(ph), SInt16(pv), 0, UInt8(further), UInt16(moves) });
         };
         SInt32 count = 0;
         const OutlinePointRecord* nodeRecords = OutlineRecords(outline, &count);
@@ -613,7 +769,7 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
                 spin_cursor(spin);
                 stamp(p.h, p.h, p.v);
             } else {
-                walk_line_rows(h, v, p.h, p.v, stamp);
+                walk_line_rows(h, v, p.h, p.v, stamp, steep);
             }
             h = p.h;
             v = p.v;
@@ -628,12 +784,8 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
     while ((long(64) << blockShift) < target.rowBytes)
         ++blockShift;
     const bool scratch = sparse && m_targetIsScratch;
-    // The disc's rows widened for rows of 1 … 16 points side by side: the union of the
-    // discs shifted by 0 … extra.
-    std::vector<std::vector<UInt64>> wide(size_t(kStampRowPoints), m_discRows);
-    for (size_t extra = 1; extra < wide.size(); ++extra)
-        for (size_t r = 0; r < m_discRows.size(); ++r)
-            wide[extra][r] = wide[extra - 1][r] | (m_discRows[r] >> extra);
+    const size_t pen = m_discRows.size();
+    const std::vector<UInt64> wide = widened_disc_rows(m_discRows);
     const size_t scratchBytes = size_t(target.rowBytes) * size_t(bands[0].second - bands[0].first) + 8;
     lv::run_in_parallel(bandCount, [&](int b) {
         const auto [first, end] = bands[size_t(b)];
@@ -659,19 +811,28 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
         {
             const bool windowed = sparse && !m_discRows.empty();
             const SInt32 half = penSize / 2, rowHi = std::min(hi, SInt32(rowsOf.bounds.bottom - rowsOf.bounds.top));
-            StampWindow window(m_discRows, wide, rowsOf.base, rowsOf.rowBytes, lo, rowHi, blockShift, blocks);
-            for (SInt32 run = 0; run < runs; ++run)
-                for (const StampRow& r : lists[size_t(run) * size_t(bandCount) + size_t(b)]) {
-                    if (windowed
-                        && window.add(SInt32(r.h) - half - rowsOf.bounds.left, SInt32(r.v) - half - rowsOf.bounds.top,
-                            SInt32(r.extra)))
-                        continue;
-                    for (SInt32 h = r.h; h <= SInt32(r.h) + SInt32(r.extra); ++h) {
-                        stamp_rows(rowsOf, strip, SInt16(h), r.v, lo, hi);
-                        if (sparse)
-                            mark_stamped_blocks(rowsOf, SInt16(h), r.v, lo, hi, blockShift, blocks);
+            StampWindow window(SInt32(pen), wide.data(), rowsOf.base, rowsOf.rowBytes, lo, rowHi, blockShift, blocks);
+            auto stamp_all = [&]<SInt32 Pen>() {
+                const SInt32 left = half + rowsOf.bounds.left, top = half + rowsOf.bounds.top;
+                for (SInt32 run = 0; run < runs; ++run)
+                    for (const StampRow& r : lists[size_t(run) * size_t(bandCount) + size_t(b)]) {
+                        if (windowed
+                            && (r.rows == 0
+                                    ? window.template add<Pen>(SInt32(r.h) - left, SInt32(r.v) - top, SInt32(r.extra))
+                                    : window.template add_steep<Pen>(
+                                        SInt32(r.h) - left, SInt32(r.v) - top, SInt32(r.rows), r.moves)))
+                            continue;
+                        r.for_each_point([&](SInt16 h, SInt16 v) {
+                            stamp_rows(rowsOf, strip, h, v, lo, hi);
+                            if (sparse)
+                                mark_stamped_blocks(rowsOf, h, v, lo, hi, blockShift, blocks);
+                        });
                     }
-                }
+            };
+            if (pen == 4)
+                stamp_all.template operator()<4>();
+            else
+                stamp_all.template operator()<0>();
         }
         if (scratch) {
             const lv::MaskPixels band { rowsOf.base, rowsOf.rowBytes, rowsOf.bounds, 1 };
@@ -680,10 +841,11 @@ void CStrokeMask::stamp_and_reduce_in_bands(bool spin)
             outputBand.base = outputRows ? output.row(first / 4) : output.base;
             outputBand.bounds.top = SInt16(output.bounds.top + first / 4);
             outputBand.bounds.bottom = SInt16(outputBand.bounds.top + outputRows);
-            reduce_marked_blocks(band, outputBand, 0, hi, blockShift, blocks);
-            clear_marked_blocks(band, 0, hi, blockShift, blocks);
+            lv::reduce_marked_blocks(band, outputBand, 0, hi, blockShift, blocks.data(), true);
+            const SInt32 reduced = std::min({ band.height() / 4, outputBand.height(), hi / 4 });
+            clear_marked_blocks(band, 0, hi, blockShift, blocks, reduced, lv::reduced_row_bytes(band, outputBand));
         } else if (sparse) {
-            reduce_marked_blocks(whole, output, first, end, blockShift, blocks);
+            lv::reduce_marked_blocks(whole, output, first, end, blockShift, blocks.data(), false);
         } else {
             lv::reduce_mask_rows(targetWorld, outputWorld, supersample, forceDitherReduction, first / supersample,
                 end / supersample);

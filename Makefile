@@ -26,8 +26,11 @@ build: configure
 build-program: configure
 	@cmake --build $(BUILD) -j $(JOBS) --target lettrovane
 
+# The build leaves gigabytes unwritten in the page cache; a save in a scenario waits for
+# the disk (the program syncs what it writes), so it is flushed before the tests start.
 test: build
 	@scripts/check-layout
+	@sync
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	@scripts/run-shuffled $(BUILD) $(JOBS)
 

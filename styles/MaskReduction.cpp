@@ -234,51 +234,68 @@ const ReductionTables& tables()
 
 namespace {
 
-// The 4-bit levels of 32 output bytes from the same 32 bytes of four source rows, as the
-// table reducer's lookups give them, but with byte arithmetic that compiles to a few
+typedef UInt8 Bytes32 __attribute__((vector_size(32)));
+
+// The same 32 bytes of the four source rows into v; whether any bit of them is set (edge
+// masks are mostly clear: 32 clear bytes of four rows are passed on one test). Inlined,
+// as store_levels is: a 32-byte vector crossing a call in the plain clone goes through
+// memory.
+[[gnu::always_inline]] inline bool load_block(Bytes32 (&v)[4], const UInt8* s0, const UInt8* s1, const UInt8* s2,
+    const UInt8* s3, long i)
+{
+    std::memcpy(&v[0], s0 + i, 32);
+    std::memcpy(&v[1], s1 + i, 32);
+    std::memcpy(&v[2], s2 + i, 32);
+    std::memcpy(&v[3], s3 + i, 32);
+    const Bytes32 any = v[0] | v[1] | v[2] | v[3];
+    UInt64 lanes[4];
+    std::memcpy(lanes, &any, 32);
+    return lanes[0] | lanes[1] | lanes[2] | lanes[3];
+}
+
+// Stores the 4-bit levels of 32 output bytes from the same 32 bytes of four source rows,
+// as the table reducer's lookups give them, but with byte arithmetic that compiles to a few
 // vector instructions (SSE2, or AVX2 in the clone): each byte's two nibbles are counted
 // in place, the four rows' counts of each nibble summed (0 … 16) and folded. fold(n) is
 // n − (n ≥ 8) for every count up to 16 (fold(16) = 15), which a compare and an add give.
 // What must stay true: the high nibble of an output byte is the block of the source
 // byte's high four bits, as `level` has it.
-typedef UInt8 Bytes32 __attribute__((vector_size(32)));
+[[gnu::always_inline]] inline void store_levels(const Bytes32 (&v)[4], UInt8* out)
+{
+    Bytes32 low = {}, high = {};
+    for (int k = 0; k < 4; ++k) {
+        Bytes32 c = v[k] - ((v[k] >> 1) & 0x55);
+        c = (c & 0x33) + ((c >> 2) & 0x33);
+        low += c & 0x0F;
+        high += c >> 4;
+    }
+    low += Bytes32(low >= 8);
+    high += Bytes32(high >= 8);
+    const Bytes32 levels = (high << 4) | low;
+    std::memcpy(out, &levels, 32);
+}
+
+// One output byte by the tables, for the bytes past the last whole 32.
+inline UInt8 byte_level(const ReductionTables& t, UInt8 a, UInt8 b, UInt8 c, UInt8 d)
+{
+    const int sum = t.nibble[a] + t.nibble[b] + t.nibble[c] + t.nibble[d];
+    return t.level[size_t((sum >> 5) * 17 + (sum & 31))];
+}
 
 __attribute__((target_clones("avx2", "default"))) void reduce_row_bytes(UInt8* __restrict d, const UInt8* s0,
     const UInt8* s1, const UInt8* s2, const UInt8* s3, long bytes, const ReductionTables& t)
 {
     long i = 0;
     for (; i + 32 <= bytes; i += 32) {
-        // Written out in place: a 32-byte vector never crosses a call in the plain clone.
         Bytes32 v[4];
-        std::memcpy(&v[0], s0 + i, 32);
-        std::memcpy(&v[1], s1 + i, 32);
-        std::memcpy(&v[2], s2 + i, 32);
-        std::memcpy(&v[3], s3 + i, 32);
-        // Edge masks are mostly clear: 32 clear bytes of four rows are passed on one test.
-        const Bytes32 any = v[0] | v[1] | v[2] | v[3];
-        UInt64 lanes[4];
-        std::memcpy(lanes, &any, 32);
-        if (!(lanes[0] | lanes[1] | lanes[2] | lanes[3])) {
+        if (!load_block(v, s0, s1, s2, s3, i)) {
             std::memset(d + i, 0, 32); // level 0
             continue;
         }
-        Bytes32 low = {}, high = {};
-        for (int k = 0; k < 4; ++k) {
-            Bytes32 c = v[k] - ((v[k] >> 1) & 0x55);
-            c = (c & 0x33) + ((c >> 2) & 0x33);
-            low += c & 0x0F;
-            high += c >> 4;
-        }
-        low += Bytes32(low >= 8);
-        high += Bytes32(high >= 8);
-        const Bytes32 out = (high << 4) | low;
-        std::memcpy(d + i, &out, 32);
+        store_levels(v, d + i);
     }
-    // The last bytes of the row, by the tables.
-    for (; i < bytes; ++i) {
-        const int sum = t.nibble[s0[i]] + t.nibble[s1[i]] + t.nibble[s2[i]] + t.nibble[s3[i]];
-        d[i] = t.level[size_t((sum >> 5) * 17 + (sum & 31))];
-    }
+    for (; i < bytes; ++i)
+        d[i] = byte_level(t, s0[i], s1[i], s2[i], s3[i]);
 }
 
 // The marked runs of output rows firstRow … endRow − 1, as reduce_row_bytes reduces them,
@@ -286,8 +303,8 @@ __attribute__((target_clones("avx2", "default"))) void reduce_row_bytes(UInt8* _
 // for each, through the clone's dispatch, cost more than most of them take to reduce.
 // Four clear rows of 32 bytes leave the cleared output as it is and need no clearing.
 __attribute__((target_clones("avx2", "default"))) void reduce_marked_rows(const lv::MaskPixels& src,
-    const lv::MaskPixels& dst, int firstRow, int endRow, int blockBase, long limit, int blockShift,
-    const UInt64* blocks, bool clearSource)
+    const lv::MaskPixels& dst, int firstRow, int endRow, long limit, int blockShift, const UInt64* blocks,
+    bool clearSource)
 {
     const ReductionTables& t = tables();
     for (int o = firstRow; o < endRow; ++o) {
@@ -297,7 +314,7 @@ __attribute__((target_clones("avx2", "default"))) void reduce_marked_rows(const 
         UInt8* s1 = s0 + src.rowBytes;
         UInt8* s2 = s1 + src.rowBytes;
         UInt8* s3 = s2 + src.rowBytes;
-        UInt64 marked = blocks[o - blockBase];
+        UInt64 marked = blocks[o - firstRow];
         while (marked) {
             const int k0 = __builtin_ctzll(marked);
             const UInt64 after = ~(marked >> k0);
@@ -307,37 +324,15 @@ __attribute__((target_clones("avx2", "default"))) void reduce_marked_rows(const 
             long i = from;
             for (; i + 32 <= to; i += 32) {
                 Bytes32 v[4];
-                std::memcpy(&v[0], s0 + i, 32);
-                std::memcpy(&v[1], s1 + i, 32);
-                std::memcpy(&v[2], s2 + i, 32);
-                std::memcpy(&v[3], s3 + i, 32);
-                const Bytes32 any = v[0] | v[1] | v[2] | v[3];
-                UInt64 lanes[4];
-                std::memcpy(lanes, &any, 32);
-                if (!(lanes[0] | lanes[1] | lanes[2] | lanes[3]))
+                if (!load_block(v, s0, s1, s2, s3, i))
                     continue;
-                Bytes32 low = {}, high = {};
-                for (int k = 0; k < 4; ++k) {
-                    Bytes32 c = v[k] - ((v[k] >> 1) & 0x55);
-                    c = (c & 0x33) + ((c >> 2) & 0x33);
-                    low += c & 0x0F;
-                    high += c >> 4;
-                }
-                low += Bytes32(low >= 8);
-                high += Bytes32(high >= 8);
-                const Bytes32 out = (high << 4) | low;
-                std::memcpy(d + i, &out, 32);
-                if (clearSource) {
-                    const Bytes32 zero = {};
-                    std::memcpy(s0 + i, &zero, 32);
-                    std::memcpy(s1 + i, &zero, 32);
-                    std::memcpy(s2 + i, &zero, 32);
-                    std::memcpy(s3 + i, &zero, 32);
-                }
+                store_levels(v, d + i);
+                if (clearSource)
+                    for (UInt8* s : { s0, s1, s2, s3 })
+                        std::memset(s + i, 0, 32);
             }
             for (; i < to; ++i) {
-                const int sum = t.nibble[s0[i]] + t.nibble[s1[i]] + t.nibble[s2[i]] + t.nibble[s3[i]];
-                d[i] = t.level[size_t((sum >> 5) * 17 + (sum & 31))];
+                d[i] = byte_level(t, s0[i], s1[i], s2[i], s3[i]);
                 if (clearSource)
                     s0[i] = s1[i] = s2[i] = s3[i] = 0;
             }
@@ -447,5 +442,5 @@ void lv::reduce_marked_blocks(const lv::MaskPixels& src, const lv::MaskPixels& d
     const long limit = std::max(0L, reduced_row_bytes(src, dst));
     const int rows = std::min({ src.height() / 4, dst.height(), end / 4 });
     if (first / 4 < rows)
-        reduce_marked_rows(src, dst, first / 4, rows, first / 4, limit, blockShift, blocks, clearTarget);
+        reduce_marked_rows(src, dst, first / 4, rows, limit, blockShift, blocks, clearTarget);
 }

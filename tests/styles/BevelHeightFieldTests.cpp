@@ -39,18 +39,7 @@ void mark_past_the_width(EdgeMask& edge)
 EdgeMask ring_and_star()
 {
     OutlineList list;
-    std::vector<std::pair<double, double>> ring, hole, star;
-    for (int i = 0; i < 720; ++i) {
-        const double a = 2 * M_PI * i / 720;
-        ring.emplace_back(4 * (700 + 600 * std::cos(a)), 4 * (700 + 600 * std::sin(a)));
-        hole.emplace_back(4 * (700 + 250 * std::cos(-a)), 4 * (700 + 250 * std::sin(-a)));
-    }
-    for (int i = 0; i < 10; ++i) {
-        const double a = M_PI * i / 5 - M_PI / 2, r = i % 2 ? 250 : 600;
-        star.emplace_back(4 * (1350 + r * std::cos(a)), 4 * (1350 + r * std::sin(a)));
-    }
-    list.add_part({ Contour(ring), Contour(hole) });
-    list.add_part({ Contour(star) });
+    add_ring_and_star(list, 1);
     return bevel_edge_of(list.handle(), 2000, 2000, 7);
 }
 

@@ -328,24 +328,6 @@ void add_letters(OutlineList& list, const char* family, std::u16string_view text
         }
 }
 
-// The benchmark's scene: a ring with a hole and a ten-pointed star, at `scale` times a
-// 2000-pixel output.
-void add_ring_and_star(OutlineList& list, double scale)
-{
-    Contour ring, hole, star;
-    for (int i = 0; i < 720; ++i) {
-        const double a = 2 * M_PI * i / 720;
-        ring.emplace_back(4 * scale * (700 + 600 * std::cos(a)), 4 * scale * (700 + 600 * std::sin(a)));
-        hole.emplace_back(4 * scale * (700 + 250 * std::cos(-a)), 4 * scale * (700 + 250 * std::sin(-a)));
-    }
-    for (int i = 0; i < 10; ++i) {
-        const double a = M_PI * i / 5 - M_PI / 2, r = i % 2 ? 250 : 600;
-        star.emplace_back(4 * scale * (1350 + r * std::cos(a)), 4 * scale * (1350 + r * std::sin(a)));
-    }
-    list.add_part({ ring, hole });
-    list.add_part({ star });
-}
-
 } // namespace
 
 TEST_F(BevelPassReferenceTest, StrokesOfLettersAndEveryRateMatchTheReferenceOnOneThreadAndInBands)

@@ -249,6 +249,24 @@ inline void add_shape_set(OutlineList& list, double s)
     list.add_part({ polygon({ { 150 * s, 24 * s }, { 184 * s, 24 * s }, { 184 * s, 56 * s }, { 150 * s, 56 * s } }) });
 }
 
+// The benchmark's scene: a ring with a hole and a ten-pointed star, at `scale` times a
+// 2000-pixel output.
+inline void add_ring_and_star(OutlineList& list, double scale)
+{
+    Contour ring, hole, star;
+    for (int i = 0; i < 720; ++i) {
+        const double a = 2 * M_PI * i / 720;
+        ring.emplace_back(4 * scale * (700 + 600 * std::cos(a)), 4 * scale * (700 + 600 * std::sin(a)));
+        hole.emplace_back(4 * scale * (700 + 250 * std::cos(-a)), 4 * scale * (700 + 250 * std::sin(-a)));
+    }
+    for (int i = 0; i < 10; ++i) {
+        const double a = M_PI * i / 5 - M_PI / 2, r = i % 2 ? 250 : 600;
+        star.emplace_back(4 * scale * (1350 + r * std::cos(a)), 4 * scale * (1350 + r * std::sin(a)));
+    }
+    list.add_part({ ring, hole });
+    list.add_part({ star });
+}
+
 // The edge stroke the bevel draws round an outline list: w × h output pixels of 4 bits
 // from outlines 4× oversampled, each row's pixel bytes copied as they are.
 inline EdgeMask bevel_edge_of(Handle list, int w, int h, int padding = 3)

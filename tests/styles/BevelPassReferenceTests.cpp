@@ -26,31 +26,6 @@ using namespace lv::test;
 
 namespace {
 
-// The edge stroke as it was first written: the target cleared whole, the disc stamped at
-// every point of the walk from the strip, word by word, and the target reduced whole.
-class ReferenceBevelMask : public CBevelMask {
-public:
-    OSErr build(SInt32 pen, Handle list, GWorldPtr target, GWorldPtr output, SInt32 factor, UInt8 dither)
-    {
-        penSize = pen;
-        penRect = Rect { 0, 0, SInt16(pen), SInt16(pen) };
-        outline = list;
-        targetWorld = stampTarget = target;
-        outputWorld = output;
-        supersample = factor;
-        forceDitherReduction = dither;
-        if (OSErr err = make_brush_strip(false, memFullErr))
-            return err;
-        m_discRows.clear();
-        fill_bytes(target, 0);
-        stamp_node_range(0, OutlineLastIndex(outline), false);
-        ReduceMaskIntoOutput(target, output, factor, dither);
-        UnlockBrushPixels();
-        dispose_brush_worlds();
-        return noErr;
-    }
-};
-
 // The strip of 32 shifted discs, and the same strip drawn as it was first written: erased
 // through the port, the disc painted into cell 0 and copied into cells 1 … 31 with CopyBits.
 class StripBevelMask : public CBevelMask {
@@ -91,14 +66,6 @@ public:
         return bytes_of(world.get());
     }
 };
-
-// One contour that is not closed back to its start (a single node leaves one disc).
-void add_open_contour(OutlineList& list, const Contour& contour)
-{
-    const SInt32 before = OutlineLastIndex(list.handle());
-    list.add_part({ contour });
-    SetOutlineLastIndex(list.handle(), before + SInt32(contour.size()));
-}
 
 class BevelPassReferenceTest : public MaskStateTest {
 protected:
@@ -215,7 +182,7 @@ TEST_F(BevelPassReferenceTest, EdgeStrokeIsTheDiscStampedAtEveryPointAndReducedW
         CBevelMask mask;
         mask.Make(1, c.pen, nullptr, list.handle(), target.get(), nullptr, nullptr, nullptr, output.get(), c.factor,
             c.dither);
-        ReferenceBevelMask reference;
+        PlainEdgeMask reference;
         ASSERT_EQ(reference.build(c.pen, list.handle(), expectedTarget.get(), expectedOutput.get(), c.factor, c.dither),
             noErr)
             << what;
@@ -402,7 +369,7 @@ TEST_F(BevelPassReferenceTest, StrokesOfLettersAndEveryRateMatchTheReferenceOnOn
         World expectedOutput = new_world(c.depth, c.width, c.height);
         fill_bytes(expectedTarget.get(), 0xA5);
         fill_bytes(expectedOutput.get(), 0x5A);
-        ReferenceBevelMask reference;
+        PlainEdgeMask reference;
         ASSERT_EQ(reference.build(c.pen, list.handle(), expectedTarget.get(), expectedOutput.get(), c.factor, c.dither),
             noErr)
             << what;

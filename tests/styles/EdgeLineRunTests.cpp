@@ -18,35 +18,10 @@ using namespace lv::test;
 
 namespace {
 
-// The stroke stamped point by point through StampBrush and reduced whole.
-class PlainEdgeMask : public CBevelMask {
-public:
-    OSErr build(SInt32 pen, Handle list, GWorldPtr target, GWorldPtr output, SInt32 factor, UInt8 dither)
-    {
-        penSize = pen;
-        penRect = Rect { 0, 0, SInt16(pen), SInt16(pen) };
-        outline = list;
-        targetWorld = stampTarget = target;
-        outputWorld = output;
-        supersample = factor;
-        forceDitherReduction = dither;
-        if (OSErr err = make_brush_strip(false, memFullErr))
-            return err;
-        fill_bytes(target, 0);
-        stamp_node_range(0, OutlineLastIndex(outline), false);
-        ReduceMaskIntoOutput(target, output, factor, dither);
-        UnlockBrushPixels();
-        dispose_brush_worlds();
-        return noErr;
-    }
-};
-
-// A contour left open: its last point is not joined back to its first.
+// A line left open: its last point is not joined back to its first.
 void add_open_line(OutlineList& list, int h0, int v0, int h1, int v1)
 {
-    const SInt32 before = OutlineLastIndex(list.handle());
-    list.add_part({ Contour { { double(h0), double(v0) }, { double(h1), double(v1) } } });
-    SetOutlineLastIndex(list.handle(), before + 2);
+    add_open_contour(list, Contour { { double(h0), double(v0) }, { double(h1), double(v1) } });
 }
 
 // Steep lines of `rows` further rows and every kind of slope, walked down and up, moving

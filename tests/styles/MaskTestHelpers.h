@@ -12,6 +12,7 @@
 #include "styles/BlurConvolution.h"
 #include "styles/CurrentStyleSettings.h"
 #include "styles/FillMask.h"
+#include "styles/MaskReduction.h"
 #include "styles/StrokeMask.h"
 
 #include <cmath>
@@ -266,6 +267,39 @@ inline void add_ring_and_star(OutlineList& list, double scale)
     list.add_part({ ring, hole });
     list.add_part({ star });
 }
+
+// One contour that is not closed back to its start (a single node leaves one disc).
+inline void add_open_contour(OutlineList& list, const Contour& contour)
+{
+    const SInt32 before = OutlineLastIndex(list.handle());
+    list.add_part({ contour });
+    SetOutlineLastIndex(list.handle(), before + SInt32(contour.size()));
+}
+
+// The edge stroke as it was first written: the target cleared whole, the disc stamped at
+// every point of the walk from the strip, word by word, and the target reduced whole.
+class PlainEdgeMask : public CBevelMask {
+public:
+    OSErr build(SInt32 pen, Handle list, GWorldPtr target, GWorldPtr output, SInt32 factor, UInt8 dither)
+    {
+        penSize = pen;
+        penRect = Rect { 0, 0, SInt16(pen), SInt16(pen) };
+        outline = list;
+        targetWorld = stampTarget = target;
+        outputWorld = output;
+        supersample = factor;
+        forceDitherReduction = dither;
+        if (OSErr err = make_brush_strip(false, memFullErr))
+            return err;
+        m_discRows.clear();
+        fill_bytes(target, 0);
+        stamp_node_range(0, OutlineLastIndex(outline), false);
+        ReduceMaskIntoOutput(target, output, factor, dither);
+        UnlockBrushPixels();
+        dispose_brush_worlds();
+        return noErr;
+    }
+};
 
 // The edge stroke the bevel draws round an outline list: w × h output pixels of 4 bits
 // from outlines 4× oversampled, each row's pixel bytes copied as they are.

@@ -467,6 +467,49 @@ void mark_chunks(UInt64* bits, SInt32 c0, SInt32 c1)
     }
 }
 
+// Where a row changes along itself, sample by sample: bit j of `samples` is set when
+// samples j − 1 and j differ (0 ≤ j ≤ w, the top value beyond the row's ends), and bit k
+// of `words` when word k of `samples` has a bit, so that a row's few changes are found
+// without reading every word. Whoever reads the bits clears them again.
+struct AlongChanges {
+    UInt64* samples;
+    UInt64* words;
+    // `bits` at samples j, j + 1, …, all within one word.
+    void add(SInt32 j, UInt64 bits)
+    {
+        samples[j >> 6] |= bits << (j & 63);
+        words[j >> 12] |= UInt64(1) << ((j >> 6) & 63);
+    }
+    // Calls f(k, bits) for each word k of samples with a bit, and clears it.
+    template <typename F>
+    void take(SInt32 sampleWords, F f)
+    {
+        for (SInt32 i = 0; i * 64 < sampleWords; ++i) {
+            for (UInt64 set = words[i]; set; set &= set - 1) {
+                const SInt32 k = i * 64 + __builtin_ctzll(set);
+                const UInt64 bits = samples[k];
+                samples[k] = 0;
+                f(k, bits);
+            }
+            words[i] = 0;
+        }
+    }
+};
+
+// The chunks of a word of 64 samples that hold a set bit, as its four low bits: the bit
+// at the foot of each 16-bit quarter, once each quarter is folded onto it, is gathered by
+// a multiply whose other products land on bits below 48, apart and without carries.
+inline UInt64 chunks_of_samples(UInt64 bits)
+{
+    static_assert(kChunk == 16);
+    bits |= bits >> 8;
+    bits |= bits >> 4;
+    bits |= bits >> 2;
+    bits |= bits >> 1;
+    bits &= 0x0001000100010001ull;
+    return (bits * 0x0001000200040008ull) >> 48 & 0xF;
+}
+
 // Calls f(first, end) for each run of marked chunks, in samples clipped to the width; a run
 // is found a word of chunks at a time.
 template <typename F>
@@ -497,15 +540,25 @@ void for_each_run(const UInt64* bits, SInt32 chunks, SInt32 width, F f)
     }
 }
 
-// For each whole chunk after the first: whether the row changes between neighbours
-// within it (a bit in `along`) and whether it differs from `below` (a bit in `down`). Most
+// The samples j of chunk c whose neighbour j − 1 differs, as bits from the chunk's first.
+template <typename T>
+UInt64 sample_changes(const T* src, SInt32 c)
+{
+    UInt64 bits = 0;
+    for (SInt32 i = 0; i < kChunk; ++i)
+        bits |= UInt64(src[c * kChunk + i] != src[c * kChunk + i - 1]) << i;
+    return bits;
+}
+
+// For each whole chunk after the first: where the row changes between neighbours within
+// it (bits in `along`) and whether it differs from `below` (a bit in `down`). Most
 // of a mask is wholly covered or wholly empty, so 64 bytes are first compared at once and
 // passed over when nothing in them changes; only where something does is each chunk
 // folded to its bits. The bits of up to 64 chunks are gathered in registers before they
 // are stored.
 template <typename T>
 LV_VECTORISED void scan_chunks(
-    const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, UInt64* along, UInt64* down)
+    const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, AlongChanges& along, UInt64* down)
 {
     typedef UInt64 Bytes32 __attribute__((vector_size(32)));
     typedef UInt64 Bytes16 __attribute__((vector_size(16)));
@@ -514,7 +567,7 @@ LV_VECTORISED void scan_chunks(
     static_assert(bytes % 16 == 0 && 64 % bytes == 0);
     for (SInt32 c = firstChunk; c < endChunk;) {
         const SInt32 word = c >> 6, wordEnd = std::min(endChunk, (word + 1) * 64);
-        UInt64 a = 0, d = 0;
+        UInt64 d = 0;
         while (c < wordEnd) {
             const UInt8* s = reinterpret_cast<const UInt8*>(src + c * kChunk);
             const UInt8* b = reinterpret_cast<const UInt8*>(below + c * kChunk);
@@ -541,11 +594,11 @@ LV_VECTORISED void scan_chunks(
                 x |= here ^ left;
                 y |= here ^ under;
             }
-            a |= UInt64((x[0] | x[1]) != 0) << (c & 63);
+            if ((x[0] | x[1]) != 0)
+                along.add(c * kChunk, sample_changes(src, c));
             d |= UInt64((y[0] | y[1]) != 0) << (c & 63);
             ++c;
         }
-        along[word] |= a;
         down[word] |= d;
     }
 }
@@ -558,14 +611,14 @@ LV_AVX2 inline __m128i load16(const UInt8* p) { return _mm_loadu_si128(reinterpr
 // differences, where the compiler's version took the folded vector apart lane by lane.
 template <typename T>
 LV_AVX2 void scan_chunks_avx2(
-    const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, UInt64* along, UInt64* down)
+    const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, AlongChanges& along, UInt64* down)
 {
     constexpr SInt32 bytes = kChunk * SInt32(sizeof(T));
     constexpr SInt32 groupChunks = 64 / bytes;
     constexpr SInt32 step = SInt32(sizeof(T));
     for (SInt32 c = firstChunk; c < endChunk;) {
         const SInt32 word = c >> 6, wordEnd = std::min(endChunk, (word + 1) * 64);
-        UInt64 a = 0, d = 0;
+        UInt64 d = 0;
         while (c < wordEnd) {
             const UInt8* s = reinterpret_cast<const UInt8*>(src + c * kChunk);
             const UInt8* b = reinterpret_cast<const UInt8*>(below + c * kChunk);
@@ -585,11 +638,11 @@ LV_AVX2 void scan_chunks_avx2(
                 x = _mm_or_si128(x, _mm_xor_si128(here, load16(s + i - step)));
                 y = _mm_or_si128(y, _mm_xor_si128(here, load16(b + i)));
             }
-            a |= UInt64(!_mm_testz_si128(x, x)) << (c & 63);
+            if (!_mm_testz_si128(x, x))
+                along.add(c * kChunk, sample_changes(src, c));
             d |= UInt64(!_mm_testz_si128(y, y)) << (c & 63);
             ++c;
         }
-        along[word] |= a;
         down[word] |= d;
     }
 }
@@ -609,6 +662,10 @@ LV_AVX512 inline __m512i load_row_bytes(const UInt16* p, UInt64 valid, UInt16 to
 {
     return _mm512_mask_loadu_epi16(_mm512_set1_epi16(short(top)), __mmask32(valid), p);
 }
+
+// The samples of a 64-byte step whose difference is not zero, one bit a sample.
+LV_AVX512 inline UInt64 nonzero_samples(__m512i x, const UInt8*) { return _mm512_test_epi8_mask(x, x); }
+LV_AVX512 inline UInt64 nonzero_samples(__m512i x, const UInt16*) { return _mm512_test_epi16_mask(x, x); }
 
 // The chunks of a 64-byte step holding a difference, one bit a chunk, from the 8-byte
 // lanes of the step's differences that are not zero.
@@ -631,7 +688,7 @@ LV_AVX512 inline __m512i broadcast_sample(UInt16 v) { return _mm512_set1_epi16(s
 // row's end read only the samples of the row (masked loads), the others count as the top
 // value, so no sample is compared one at a time. A step with no difference costs one test.
 template <typename T>
-LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, UInt64* along, UInt64* down)
+LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, AlongChanges& along, UInt64* down)
 {
     constexpr SInt32 step = 64 / SInt32(sizeof(T));
     constexpr UInt64 all = step == 64 ? ~UInt64(0) : (UInt64(1) << step) - 1;
@@ -677,13 +734,15 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, UI
             under = load_row_bytes(below + a, inside, top);
         }
         const __m512i x = _mm512_xor_si512(here, left), y = _mm512_xor_si512(here, under);
-        const UInt32 alongLanes = _mm512_test_epi64_mask(x, x), downLanes = _mm512_test_epi64_mask(y, y);
-        if (!(alongLanes | downLanes))
+        const UInt64 alongSamples = nonzero_samples(x, src);
+        const UInt32 downLanes = _mm512_test_epi64_mask(y, y);
+        if (!(alongSamples | downLanes))
             continue;
+        // A step's samples lie in one word of bits, and so do its chunks; those past the
+        // row have no bits.
+        if (alongSamples)
+            along.add(a, alongSamples);
         const SInt32 c = a / kChunk;
-        // A step's chunks lie in one word of bits; chunks past the row have no bits.
-        if (const UInt64 bits = chunks_of_lanes<T>(alongLanes))
-            along[c >> 6] |= bits << (c & 63);
         if (const UInt64 bits = chunks_of_lanes<T>(downLanes))
             down[c >> 6] |= bits << (c & 63);
     }
@@ -694,12 +753,12 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, UI
 #endif
 #endif
 
-// The change chunks of one row, as bits: `along` gets the chunks holding a j (0 ≤ j ≤ w)
-// whose samples j − 1 and j differ, the samples outside the row counting as the top
-// value (so it has a bit for chunk w / kChunk); `down` the chunks where the row differs
-// from `below`. Bits are only set: the caller clears both first.
+// The changes of one row, as bits: `along` gets each j (0 ≤ j ≤ w) whose samples j − 1
+// and j differ, the samples outside the row counting as the top value; `down` the chunks
+// where the row differs from `below`. Bits are only set: `down` is cleared by the caller
+// first, and `along` is clear.
 template <typename T>
-void scan_row(const T* src, const T* below, SInt32 w, T top, UInt64* along, UInt64* down)
+void scan_row(const T* src, const T* below, SInt32 w, T top, AlongChanges& along, UInt64* down)
 {
     const SInt32 whole = w / kChunk;
 #if defined(__x86_64__)
@@ -721,7 +780,7 @@ void scan_row(const T* src, const T* below, SInt32 w, T top, UInt64* along, UInt
             const T left = j == 0 ? top : src[j - 1];
             const T here = j == w ? top : src[j];
             if (left != here)
-                mark_chunks(along, j / kChunk, j / kChunk + 1);
+                along.add(j, 1);
             if (j < w && src[j] != below[j])
                 mark_chunks(down, j / kChunk, j / kChunk + 1);
         }
@@ -782,6 +841,64 @@ void widen_chunks(const UInt64* bits, SInt32 bitWords, SInt32 from, SInt32 to, U
     }
     if (chunks % 64)
         out[words - 1] &= (UInt64(1) << (chunks % 64)) - 1;
+}
+
+// The top bit of each 16-bit quarter of `bits` that holds a set bit, the other bits clear.
+inline UInt64 nonzero_quarters(UInt64 bits)
+{
+    constexpr UInt64 low15 = 0x7FFF7FFF7FFF7FFFull;
+    return (((bits & low15) + low15) | bits) & ~low15;
+}
+
+// Into `marks` (the words of `chunks` bits, cleared here), the chunks holding an output
+// whose window meets a change of `along`, which is left clear: a change at sample j is in
+// the windows of outputs j − before … j + after. Chunk c is marked when a change lies in
+// samples 16c − after … 16c + 15 + before: in chunk c itself, in the last `after` samples
+// of chunk c − 1 or in the first `before` of chunk c + 1. A word of changes is four chunks,
+// tested a quarter at a time, so that a change marks the chunks its outputs lie in and no
+// more: a chunk's worth of widening either side marked twice the chunks an edge needs.
+// Longer reaches are widened a whole chunk at a time.
+void mark_across(AlongChanges& along, SInt32 sampleWords, SInt32 before, SInt32 after, UInt64* marks, SInt32 chunks)
+{
+    const SInt32 words = (chunks + 63) / 64;
+    for (SInt32 k = 0; k < words; ++k)
+        marks[k] = 0;
+    if (before + after < 0) {
+        along.take(sampleWords, [](SInt32, UInt64) {});
+        return;
+    }
+    if (before > kChunk || after > kChunk) {
+        std::vector<UInt64> chunkBits(size_t(words) + 1);
+        along.take(sampleWords, [&](SInt32 k, UInt64 bits) { chunkBits[size_t(k) >> 4] |= chunks_of_samples(bits) << (4 * k & 63); });
+        widen_chunks(chunkBits.data(), words + 1, -floor_div(before + kChunk - 1, kChunk), floor_div(after + kChunk - 1, kChunk), marks, chunks);
+        return;
+    }
+    static_assert(kChunk == 16);
+    const UInt64 lastOf = after > 0 ? (~UInt64(0) << (16 - after) & 0xFFFF) * 0x0001000100010001ull : 0;
+    const UInt64 firstOf = before > 0 ? ((UInt64(1) << before) - 1) * 0x0001000100010001ull : 0;
+    along.take(sampleWords, [&](SInt32 k, UInt64 bits) {
+        // Quarters of chunks 4k … 4k + 3; those reached from the chunk before move up a
+        // quarter (the last into chunk 4k + 4), those from the chunk after down a quarter
+        // (the first into chunk 4k − 1): bit 15 + 16i of `mid` is chunk 4k + i.
+        const UInt64 self = nonzero_quarters(bits), up = nonzero_quarters(bits & lastOf),
+                     down = nonzero_quarters(bits & firstOf);
+        const UInt64 mid = self | up << 16 | down >> 16;
+        // Chunks 4k − 1 … 4k + 4 as bits 0 … 5.
+        UInt64 m = (down >> 15 & 1) | (((mid >> 15 & 0x0001000100010001ull) * 0x0001000200040008ull) >> 47 & 0x1E)
+            | (up >> 63) << 5;
+        SInt32 c = 4 * k - 1;
+        if (c < 0) {
+            m >>= 1;
+            c = 0;
+        }
+        const SInt32 word = c >> 6, place = c & 63;
+        if (word < words)
+            marks[word] |= m << place;
+        if (place > 58 && word + 1 < words)
+            marks[word + 1] |= m >> (64 - place);
+    });
+    if (chunks % 64)
+        marks[words - 1] &= (UInt64(1) << (chunks % 64)) - 1;
 }
 
 // The blur across of samples a … e − 1 of a row of width w. Output x reads samples
@@ -936,25 +1053,23 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
 
     // The change chunks of row r (its along changes widened to the outputs whose window
     // they fall in), from the rows as they were. A change between samples j − 1 and j is
-    // inside the window of outputs j + half − n + 1 … j + half − 1, so a change in chunk c
-    // marks the chunks c + widenFrom … c + widenTo: the whole row is widened by shifts.
-    const SInt32 alongWords = (chunks + 1 + 63) / 64;
-    const SInt32 widenFrom = floor_div(half - n + 1, kChunk), widenTo = floor_div(kChunk + half - 2, kChunk);
-    auto scan = [&](SInt32 r, UInt64* along) {
+    // inside the window of outputs j + half − n + 1 … j + half − 1.
+    const SInt32 sampleWords = (w + 1 + 63) / 64;
+    auto scan = [&](SInt32 r, AlongChanges& along) {
         const T* src = r < 0 ? topRow.data() : p.row(r);
         const T* below = r + 1 < h ? p.row(r + 1) : topRow.data();
         UInt64* down = changes.row(r);
         for (SInt32 k = 0; k < words; ++k)
             down[k] = 0;
-        for (SInt32 k = 0; k < alongWords; ++k)
-            along[k] = 0;
         scan_row<T>(src, below, w, top, along, down);
         if (!identity && (r == -1 || r == h - 1))
             mark_chunks(down, 0, chunks);
-        if (r < 0)
+        if (r < 0) {
+            along.take(sampleWords, [](SInt32, UInt64) {});
             return;
+        }
         UInt64* marks = across.row(r);
-        widen_chunks(along, alongWords, widenFrom, widenTo, marks, chunks);
+        mark_across(along, sampleWords, n - 1 - half, half - 1, marks, chunks);
         // The outputs reading this row and the next convolve the chunks of both rows'
         // marks and the changes between them alike: the row of changes holds its marks too.
         for (SInt32 k = 0; k < words; ++k)
@@ -968,8 +1083,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         // The rows about each border that the band above scans: b − half … b + n − half − 2.
         const SInt32 upperFrom = i > 0 ? y0 + n - half - 1 : -1;
         const SInt32 lowerFrom = lowerBorder ? y1 - half : y1;
-        std::vector<UInt64> alongBits(static_cast<size_t>(alongWords));
-        UInt64* const along = alongBits.data();
+        // Clear, and left clear by every scan.
+        std::vector<UInt64> alongSamples(static_cast<size_t>(sampleWords)), alongWords(static_cast<size_t>((sampleWords + 63) / 64));
+        AlongChanges along { alongSamples.data(), alongWords.data() };
         if (lowerBorder) {
             T* halo = haloBase + haloSize * size_t(i);
             for (SInt32 k = 0; k < haloRows; ++k) {

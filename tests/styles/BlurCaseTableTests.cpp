@@ -189,6 +189,36 @@ TEST(BlurCaseTable, LoneSamplesAboutTheWordsOfChunksMatchThePlainConvolution)
         }
 }
 
+TEST(BlurCaseTable, ChangesPastTheFirst4096SamplesOfARowMatchThePlainConvolution)
+{
+    // The blur finds a row's changes through one bit for each 64 samples, 4,096 samples to a
+    // word: lone samples and a short run about the 4,096th sample and the 64-sample edges
+    // after it, and at the row's last sample, on rows wider than one such word reaches.
+    for (const short depth : { 8, 16 })
+        for (const int w : { 4097, 4230 }) {
+            const int h = 19;
+            const long top = depth == 8 ? 255 : 65535;
+            std::vector<long> input(size_t(w) * size_t(h), top);
+            auto at = [&](int x, int y) -> long& { return input[size_t(y) * size_t(w) + size_t(x)]; };
+            at(4095, 2) = 0;
+            at(4096, 5) = top / 2;
+            at(w - 1, 8) = 0;
+            at(4, 11) = 1;
+            if (w > 4160) {
+                at(4159, 11) = 0;
+                at(4160, 14) = top - 1;
+            }
+            for (int x = 4090; x < 4100; ++x)
+                at(x, 16) = 0;
+            for (const int length : { 2, 8, 16, 33, 40 }) {
+                const std::vector<long> expected = plain_blur(depth, w, h, length, kBlurGaussian, input);
+                std::string first;
+                EXPECT_EQ(blur_differences(depth, w, h, length, kBlurGaussian, input, expected, first), 0)
+                    << "depth " << depth << ", width " << w << ", length " << length << ", first at " << first;
+            }
+        }
+}
+
 TEST(BlurCaseTable, APlaneSweptInBandsOnTheWorkersMatchesTheSerialSweepAndTheConvolution)
 {
     // Over a megabyte each, so the blur splits the rows into bands; widths that leave a

@@ -902,11 +902,12 @@ void mark_across(AlongChanges& along, SInt32 sampleWords, SInt32 before, SInt32 
 }
 
 // The blur across of samples a … e − 1 of a row of width w. Output x reads samples
-// x − half … x − half + n − 1: those from half up to w − n + half read the row alone and
-// are added to `middle` as runs of x − half, to be swept together; the others read the
-// row with the top value beyond its ends, and are added to `edges`, to be swept together
-// from `padded`, which holds sample s at s + half and the top value beyond the row's ends
-// (filled once a band): only the samples those outputs read are copied into it.
+// x − half … x − half + n − 1: a run whose outputs all lie from half up to w − n + half
+// reads the row alone and is added to `middle` as a run of x − half, to be swept with the
+// others; a run holding an output that reads beyond the row's ends is added to `edges`
+// whole, to be swept from `padded`, which holds sample s at s + half and the top value
+// beyond the row's ends (filled once a band): only the samples its outputs read are
+// copied into it.
 template <typename T>
 void split_across(SInt32 n, SInt32 w, const T* src, T* padded, SInt32 a, SInt32 e, std::vector<SInt32>& middle,
     std::vector<SInt32>& edges)
@@ -919,20 +920,14 @@ void split_across(SInt32 n, SInt32 w, const T* src, T* padded, SInt32 a, SInt32 
         edges.push_back(from);
         edges.push_back(to);
     };
-    const SInt32 inFrom = half, inTo = w - n + half + 1;
-    if (inTo <= inFrom) {
+    // Split where the outputs reading beyond the row begin, a run's pieces would each end
+    // part of the way through a step of the sweep.
+    if (a < half || e > w - n + half + 1) {
         edge(a, e);
         return;
     }
-    const SInt32 m0 = std::clamp(inFrom, a, e), m1 = std::clamp(inTo, m0, e);
-    if (a < m0)
-        edge(a, m0);
-    if (m0 < m1) {
-        middle.push_back(m0 - half);
-        middle.push_back(m1 - half);
-    }
-    if (m1 < e)
-        edge(m1, e);
+    middle.push_back(a - half);
+    middle.push_back(e - half);
 }
 
 // The buffer split_across copies samples into: sample s of a row of width w at s + half,

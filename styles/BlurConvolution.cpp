@@ -480,6 +480,14 @@ struct AlongChanges {
         samples[j >> 6] |= bits << (j & 63);
         words[j >> 12] |= UInt64(1) << ((j >> 6) & 63);
     }
+    // Whether any sample has a bit.
+    bool any(SInt32 sampleWords) const
+    {
+        UInt64 set = 0;
+        for (SInt32 i = 0; i * 64 < sampleWords; ++i)
+            set |= words[i];
+        return set != 0;
+    }
     // Calls f(k, bits) for each word k of samples with a bit, and clears it.
     template <typename F>
     void take(SInt32 sampleWords, F f)
@@ -508,6 +516,33 @@ inline UInt64 chunks_of_samples(UInt64 bits)
     bits |= bits >> 1;
     bits &= 0x0001000100010001ull;
     return (bits * 0x0001000200040008ull) >> 48 & 0xF;
+}
+
+// Into `out`, the words of `first` ORed with those of `rows` rows lying one after another
+// from `rows`, each word gathered in a register: ORed into memory a row at a time, each
+// word waited on the store before. Rows of one or two words (up to 2,048 samples) have
+// the count of words fixed, so that each is a register of its own.
+template <int words>
+void fold_rows(UInt64* out, const UInt64* first, const UInt64* rows, SInt32 count)
+{
+    UInt64 m[words];
+    for (int k = 0; k < words; ++k)
+        m[k] = first[k];
+    for (SInt32 j = 0; j < count; ++j)
+        for (int k = 0; k < words; ++k)
+            m[k] |= rows[size_t(j) * words + size_t(k)];
+    for (int k = 0; k < words; ++k)
+        out[k] = m[k];
+}
+
+void fold_rows(UInt64* out, const UInt64* first, const UInt64* rows, SInt32 count, SInt32 words)
+{
+    for (SInt32 k = 0; k < words; ++k) {
+        UInt64 m = first[k];
+        for (SInt32 j = 0; j < count; ++j)
+            m |= rows[size_t(j) * size_t(words) + size_t(k)];
+        out[k] = m;
+    }
 }
 
 // Calls f(first, end) for each run of marked chunks, in samples clipped to the width; a run
@@ -1064,6 +1099,11 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             return;
         }
         UInt64* marks = across.row(r);
+        if (!along.any(sampleWords)) {
+            for (SInt32 k = 0; k < words; ++k)
+                marks[k] = 0;
+            return;
+        }
         mark_across(along, sampleWords, n - 1 - half, half - 1, marks, chunks);
         // The outputs reading this row and the next convolve the chunks of both rows'
         // marks and the changes between them alike: the row of changes holds its marks too.
@@ -1165,16 +1205,14 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 if (scanned <= last)
                     scan_to(last + kScanAhead);
                 // Rows y − half … last − 1 of `changes`, which also hold their marks across,
-                // lie one after another; each word is gathered in a register.
-                UInt64* marked = needed.row(y);
-                const UInt64* lastMarks = across.row(last);
+                // lie one after another.
                 const UInt64* window = changes.row(y - half);
-                for (SInt32 k = 0; k < words; ++k) {
-                    UInt64 m = lastMarks[k];
-                    for (SInt32 j = 0; j < n - 1; ++j)
-                        m |= window[size_t(j) * size_t(words) + size_t(k)];
-                    marked[k] = m;
-                }
+                if (words == 1)
+                    fold_rows<1>(needed.row(y), across.row(last), window, n - 1);
+                else if (words == 2)
+                    fold_rows<2>(needed.row(y), across.row(last), window, n - 1);
+                else
+                    fold_rows(needed.row(y), across.row(last), window, n - 1, words);
             }
         };
 

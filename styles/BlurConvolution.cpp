@@ -418,9 +418,10 @@ struct Plane {
     T* row(SInt32 y) const { return reinterpret_cast<T*>(base + long(y) * rowBytes); }
 };
 
-// Masks are mostly wholly empty or wholly covered. The blur first finds, in chunks of
-// kChunk samples, where each row changes along itself and where it differs from the row
-// below; only chunks whose blur window reaches such a change are convolved. Everywhere
+// Masks are mostly wholly empty or wholly covered. The blur first finds where each row
+// changes along itself (sample by sample) and, in chunks of kChunk samples, where it
+// differs from the row below; only chunks holding an output whose blur window reaches
+// such a change are convolved. Everywhere
 // else every window holds one value. A blur of 8-bit samples leaves any such value as it
 // is, so those samples are already right and are not touched. The taps of a 16-bit blur
 // lose more than half a level on all but the smallest values (the top among those it
@@ -904,8 +905,10 @@ void mark_across(AlongChanges& along, SInt32 sampleWords, SInt32 before, SInt32 
     }
     if (before > kChunk || after > kChunk) {
         std::vector<UInt64> chunkBits(size_t(words) + 1);
-        along.take(sampleWords, [&](SInt32 k, UInt64 bits) { chunkBits[size_t(k) >> 4] |= chunks_of_samples(bits) << (4 * k & 63); });
-        widen_chunks(chunkBits.data(), words + 1, -floor_div(before + kChunk - 1, kChunk), floor_div(after + kChunk - 1, kChunk), marks, chunks);
+        along.take(sampleWords,
+            [&](SInt32 k, UInt64 bits) { chunkBits[size_t(k) >> 4] |= chunks_of_samples(bits) << (4 * k & 63); });
+        const SInt32 from = -floor_div(before + kChunk - 1, kChunk), to = floor_div(after + kChunk - 1, kChunk);
+        widen_chunks(chunkBits.data(), words + 1, from, to, marks, chunks);
         return;
     }
     static_assert(kChunk == 16);
@@ -948,21 +951,18 @@ void split_across(SInt32 n, SInt32 w, const T* src, T* padded, SInt32 a, SInt32 
     std::vector<SInt32>& edges)
 {
     const SInt32 half = n / 2;
-    auto edge = [&](SInt32 from, SInt32 to) {
-        const SInt32 s0 = std::max(0, from - half), s1 = std::min(w, to - half + n - 1);
-        if (s1 > s0)
-            std::memcpy(padded + s0 + half, src + s0, size_t(s1 - s0) * sizeof(T));
-        edges.push_back(from);
-        edges.push_back(to);
-    };
-    // Split where the outputs reading beyond the row begin, a run's pieces would each end
-    // part of the way through a step of the sweep.
-    if (a < half || e > w - n + half + 1) {
-        edge(a, e);
+    if (a >= half && e <= w - n + half + 1) {
+        middle.push_back(a - half);
+        middle.push_back(e - half);
         return;
     }
-    middle.push_back(a - half);
-    middle.push_back(e - half);
+    // Whole: split where the outputs reading beyond the row begin, its pieces would each
+    // end part of the way through a step of the sweep.
+    const SInt32 s0 = std::max(0, a - half), s1 = std::min(w, e - half + n - 1);
+    if (s1 > s0)
+        std::memcpy(padded + s0 + half, src + s0, size_t(s1 - s0) * sizeof(T));
+    edges.push_back(a);
+    edges.push_back(e);
 }
 
 // The buffer split_across copies samples into: sample s of a row of width w at s + half,
@@ -1119,7 +1119,8 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         const SInt32 upperFrom = i > 0 ? y0 + n - half - 1 : -1;
         const SInt32 lowerFrom = lowerBorder ? y1 - half : y1;
         // Clear, and left clear by every scan.
-        std::vector<UInt64> alongSamples(static_cast<size_t>(sampleWords)), alongWords(static_cast<size_t>((sampleWords + 63) / 64));
+        std::vector<UInt64> alongSamples(static_cast<size_t>(sampleWords));
+        std::vector<UInt64> alongWords(static_cast<size_t>((sampleWords + 63) / 64));
         AlongChanges along { alongSamples.data(), alongWords.data() };
         if (lowerBorder) {
             T* halo = haloBase + haloSize * size_t(i);

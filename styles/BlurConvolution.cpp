@@ -489,6 +489,10 @@ struct AlongChanges {
             set |= words[i];
         return set != 0;
     }
+    void clear(SInt32 sampleWords)
+    {
+        take(sampleWords, [](SInt32, UInt64) {});
+    }
     // Calls f(k, bits) for each word k of samples with a bit, and clears it.
     template <typename F>
     void take(SInt32 sampleWords, F f)
@@ -519,31 +523,21 @@ inline UInt64 chunks_of_samples(UInt64 bits)
     return (bits * 0x0001000200040008ull) >> 48 & 0xF;
 }
 
-// Into `out`, the words of `first` ORed with those of `rows` rows lying one after another
-// from `rows`, each word gathered in a register: ORed into memory a row at a time, each
-// word waited on the store before. Rows of one or two words (up to 2,048 samples) have
-// the count of words fixed, so that each is a register of its own.
+// Into `out`, `words` words of `first` ORed with those of `count` rows from `rows`, one
+// every `stride` words, each word gathered in a register: ORed into memory a row at a
+// time, each word waited on the store before. The count of words is fixed, so that each
+// is a register of its own.
 template <int words>
-void fold_rows(UInt64* out, const UInt64* first, const UInt64* rows, SInt32 count)
+void fold_rows(UInt64* out, const UInt64* first, const UInt64* rows, SInt32 count, SInt32 stride)
 {
     UInt64 m[words];
     for (int k = 0; k < words; ++k)
         m[k] = first[k];
     for (SInt32 j = 0; j < count; ++j)
         for (int k = 0; k < words; ++k)
-            m[k] |= rows[size_t(j) * words + size_t(k)];
+            m[k] |= rows[size_t(j) * size_t(stride) + size_t(k)];
     for (int k = 0; k < words; ++k)
         out[k] = m[k];
-}
-
-void fold_rows(UInt64* out, const UInt64* first, const UInt64* rows, SInt32 count, SInt32 words)
-{
-    for (SInt32 k = 0; k < words; ++k) {
-        UInt64 m = first[k];
-        for (SInt32 j = 0; j < count; ++j)
-            m |= rows[size_t(j) * size_t(words) + size_t(k)];
-        out[k] = m;
-    }
 }
 
 // Calls f(first, end) for each run of marked chunks, in samples clipped to the width; a run
@@ -899,8 +893,10 @@ void mark_across(AlongChanges& along, SInt32 sampleWords, SInt32 before, SInt32 
     const SInt32 words = (chunks + 63) / 64;
     for (SInt32 k = 0; k < words; ++k)
         marks[k] = 0;
+    if (!along.any(sampleWords))
+        return;
     if (before + after < 0) {
-        along.take(sampleWords, [](SInt32, UInt64) {});
+        along.clear(sampleWords);
         return;
     }
     if (before > kChunk || after > kChunk) {
@@ -1095,15 +1091,10 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         if (!identity && (r == -1 || r == h - 1))
             mark_chunks(down, 0, chunks);
         if (r < 0) {
-            along.take(sampleWords, [](SInt32, UInt64) {});
+            along.clear(sampleWords);
             return;
         }
         UInt64* marks = across.row(r);
-        if (!along.any(sampleWords)) {
-            for (SInt32 k = 0; k < words; ++k)
-                marks[k] = 0;
-            return;
-        }
         mark_across(along, sampleWords, n - 1 - half, half - 1, marks, chunks);
         // The outputs reading this row and the next convolve the chunks of both rows'
         // marks and the changes between them alike: the row of changes holds its marks too.
@@ -1206,14 +1197,14 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 if (scanned <= last)
                     scan_to(last + kScanAhead);
                 // Rows y − half … last − 1 of `changes`, which also hold their marks across,
-                // lie one after another.
+                // lie one after another. Rows of two words (up to 2,048 samples) are
+                // gathered both words at once.
                 const UInt64* window = changes.row(y - half);
-                if (words == 1)
-                    fold_rows<1>(needed.row(y), across.row(last), window, n - 1);
-                else if (words == 2)
-                    fold_rows<2>(needed.row(y), across.row(last), window, n - 1);
+                if (words == 2)
+                    fold_rows<2>(needed.row(y), across.row(last), window, n - 1, words);
                 else
-                    fold_rows(needed.row(y), across.row(last), window, n - 1, words);
+                    for (SInt32 k = 0; k < words; ++k)
+                        fold_rows<1>(needed.row(y) + k, across.row(last) + k, window + k, n - 1, words);
             }
         };
 

@@ -900,7 +900,10 @@ void mark_across(AlongChanges& along, SInt32 sampleWords, SInt32 before, SInt32 
         return;
     }
     if (before > kChunk || after > kChunk) {
-        std::vector<UInt64> chunkBits(size_t(words) + 1);
+        // Kept by the thread from one row to the next: this runs for every row scanned.
+        thread_local std::vector<UInt64> t_chunkBits;
+        t_chunkBits.assign(size_t(words) + 1, 0);
+        std::vector<UInt64>& chunkBits = t_chunkBits;
         along.take(sampleWords,
             [&](SInt32 k, UInt64 bits) { chunkBits[size_t(k) >> 4] |= chunks_of_samples(bits) << (4 * k & 63); });
         const SInt32 from = -floor_div(before + kChunk - 1, kChunk), to = floor_div(after + kChunk - 1, kChunk);

@@ -6,7 +6,8 @@
 // Like is compared with like: each pass runs twice, once held to the calling thread
 // (`/one_thread:1`, against memcpy on one thread) and once over the worker threads
 // (`/one_thread:0`, against a memcpy of the same bytes split over as many threads), and
-// the label of each run says which. `ratio_to_memcpy` is memcpy's time over the pass's.
+// the label of each run says which. `ratio_to_memcpy` is memcpy's time over the pass's,
+// each the best of the run; `median_ratio` the same of their medians.
 // `rss_mb` is the process's resident memory after the run: what the allocator keeps of the
 // blocks the passes freed, beside the scene's worlds.
 #include "model/CurrentObject.h"
@@ -171,27 +172,19 @@ void copy_bytes(std::size_t n, bool threaded)
     });
 }
 
-// The best memcpy time of n bytes, measured once per run.
-double memcpy_seconds(std::size_t n, bool threaded)
-{
-    double best = 1e9;
-    for (int i = 0; i < 8; ++i)
-        best = std::min(best, seconds_of([&] {
-            copy_bytes(n, threaded);
-            benchmark::ClobberMemory();
-        }));
-    return best;
-}
-
-// Argument 1: the pass on one thread; 0: on every worker thread.
+// Argument 1: the pass on one thread; 0: on every worker thread. Each iteration times the
+// pass and then a memcpy of the bytes it produces (the second of two back to back, so that
+// both buffers are as warm as the pass's own), so that the pass and its reference meet the
+// same moments of a shared machine: a reference taken once, before the pass, moved by a
+// fifth from one run to the next. `ratio_to_memcpy` is the best memcpy over the best pass,
+// `median_ratio` the median memcpy over the median pass.
 void run(benchmark::State& state, std::size_t produced, auto&& op, auto&& prepare)
 {
     const bool oneThread = state.range(0) == 1;
     std::optional<lv::SerialBands> serial;
     if (oneThread)
         serial.emplace();
-    const double mc = memcpy_seconds(produced, !oneThread);
-    double best = 1e9;
+    std::vector<double> passes, copies;
     for (auto _ : state) {
         prepare(scene());
         const double t = seconds_of([&] {
@@ -199,13 +192,27 @@ void run(benchmark::State& state, std::size_t produced, auto&& op, auto&& prepar
             benchmark::ClobberMemory();
         });
         state.SetIterationTime(t);
-        best = std::min(best, t);
+        passes.push_back(t);
+        double copy = 0;
+        for (int k = 0; k < 2; ++k)
+            copy = seconds_of([&] {
+                copy_bytes(produced, !oneThread);
+                benchmark::ClobberMemory();
+            });
+        copies.push_back(copy);
     }
+    auto median = [](std::vector<double> v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double bestPass = *std::min_element(passes.begin(), passes.end());
+    const double bestCopy = *std::min_element(copies.begin(), copies.end());
     state.SetBytesProcessed(state.iterations() * std::int64_t(produced));
     state.SetLabel(oneThread ? "1 thread vs memcpy on 1 thread"
                              : std::to_string(lv::parallel_thread_count()) + " threads vs memcpy on as many");
-    state.counters["memcpy_ms"] = mc * 1e3;
-    state.counters["ratio_to_memcpy"] = mc / best;
+    state.counters["memcpy_ms"] = bestCopy * 1e3;
+    state.counters["ratio_to_memcpy"] = bestCopy / bestPass;
+    state.counters["median_ratio"] = median(copies) / median(passes);
     state.counters["rss_mb"] = resident_mib();
 }
 

@@ -307,6 +307,65 @@ LV_AVX512 void sweep_terms_avx512(SInt32* acc, T* out, const SweepTerms<T>& t, R
     }
 }
 
+// The sums of sweep_pair_avx512's two rows from the widened samples v[0 … N].
+template <int N>
+LV_AVX512 inline __attribute__((always_inline)) void pair_sums(
+    const __m512i* v, const __m512i* tap, __m512i& sum0, __m512i& sum1)
+{
+    constexpr int pairs = N / 2;
+    sum0 = _mm512_setzero_si512();
+    sum1 = _mm512_setzero_si512();
+#pragma GCC unroll 8
+    for (int i = 0; i < pairs; ++i) {
+        sum0 = _mm512_add_epi32(sum0, _mm512_mullo_epi32(tap[i], _mm512_add_epi32(v[i], v[N - 1 - i])));
+        sum1 = _mm512_add_epi32(sum1, _mm512_mullo_epi32(tap[i], _mm512_add_epi32(v[i + 1], v[N - i])));
+    }
+    if constexpr (N % 2 == 1) {
+        sum0 = _mm512_add_epi32(sum0, _mm512_mullo_epi32(tap[pairs], v[pairs]));
+        sum1 = _mm512_add_epi32(sum1, _mm512_mullo_epi32(tap[pairs], v[pairs + 1]));
+    }
+}
+
+// Two output rows of the blur down at once, y from rows[0 … N − 1] and y + 1 from rows[1 …
+// N], over the same runs: the N − 1 rows the two windows share are loaded once, and the
+// runs are walked once for both. `taps` is a symmetric kernel of length N, its mirrored
+// rows added before multiplying as in the single sweep, so the sums are the same integers.
+template <int N, typename T>
+LV_AVX512 void sweep_pair_avx512(T* out0, T* out1, const T* const* rows, const SInt32* taps, Runs runs, Rounding k)
+{
+    const T* r[N + 1];
+    for (int j = 0; j <= N; ++j)
+        r[j] = rows[j];
+    __m512i tap[(N + 1) / 2];
+    for (int i = 0; i < (N + 1) / 2; ++i)
+        tap[i] = _mm512_set1_epi32(taps[i]);
+    for (int run = 0; run < runs.count; ++run) {
+        const SInt32 count = runs.bounds[2 * run + 1];
+        SInt32 x = runs.bounds[2 * run];
+        for (; x + 16 <= count; x += 16) {
+            __m512i v[N + 1];
+#pragma GCC unroll 17
+            for (int j = 0; j <= N; ++j)
+                v[j] = load_lanes16(r[j] + x);
+            __m512i sum0, sum1;
+            pair_sums<N>(v, tap, sum0, sum1);
+            store_lanes16(out0 + x, round_lanes16(sum0, k));
+            store_lanes16(out1 + x, round_lanes16(sum1, k));
+        }
+        if (x < count) {
+            const __mmask16 lanes = __mmask16((1u << (count - x)) - 1);
+            __m512i v[N + 1];
+#pragma GCC unroll 17
+            for (int j = 0; j <= N; ++j)
+                v[j] = load_lanes16(r[j] + x, lanes);
+            __m512i sum0, sum1;
+            pair_sums<N>(v, tap, sum0, sum1);
+            store_lanes16(out0 + x, round_lanes16(sum0, k), lanes);
+            store_lanes16(out1 + x, round_lanes16(sum1, k), lanes);
+        }
+    }
+}
+
 #if !defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
@@ -363,6 +422,31 @@ struct Convolution {
         , rounding(k.scale)
         , zeros(size_t(std::max(width, 1)), T(0))
     {
+    }
+
+    // The longest kernel whose two rows of the blur down are swept together.
+    static constexpr SInt32 kPairedLength = 16;
+
+    // out0 and out1 over the runs, out0 from rows[0 … n − 1] and out1 from rows[1 … n]: in
+    // one sweep for a symmetric kernel of up to kPairedLength taps where the processor has
+    // AVX-512, else one row after the other.
+    void pair(SInt32* acc, T* out0, T* out1, Runs runs, const T* const* rows) const
+    {
+        const SInt32 n = SInt32(kernel.taps.size());
+#if defined(__x86_64__)
+        if (has_avx512() && symmetric && n >= 2 && n <= kPairedLength) {
+            using Fn = void (*)(T*, T*, const T* const*, const SInt32*, Runs, Rounding);
+            static constexpr Fn sweeps[kPairedLength + 1] = { nullptr, nullptr, sweep_pair_avx512<2, T>,
+                sweep_pair_avx512<3, T>, sweep_pair_avx512<4, T>, sweep_pair_avx512<5, T>, sweep_pair_avx512<6, T>,
+                sweep_pair_avx512<7, T>, sweep_pair_avx512<8, T>, sweep_pair_avx512<9, T>, sweep_pair_avx512<10, T>,
+                sweep_pair_avx512<11, T>, sweep_pair_avx512<12, T>, sweep_pair_avx512<13, T>, sweep_pair_avx512<14, T>,
+                sweep_pair_avx512<15, T>, sweep_pair_avx512<16, T> };
+            sweeps[n](out0, out1, rows, kernel.taps.data(), runs, rounding);
+            return;
+        }
+#endif
+        (*this)(acc, out0, runs, [rows](SInt32 k) { return rows[k]; });
+        (*this)(acc, out1, runs, [rows](SInt32 k) { return rows[k + 1]; });
     }
 
     // out[x] = the rounded Σ taps[k] · source(k)[x] for x < count (count ≤ the width), eight
@@ -1002,8 +1086,9 @@ void sweep_across(const Convolution<T>& convolution, SInt32* acc, T* out, const 
 }
 
 // Both passes in one sweep down the image, in place. Row r's blur across goes into a
-// ring of the last n such rows, over the chunks some output still to come will read;
-// output row y then takes its blur down from the ring over the chunks that need it.
+// ring of the last n + 1 such rows, over the chunks some output still to come will read;
+// output rows y and y + 1 then take their blur down from the ring together, over the
+// chunks that either needs.
 //
 // A large image is swept in bands of output rows on the worker threads, in one run with
 // no barrier: a band reads the n − 1 rows about each of its borders as they were before
@@ -1165,13 +1250,20 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         std::vector<SInt32>& middle = t_middle;
         std::vector<T>& ring = t_ring;
         T* const padded = padded_row(t_padded, w, n, top);
-        if (ring.size() < size_t(n) * size_t(w))
-            ring.resize(size_t(n) * size_t(w));
+        // Output rows are made two at a time, which read n + 1 rows of the ring.
+        const SInt32 m = n + 1;
+        if (ring.size() < size_t(m) * size_t(w))
+            ring.resize(size_t(m) * size_t(w));
         if (t_acc.size() < size_t(w))
             t_acc.resize(size_t(w));
         SInt32* acc = t_acc.data();
         if (t_copied.size() < size_t(words))
             t_copied.resize(size_t(words));
+        thread_local std::vector<UInt64> t_served, t_pairMarks;
+        if (t_served.size() < size_t(words)) {
+            t_served.resize(size_t(words));
+            t_pairMarks.resize(size_t(words));
+        }
         // Source row r as it was before any band wrote: rows of a neighbouring band come
         // from the copies about the border between them.
         auto source_row = [&](SInt32 r) -> const T* {
@@ -1211,7 +1303,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             }
         };
 
-        // Ring entry `slot` becomes row r's blur across over the chunks some output of the
+        // Row r's ring entry becomes its blur across over the chunks some output of the
         // band reads: outputs r + half − n + 1 … r + half, whose windows run on from one
         // another, so that the chunks they convolve are those of the first and the last.
         // The chunks whose blur across is marked are convolved (every output reading the
@@ -1219,23 +1311,32 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         // it holds too, so it takes the sample (8-bit) or its one-pass blur, and the
         // windows of neighbouring such chunks overlap, so a whole run of them holds one
         // value: one fill a run. Rows outside the image are the top value itself.
+        //
+        // Two output rows are convolved together, each over the chunks either of them needs,
+        // so a row serves the chunks of the outputs one either side of its readers too: those
+        // of outputs firstReader − 1 … lastReader + 1, which are those of the first two and
+        // the last two, whose windows together cover the rows the others' do.
         UInt64* const copied = t_copied.data();
-        auto blur_across = [&](SInt32 r, SInt32 slot) {
+        UInt64* const served = t_served.data();
+        auto blur_across = [&](SInt32 r) {
+            const SInt32 slot = (r - (y0 - half)) % m;
             const SInt32 firstReader = std::max(y0, r + half - n + 1), lastReader = std::min(y1 - 1, r + half);
-            need_to(lastReader + 1);
-            const UInt64* usedFirst = needed.row(firstReader);
-            const UInt64* usedLast = needed.row(lastReader);
+            const SInt32 before = std::max(y0, firstReader - 1), after = std::min(y1 - 1, lastReader + 1);
+            need_to(after + 1);
+            for (SInt32 k = 0; k < words; ++k)
+                served[k] = needed.row(before)[k] | needed.row(firstReader)[k] | needed.row(lastReader)[k]
+                    | needed.row(after)[k];
             T* out = ring.data() + size_t(slot) * size_t(w);
             if (r < 0 || r >= h) {
                 for (SInt32 k = 0; k < words; ++k)
-                    copied[k] = usedFirst[k] | usedLast[k];
+                    copied[k] = served[k];
                 for_each_run(copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, top); });
                 return;
             }
             const T* src = source_row(r);
             const UInt64* marks = across.row(r);
             for (SInt32 k = 0; k < words; ++k)
-                copied[k] = (usedFirst[k] | usedLast[k]) & ~marks[k];
+                copied[k] = served[k] & ~marks[k];
             if (identity)
                 for_each_run(copied, chunks, w,
                     [&](SInt32 a, SInt32 e) { std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T)); });
@@ -1249,42 +1350,61 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 sweep_across(convolution, acc, out, src, padded, middle, edges);
         };
 
-        // Ring entries 0 … n − 1 twice over, so that the n entries output y reads, from
-        // (y − y0) mod n on, lie one after another.
-        std::vector<const T*> entries(2 * static_cast<size_t>(n));
-        for (SInt32 k = 0; k < 2 * n; ++k)
-            entries[size_t(k)] = ring.data() + size_t(k % n) * size_t(w);
-        // Ring entry of row y0 − half + k is k, then each row takes the entry of the row n
-        // before it: output y reads entries (y − y0 + k) mod n.
+        // Ring entries 0 … m − 1 twice over, so that the entries output y reads, from
+        // (y − y0) mod m on, lie one after another: row r has entry (r − y0 + half) mod m.
+        std::vector<const T*> entries(2 * static_cast<size_t>(m));
+        for (SInt32 k = 0; k < 2 * m; ++k)
+            entries[size_t(k)] = ring.data() + size_t(k % m) * size_t(w);
         for (SInt32 k = 0; k + 1 < n; ++k)
-            blur_across(y0 - half + k, k);
-        for (SInt32 y = y0, first = 0; y < y1; ++y, first = first + 1 == n ? 0 : first + 1) {
-            if ((y - y0) % 32 == 0)
+            blur_across(y0 - half + k);
+        UInt64* const pairMarks = t_pairMarks.data();
+        for (SInt32 y = y0, spin = y0; y < y1;) {
+            if (y >= spin) {
                 lv::spin_busy_cursor();
-            blur_across(y - half + n - 1, first == 0 ? n - 1 : first - 1);
-            const T* const* rowsDown = entries.data() + first;
+                spin += 32;
+            }
+            const bool two = y + 1 < y1;
+            blur_across(y - half + n - 1);
+            if (two)
+                blur_across(y - half + n);
+            const T* const* rowsDown = entries.data() + (y - y0) % m;
             T* out = p.row(y);
+            T* out1 = two ? p.row(y + 1) : nullptr;
             const UInt64* marked = needed.row(y);
+            if (two) {
+                for (SInt32 k = 0; k < words; ++k)
+                    pairMarks[k] = marked[k] | needed.row(y + 1)[k];
+                marked = pairMarks;
+            }
             runs.clear();
             for_each_run(marked, chunks, w, [&](SInt32 a, SInt32 e) {
                 runs.push_back(a);
                 runs.push_back(e);
             });
-            if (!runs.empty())
-                convolution(acc, out, Runs { runs.data(), int(runs.size() / 2) },
-                    [rowsDown](SInt32 k) { return rowsDown[k]; });
-            if (identity)
-                continue;
-            // The other chunks, whose every window holds their one value v (still in the
-            // row: nothing has written it): both passes' blur of v where that is not v.
-            // Windows of neighbouring chunks overlap, so a run of them holds one value.
-            for (SInt32 k = 0; k < words; ++k)
-                copied[k] = ~marked[k];
-            for_each_run(copied, chunks, w, [&](SInt32 a, SInt32 e) {
-                const T v = out[a], blurred = both_passes_of(v);
-                if (blurred != v)
-                    fill_samples(out + a, e - a, blurred);
-            });
+            if (!runs.empty()) {
+                const Runs all { runs.data(), int(runs.size() / 2) };
+                if (two)
+                    convolution.pair(acc, out, out1, all, rowsDown);
+                else
+                    convolution(acc, out, all, [rowsDown](SInt32 k) { return rowsDown[k]; });
+            }
+            if (!identity) {
+                // The other chunks, whose every window holds their one value v (still in the
+                // row: nothing has written it): both passes' blur of v where that is not v.
+                // Windows of neighbouring chunks overlap, so a run of them holds one value.
+                for (SInt32 k = 0; k < words; ++k)
+                    copied[k] = ~marked[k];
+                for (T* row : { out, out1 }) {
+                    if (!row)
+                        continue;
+                    for_each_run(copied, chunks, w, [&](SInt32 a, SInt32 e) {
+                        const T v = row[a], blurred = both_passes_of(v);
+                        if (blurred != v)
+                            fill_samples(row + a, e - a, blurred);
+                    });
+                }
+            }
+            y += two ? 2 : 1;
         }
     });
 }

@@ -227,10 +227,14 @@ def visualizer(s):
     with s.step("Commands > Orbit sends a second model round the first; Orbit again ends it"):
         choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
         a = s.shot(desk, "orbit-1")
-        time.sleep(1.0)
-        b = s.shot(desk, "orbit-2")
-        share = changed_share(desk, a, b, view)
-        print(f"    orbit: {share:.3f} of the view changed in a second", flush=True)
+        # The second model passes behind the first, where a moment can find it hidden and
+        # the view as it was: the change is the most that four moments over two seconds show.
+        share = 0.0
+        for k in range(4):
+            time.sleep(0.5)
+            b = s.shot(desk, f"orbit-{k + 2}", key=k == 1)
+            share = max(share, changed_share(desk, a, b, view))
+        print(f"    orbit: {share:.3f} of the view changed within two seconds", flush=True)
         check(share > 0.02, "nothing orbits")
         choose_popup_item(s, desk, window, COMMANDS_POPUP, COMMANDS["Orbit"])
         time.sleep(0.5)

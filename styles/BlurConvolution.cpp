@@ -1328,9 +1328,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                     | needed.row(after)[k];
             T* out = ring.data() + size_t(slot) * size_t(w);
             if (r < 0 || r >= h) {
-                for (SInt32 k = 0; k < words; ++k)
-                    copied[k] = served[k];
-                for_each_run(copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, top); });
+                for_each_run(served, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, top); });
                 return;
             }
             const T* src = source_row(r);

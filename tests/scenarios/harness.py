@@ -33,6 +33,25 @@ def scenario(name):
     return register
 
 
+def click_menu_title(desktop, window, x, what, tries=3, each=6):
+    """Clicks the title x pixels into the window's menu bar until a menu opens; answers the
+    open menus. On a loaded machine a click taken while the window is still being placed
+    or raised can be lost, so it is made again, where the window now is."""
+    for attempt in range(tries):
+        if attempt:
+            print(f"    (no menu {each:g} s after the click: clicking again)", flush=True)
+        now = [w for w in desktop.windows() if w.wid == window.wid]
+        client = now[0].client if now else window.client
+        desktop.click(client.x + x, client.y + MENU_BAR_HEIGHT // 2)
+        deadline = time.monotonic() + each
+        while time.monotonic() < deadline:
+            menus = desktop.popups()
+            if menus:
+                return menus
+            time.sleep(0.2)
+    raise StepFailed(f"not within {tries * each:g} s, after {tries} clicks: {what}")
+
+
 class Session:
     """One scenario's run: its desktops, programs, steps and screenshots."""
 
@@ -179,8 +198,7 @@ class Session:
     def open_menu(self, desktop, doc, title):
         """Opens a menu of the document's menu bar from the keyboard after a click on the
         first title; answers the open menu's rectangle."""
-        desktop.click(doc.client.x + 30, doc.client.y + MENU_BAR_HEIGHT // 2)
-        wait_until(desktop.popups, 15, "the first menu opens")
+        click_menu_title(desktop, doc, 30, "the first menu opens")
         for _ in range(MENU_TITLES.index(title)):
             desktop.key("Right")
         time.sleep(0.5)

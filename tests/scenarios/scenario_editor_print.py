@@ -9,7 +9,7 @@ import subprocess
 import time
 
 from desktop import Rect
-from harness import MENU_BAR_HEIGHT, check, scenario, wait_until
+from harness import check, click_menu_title, scenario, wait_until
 from scenario_editor_documents import open_text_document, window_named
 from scenario_files import choose_file_item
 from scenario_styling import start
@@ -72,8 +72,7 @@ def editor_print(s):
         check("Grocery list" in text and "our site" in text, f"the page shows the text: {text!r}")
 
     with s.step("Help > Text on a Circle shows text set on a turning circle"):
-        desk.click(doc.client.x + 455, doc.client.y + MENU_BAR_HEIGHT // 2)
-        menus = wait_until(desk.popups, 5, "the Help menu opens")
+        menus = click_menu_title(desk, doc, 455, "the Help menu opens")
         time.sleep(0.5)
         menu = menus[-1][1]
         desk.click(menu.x + 40, help_item_y(menu, 4))
@@ -93,8 +92,7 @@ def editor_print(s):
 
 
     with s.step("Help > Glyph Drawing Modes draws its mode's name; a click shows the next mode"):
-        desk.click(doc.client.x + 455, doc.client.y + MENU_BAR_HEIGHT // 2)
-        menus = wait_until(desk.popups, 5, "the Help menu opens")
+        menus = click_menu_title(desk, doc, 455, "the Help menu opens")
         time.sleep(0.5)
         desk.click(menus[-1][1].x + 40, help_item_y(menus[-1][1], 3))
         glyphs = window_named(desk, "Glyph Drawing Modes")

@@ -7,7 +7,7 @@ panel's edits of one field are taken back by one Undo."""
 import re
 import time
 
-from harness import MENU_BAR_HEIGHT, Rect, check, scenario, wait_until
+from harness import MENU_BAR_HEIGHT, Rect, check, click_menu_title, scenario, wait_until
 from scenario_editor_print import help_item_y
 from scenario_files import choose_file_item
 from scenario_gl_views import developer_item
@@ -21,8 +21,7 @@ APPLY_BUTTON = (324, 223)
 
 
 def help_item(s, desk, doc, from_last):
-    desk.click(doc.client.x + 455, doc.client.y + MENU_BAR_HEIGHT // 2)
-    menus = wait_until(desk.popups, 5, "the Help menu opens")
+    menus = click_menu_title(desk, doc, 455, "the Help menu opens")
     time.sleep(0.5)
     desk.click(menus[-1][1].x + 40, help_item_y(menus[-1][1], from_last))
 

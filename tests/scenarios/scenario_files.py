@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import MENU_BAR_HEIGHT, Rect, check, scenario, wait_until
+from harness import MENU_BAR_HEIGHT, Rect, check, click_menu_title, scenario, wait_until
 
 # The File menu as it is built, "-" a separator and "n" an item, and the numbers of the
 # items the scenarios choose.
@@ -41,8 +41,7 @@ DIFFERENT = 48
 
 def choose_file_item(s, desk, doc, label):
     """Opens the File menu with a click on its title and clicks the item."""
-    desk.click(doc.client.x + 30, doc.client.y + MENU_BAR_HEIGHT // 2)
-    wait_until(desk.popups, 15, "the first menu opens")
+    click_menu_title(desk, doc, 30, "the first menu opens")
     desk.key("Right")
     time.sleep(0.5)
     menu = desk.popups()[-1][1]

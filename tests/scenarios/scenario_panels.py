@@ -6,7 +6,7 @@ import os
 import plistlib
 import time
 
-from harness import MENU_BAR_HEIGHT, check, scenario, wait_until
+from harness import check, click_menu_title, scenario, wait_until
 from scenario_styling import changed_share, inked_share, make_text, quit_without_saving, start, text_place, window_named
 
 # The palette's controls in its content, by row: sliders from x 104 to 224 (a 16-pixel
@@ -28,8 +28,7 @@ def text_menu_item(s, desk, doc, downs):
     """Chooses an item of the Text menu. The Font menu before it is wide enough to take the
     Right key between its own columns, so the Text menu is reached leftwards from the first
     title, past Help."""
-    desk.click(doc.client.x + 30, doc.client.y + MENU_BAR_HEIGHT // 2)
-    wait_until(desk.popups, 15, "the first menu opens")
+    click_menu_title(desk, doc, 30, "the first menu opens")
     desk.key("Left", "Left")
     time.sleep(0.5)
     desk.key(*(["Down"] * downs), "Return")
@@ -129,8 +128,7 @@ def panels_progress(s):
     desk, program, doc, page = start(s)
     with s.step("Help > Progress Panel Test shows the panel stepping"):
         # The Help title, last in the document's menu bar; the check is its last item.
-        desk.click(doc.client.x + 455, doc.client.y + MENU_BAR_HEIGHT // 2)
-        menus = wait_until(desk.popups, 5, "the Help menu opens")
+        menus = click_menu_title(desk, doc, 455, "the Help menu opens")
         time.sleep(0.5)
         s.shot(desk, "help-menu")
         menu = menus[-1][1]

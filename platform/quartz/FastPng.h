@@ -5,13 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace lv {
 
+// Runs task(0) … task(count − 1), each once, perhaps several at a time, and returns when
+// all are done.
+using PngParallelRunner = std::function<void(int count, const std::function<void(int)>& task)>;
+
 // Writes premultiplied native 0xAARRGGBB pixels (rowWords words from one row to the
 // next) as an opaque RGB PNG, translucent pixels shown over white, or, with keepAlpha,
-// as an RGBA PNG with straight (not premultiplied) colour. False on failure.
+// as an RGBA PNG with straight (not premultiplied) colour. A runner packs bands of rows
+// at the same time. False on failure.
 bool write_pixels_png_fast(const uint32_t* pixels, size_t width, size_t height, size_t rowWords, const char* path,
-    bool keepAlpha = false);
+    bool keepAlpha = false, const PngParallelRunner& runner = {});
 
 }

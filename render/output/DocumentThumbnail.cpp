@@ -16,6 +16,7 @@
 #include "render/DrawObject.h"
 #include "render/page/RenderScale.h"
 #include "foundation/DeviceWorlds.h"
+#include "foundation/ParallelBands.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -232,8 +233,10 @@ OSErr lv::write_document_thumbnail(const std::string& packagePath)
     lv::SafeFileWrite file(lv::join_path(folder, kThumbnailFileName));
     if (file.status() != noErr)
         return file.status();
+    // Its rows are packed in bands on the workers: the buffer is the thumbnail's own.
     if (!lv::write_pixels_png_fast(reinterpret_cast<const uint32_t*>(full.get()), std::size_t(outWidth),
-            std::size_t(outHeight), std::size_t(outRowBytes / 4), file.temporary_path().c_str(), true))
+            std::size_t(outHeight), std::size_t(outRowBytes / 4), file.temporary_path().c_str(), true,
+            [](int count, const std::function<void(int)>& task) { lv::run_in_parallel(count, task); }))
         return ioErr;
     return file.commit();
 }

@@ -308,11 +308,12 @@ namespace {
     {
         // Black applies the source: a grey entry's weight is its darkness.
         UInt8 weight[256];
-        bool identity = true;
+        bool identity = true, inverted = true;
         for (int i = 0; i < 256; ++i) {
             int idx = std::min(i, int(p.mask.table->ctSize));
             weight[i] = UInt8(255 - (p.mask.table->ctTable[idx].rgb.red >> 8));
             identity = identity && weight[i] == i;
+            inverted = inverted && weight[i] == 255 - i;
         }
         const Rect& dr = r.dstRect;
         bool same = unscaled(r);
@@ -331,7 +332,9 @@ namespace {
                 const UInt8* mrow = p.mask.row(p.mymap[std::size_t(dyi)]);
                 const int* mxmap = p.mxmap.data() - dr.left;
                 const UInt8* w = mrow + mxmap[x0];
-                if (!maskSame || !identity) {
+                // A grey ramp either way round is read straight from the mask's row.
+                const bool flip = maskSame && !identity && inverted;
+                if (!maskSame || (!identity && !inverted)) {
                     weights.resize(len);
                     UInt8* out = weights.data();
                     // Two plain loops: the common unscaled mask reads its row straight.
@@ -343,7 +346,8 @@ namespace {
                             out[x - x0] = weight[mrow[mxmap[x]]];
                     w = out;
                 }
-                weighted_copy_run32(drow + (x0 - p.dst.bounds.left), source_run(p, r, srow, x0, x1, same, gathered), w, len);
+                weighted_copy_run32(drow + (x0 - p.dst.bounds.left), source_run(p, r, srow, x0, x1, same, gathered), w, len,
+                    flip);
             }
     }
 }

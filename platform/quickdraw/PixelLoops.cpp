@@ -118,20 +118,23 @@ void blend_run32(UInt32* dst, const UInt32* src, std::size_t n, const UInt16 wei
 #endif
 }
 
-void weighted_copy_run32_portable(UInt32* dst, const UInt32* src, const UInt8* weight, std::size_t n)
+void weighted_copy_run32_portable(UInt32* dst, const UInt32* src, const UInt8* weight, std::size_t n, bool inverted)
 {
+    const UInt8 flip = inverted ? 0xFF : 0;
     for (std::size_t i = 0; i < n; ++i)
-        dst[i] = weighted_pixel(dst[i], src[i], weight[i]);
+        dst[i] = weighted_pixel(dst[i], src[i], UInt8(weight[i] ^ flip));
 }
 
-void weighted_copy_run32(UInt32* dst, const UInt32* src, const UInt8* weight, std::size_t n)
+void weighted_copy_run32(UInt32* dst, const UInt32* src, const UInt8* weight, std::size_t n, bool inverted)
 {
 #if LV_PIXEL_LOOPS_SSE2
     const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255);
+    const UInt32 flip = inverted ? 0xFFFFFFFFu : 0;
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
         UInt32 w4;
         std::memcpy(&w4, weight + i, 4);
+        w4 ^= flip;
         if (w4 == 0)
             continue; // all four keep the destination
         __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
@@ -149,9 +152,9 @@ void weighted_copy_run32(UInt32* dst, const UInt32* src, const UInt8* weight, st
         __m128i h = mix8_same(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero), wh, _mm_sub_epi16(full, wh));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(l, h));
     }
-    weighted_copy_run32_portable(dst + i, src + i, weight + i, n - i);
+    weighted_copy_run32_portable(dst + i, src + i, weight + i, n - i, inverted);
 #else
-    weighted_copy_run32_portable(dst, src, weight, n);
+    weighted_copy_run32_portable(dst, src, weight, n, inverted);
 #endif
 }
 

@@ -16,11 +16,13 @@ void fill_run32(UInt32* dst, std::size_t n, UInt32 value);
 void blend_run32(UInt32* dst, const UInt32* src, std::size_t n, const UInt16 weight[3]);
 
 // Copy through 8-bit weights (255 takes the source, 0 keeps the destination): every
-// channel, alpha too, becomes mix16(d·257, s·257, w·257) >> 8.
-void weighted_copy_run32(UInt32* dst, const UInt32* src, const UInt8* weight, std::size_t n);
+// channel, alpha too, becomes mix16(d·257, s·257, w·257) >> 8. With `inverted` each
+// weight is 255 minus its byte (a mask whose table runs from black to white).
+void weighted_copy_run32(UInt32* dst, const UInt32* src, const UInt8* weight, std::size_t n, bool inverted = false);
 
 // The portable forms, for the tests to hold the vector forms to.
 void blend_run32_portable(UInt32* dst, const UInt32* src, std::size_t n, const UInt16 weight[3]);
-void weighted_copy_run32_portable(UInt32* dst, const UInt32* src, const UInt8* weight, std::size_t n);
+void weighted_copy_run32_portable(UInt32* dst, const UInt32* src, const UInt8* weight, std::size_t n,
+    bool inverted = false);
 
 }

@@ -36,6 +36,21 @@ std::vector<char> bytes_of(GWorldPtr w)
 
 void set_bytes(GWorldPtr w, const std::vector<char>& b) { std::memcpy(GetPixBaseAddr(GetGWorldPixMap(w)), b.data(), b.size()); }
 
+// A grey ramp from black at entry 0 to white at 255, as the renderer's mask worlds have.
+CTabHandle rising_grey_ramp()
+{
+    static CTabHandle table = [] {
+        CTabHandle t = NewColorTable(256);
+        for (int i = 0; i < 256; ++i) {
+            const UInt16 level = UInt16(i * 257);
+            (*t)->ctTable[i] = { SInt16(i), { level, level, level } };
+        }
+        CTabChanged(t);
+        return t;
+    }();
+    return table;
+}
+
 struct World {
     GWorldPtr w = nullptr;
     World(int width, int height, int depth, CTabHandle table = nullptr)
@@ -281,6 +296,7 @@ struct FastCase {
     short mode;
     bool mask;
     bool scaled;
+    bool risingMask = false; // the mask's table runs from black to white
 };
 
 void PrintTo(const FastCase& c, std::ostream* os) { *os << c.name; }
@@ -293,7 +309,8 @@ TEST_P(FastPathMatchesReference, OnSeededRandomInput)
     std::mt19937 rng(1234 + c.srcDepth * 7 + c.mode);
     int fastCount = 0;
     for (int iter = 0; iter < 40; ++iter) {
-        World src(37, 23, c.srcDepth), dst(41, 29, c.dstDepth), mask(37, 23, 8, GetCTable(40));
+        World src(37, 23, c.srcDepth), dst(41, 29, c.dstDepth),
+            mask(37, 23, 8, c.risingMask ? rising_grey_ramp() : GetCTable(40));
         fill_words(src.w, rng);
         fill_words(dst.w, rng);
         fill_words(mask.w, rng);
@@ -344,6 +361,8 @@ const FastCase kFast[] = {
     { "Blend32Scaled", 32, 32, blend, false, true },
     { "DeepMask32", 32, 32, srcCopy, true, false },
     { "DeepMask32Scaled", 32, 32, srcCopy, true, true },
+    { "DeepMask32RisingRamp", 32, 32, srcCopy, true, false, true },
+    { "DeepMask32RisingRampScaled", 32, 32, srcCopy, true, true, true },
 };
 
 INSTANTIATE_TEST_SUITE_P(CopyBits, FastPathMatchesReference, ::testing::ValuesIn(kFast),
@@ -435,22 +454,24 @@ TEST(PixelLoops, WeightedCopyOfEveryBytePair)
         src[i] = lo << 24 | hi << 16 | lo << 8 | ((lo * 7 + hi) & 255);
         dst[i] = hi << 24 | lo << 16 | ((hi * 3 + lo) & 255) << 8 | hi;
     }
-    for (UInt32 w : { 0, 1, 2, 64, 127, 128, 129, 200, 253, 254, 255 }) {
-        // Runs of one weight (the all-keep and all-take blocks) and runs of random weights.
-        for (std::size_t i = 0; i < n; ++i)
-            weight[i] = UInt8(i % 8 < 4 ? w : rng());
-        std::vector<UInt32> fast = dst, portable = dst;
-        lv::weighted_copy_run32(fast.data() + 1, src.data() + 1, weight.data() + 1, n - 2);
-        lv::weighted_copy_run32_portable(portable.data() + 1, src.data() + 1, weight.data() + 1, n - 2);
-        ASSERT_EQ(fast, portable) << "weight " << w;
-        for (std::size_t i = 1 + w % 4; i + 1 < n; i += 4) {
-            UInt32 out = 0, ww = weight[i];
-            for (int sh = 0; sh < 32; sh += 8)
-                out |= mix_byte((dst[i] >> sh) & 255, (src[i] >> sh) & 255, ww * 257) << sh;
-            ASSERT_EQ(fast[i], out) << "pixel " << i << " weight " << ww;
+    for (bool inverted : { false, true }) {
+        for (UInt32 w : { 0, 1, 2, 64, 127, 128, 129, 200, 253, 254, 255 }) {
+            // Runs of one weight (the all-keep and all-take blocks) and runs of random weights.
+            for (std::size_t i = 0; i < n; ++i)
+                weight[i] = UInt8(i % 8 < 4 ? w : rng());
+            std::vector<UInt32> fast = dst, portable = dst;
+            lv::weighted_copy_run32(fast.data() + 1, src.data() + 1, weight.data() + 1, n - 2, inverted);
+            lv::weighted_copy_run32_portable(portable.data() + 1, src.data() + 1, weight.data() + 1, n - 2, inverted);
+            ASSERT_EQ(fast, portable) << "weight " << w << (inverted ? " inverted" : "");
+            for (std::size_t i = 1 + w % 4; i + 1 < n; i += 4) {
+                UInt32 out = 0, ww = inverted ? 255u - weight[i] : weight[i];
+                for (int sh = 0; sh < 32; sh += 8)
+                    out |= mix_byte((dst[i] >> sh) & 255, (src[i] >> sh) & 255, ww * 257) << sh;
+                ASSERT_EQ(fast[i], out) << "pixel " << i << " weight " << ww;
+            }
+            EXPECT_EQ(fast[0], dst[0]);
+            EXPECT_EQ(fast[n - 1], dst[n - 1]);
         }
-        EXPECT_EQ(fast[0], dst[0]);
-        EXPECT_EQ(fast[n - 1], dst[n - 1]);
     }
 }
 

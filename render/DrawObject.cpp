@@ -37,6 +37,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 SInt32 ScaleByRenderPercent(SInt32 value) { return SInt32(SInt64(value) * gRenderScalePercent / 100); }
 
 namespace {
@@ -748,6 +752,24 @@ struct AlphaCover {
     Rect src, dst;
 };
 
+// Whether any of eight pixels has an alpha other than 0 and 255 (((a + 1) & 0xFE) is 0
+// for those two alone).
+inline bool any_partial_alpha8(const UInt32* in)
+{
+#if defined(__SSE2__)
+    const __m128i one = _mm_set1_epi32(1), keep = _mm_set1_epi32(0xFE);
+    const __m128i a = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in)), 24);
+    const __m128i b = _mm_srli_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 4)), 24);
+    const __m128i partial = _mm_or_si128(_mm_and_si128(_mm_add_epi32(a, one), keep), _mm_and_si128(_mm_add_epi32(b, one), keep));
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(partial, _mm_setzero_si128())) != 0xFFFF;
+#else
+    UInt32 partial = 0;
+    for (int k = 0; k < 8; ++k)
+        partial |= ((in[k] >> 24) + 1) & 0xFE;
+    return partial != 0;
+#endif
+}
+
 OSStatus cover_alpha_in(UInt16 message, RgnHandle, const Rect* r, void* refCon)
 {
     if (message != kQDRegionToRectsMsgParse || !r)
@@ -776,16 +798,12 @@ OSStatus cover_alpha_in(UInt16 message, RgnHandle, const Rect* r, void* refCon)
             p = (p & 0x00FFFFFFu) | alpha << 24;
         };
         // Most of an image is empty or solid, which leaves the port's alpha as it is: eight
-        // such pixels are passed over at once (((a + 1) & 0xFE) is 0 for 0 and 255 alone).
+        // such pixels are passed over at once.
         SInt32 x = left;
-        for (; x + 8 <= right; x += 8) {
-            UInt32 partial = 0;
-            for (int k = 0; k < 8; ++k)
-                partial |= ((in[x + k + shift] >> 24) + 1) & 0xFE;
-            if (partial != 0)
+        for (; x + 8 <= right; x += 8)
+            if (any_partial_alpha8(in + x + shift))
                 for (int k = 0; k < 8; ++k)
                     cover(x + k);
-        }
         for (; x < right; ++x)
             cover(x);
     }

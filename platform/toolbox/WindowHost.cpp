@@ -868,7 +868,24 @@ protected:
         m_overlayOnly = false;
         m_contentPending = false;
         m_window->invalid.clear();
-        ++m_paints;
+        if (++m_paints == 1)
+            QTimer::singleShot(0, this, [this] { after_first_paint(); });
+    }
+
+    // The first paint comes once the window manager has taken the window. A raise asked
+    // before that can be lost, and a manager that keeps new windows from taking the focus
+    // puts the window under the one it has focused (a document opened from the command
+    // line under the untitled one the start made, on a busy machine): the front window
+    // is raised again now, with the windows in front of it, and given the keyboard.
+    void after_first_paint()
+    {
+        if (!m_window || !m_window->visible || !m_window->active || !isVisible()
+            || QGuiApplication::platformName() == QLatin1String("offscreen"))
+            return;
+        raise();
+        raise_windows_in_front();
+        if (!isActiveWindow() && m_window == FrontNonFloatingWindow())
+            activateWindow();
     }
 
     void mousePressEvent(QMouseEvent* e) override { if (m_window) push(e, 0); }

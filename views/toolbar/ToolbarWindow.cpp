@@ -95,6 +95,11 @@ WindowRef CreateToolbarWindow()
     }
     SetUpToolWindowToolbar(gToolbarWindow);
     if (!IsWindowVisible(gToolbarWindow)) {
+        // The window takes the height of its toolbar before it is shown: shown at the tall
+        // rectangle it was made with and made short at once, a window manager can answer
+        // the first size after the second, and the toolbar stays tall over the documents.
+        const Rect s = structure_bounds(gToolbarWindow);
+        SizeWindow(gToolbarWindow, SInt16(s.right - s.left), 0, false);
         BringToFront(gToolbarWindow);
         ShowWindow(gToolbarWindow);
     }

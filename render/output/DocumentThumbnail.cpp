@@ -235,8 +235,7 @@ OSErr lv::write_document_thumbnail(const std::string& packagePath)
         return file.status();
     // Its rows are packed in bands on the workers: the buffer is the thumbnail's own.
     if (!lv::write_pixels_png_fast(reinterpret_cast<const uint32_t*>(full.get()), std::size_t(outWidth),
-            std::size_t(outHeight), std::size_t(outRowBytes / 4), file.temporary_path().c_str(), true,
-            [](int count, const std::function<void(int)>& task) { lv::run_in_parallel(count, task); }))
+            std::size_t(outHeight), std::size_t(outRowBytes / 4), file.temporary_path().c_str(), true, lv::run_in_parallel))
         return ioErr;
     return file.commit();
 }

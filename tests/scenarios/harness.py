@@ -43,12 +43,10 @@ def click_menu_title(desktop, window, x, what, tries=3, each=6):
         now = [w for w in desktop.windows() if w.wid == window.wid]
         client = now[0].client if now else window.client
         desktop.click(client.x + x, client.y + MENU_BAR_HEIGHT // 2)
-        deadline = time.monotonic() + each
-        while time.monotonic() < deadline:
-            menus = desktop.popups()
-            if menus:
-                return menus
-            time.sleep(0.2)
+        try:
+            return wait_until(desktop.popups, each, what)
+        except StepFailed:
+            pass
     raise StepFailed(f"not within {tries * each:g} s, after {tries} clicks: {what}")
 
 

@@ -1,22 +1,26 @@
-// Replays saved fuzz inputs through a target's entry point without libFuzzer, so the
+// Replays saved fuzz inputs through a harness's entry point without libFuzzer, so the
 // seed corpora and the inputs that once found a fault run in every build as tests.
-// Arguments are files or folders (every regular file inside, in name order); an empty
-// or missing folder is an error, so a corpus that went missing cannot pass silently.
+// The first argument names the harness (fuzz/<Name>.cpp); the rest are files or folders
+// (every regular file inside, in name order). An empty or missing folder is an error, so
+// a corpus that went missing cannot pass silently.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+#include "ReplayTable.h"
 
 namespace {
 
-bool replay_file(const std::filesystem::path& path)
+using Entry = int (*)(const std::uint8_t* data, std::size_t size);
+
+bool replay_file(Entry entry, const std::filesystem::path& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -28,16 +32,32 @@ bool replay_file(const std::filesystem::path& path)
     std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[bytes.size() + (bytes.empty() ? 1 : 0)]);
     std::copy(bytes.begin(), bytes.end(), copy.get());
     std::fprintf(stderr, "replay: %s (%zu bytes)\n", path.filename().c_str(), bytes.size());
-    LLVMFuzzerTestOneInput(copy.get(), bytes.size());
+    entry(copy.get(), bytes.size());
     return true;
+}
+
+Entry find_harness(const char* name)
+{
+    for (std::size_t i = 0; i < lv::fuzz::kReplayHarnessCount; ++i)
+        if (std::strcmp(lv::fuzz::kReplayHarnesses[i].name, name) == 0)
+            return lv::fuzz::kReplayHarnesses[i].entry;
+    return nullptr;
 }
 
 }
 
 int main(int argc, char** argv)
 {
+    Entry entry = argc > 1 ? find_harness(argv[1]) : nullptr;
+    if (!entry) {
+        std::fprintf(stderr, "usage: %s HARNESS FILE-OR-FOLDER...\nharnesses:", argv[0]);
+        for (std::size_t i = 0; i < lv::fuzz::kReplayHarnessCount; ++i)
+            std::fprintf(stderr, " %s", lv::fuzz::kReplayHarnesses[i].name);
+        std::fprintf(stderr, "\n");
+        return 2;
+    }
     std::size_t count = 0;
-    for (int i = 1; i < argc; ++i) {
+    for (int i = 2; i < argc; ++i) {
         std::filesystem::path arg(argv[i]);
         std::error_code ec;
         if (std::filesystem::is_directory(arg, ec)) {
@@ -51,12 +71,12 @@ int main(int argc, char** argv)
                 return 1;
             }
             for (const auto& f : files) {
-                if (!replay_file(f))
+                if (!replay_file(entry, f))
                     return 1;
                 ++count;
             }
         } else {
-            if (!replay_file(arg))
+            if (!replay_file(entry, arg))
                 return 1;
             ++count;
         }

@@ -125,7 +125,10 @@ void pack_block(const Image& image, Block& block, bool last)
     z_stream z {};
     if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return;
-    block.packed.resize(size_t(deflateBound(&z, uLong((block.end - block.first) * (length + 1)))) + 64);
+    // Room for a flat image's packing to start with, grown as needed: a block as large as
+    // deflate's bound for the raw rows would be cleared in full for a few bytes of output.
+    const size_t raw = (block.end - block.first) * (length + 1);
+    block.packed.resize(std::min<size_t>(size_t(deflateBound(&z, uLong(raw))) + 64, 4096 + raw / 8));
     z.next_out = block.packed.data();
     z.avail_out = uInt(block.packed.size());
     block.adler = adler32(0, nullptr, 0);

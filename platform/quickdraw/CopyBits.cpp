@@ -319,6 +319,9 @@ namespace {
         bool same = unscaled(r);
         bool maskSame = r.maskRect.right - r.maskRect.left == dr.right - dr.left
             && r.maskRect.bottom - r.maskRect.top == dr.bottom - dr.top;
+        // A grey ramp either way round is read straight from the mask's row.
+        const bool flip = maskSame && !identity && inverted;
+        const bool lookUp = !maskSame || (!identity && !inverted);
         std::vector<UInt32> gathered;
         std::vector<UInt8> weights;
         int n = 0;
@@ -332,9 +335,7 @@ namespace {
                 const UInt8* mrow = p.mask.row(p.mymap[std::size_t(dyi)]);
                 const int* mxmap = p.mxmap.data() - dr.left;
                 const UInt8* w = mrow + mxmap[x0];
-                // A grey ramp either way round is read straight from the mask's row.
-                const bool flip = maskSame && !identity && inverted;
-                if (!maskSame || (!identity && !inverted)) {
+                if (lookUp) {
                     weights.resize(len);
                     UInt8* out = weights.data();
                     // Two plain loops: the common unscaled mask reads its row straight.

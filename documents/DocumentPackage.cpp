@@ -135,15 +135,25 @@ OSErr make_working_copy_parent(std::string* out, const char* prefix = "doc")
     return noErr;
 }
 
-// Removes a working copy and its private folder.
+// Removes a working copy and its private folder. A scratch copy that nothing reads again:
+// it is moved out of the way at once and deleted in the background, so opening, reverting
+// or closing a document does not wait for the disk to free it.
 void discard_working_copy(const std::string& package)
 {
     if (package.empty())
         return;
-    (void)lv::delete_item_recursively(package); // a scratch copy: what stays goes with the folder
-    std::string parent = parent_of(package);
-    if (!g_tempFolder.empty() && parent_of(parent) == g_tempFolder)
+    const std::string parent = parent_of(package);
+    if (!g_tempFolder.empty() && parent_of(parent) == g_tempFolder) {
+        const std::vector<lv::FolderItem> items = lv::folder_items(parent);
+        if (items.size() == 1 && items.front().path == package) {
+            lv::delete_item_in_background(parent); // the package goes with its private folder
+            return;
+        }
+        lv::delete_item_in_background(package);
         (void)lv::remove_path(parent); // empty once the package went
+        return;
+    }
+    lv::delete_item_in_background(package);
 }
 
 // The document of `block` as a package in place.

@@ -22,6 +22,10 @@ int flush_descriptor(int fd, const std::string& path);
 // The same for a folder by path.
 int sync_folder(const std::string& path);
 
+// The program's private temporary folder (kTemporaryFolderType), made when first asked
+// for; "" when there is none.
+std::string temporary_items_folder();
+
 // The FSRef and the FSSpec of an item a call has just made, each only when asked for.
 [[nodiscard]] OSErr describe_new_item(const std::string& path, FSRef* newRef, FSSpec* newSpec);
 

@@ -68,6 +68,7 @@ void remove_temporary_folder()
     const std::string& folder = temporary_folder_path();
     if (folder.empty())
         return;
+    lv::finish_background_deletions(); // it deletes inside the folder
     if (lv::delete_folder_contents(folder) == noErr)
         ::rmdir(folder.c_str());
 }
@@ -167,6 +168,8 @@ OSErr find_folder_path(OSType folderType, Boolean createFolder, std::string* pat
     return make_folders(*path);
 }
 }
+
+std::string lv::temporary_items_folder() { return folder_path(kTemporaryFolderType); }
 
 OSErr FindFolder(SInt16 vRefNum, OSType folderType, Boolean createFolder, SInt16* foundVRefNum, SInt32* foundDirID)
 {

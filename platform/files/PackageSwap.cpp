@@ -5,12 +5,18 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -31,8 +37,9 @@ std::string name_of(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// Copies the bytes [begin, end) of `in` to the same place in `out`.
-int copy_span(int in, int out, off_t begin, off_t end, const std::string& to)
+// Copies the bytes [begin, end) of `in` to the same place in `out`; `written` is raised to
+// the end of the last byte written.
+int copy_span(int in, int out, off_t begin, off_t end, const std::string& to, off_t* written)
 {
     char buffer[1 << 16];
     for (off_t at = begin; at < end;) {
@@ -54,6 +61,7 @@ int copy_span(int in, int out, off_t begin, off_t end, const std::string& to)
             done += w;
         }
         at += n;
+        *written = std::max(*written, at);
     }
     return 0;
 }
@@ -63,9 +71,14 @@ int copy_span(int in, int out, off_t begin, off_t end, const std::string& to)
 // before the next was begun made every file wait for a commit of the disk's journal of
 // its own, where one flush after all of them finds most of the work already done. What
 // must stay true: nothing is swapped in before every item listed here is flushed.
-using FlushList = std::vector<std::string>;
+struct FlushItem {
+    std::string path;
+    bool folder = false;
+    int depth = 0; // below the top folder of the copy
+};
+using FlushList = std::vector<FlushItem>;
 
-int copy_file(const std::string& from, const std::string& to, mode_t mode, FlushList* flush)
+int copy_file(const std::string& from, const std::string& to, mode_t mode, FlushList* flush, int depth)
 {
     int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0)
@@ -82,7 +95,7 @@ int copy_file(const std::string& from, const std::string& to, mode_t mode, Flush
     struct stat st {};
     if (::fstat(in, &st) != 0)
         e = errno;
-    off_t pos = 0;
+    off_t pos = 0, end_written = 0;
     while (!e && pos < st.st_size) {
         off_t data = ::lseek(in, pos, SEEK_DATA), hole = st.st_size;
         if (data < 0) {
@@ -94,15 +107,17 @@ int copy_file(const std::string& from, const std::string& to, mode_t mode, Flush
             if (hole < 0 || hole > st.st_size)
                 hole = st.st_size;
         }
-        e = copy_span(in, out, data, hole, to);
+        e = copy_span(in, out, data, hole, to, &end_written);
         pos = hole;
     }
-    if (!e && ::ftruncate(out, st.st_size) != 0)
+    // The bytes written reach the end unless the file ends in a hole (or became shorter
+    // while it was read): only then is the length set apart.
+    if (!e && end_written != st.st_size && ::ftruncate(out, st.st_size) != 0)
         e = errno;
     if (!e && flush) {
         // Only a start: the flush of the list waits for it.
         (void)::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
-        flush->push_back(to);
+        flush->push_back({ to, false, depth });
     }
     if (::close(out) != 0 && !e)
         e = errno;
@@ -110,20 +125,30 @@ int copy_file(const std::string& from, const std::string& to, mode_t mode, Flush
     return e;
 }
 
+// How many folders below the top folder of a copy an item lies ("contents/PkgInfo": 1).
+int depth_of(const std::string& relative) { return int(std::count(relative.begin(), relative.end(), '/')); }
+
 // `keep`, when set, is asked for every item below the top folder by its path relative to
 // it ("contents/PkgInfo") and whether it is a folder; what it refuses is not copied.
+// `made`: the top folder `to` exists already, empty (made under a unique name); it takes
+// the mode the copy would have made it with.
 int copy_tree(const std::string& from, const std::string& to, FlushList* flush, const lv::CopyFilter* keep = nullptr,
-    const std::string& relative = {})
+    const std::string& relative = {}, bool made = false)
 {
     struct stat st;
     if (::lstat(from.c_str(), &st) != 0)
         return errno;
     if (!S_ISDIR(st.st_mode))
         return ENOTDIR;
-    if (int e = injected(lv::FileStep::MakeFolder, to))
-        return e;
-    if (::mkdir(to.c_str(), (st.st_mode & 0777) | 0700) != 0)
-        return errno;
+    if (made) {
+        if (::chmod(to.c_str(), (st.st_mode & 0777) | 0700) != 0)
+            return errno;
+    } else {
+        if (int e = injected(lv::FileStep::MakeFolder, to))
+            return e;
+        if (::mkdir(to.c_str(), (st.st_mode & 0777) | 0700) != 0)
+            return errno;
+    }
     DIR* dir = ::opendir(from.c_str());
     if (!dir)
         return errno;
@@ -146,7 +171,7 @@ int copy_tree(const std::string& from, const std::string& to, FlushList* flush, 
         if (S_ISDIR(s.st_mode))
             e = copy_tree(a, b, flush, keep, item);
         else if (S_ISREG(s.st_mode))
-            e = copy_file(a, b, s.st_mode, flush);
+            e = copy_file(a, b, s.st_mode, flush, depth_of(item));
         // Links and special files stay behind: a package never reaches outside itself.
         if (e)
             return e;
@@ -154,22 +179,123 @@ int copy_tree(const std::string& from, const std::string& to, FlushList* flush, 
     // An empty folder has no entries of its own to make durable: its parent's flush
     // records it.
     if (flush && !names.empty())
-        flush->push_back(to);
+        flush->push_back({ to, true, relative.empty() ? 0 : depth_of(relative) + 1 });
     return 0;
 }
 
-// Flushes every item of the list, files and folders alike, in the order they were copied
-// (a folder after its contents); the first failure is the answer.
-int flush_copied(const FlushList& items)
+// The threads that flush a copy's items side by side. A flush waits for the disk to write
+// the item and to empty its cache; flushes that wait together are served by one emptying
+// of the cache, where one after another each waited for its own. Made on first use and
+// asleep between saves; they run nothing but fsync on paths they are given, and are never
+// destroyed, so the program's exit does not wait for them.
+class FlushCrew {
+public:
+    static constexpr int kThreads = 8; // the caller included
+
+    // Runs task(0) … task(count − 1), up to kThreads at once, and returns when all are done.
+    void run(int count, const std::function<void(int)>& task)
+    {
+        std::unique_lock lock(m_mutex);
+        m_free.wait(lock, [&] { return !m_task; });
+        while (int(m_threads.size()) < std::min(count, kThreads) - 1)
+            m_threads.emplace_back([this] { work(); });
+        m_task = &task;
+        m_count = count;
+        m_next = 0;
+        m_unfinished = count;
+        m_wake.notify_all();
+        take_tasks(lock);
+        m_finished.wait(lock, [&] { return m_unfinished == 0; });
+        m_task = nullptr;
+        m_free.notify_one();
+    }
+
+private:
+    ~FlushCrew() = delete;
+
+    // Takes the run's tasks one at a time while any is left; called with the lock held.
+    void take_tasks(std::unique_lock<std::mutex>& lock)
+    {
+        while (m_task && m_next < m_count) {
+            const int index = m_next++;
+            const std::function<void(int)>& task = *m_task;
+            lock.unlock();
+            task(index);
+            lock.lock();
+            if (--m_unfinished == 0)
+                m_finished.notify_all();
+        }
+    }
+
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_task && m_next < m_count; });
+            take_tasks(lock);
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_finished, m_free;
+    std::vector<std::thread> m_threads;
+    const std::function<void(int)>* m_task = nullptr;
+    int m_count = 0, m_next = 0, m_unfinished = 0;
+};
+
+FlushCrew& flush_crew()
 {
-    for (const std::string& path : items) {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-        if (fd < 0)
-            return errno;
-        const int e = lv::flush_descriptor(fd, path);
+    static FlushCrew* crew = new FlushCrew;
+    return *crew;
+}
+
+// Flushes the items of one round side by side. The fault hook is asked about every item
+// first, in order, on the calling thread; the first failure, in list order, is the answer.
+int flush_round(const std::vector<const FlushItem*>& round)
+{
+    for (const FlushItem* item : round)
+        if (int e = lv::injected_file_fault(lv::FileStep::Flush, item->path))
+            return e;
+    std::vector<int> errors(round.size(), 0);
+    auto flush_one = [&](int i) {
+        const int fd = ::open(round[std::size_t(i)]->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) {
+            errors[std::size_t(i)] = errno;
+            return;
+        }
+        if (::fsync(fd) != 0)
+            errors[std::size_t(i)] = errno;
         ::close(fd);
+    };
+    if (round.size() == 1)
+        flush_one(0);
+    else
+        flush_crew().run(int(round.size()), flush_one);
+    for (int e : errors)
         if (e)
             return e;
+    return 0;
+}
+
+// Flushes every item of the list: first all the files together, then the folders, the
+// deepest together first and each folder after every folder inside it.
+int flush_copied(const FlushList& items)
+{
+    std::vector<const FlushItem*> files, folders;
+    for (const FlushItem& item : items)
+        (item.folder ? folders : files).push_back(&item);
+    if (!files.empty())
+        if (int e = flush_round(files))
+            return e;
+    std::stable_sort(folders.begin(), folders.end(),
+        [](const FlushItem* a, const FlushItem* b) { return a->depth > b->depth; });
+    for (std::size_t begin = 0; begin < folders.size();) {
+        std::size_t end = begin;
+        while (end < folders.size() && folders[end]->depth == folders[begin]->depth)
+            ++end;
+        if (int e = flush_round({ folders.begin() + std::ptrdiff_t(begin), folders.begin() + std::ptrdiff_t(end) }))
+            return e;
+        begin = end;
     }
     return 0;
 }
@@ -191,24 +317,144 @@ OSErr lv::delete_item_recursively(const std::string& path)
     return ::unlink(path.c_str()) == 0 ? OSErr(noErr) : os_error_from_errno(errno);
 }
 
+namespace {
+
+// The thread that deletes what delete_item_in_background handed it, in order. Started on
+// first use; finish() waits for the queue to empty and joins it, and the program's exit
+// does so too (an exit handler, which runs before the temporary folder is removed).
+class BackgroundDeleter {
+public:
+    void add(std::string path)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_thread.joinable()) {
+            m_stopping = false;
+            m_thread = std::thread([this] { work(); });
+            static const bool registered = std::atexit([] { background_deleter().finish(); }) == 0;
+            (void)registered;
+        }
+        m_queue.push_back(std::move(path));
+        m_wake.notify_one();
+    }
+
+    void finish()
+    {
+        std::unique_lock lock(m_mutex);
+        if (!m_thread.joinable())
+            return;
+        m_stopping = true;
+        m_wake.notify_one();
+        lock.unlock();
+        m_thread.join();
+    }
+
+    static BackgroundDeleter& background_deleter()
+    {
+        // Never destroyed: the exit handler may run after static objects made later.
+        static BackgroundDeleter* deleter = new BackgroundDeleter;
+        return *deleter;
+    }
+
+private:
+    ~BackgroundDeleter() = delete;
+
+    void work()
+    {
+        std::unique_lock lock(m_mutex);
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
+            if (m_queue.empty())
+                return; // stopping, with nothing left
+            const std::string path = std::move(m_queue.front());
+            m_queue.pop_front();
+            lock.unlock();
+            (void)lv::delete_item_recursively(path); // a hidden leftover at worst: the next run removes it
+            lock.lock();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::string> m_queue;
+    std::thread m_thread;
+    bool m_stopping = false;
+};
+
+// Six random letters and digits, as mkdtemp puts in its names.
+std::string random_suffix()
+{
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6] {};
+    if (::getrandom(bytes, sizeof bytes, 0) != ssize_t(sizeof bytes))
+        for (unsigned char& b : bytes)
+            b = static_cast<unsigned char>(std::rand());
+    std::string suffix;
+    for (unsigned char b : bytes)
+        suffix += kLetters[b % (sizeof kLetters - 1)];
+    return suffix;
+}
+
+// Moves `path` into `folder` under a fresh hidden name, which goes to `moved`. The name is
+// taken by the rename itself (never over an existing item: replacing even an empty folder
+// made as a placeholder would cost the freeing of it). An errno, or 0.
+int move_under_hidden_name(const std::string& path, const std::string& folder, std::string* moved)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string hidden = folder + "/.lv-deleting-" + random_suffix();
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, hidden.c_str(), RENAME_NOREPLACE) == 0) {
+            *moved = hidden;
+            return 0;
+        }
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+}
+
+void lv::delete_item_in_background(const std::string& path)
+{
+    const std::string folder = temporary_items_folder();
+    std::string moved;
+    if (folder.empty() || move_under_hidden_name(path, folder, &moved) != 0) {
+        // No temporary folder, or it lies on another file system: deleted here and now.
+        (void)delete_item_recursively(path);
+        return;
+    }
+    BackgroundDeleter::background_deleter().add(std::move(moved));
+}
+
+void lv::finish_background_deletions() { BackgroundDeleter::background_deleter().finish(); }
+
 OSErr lv::copy_folder_synced(const std::string& from, const std::string& to, bool flush)
 {
     return copy_folder_selected(from, to, nullptr, flush);
 }
 
-OSErr lv::copy_folder_selected(const std::string& from, const std::string& to, const CopyFilter& keep, bool flush)
+namespace {
+
+// copy_folder_selected into `to`, made (and empty) when `made` is set.
+OSErr copy_folder_into(const std::string& from, const std::string& to, const lv::CopyFilter& keep, bool flush, bool made)
 {
     FlushList flushed;
-    int e = copy_tree(from, to, flush ? &flushed : nullptr, &keep);
+    int e = copy_tree(from, to, flush ? &flushed : nullptr, &keep, {}, made);
     if (!e)
         e = flush_copied(flushed);
     if (e) {
         struct stat st;
         if (::lstat(to.c_str(), &st) == 0)
-            (void)delete_item_recursively(to); // the copy's own error is the one to report
-        return os_error_from_errno(e);
+            (void)lv::delete_item_recursively(to); // the copy's own error is the one to report
+        return lv::os_error_from_errno(e);
     }
     return noErr;
+}
+
+}
+
+OSErr lv::copy_folder_selected(const std::string& from, const std::string& to, const CopyFilter& keep, bool flush)
+{
+    return copy_folder_into(from, to, keep, flush, false);
 }
 
 namespace {
@@ -264,10 +510,12 @@ OSErr lv::save_folder_atomically(const std::string& source, const std::string& d
     if (lock.held())
         remove_stale_staged_copies(parent, prefix);
     std::string staged = parent + "/" + prefix + "XXXXXX";
+    if (int e = injected(FileStep::MakeFolder, staged))
+        return os_error_from_errno(e);
+    // The copy is made in the folder that takes the unique name.
     if (!::mkdtemp(staged.data()))
         return os_error_from_errno(errno);
-    ::rmdir(staged.c_str());
-    if (OSErr err = copy_folder_synced(source, staged))
+    if (OSErr err = copy_folder_into(source, staged, nullptr, true, true))
         return err;
     struct stat st;
     const bool replacing = ::lstat(destination.c_str(), &st) == 0;
@@ -282,8 +530,9 @@ OSErr lv::save_folder_atomically(const std::string& source, const std::string& d
         return os_error_from_errno(e);
     }
     lv::sync_folder(parent); // the swap stands either way
-    // The old item now sits under the private name: only now does it go.
+    // The old item now sits under the private name: only now does it go, off the save's
+    // path. The save is done; a leftover is only clutter.
     if (replacing)
-        (void)delete_item_recursively(staged); // the save is done; a leftover is only clutter
+        delete_item_in_background(staged);
     return noErr;
 }

@@ -32,4 +32,15 @@ using CopyFilter = std::function<bool(const std::string& relative, bool folder)>
 
 // Deletes an item: a folder with its contents (never following a link), or a file.
 [[nodiscard]] OSErr delete_item_recursively(const std::string& path);
+
+// Deletes a folder that is no longer wanted without making the caller wait for it: the
+// folder is renamed at once into the program's private temporary folder under a hidden
+// name and deleted there by a background thread. A run that ends half-way leaves only
+// that hidden folder, which the next run removes with the temporary folder of the dead
+// run. A folder that cannot be moved there (another file system) is deleted at once,
+// as delete_item_recursively does. Either way the item is gone from `path` on return.
+void delete_item_in_background(const std::string& path);
+// Waits until every folder handed to delete_item_in_background is deleted, and stops the
+// thread. The program's exit does this by itself, before the temporary folder goes.
+void finish_background_deletions();
 }

@@ -195,3 +195,50 @@ TEST(HostileFiles, SparseFilesInAPackageAreCopiedWithoutTheirHoles)
     EXPECT_EQ(std::string(end, 3), "end");
     EXPECT_EQ(lv::test::read_text(dir / "Copy.zqdx/contents/ZQDoc.zqx"), "contents");
 }
+
+// A copy is as long as its original whether the original ends in data or in a hole, is
+// all hole or is empty: only a copy whose written bytes fall short of the end is given its
+// length apart.
+TEST(HostileFiles, CopiedFilesKeepTheirLengthWhateverTheyEndIn)
+{
+    struct Case {
+        const char* name;
+        off_t size;
+        off_t dataAt; // where "data" is written, or -1 for none
+    };
+    const off_t megabyte = off_t(1) << 20;
+    const Case cases[] = {
+        { "data at the end", megabyte, megabyte - 4 },
+        { "a hole at the end", megabyte, 4096 },
+        { "all hole", megabyte, -1 },
+        { "empty", 0, -1 },
+    };
+    for (const bool flush : { false, true }) {
+        TempFolder dir;
+        std::filesystem::create_directories(dir / "Doc.zqdx/contents");
+        for (const Case& c : cases) {
+            const int fd = ::open((dir / "Doc.zqdx/contents/" + c.name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+            ASSERT_GE(fd, 0);
+            ASSERT_EQ(::ftruncate(fd, c.size), 0);
+            if (c.dataAt >= 0)
+                ASSERT_EQ(::pwrite(fd, "data", 4, c.dataAt), 4);
+            ::close(fd);
+        }
+        ASSERT_EQ(lv::copy_folder_synced(dir / "Doc.zqdx", dir / "Copy.zqdx", flush), noErr);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (flush ? ", flushed" : ", scratch"));
+            const std::string copy = dir / "Copy.zqdx/contents/" + c.name;
+            struct stat st {};
+            ASSERT_EQ(::stat(copy.c_str(), &st), 0);
+            EXPECT_EQ(st.st_size, c.size);
+            if (c.dataAt >= 0) {
+                char data[4] {};
+                const int in = ::open(copy.c_str(), O_RDONLY | O_CLOEXEC);
+                ASSERT_GE(in, 0);
+                EXPECT_EQ(::pread(in, data, 4, c.dataAt), 4);
+                ::close(in);
+                EXPECT_EQ(std::string(data, 4), "data");
+            }
+        }
+    }
+}

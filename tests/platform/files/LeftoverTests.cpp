@@ -1,9 +1,11 @@
 // What killed runs leave behind is cleared by the next run: a save's staged copy by the
-// next save of the same item, a run's private temporary folder by the next start.
+// next save of the same item, a run's private temporary folder by the next start (with
+// whatever the background deletion had not finished in it).
 #include "TempFolder.h"
 
 #include "platform/files/PackageSwap.h"
 #include "platform/files/SafeWrite.h"
+#include "platform/core/MacErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -128,5 +130,95 @@ TEST(Leftovers, ASavedCopyIsFlushedWholeAfterEveryByteIsWritten)
             : std::vector<std::string> {};
         EXPECT_EQ(flushed, expected);
         EXPECT_EQ(lv::test::read_text(copy + "/contents/ZQDoc.zqx"), "text");
+    }
+}
+
+// The flushes keep the order that makes a folder's flush record durable contents: every
+// file before any folder, and each folder after every folder inside it.
+TEST(Leftovers, FilesAreFlushedBeforeFoldersAndFoldersBeforeTheirParents)
+{
+    TempFolder dir;
+    make_package(dir / "work/Doc.zqdx", "text");
+    fs::create_directories(dir / "work/Doc.zqdx/contents/images/large");
+    lv::test::write_text(dir / "work/Doc.zqdx/contents/images/large/a.png", "a");
+    lv::test::write_text(dir / "work/Doc.zqdx/contents/images/b.png", "b");
+    fs::create_directories(dir / "work/Doc.zqdx/QuickLook");
+    lv::test::write_text(dir / "work/Doc.zqdx/QuickLook/Thumbnail.png", "png");
+    std::vector<std::string> flushed;
+    lv::set_file_fault_hook([&](lv::FileStep step, const std::string& path) {
+        if (step == lv::FileStep::Flush)
+            flushed.push_back(path);
+        return 0;
+    });
+    const std::string copy = dir / "Copy.zqdx";
+    const OSErr err = lv::copy_folder_synced(dir / "work/Doc.zqdx", copy);
+    lv::set_file_fault_hook(nullptr);
+    ASSERT_EQ(err, noErr);
+    const auto at = [&](const std::string& relative) {
+        const auto it = std::find(flushed.begin(), flushed.end(), copy + relative);
+        EXPECT_NE(it, flushed.end()) << relative << " was not flushed";
+        return it - flushed.begin();
+    };
+    const char* files[] = { "/contents/ZQDoc.zqx", "/contents/images/large/a.png", "/contents/images/b.png",
+        "/QuickLook/Thumbnail.png" };
+    const char* folders[] = { "/contents/images/large", "/contents/images", "/contents", "/QuickLook", "" };
+    for (const char* file : files)
+        for (const char* folder : folders)
+            EXPECT_LT(at(file), at(folder)) << file << " after " << folder;
+    EXPECT_LT(at("/contents/images/large"), at("/contents/images"));
+    EXPECT_LT(at("/contents/images"), at("/contents"));
+    EXPECT_LT(at("/contents"), at(""));
+    EXPECT_LT(at("/QuickLook"), at(""));
+    EXPECT_EQ(flushed.size(), std::size(files) + std::size(folders));
+    EXPECT_EQ(lv::test::read_text(copy + "/contents/images/large/a.png"), "a");
+}
+
+// A flush that fails on any one item, a file or a folder at any depth, fails the copy and
+// leaves none of it.
+TEST(Leftovers, AFailedFlushOfAnyItemLeavesNoCopy)
+{
+    TempFolder dir;
+    make_package(dir / "work/Doc.zqdx", "text");
+    fs::create_directories(dir / "work/Doc.zqdx/QuickLook");
+    lv::test::write_text(dir / "work/Doc.zqdx/QuickLook/Thumbnail.png", "png");
+    for (const char* failing : { "/contents/ZQDoc.zqx", "/QuickLook/Thumbnail.png", "/contents", "" }) {
+        SCOPED_TRACE(failing);
+        const std::string copy = dir / "Copy.zqdx";
+        lv::set_file_fault_hook([&](lv::FileStep step, const std::string& path) {
+            return step == lv::FileStep::Flush && path == copy + failing ? EIO : 0;
+        });
+        const OSErr err = lv::copy_folder_synced(dir / "work/Doc.zqdx", copy);
+        lv::set_file_fault_hook(nullptr);
+        EXPECT_EQ(err, ioErr);
+        EXPECT_FALSE(fs::exists(copy));
+    }
+}
+
+// A folder handed to the background deletion is gone from its place on return, and gone
+// altogether once the deletions are finished: moved under a hidden name into the
+// temporary folder first, or, where it cannot be moved there, deleted at once.
+TEST(Leftovers, AFolderDeletedInTheBackgroundIsGoneAtOnceAndLeavesNothing)
+{
+    struct Case {
+        const char* name;
+        bool temporaryFolder; // the program's temporary folder can take it
+    };
+    const Case cases[] = { { "moved and deleted later", true }, { "deleted at once", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        fs::create_directories(dir / "temporary");
+        lv::set_folder_override(kTemporaryFolderType, c.temporaryFolder ? dir / "temporary" : "/proc/lettrovane-none");
+        for (int i = 0; i < 20; ++i) {
+            const std::string old = dir / ("Old" + std::to_string(i) + ".zqdx");
+            make_package(old, "old");
+            lv::test::write_text(old + "/contents/._ZQDoc.zqx", "fork");
+            lv::delete_item_in_background(old);
+            EXPECT_FALSE(fs::exists(old));
+        }
+        lv::finish_background_deletions();
+        lv::set_folder_override(kTemporaryFolderType, "");
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string> { "temporary" });
+        EXPECT_TRUE(names_in(dir / "temporary").empty());
     }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -312,4 +313,50 @@ TEST(FileManager, SafeWriteReplacesWholeFilesOnly)
     EXPECT_TRUE(lv::writes_are_flushed());
     EXPECT_EQ(lv::test::read_text(dir / "f"), "unflushed");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// A working copy's sidecar (unflushed writes) is rewritten only when its bytes change,
+// and then it holds the new ones; a flushed write rewrites it whatever it holds, so that
+// what it answers for is flushed.
+TEST(FileManager, UnflushedWritesKeepASidecarThatIsAlreadyRight)
+{
+    struct Case {
+        const char* name;
+        bool flushed;
+        OSType type;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        { "same bytes, unflushed", false, FOUR_CHAR_CODE("ZQDX"), false },
+        { "new bytes, unflushed", false, FOUR_CHAR_CODE("TEXT"), true },
+        { "same bytes, flushed", true, FOUR_CHAR_CODE("TEXT"), true },
+    };
+    TempFolder dir;
+    lv::test::write_text(dir / "doc", "data");
+    FSSpec spec = dir.fileSpec("doc");
+    FInfo info {};
+    info.fdType = FOUR_CHAR_CODE("ZQDX");
+    info.fdCreator = FOUR_CHAR_CODE("ZQLX");
+    ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+    const auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat((dir / "._doc").c_str(), &st), 0);
+        return st.st_ino;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ino_t before = inode();
+        {
+            std::optional<lv::UnflushedWritesScope> unflushed;
+            if (!c.flushed)
+                unflushed.emplace();
+            info.fdType = c.type;
+            ASSERT_EQ(FSpSetFInfo(&spec, &info), noErr);
+        }
+        EXPECT_EQ(inode() != before, c.rewritten);
+        FInfo read {};
+        ASSERT_EQ(FSpGetFInfo(&spec, &read), noErr);
+        EXPECT_EQ(read.fdType, c.type);
+        EXPECT_EQ(read.fdCreator, FOUR_CHAR_CODE("ZQLX"));
+    }
 }

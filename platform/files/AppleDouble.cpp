@@ -1,6 +1,5 @@
 #include "platform/files/AppleDouble.h"
 #include "platform/files/Files.h"
-#include "platform/files/FlushPolicy.h"
 #include "platform/files/ResourceFork.h"
 
 #include "platform/core/ByteOrder.h"
@@ -92,18 +91,7 @@ OSErr write_sidecar(const std::string& dataPath, const AppleDoubleContents& cont
             return ioErr;
         return noErr;
     }
-    const std::string bytes = build_apple_double(contents);
-    // One save sets a working copy's Finder information and writes its resource map
-    // several times over, mostly to the bytes the sidecar already holds; each rewrite
-    // cost a new file and the freeing of the old one. Unflushed writes (a private working
-    // copy) skip a sidecar that is already right; a flushed write always rewrites and
-    // flushes it, so what it answers for is on the disk.
-    if (!writes_are_flushed()) {
-        std::string old;
-        if (read_whole_file(path, &old, false, bytes.size()) == noErr && old == bytes)
-            return noErr;
-    }
-    return write_file_atomically(path, bytes);
+    return write_file_atomically(path, build_apple_double(contents));
 }
 
 }

@@ -425,7 +425,21 @@ OSErr lv::read_whole_file(const std::string& path, std::string* out, bool follow
 
 OSErr lv::write_file_atomically(const std::string& input, std::string_view bytes)
 {
-    SafeFileWrite file(normalise(input));
+    const std::string path = normalise(input);
+    // A save writes its working copy's small files (the resource sidecar, set several
+    // times over, the image catalogue) mostly with the bytes they already hold, and each
+    // rewrite cost a new file and the freeing of the old one. Unflushed writes (a private
+    // working copy) leave a small file that is already right alone; a flushed write
+    // always rewrites and flushes it, so that what it answers for is on the disk.
+    constexpr std::size_t kComparedAtMost = 1 << 20;
+    if (!writes_are_flushed() && bytes.size() <= kComparedAtMost) {
+        struct stat st;
+        std::string old;
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && std::size_t(st.st_size) == bytes.size()
+            && read_whole_file(path, &old, false, bytes.size()) == noErr && old == bytes)
+            return noErr;
+    }
+    SafeFileWrite file(path);
     file.write(bytes);
     return file.commit();
 }

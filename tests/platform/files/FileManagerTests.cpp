@@ -360,3 +360,39 @@ TEST(FileManager, UnflushedWritesKeepASidecarThatIsAlreadyRight)
         EXPECT_EQ(read.fdCreator, FOUR_CHAR_CODE("ZQLX"));
     }
 }
+
+// Any small file written without the flushes (a working copy's image catalogue as much as
+// its sidecar) is left alone when it already holds the bytes; different bytes of the same
+// length, a flushed write and a file past the compared size are written anew.
+TEST(FileManager, UnflushedWritesLeaveAFileThatIsAlreadyRight)
+{
+    struct Case {
+        const char* name;
+        bool flushed;
+        std::string before, after;
+        bool rewritten;
+    };
+    const std::string large((1 << 20) + 1, 'x');
+    const Case cases[] = {
+        { "same bytes, unflushed", false, "<catalog/>", "<catalog/>", false },
+        { "same length, new bytes", false, "<catalog/>", "<catalog+>", true },
+        { "same bytes, flushed", true, "<catalog/>", "<catalog/>", true },
+        { "same bytes, too large to compare", false, large, large, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        lv::test::write_text(dir / "Lettrovane Document.xml", c.before);
+        struct stat before {}, after {};
+        ASSERT_EQ(::stat((dir / "Lettrovane Document.xml").c_str(), &before), 0);
+        {
+            std::optional<lv::UnflushedWritesScope> unflushed;
+            if (!c.flushed)
+                unflushed.emplace();
+            ASSERT_EQ(lv::write_file_atomically(dir / "Lettrovane Document.xml", c.after), noErr);
+        }
+        ASSERT_EQ(::stat((dir / "Lettrovane Document.xml").c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.rewritten);
+        EXPECT_EQ(lv::test::read_text(dir / "Lettrovane Document.xml"), c.after);
+    }
+}

@@ -143,17 +143,17 @@ void discard_working_copy(const std::string& package)
     if (package.empty())
         return;
     const std::string parent = parent_of(package);
-    if (!g_tempFolder.empty() && parent_of(parent) == g_tempFolder) {
+    const bool privateFolder = !g_tempFolder.empty() && parent_of(parent) == g_tempFolder;
+    if (privateFolder) {
         const std::vector<lv::FolderItem> items = lv::folder_items(parent);
         if (items.size() == 1 && items.front().path == package) {
             lv::delete_item_in_background(parent); // the package goes with its private folder
             return;
         }
-        lv::delete_item_in_background(package);
-        (void)lv::remove_path(parent); // empty once the package went
-        return;
     }
     lv::delete_item_in_background(package);
+    if (privateFolder)
+        (void)lv::remove_path(parent); // empty once the package went
 }
 
 // The document of `block` as a package in place.

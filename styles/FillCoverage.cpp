@@ -216,14 +216,13 @@ public:
         : m_width(width)
     {
         const std::size_t n = std::size_t(width) + 1;
-        const std::size_t words = (n + 63) / 64;
-        m_summaryWords = (words + 63) / 64;
+        m_words = (n + 63) / 64;
         if (cellStore.size() < n) {
             cellStore.assign(n, Cell {});
-            touchedStore.assign(words + m_summaryWords, 0);
+            touchedStore.assign(m_words, 0);
         }
         // Thread-local storage is looked up once, not at every touch.
-        m_view = { cellStore.data(), touchedStore.data(), touchedStore.data() + words };
+        m_view = { cellStore.data(), touchedStore.data() };
     }
     // A cell that may lie left of the world (a full row's edge measured from the row's top).
     __attribute__((always_inline)) void add(std::int64_t ix, int height, int area)
@@ -237,17 +236,17 @@ public:
     struct Cell {
         int height = 0, area = 0;
     };
-    // The cells as a loop keeps them in registers: a bit for each pixel touched, and one
-    // for each word of those bits that has any set.
+    // The cells as a loop keeps them in registers, and a bit for each pixel touched. The
+    // sweep reads every word of those bits: it writes all of the row's bytes anyway, 64 for
+    // each word, while a second bit a touch (a word of words) kept each touch waiting on the
+    // one before it, the touches of a sample line falling mostly in one word.
     struct View {
         Cell* cells;
         std::uint64_t* touched;
-        std::uint64_t* summary;
         // A cell of 0 … width.
         __attribute__((always_inline)) void add(std::size_t i, int height, int area) const
         {
             touched[i >> 6] |= std::uint64_t(1) << (i & 63);
-            summary[i >> 12] |= std::uint64_t(1) << ((i >> 6) & 63);
             cells[i].height += height;
             cells[i].area += area;
         }
@@ -264,7 +263,7 @@ private:
     static thread_local std::vector<std::uint64_t> touchedStore;
     View m_view;
     int m_width;
-    std::size_t m_summaryWords;
+    std::size_t m_words;
     int m_leftCover = 0;
 };
 
@@ -305,22 +304,20 @@ template <bool fresh> void Cells::sweep(UInt8* row)
     auto fill = [](UInt8* r, int from, int to, UInt8 a) { fresh ? put_fresh(r, from, to, a) : put(r, from, to, a); };
     int cover = m_leftCover * 2 * kCols;
     int prev = 0;
-    for (std::size_t s = 0; s < m_summaryWords; ++s) {
-        std::uint64_t words = std::exchange(m_view.summary[s], 0);
-        for (; words; words &= words - 1) {
-            const std::size_t word = s * 64 + std::size_t(__builtin_ctzll(words));
-            std::uint64_t bits = std::exchange(m_view.touched[word], 0);
-            for (; bits; bits &= bits - 1) {
-                const int x = int(word * 64) + __builtin_ctzll(bits);
-                Cell& c = m_view.cells[std::size_t(x)];
-                if (x < m_width) {
-                    fill(row, prev, x, area_to_alpha(cover));
-                    cover += c.height * 2 * kCols;
-                    fill(row, x, x + 1, area_to_alpha(cover - c.area));
-                    prev = x + 1;
-                }
-                c = Cell {};
+    for (std::size_t word = 0; word < m_words; ++word) {
+        if (!m_view.touched[word])
+            continue;
+        std::uint64_t bits = std::exchange(m_view.touched[word], 0);
+        for (; bits; bits &= bits - 1) {
+            const int x = int(word * 64) + __builtin_ctzll(bits);
+            Cell& c = m_view.cells[std::size_t(x)];
+            if (x < m_width) {
+                fill(row, prev, x, area_to_alpha(cover));
+                cover += c.height * 2 * kCols;
+                fill(row, x, x + 1, area_to_alpha(cover - c.area));
+                prev = x + 1;
             }
+            c = Cell {};
         }
     }
     fill(row, prev, m_width, area_to_alpha(cover));

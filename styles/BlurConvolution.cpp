@@ -1335,10 +1335,22 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             const UInt64* marks = across.row(r);
             for (SInt32 k = 0; k < words; ++k)
                 copied[k] = served[k] & ~marks[k];
-            if (identity)
-                for_each_run(copied, chunks, w,
-                    [&](SInt32 a, SInt32 e) { std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T)); });
-            else
+            if (identity) {
+                // The samples themselves: one copy from the first such chunk to the last,
+                // the marked chunks between them written over by the sweep below, costs
+                // less than a copy for each run.
+                SInt32 lo = -1, hi = -1;
+                for (SInt32 k = 0; k < words; ++k)
+                    if (copied[k]) {
+                        if (lo < 0)
+                            lo = k * 64 + __builtin_ctzll(copied[k]);
+                        hi = k * 64 + 63 - __builtin_clzll(copied[k]);
+                    }
+                if (lo >= 0) {
+                    const SInt32 a = lo * kChunk, e = std::min(w, (hi + 1) * kChunk);
+                    std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T));
+                }
+            } else
                 for_each_run(
                     copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, one_pass_of(src[a])); });
             middle.clear();

@@ -236,21 +236,31 @@ namespace {
 
 typedef UInt8 Bytes32 __attribute__((vector_size(32)));
 
-// The same 32 bytes of the four source rows into v; whether any bit of them is set (edge
-// masks are mostly clear: 32 clear bytes of four rows are passed on one test). Inlined,
-// as store_levels is: a 32-byte vector crossing a call in the plain clone goes through
-// memory.
-[[gnu::always_inline]] inline bool load_block(Bytes32 (&v)[4], const UInt8* s0, const UInt8* s1, const UInt8* s2,
-    const UInt8* s3, long i)
+// The same 32 bytes of the four source rows, kept as four named vectors rather than an
+// array: an array of them, taken by reference, was kept on the stack between the loads,
+// the test and the counts.
+struct Block {
+    Bytes32 r0, r1, r2, r3;
+};
+
+[[gnu::always_inline]] inline Block load_block(const UInt8* s0, const UInt8* s1, const UInt8* s2, const UInt8* s3, long i)
 {
-    std::memcpy(&v[0], s0 + i, 32);
-    std::memcpy(&v[1], s1 + i, 32);
-    std::memcpy(&v[2], s2 + i, 32);
-    std::memcpy(&v[3], s3 + i, 32);
-    const Bytes32 any = v[0] | v[1] | v[2] | v[3];
-    UInt64 lanes[4];
-    std::memcpy(lanes, &any, 32);
-    return lanes[0] | lanes[1] | lanes[2] | lanes[3];
+    Block b;
+    std::memcpy(&b.r0, s0 + i, 32);
+    std::memcpy(&b.r1, s1 + i, 32);
+    std::memcpy(&b.r2, s2 + i, 32);
+    std::memcpy(&b.r3, s3 + i, 32);
+    return b;
+}
+
+// Whether any bit of the block is set (edge masks are mostly clear: 32 clear bytes of four
+// rows are passed on one test). The lanes are taken out of the register as words, not
+// stored and read back.
+[[gnu::always_inline]] inline bool any_set(const Block& b)
+{
+    typedef UInt64 Words32 __attribute__((vector_size(32)));
+    const Words32 w = Words32(b.r0 | b.r1 | b.r2 | b.r3);
+    return (w[0] | w[1] | w[2] | w[3]) != 0;
 }
 
 // Stores the 4-bit levels of 32 output bytes from the same 32 bytes of four source rows,
@@ -260,15 +270,19 @@ typedef UInt8 Bytes32 __attribute__((vector_size(32)));
 // n − (n ≥ 8) for every count up to 16 (fold(16) = 15), which a compare and an add give.
 // What must stay true: the high nibble of an output byte is the block of the source
 // byte's high four bits, as `level` has it.
-[[gnu::always_inline]] inline void store_levels(const Bytes32 (&v)[4], UInt8* out)
+[[gnu::always_inline]] inline void store_levels(const Block& b, UInt8* out)
 {
     Bytes32 low = {}, high = {};
-    for (int k = 0; k < 4; ++k) {
-        Bytes32 c = v[k] - ((v[k] >> 1) & 0x55);
+    auto count = [&](Bytes32 v) __attribute__((always_inline)) {
+        Bytes32 c = v - ((v >> 1) & 0x55);
         c = (c & 0x33) + ((c >> 2) & 0x33);
         low += c & 0x0F;
         high += c >> 4;
-    }
+    };
+    count(b.r0);
+    count(b.r1);
+    count(b.r2);
+    count(b.r3);
     low += Bytes32(low >= 8);
     high += Bytes32(high >= 8);
     const Bytes32 levels = (high << 4) | low;
@@ -287,8 +301,8 @@ __attribute__((target_clones("avx2", "default"))) void reduce_row_bytes(UInt8* _
 {
     long i = 0;
     for (; i + 32 <= bytes; i += 32) {
-        Bytes32 v[4];
-        if (!load_block(v, s0, s1, s2, s3, i)) {
+        const Block v = load_block(s0, s1, s2, s3, i);
+        if (!any_set(v)) {
             std::memset(d + i, 0, 32); // level 0
             continue;
         }
@@ -323,8 +337,8 @@ __attribute__((target_clones("avx2", "default"))) void reduce_marked_rows(const 
             const long from = std::min(limit, long(k0) << blockShift), to = std::min(limit, long(k1) << blockShift);
             long i = from;
             for (; i + 32 <= to; i += 32) {
-                Bytes32 v[4];
-                if (!load_block(v, s0, s1, s2, s3, i))
+                const Block v = load_block(s0, s1, s2, s3, i);
+                if (!any_set(v))
                     continue;
                 store_levels(v, d + i);
                 if (clearSource)

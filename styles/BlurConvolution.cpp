@@ -1346,10 +1346,10 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                             lo = k * 64 + __builtin_ctzll(copied[k]);
                         hi = k * 64 + 63 - __builtin_clzll(copied[k]);
                     }
-                if (lo >= 0) {
-                    const SInt32 a = lo * kChunk, e = std::min(w, (hi + 1) * kChunk);
+                // Clipped to the row, as for_each_run clips its runs.
+                const SInt32 a = lo * kChunk, e = std::min(w, (hi + 1) * kChunk);
+                if (lo >= 0 && e > a)
                     std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T));
-                }
             } else
                 for_each_run(
                     copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, one_pass_of(src[a])); });

@@ -305,9 +305,10 @@ template <bool fresh> void Cells::sweep(UInt8* row)
     int cover = m_leftCover * 2 * kCols;
     int prev = 0;
     for (std::size_t word = 0; word < m_words; ++word) {
-        if (!m_view.touched[word])
+        std::uint64_t bits = m_view.touched[word];
+        if (!bits)
             continue;
-        std::uint64_t bits = std::exchange(m_view.touched[word], 0);
+        m_view.touched[word] = 0;
         for (; bits; bits &= bits - 1) {
             const int x = int(word * 64) + __builtin_ctzll(bits);
             Cell& c = m_view.cells[std::size_t(x)];

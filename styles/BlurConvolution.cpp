@@ -904,13 +904,19 @@ void scan_row(const T* src, const T* below, SInt32 w, T top, AlongChanges& along
 }
 
 #if defined(__x86_64__)
-// 16-bit samples 32 at a time, the last few with one masked store.
+// 16-bit samples 32 at a time, then a chunk of 16 if one is left (a stretch is most often
+// whole chunks), the last few with one masked store: a masked store costs several plain
+// ones on some processors.
 LV_AVX512 void fill_samples_avx512(UInt16* out, SInt32 count, UInt16 v)
 {
     const __m512i all = _mm512_set1_epi16(short(v));
     SInt32 i = 0;
     for (; i + 32 <= count; i += 32)
         _mm512_storeu_si512(out + i, all);
+    if (i + 16 <= count) {
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_set1_epi16(short(v)));
+        i += 16;
+    }
     if (i < count)
         _mm512_mask_storeu_epi16(out + i, __mmask32((UInt64(1) << (count - i)) - 1), all);
 }

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace {
 
 // The current style's line join set for one mask build and put back afterwards, so that
@@ -312,6 +316,28 @@ __attribute__((target_clones("avx2", "default"))) void reduce_row_bytes(UInt8* _
         d[i] = byte_level(t, s0[i], s1[i], s2[i], s3[i]);
 }
 
+// Calls f(d, s, from, to) for each run of marked blocks of output rows firstRow … endRow − 1:
+// bytes from … to − 1 (clipped to `limit`) of output row d and of the four source rows s[0]
+// … s[3] it reduces. Each output row is cleared up to `limit` first.
+template <typename F>
+[[gnu::always_inline]] inline void for_each_marked_run(const lv::MaskPixels& src, const lv::MaskPixels& dst,
+    int firstRow, int endRow, long limit, int blockShift, const UInt64* blocks, F f)
+{
+    for (int o = firstRow; o < endRow; ++o) {
+        UInt8* d = dst.row(o);
+        std::memset(d, 0, size_t(limit));
+        UInt8* const s0 = src.row(4 * o);
+        UInt8* const s[4] = { s0, s0 + src.rowBytes, s0 + 2 * src.rowBytes, s0 + 3 * src.rowBytes };
+        for (UInt64 marked = blocks[o - firstRow]; marked;) {
+            const int k0 = __builtin_ctzll(marked);
+            const UInt64 after = ~(marked >> k0);
+            const int k1 = after ? k0 + __builtin_ctzll(after) : 64;
+            marked = k1 >= 64 ? 0 : marked & (~UInt64(0) << k1);
+            f(d, s, std::min(limit, long(k0) << blockShift), std::min(limit, long(k1) << blockShift));
+        }
+    }
+}
+
 // The marked runs of output rows firstRow … endRow − 1, as reduce_row_bytes reduces them,
 // in one call for a whole band: a thin stroke marks a few blocks of each row, and a call
 // for each, through the clone's dispatch, cost more than most of them take to reduce.
@@ -321,38 +347,108 @@ __attribute__((target_clones("avx2", "default"))) void reduce_marked_rows(const 
     bool clearSource)
 {
     const ReductionTables& t = tables();
-    for (int o = firstRow; o < endRow; ++o) {
-        UInt8* d = dst.row(o);
-        std::memset(d, 0, size_t(limit));
-        UInt8* s0 = src.row(4 * o);
-        UInt8* s1 = s0 + src.rowBytes;
-        UInt8* s2 = s1 + src.rowBytes;
-        UInt8* s3 = s2 + src.rowBytes;
-        UInt64 marked = blocks[o - firstRow];
-        while (marked) {
-            const int k0 = __builtin_ctzll(marked);
-            const UInt64 after = ~(marked >> k0);
-            const int k1 = after ? k0 + __builtin_ctzll(after) : 64;
-            marked = k1 >= 64 ? 0 : marked & (~UInt64(0) << k1);
-            const long from = std::min(limit, long(k0) << blockShift), to = std::min(limit, long(k1) << blockShift);
+    for_each_marked_run(src, dst, firstRow, endRow, limit, blockShift, blocks,
+        [&](UInt8* d, UInt8* const* s, long from, long to) {
             long i = from;
             for (; i + 32 <= to; i += 32) {
-                const Block v = load_block(s0, s1, s2, s3, i);
+                const Block v = load_block(s[0], s[1], s[2], s[3], i);
                 if (!any_set(v))
                     continue;
                 store_levels(v, d + i);
                 if (clearSource)
-                    for (UInt8* s : { s0, s1, s2, s3 })
-                        std::memset(s + i, 0, 32);
+                    for (int k = 0; k < 4; ++k)
+                        std::memset(s[k] + i, 0, 32);
             }
             for (; i < to; ++i) {
-                d[i] = byte_level(t, s0[i], s1[i], s2[i], s3[i]);
+                d[i] = byte_level(t, s[0][i], s[1][i], s[2][i], s[3][i]);
                 if (clearSource)
-                    s0[i] = s1[i] = s2[i] = s3[i] = 0;
+                    s[0][i] = s[1][i] = s[2][i] = s[3][i] = 0;
             }
-        }
-    }
+        });
 }
+
+#if defined(__x86_64__)
+#define LV_BITALG __attribute__((target("avx512f,avx512bw,avx512vl,avx512bitalg")))
+// g++ 12's own AVX-512 intrinsics that narrow a vector start from an undefined one, which
+// its flow analysis reports as used uninitialised wherever they are inlined.
+#if !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
+
+bool has_bitalg()
+{
+    static const bool bitalg = __builtin_cpu_supports("avx512bitalg") && __builtin_cpu_supports("avx512bw")
+        && __builtin_cpu_supports("avx512vl");
+    return bitalg;
+}
+
+// The set bits of each byte of r that `bits` keeps, one count a byte.
+LV_BITALG inline __m512i count_bits(__m512i r, __m512i bits) { return _mm512_popcnt_epi8(_mm512_and_si512(r, bits)); }
+
+// The levels of 64 output bytes from the same bytes of four source rows, as store_levels
+// makes them, but with AVX-512's count of the set bits of each byte: the bits of each
+// nibble of a row are counted by one instruction, where the byte arithmetic took five.
+LV_BITALG inline __m512i levels_of(__m512i r0, __m512i r1, __m512i r2, __m512i r3)
+{
+    const __m512i lowBits = _mm512_set1_epi8(0x0F), highBits = _mm512_set1_epi8(char(0xF0));
+    const __m512i eight = _mm512_set1_epi8(8), one = _mm512_set1_epi8(1);
+    __m512i low = _mm512_add_epi8(_mm512_add_epi8(count_bits(r0, lowBits), count_bits(r1, lowBits)),
+        _mm512_add_epi8(count_bits(r2, lowBits), count_bits(r3, lowBits)));
+    __m512i high = _mm512_add_epi8(_mm512_add_epi8(count_bits(r0, highBits), count_bits(r1, highBits)),
+        _mm512_add_epi8(count_bits(r2, highBits), count_bits(r3, highBits)));
+    // fold(n): n − 1 from 8 on.
+    low = _mm512_mask_sub_epi8(low, _mm512_cmpge_epu8_mask(low, eight), low, one);
+    high = _mm512_mask_sub_epi8(high, _mm512_cmpge_epu8_mask(high, eight), high, one);
+    // Each count is below 16, so the 16-bit shift moves no bit into the next byte.
+    return _mm512_or_si512(_mm512_slli_epi16(high, 4), low);
+}
+
+// reduce_marked_rows with AVX-512, 64 bytes a step; the last step of a run reads, writes
+// and clears only the run's bytes (masked), so no byte is reduced one at a time.
+LV_BITALG void reduce_marked_rows_avx512(const lv::MaskPixels& src, const lv::MaskPixels& dst, int firstRow,
+    int endRow, long limit, int blockShift, const UInt64* blocks, bool clearSource)
+{
+    for_each_marked_run(src, dst, firstRow, endRow, limit, blockShift, blocks,
+        [&](UInt8* d, UInt8* const* s, long from, long to) LV_BITALG {
+            const __m512i zero = _mm512_setzero_si512();
+            for (long i = from; i < to; i += 64) {
+                const __mmask64 lanes = to - i >= 64 ? ~__mmask64(0) : (__mmask64(1) << (to - i)) - 1;
+                const __m512i r0 = _mm512_maskz_loadu_epi8(lanes, s[0] + i);
+                const __m512i r1 = _mm512_maskz_loadu_epi8(lanes, s[1] + i);
+                const __m512i r2 = _mm512_maskz_loadu_epi8(lanes, s[2] + i);
+                const __m512i r3 = _mm512_maskz_loadu_epi8(lanes, s[3] + i);
+                // r0 | r1 | r2 | r3, as one ternary-logic instruction and an or.
+                const __m512i any = _mm512_or_si512(_mm512_ternarylogic_epi64(r0, r1, r2, 0xFE), r3);
+                if (!_mm512_test_epi64_mask(any, any))
+                    continue;
+                // A masked store costs several plain ones on some processors: whole steps,
+                // and the single block of 32 bytes a thin stroke most often marks, are
+                // stored plainly, only the bytes before the row's limit under the mask.
+                const __m512i levels = levels_of(r0, r1, r2, r3);
+                if (to - i == 32) {
+                    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm512_castsi512_si256(levels));
+                    if (clearSource)
+                        for (int k = 0; k < 4; ++k)
+                            _mm256_storeu_si256(reinterpret_cast<__m256i*>(s[k] + i), _mm256_setzero_si256());
+                } else if (to - i >= 64) {
+                    _mm512_storeu_si512(d + i, levels);
+                    if (clearSource)
+                        for (int k = 0; k < 4; ++k)
+                            _mm512_storeu_si512(s[k] + i, zero);
+                } else {
+                    _mm512_mask_storeu_epi8(d + i, lanes, levels);
+                    if (clearSource)
+                        for (int k = 0; k < 4; ++k)
+                            _mm512_mask_storeu_epi8(s[k] + i, lanes, zero);
+                }
+            }
+        });
+}
+#if !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+#endif
 
 // Output rows firstRow … endRow − 1 of the table reducer (clipped to what it reduces).
 void reduce_supersampled_rows(const lv::MaskPixels& src, const lv::MaskPixels& dst, int firstRow, int endRow)
@@ -455,6 +551,13 @@ void lv::reduce_marked_blocks(const lv::MaskPixels& src, const lv::MaskPixels& d
         return;
     const long limit = std::max(0L, reduced_row_bytes(src, dst));
     const int rows = std::min({ src.height() / 4, dst.height(), end / 4 });
-    if (first / 4 < rows)
-        reduce_marked_rows(src, dst, first / 4, rows, limit, blockShift, blocks, clearTarget);
+    if (first / 4 >= rows)
+        return;
+#if defined(__x86_64__)
+    if (has_bitalg()) {
+        reduce_marked_rows_avx512(src, dst, first / 4, rows, limit, blockShift, blocks, clearTarget);
+        return;
+    }
+#endif
+    reduce_marked_rows(src, dst, first / 4, rows, limit, blockShift, blocks, clearTarget);
 }

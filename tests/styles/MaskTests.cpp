@@ -20,6 +20,21 @@ namespace {
 
 void set_bit(GWorldPtr w, int x, int y) { row_of(w, y)[x >> 3] |= UInt8(0x80u >> (x & 7)); }
 
+// Every bit of the first `rows` rows of a 1-bit world (padding too) set with the chance
+// `percent` in 100.
+void set_random_bits(GWorldPtr w, int rows, int percent, std::mt19937& rng)
+{
+    const long rowBytes = GetPixRowBytes(GetGWorldPixMap(w));
+    for (int y = 0; y < rows; ++y)
+        for (long i = 0; i < rowBytes; ++i) {
+            UInt8 b = 0;
+            for (int bit = 0; bit < 8; ++bit)
+                if (int(rng() % 100) < percent)
+                    b |= UInt8(1u << bit);
+            row_of(w, y)[i] = b;
+        }
+}
+
 class MaskTest : public MaskStateTest {
 protected:
     void TearDown() override
@@ -136,15 +151,7 @@ TEST(MaskReductionTest, RandomMasksReduceAsTheLookupTablesDo)
             const int rows = 5;
             World src = new_world(1, 32 * words, 4 * rows);
             World dst = new_world(4, 8 * words, rows);
-            const long srcRowBytes = GetPixRowBytes(GetGWorldPixMap(src.get()));
-            for (int y = 0; y < 4 * rows; ++y)
-                for (long i = 0; i < srcRowBytes; ++i) {
-                    UInt8 b = 0;
-                    for (int bit = 0; bit < 8; ++bit)
-                        if (int(rng() % 100) < percent)
-                            b |= UInt8(1u << bit);
-                    row_of(src.get(), y)[i] = b;
-                }
+            set_random_bits(src.get(), 4 * rows, percent, rng);
             ReduceSupersampledMask(src.get(), dst.get(), false);
             for (int r = 0; r < rows; ++r)
                 for (int i = 0; i < 4 * words; ++i) {
@@ -156,6 +163,52 @@ TEST(MaskReductionTest, RandomMasksReduceAsTheLookupTablesDo)
                         << words << " words, " << percent << " % set, row " << r << ", byte " << i;
                 }
         }
+}
+
+// The reducer of marked blocks alone (a thin stroke's), on random bits of every density
+// and rows of 1 to 17 source words, marks of 32- and 64-byte blocks at random: a marked
+// byte is the one the lookup tables give, every other byte of the reduced rows is clear,
+// and with `clearTarget` the marked source bytes are cleared and the rest kept.
+TEST(MaskReductionTest, MarkedBlocksReduceAsTheLookupTablesDoAndTheRestIsClear)
+{
+    auto nibble_counts = [](UInt8 b) { return __builtin_popcount(b & 0x0Fu) + 32 * __builtin_popcount(b >> 4u); };
+    auto fold = [](int n) { return n - n / 8 + n / 16; };
+    std::mt19937 rng(53);
+    for (int words = 1; words <= 17; ++words)
+        for (const int percent : { 3, 50, 100 })
+            for (const int blockShift : { 5, 6 })
+                for (const bool clearTarget : { false, true }) {
+                    const int rows = 4;
+                    World src = new_world(1, 32 * words, 4 * rows);
+                    World dst = new_world(4, 8 * words, rows);
+                    const long srcRowBytes = GetPixRowBytes(GetGWorldPixMap(src.get()));
+                    set_random_bits(src.get(), 4 * rows, percent, rng);
+                    for (int r = 0; r < rows; ++r)
+                        std::memset(row_of(dst.get(), r), 0xA5, size_t(4 * words)); // no byte left as it was
+                    std::vector<UInt8> before;
+                    for (int y = 0; y < 4 * rows; ++y)
+                        before.insert(before.end(), row_of(src.get(), y), row_of(src.get(), y) + srcRowBytes);
+                    std::vector<UInt64> blocks(static_cast<size_t>(rows));
+                    for (UInt64& b : blocks)
+                        b = (UInt64(rng()) << 32 | rng()) & (UInt64(rng()) << 32 | rng());
+                    lv::reduce_marked_blocks(lv::mask_pixels(src.get()), lv::mask_pixels(dst.get()), 0, 4 * rows,
+                        blockShift, blocks.data(), clearTarget);
+                    for (int r = 0; r < rows; ++r)
+                        for (int i = 0; i < 4 * words; ++i) {
+                            const bool marked = blocks[size_t(r)] >> (i >> blockShift) & 1;
+                            int sum = 0;
+                            for (int k = 0; k < 4; ++k)
+                                sum += nibble_counts(before[size_t(4 * r + k) * size_t(srcRowBytes) + size_t(i)]);
+                            const UInt8 expected = marked ? UInt8(fold(sum >> 5) * 16 + fold(sum & 31)) : 0;
+                            ASSERT_EQ(row_of(dst.get(), r)[i], expected) << words << " words, " << percent
+                                << " % set, blocks of " << (1 << blockShift) << ", row " << r << ", byte " << i;
+                            for (int k = 0; k < 4; ++k) {
+                                const UInt8 was = before[size_t(4 * r + k) * size_t(srcRowBytes) + size_t(i)];
+                                ASSERT_EQ(row_of(src.get(), 4 * r + k)[i], clearTarget && marked ? 0 : was)
+                                    << words << " words, source row " << 4 * r + k << ", byte " << i;
+                            }
+                        }
+                }
 }
 
 TEST_F(MaskTest, BrushStrokeStampsTheDiscAtEveryLinePointAndClipsAtTheEdges)

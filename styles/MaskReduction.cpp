@@ -404,8 +404,8 @@ LV_BITALG inline __m512i levels_of(__m512i r0, __m512i r1, __m512i r2, __m512i r
     return _mm512_or_si512(_mm512_slli_epi16(high, 4), low);
 }
 
-// reduce_marked_rows with AVX-512, 64 bytes a step; the last step of a run reads, writes
-// and clears only the run's bytes (masked), so no byte is reduced one at a time.
+// reduce_marked_rows with AVX-512, 64 bytes a step; the last step of a run reads only the
+// run's bytes (masked) and writes and clears only them, so no byte is reduced one at a time.
 LV_BITALG void reduce_marked_rows_avx512(const lv::MaskPixels& src, const lv::MaskPixels& dst, int firstRow,
     int endRow, long limit, int blockShift, const UInt64* blocks, bool clearSource)
 {

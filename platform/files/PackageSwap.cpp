@@ -66,19 +66,16 @@ int copy_span(int in, int out, off_t begin, off_t end, const std::string& to, of
     return 0;
 }
 
-// The items a flushed copy has written, flushed together once every byte is written
-// (flush_copied). Each file's writeback starts as soon as it is copied; flushing each one
-// before the next was begun made every file wait for a commit of the disk's journal of
-// its own, where one flush after all of them finds most of the work already done. What
-// must stay true: nothing is swapped in before every item listed here is flushed.
-struct FlushItem {
-    std::string path;
-    bool folder = false;
-    int depth = 0; // below the top folder of the copy
-};
-using FlushList = std::vector<FlushItem>;
+// The files and folders a flushed copy has written, flushed all together once every byte
+// is written (flush_items). Each file's writeback starts as soon as it is copied; flushing
+// each one before the next was begun made every file wait for a commit of the disk's
+// journal of its own, and flushing the folders only after their files (and each after the
+// folders inside it) added a wait for the disk per level of folders. The flushes need no
+// order among them: the copy is out of sight until it is swapped in, and what must stay
+// true is only that nothing is swapped in before every item listed here is flushed.
+using FlushList = std::vector<std::string>;
 
-int copy_file(const std::string& from, const std::string& to, mode_t mode, FlushList* flush, int depth)
+int copy_file(const std::string& from, const std::string& to, mode_t mode, FlushList* flush)
 {
     int in = ::open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (in < 0)
@@ -117,16 +114,13 @@ int copy_file(const std::string& from, const std::string& to, mode_t mode, Flush
     if (!e && flush) {
         // Only a start: the flush of the list waits for it.
         (void)::sync_file_range(out, 0, 0, SYNC_FILE_RANGE_WRITE);
-        flush->push_back({ to, false, depth });
+        flush->push_back(to);
     }
     if (::close(out) != 0 && !e)
         e = errno;
     ::close(in);
     return e;
 }
-
-// How many folders below the top folder of a copy an item lies ("contents/PkgInfo": 1).
-int depth_of(const std::string& relative) { return int(std::count(relative.begin(), relative.end(), '/')); }
 
 // `keep`, when set, is asked for every item below the top folder by its path relative to
 // it ("contents/PkgInfo") and whether it is a folder; what it refuses is not copied.
@@ -171,7 +165,7 @@ int copy_tree(const std::string& from, const std::string& to, FlushList* flush, 
         if (S_ISDIR(s.st_mode))
             e = copy_tree(a, b, flush, keep, item);
         else if (S_ISREG(s.st_mode))
-            e = copy_file(a, b, s.st_mode, flush, depth_of(item));
+            e = copy_file(a, b, s.st_mode, flush);
         // Links and special files stay behind: a package never reaches outside itself.
         if (e)
             return e;
@@ -179,7 +173,7 @@ int copy_tree(const std::string& from, const std::string& to, FlushList* flush, 
     // An empty folder has no entries of its own to make durable: its parent's flush
     // records it.
     if (flush && !names.empty())
-        flush->push_back({ to, true, relative.empty() ? 0 : depth_of(relative) + 1 });
+        flush->push_back(to);
     return 0;
 }
 
@@ -249,16 +243,16 @@ FlushCrew& flush_crew()
     return *crew;
 }
 
-// Flushes the items of one round side by side. The fault hook is asked about every item
-// first, in order, on the calling thread; the first failure, in list order, is the answer.
-int flush_round(const std::vector<const FlushItem*>& round)
+// Flushes the items side by side. The fault hook is asked about every item first, in
+// order, on the calling thread; the first failure, in list order, is the answer.
+int flush_items(const FlushList& items)
 {
-    for (const FlushItem* item : round)
-        if (int e = lv::injected_file_fault(lv::FileStep::Flush, item->path))
+    for (const std::string& path : items)
+        if (int e = lv::injected_file_fault(lv::FileStep::Flush, path))
             return e;
-    std::vector<int> errors(round.size(), 0);
+    std::vector<int> errors(items.size(), 0);
     auto flush_one = [&](int i) {
-        const int fd = ::open(round[std::size_t(i)]->path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        const int fd = ::open(items[std::size_t(i)].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         if (fd < 0) {
             errors[std::size_t(i)] = errno;
             return;
@@ -267,36 +261,13 @@ int flush_round(const std::vector<const FlushItem*>& round)
             errors[std::size_t(i)] = errno;
         ::close(fd);
     };
-    if (round.size() == 1)
+    if (items.size() == 1)
         flush_one(0);
-    else
-        flush_crew().run(int(round.size()), flush_one);
+    else if (!items.empty())
+        flush_crew().run(int(items.size()), flush_one);
     for (int e : errors)
         if (e)
             return e;
-    return 0;
-}
-
-// Flushes every item of the list: first all the files together, then the folders, the
-// deepest together first and each folder after every folder inside it.
-int flush_copied(const FlushList& items)
-{
-    std::vector<const FlushItem*> files, folders;
-    for (const FlushItem& item : items)
-        (item.folder ? folders : files).push_back(&item);
-    if (!files.empty())
-        if (int e = flush_round(files))
-            return e;
-    std::stable_sort(folders.begin(), folders.end(),
-        [](const FlushItem* a, const FlushItem* b) { return a->depth > b->depth; });
-    for (std::size_t begin = 0; begin < folders.size();) {
-        std::size_t end = begin;
-        while (end < folders.size() && folders[end]->depth == folders[begin]->depth)
-            ++end;
-        if (int e = flush_round({ folders.begin() + std::ptrdiff_t(begin), folders.begin() + std::ptrdiff_t(end) }))
-            return e;
-        begin = end;
-    }
     return 0;
 }
 
@@ -440,7 +411,7 @@ OSErr copy_folder_into(const std::string& from, const std::string& to, const lv:
     FlushList flushed;
     int e = copy_tree(from, to, flush ? &flushed : nullptr, &keep, {}, made);
     if (!e)
-        e = flush_copied(flushed);
+        e = flush_items(flushed);
     if (e) {
         struct stat st;
         if (::lstat(to.c_str(), &st) == 0)

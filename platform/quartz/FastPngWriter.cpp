@@ -11,6 +11,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -52,27 +56,51 @@ struct StraightTable {
     }
 };
 
-// RGBA of one row, the colour divided back out of the premultiplied alpha.
-void straight_rgba_row(const uint32_t* src, size_t width, Byte* out)
+// Straight RGBA of one premultiplied pixel.
+inline void straight_pixel(uint32_t p, Byte* o)
 {
     static const StraightTable table;
-    for (size_t x = 0; x < width; ++x) {
-        const uint32_t p = src[x];
-        const uint32_t a = p >> 24;
-        Byte* o = out + 4 * x;
-        o[3] = Byte(a);
-        if (a == 255) {
-            // Opaque: the colour is already straight.
-            o[0] = Byte(p >> 16);
-            o[1] = Byte(p >> 8);
-            o[2] = Byte(p);
-            continue;
-        }
-        const Byte* row = table.v[a];
-        o[0] = row[(p >> 16) & 0xFF];
-        o[1] = row[(p >> 8) & 0xFF];
-        o[2] = row[p & 0xFF];
+    const uint32_t a = p >> 24;
+    o[3] = Byte(a);
+    if (a == 255) {
+        // Opaque: the colour is already straight.
+        o[0] = Byte(p >> 16);
+        o[1] = Byte(p >> 8);
+        o[2] = Byte(p);
+        return;
     }
+    const Byte* row = table.v[a];
+    o[0] = row[(p >> 16) & 0xFF];
+    o[1] = row[(p >> 8) & 0xFF];
+    o[2] = row[p & 0xFF];
+}
+
+// RGBA of one row, the colour divided back out of the premultiplied alpha. Four pixels
+// that are all opaque, or all clear, go at once: a thumbnail is mostly one or the other.
+void straight_rgba_row(const uint32_t* src, size_t width, Byte* out)
+{
+    size_t x = 0;
+#if defined(__SSE2__)
+    const __m128i ones = _mm_set1_epi32(-1), colour = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i greenAlpha = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+    for (; x + 4 <= width; x += 4) {
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + x));
+        __m128i* o = reinterpret_cast<__m128i*>(out + 4 * x);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_or_si128(p, colour), ones)) == 0xFFFF) {
+            // 0xAARRGGBB to the bytes R, G, B, A: green and alpha keep their places.
+            const __m128i redBlue = _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
+                _mm_slli_epi32(_mm_and_si128(p, low), 16));
+            _mm_storeu_si128(o, _mm_or_si128(_mm_and_si128(p, greenAlpha), redBlue));
+        } else if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(p, 24), _mm_setzero_si128())) == 0xFFFF) {
+            _mm_storeu_si128(o, _mm_setzero_si128()); // no colour is left under alpha 0
+        } else {
+            for (size_t i = x; i < x + 4; ++i)
+                straight_pixel(src[i], out + 4 * i);
+        }
+    }
+#endif
+    for (; x < width; ++x)
+        straight_pixel(src[x], out + 4 * x);
 }
 
 struct Image {
@@ -88,6 +116,72 @@ struct Image {
             opaque_rgb_row(pixels + y * rowWords, width, out);
     }
 };
+
+// The "up" filter: each byte less the one above it.
+void filter_up(const Byte* current, const Byte* previous, size_t length, Byte* out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= length; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(current + i));
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(c, p));
+    }
+#endif
+    for (; i < length; ++i)
+        out[i] = Byte(current[i] - previous[i]);
+}
+
+// zlib's Adler-32 of `length` more bytes, sixteen at a time (zlib's own goes a byte at a
+// time, and cost as much as the filtering). Between reductions the sums stay within 32
+// bits per lane, as zlib's do over its 5,552 bytes.
+uint32_t adler32_of(uint32_t adler, const Byte* bytes, size_t length)
+{
+    constexpr uint32_t kBase = 65521;
+    constexpr size_t kMostBetweenReductions = 5552;
+    uint32_t s1 = adler & 0xFFFF, s2 = adler >> 16;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    // Byte i of sixteen adds (16 − i) times itself to the second sum.
+    const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    while (length >= 16) {
+        const size_t blocks = std::min(length, kMostBetweenReductions) / 16;
+        length -= blocks * 16;
+        // sums: the bytes so far; before: the bytes before each block, summed over the
+        // blocks; weighted: each block's bytes by their weights.
+        __m128i sums = zero, before = zero, weighted = zero;
+        for (size_t b = 0; b < blocks; ++b, bytes += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+            before = _mm_add_epi32(before, sums);
+            sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+            weighted = _mm_add_epi32(weighted,
+                _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firstWeights),
+                    _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), lastWeights)));
+        }
+        const auto total = [](__m128i v) {
+            v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+            v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+            return uint64_t(uint32_t(_mm_cvtsi128_si32(v)));
+        };
+        const uint64_t second = uint64_t(s2) + uint64_t(s1) * blocks * 16 + 16 * total(before) + total(weighted);
+        s1 = uint32_t((s1 + total(sums)) % kBase);
+        s2 = uint32_t(second % kBase);
+    }
+#endif
+    while (length > 0) {
+        const size_t n = std::min(length, kMostBetweenReductions);
+        length -= n;
+        for (size_t i = 0; i < n; ++i) {
+            s1 += bytes[i];
+            s2 += s1;
+        }
+        bytes += n;
+        s1 %= kBase;
+        s2 %= kBase;
+    }
+    return s2 << 16 | s1;
+}
 
 // Rows [first, end) filtered and deflated; the last block of the image finishes the
 // stream, any other ends on a byte boundary.
@@ -115,6 +209,32 @@ bool deflate_into(z_stream& z, std::vector<Byte>& out, int flush)
     }
 }
 
+// A thread's deflate state, kept from one block to the next: made afresh for every block,
+// its quarter of a megabyte of tables cost more than packing a thumbnail's rows. A reset
+// leaves it as a new one.
+class Deflater {
+public:
+    ~Deflater()
+    {
+        if (m_ready)
+            deflateEnd(&m_z);
+    }
+    z_stream* fresh()
+    {
+        if (m_ready && deflateReset(&m_z) == Z_OK)
+            return &m_z;
+        if (m_ready)
+            deflateEnd(&m_z);
+        m_z = z_stream {};
+        m_ready = deflateInit2(&m_z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) == Z_OK;
+        return m_ready ? &m_z : nullptr;
+    }
+
+private:
+    z_stream m_z {};
+    bool m_ready = false;
+};
+
 void pack_block(const Image& image, Block& block, bool last)
 {
     const size_t length = image.row_length();
@@ -122,23 +242,24 @@ void pack_block(const Image& image, Block& block, bool last)
     // The "up" filter of the block's first row looks at the row above it.
     if (block.first > 0)
         image.convert(block.first - 1, previous.data());
-    z_stream z {};
-    if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    thread_local Deflater deflater;
+    z_stream* stream = deflater.fresh();
+    if (!stream)
         return;
+    z_stream& z = *stream;
     // Room for a flat image's packing to start with, grown as needed: a block as large as
     // deflate's bound for the raw rows would be cleared in full for a few bytes of output.
     const size_t raw = (block.end - block.first) * (length + 1);
     block.packed.resize(std::min<size_t>(size_t(deflateBound(&z, uLong(raw))) + 64, 4096 + raw / 8));
     z.next_out = block.packed.data();
     z.avail_out = uInt(block.packed.size());
-    block.adler = adler32(0, nullptr, 0);
+    uint32_t adler = 1; // the Adler-32 of no bytes
     bool ok = true;
     filtered[0] = 2; // up
     for (size_t y = block.first; y < block.end && ok; ++y) {
         image.convert(y, current.data());
-        for (size_t i = 0; i < length; ++i)
-            filtered[i + 1] = Byte(current[i] - previous[i]);
-        block.adler = adler32(block.adler, filtered.data(), uInt(length + 1));
+        filter_up(current.data(), previous.data(), length, filtered.data() + 1);
+        adler = adler32_of(adler, filtered.data(), length + 1);
         z.next_in = filtered.data();
         z.avail_in = uInt(length + 1);
         const int flush = y + 1 < block.end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
@@ -146,7 +267,10 @@ void pack_block(const Image& image, Block& block, bool last)
         previous.swap(current);
     }
     block.packed.resize(size_t(z.total_out));
-    deflateEnd(&z);
+    // Nothing of the block's buffer stays with the kept state.
+    z.next_in = z.next_out = nullptr;
+    z.avail_in = z.avail_out = 0;
+    block.adler = adler;
     block.ok = ok;
 }
 

@@ -133,9 +133,9 @@ TEST(Leftovers, ASavedCopyIsFlushedWholeAfterEveryByteIsWritten)
     }
 }
 
-// The flushes keep the order that makes a folder's flush record durable contents: every
-// file before any folder, and each folder after every folder inside it.
-TEST(Leftovers, FilesAreFlushedBeforeFoldersAndFoldersBeforeTheirParents)
+// A flushed copy flushes every file and every folder it made once, all of them after its
+// last write and before it returns: deep folders and the files in them alike.
+TEST(Leftovers, EveryItemOfADeepCopyIsFlushedOnceAfterItsLastWrite)
 {
     TempFolder dir;
     make_package(dir / "work/Doc.zqdx", "text");
@@ -145,31 +145,28 @@ TEST(Leftovers, FilesAreFlushedBeforeFoldersAndFoldersBeforeTheirParents)
     fs::create_directories(dir / "work/Doc.zqdx/QuickLook");
     lv::test::write_text(dir / "work/Doc.zqdx/QuickLook/Thumbnail.png", "png");
     std::vector<std::string> flushed;
+    bool madeAfterFlush = false;
     lv::set_file_fault_hook([&](lv::FileStep step, const std::string& path) {
         if (step == lv::FileStep::Flush)
             flushed.push_back(path);
+        else if ((step == lv::FileStep::Write || step == lv::FileStep::MakeFolder) && !flushed.empty())
+            madeAfterFlush = true;
         return 0;
     });
     const std::string copy = dir / "Copy.zqdx";
     const OSErr err = lv::copy_folder_synced(dir / "work/Doc.zqdx", copy);
     lv::set_file_fault_hook(nullptr);
     ASSERT_EQ(err, noErr);
-    const auto at = [&](const std::string& relative) {
-        const auto it = std::find(flushed.begin(), flushed.end(), copy + relative);
-        EXPECT_NE(it, flushed.end()) << relative << " was not flushed";
-        return it - flushed.begin();
-    };
-    const char* files[] = { "/contents/ZQDoc.zqx", "/contents/images/large/a.png", "/contents/images/b.png",
-        "/QuickLook/Thumbnail.png" };
-    const char* folders[] = { "/contents/images/large", "/contents/images", "/contents", "/QuickLook", "" };
-    for (const char* file : files)
-        for (const char* folder : folders)
-            EXPECT_LT(at(file), at(folder)) << file << " after " << folder;
-    EXPECT_LT(at("/contents/images/large"), at("/contents/images"));
-    EXPECT_LT(at("/contents/images"), at("/contents"));
-    EXPECT_LT(at("/contents"), at(""));
-    EXPECT_LT(at("/QuickLook"), at(""));
-    EXPECT_EQ(flushed.size(), std::size(files) + std::size(folders));
+    EXPECT_FALSE(madeAfterFlush);
+    for (std::string& path : flushed) {
+        ASSERT_EQ(path.compare(0, copy.size(), copy), 0) << path;
+        path.erase(0, copy.size());
+    }
+    std::sort(flushed.begin(), flushed.end());
+    const std::vector<std::string> expected { "", "/QuickLook", "/QuickLook/Thumbnail.png", "/contents",
+        "/contents/ZQDoc.zqx", "/contents/images", "/contents/images/b.png", "/contents/images/large",
+        "/contents/images/large/a.png" };
+    EXPECT_EQ(flushed, expected);
     EXPECT_EQ(lv::test::read_text(copy + "/contents/images/large/a.png"), "a");
 }
 

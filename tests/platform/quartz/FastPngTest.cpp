@@ -4,11 +4,15 @@
 #include "support/ImagePredicate.h"
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +32,39 @@ uint32_t expected_colour(uint32_t p, bool keepAlpha)
     return expected;
 }
 
+// The image data of a PNG's IDAT chunks, inflated by zlib, which refuses a stream whose
+// Adler-32 is wrong (libpng only warns of one). Empty on any fault.
+std::vector<unsigned char> inflated_image_data(const std::string& path, size_t expectedSize)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> stream;
+    for (size_t at = 8; at + 12 <= file.size();) {
+        const size_t length = size_t(file[at]) << 24 | size_t(file[at + 1]) << 16 | size_t(file[at + 2]) << 8 | file[at + 3];
+        if (at + 12 + length > file.size())
+            return {};
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+            stream.insert(stream.end(), file.begin() + std::ptrdiff_t(at + 8), file.begin() + std::ptrdiff_t(at + 8 + length));
+        at += 12 + length;
+    }
+    std::vector<unsigned char> data(expectedSize + 1);
+    uLongf size = uLongf(data.size());
+    if (uncompress(data.data(), &size, stream.data(), uLong(stream.size())) != Z_OK)
+        return {};
+    data.resize(size);
+    return data;
+}
+
+// Reads a written PNG back, zlib having first taken its image data whole.
+void read_back(const std::string& path, size_t width, size_t height, bool keepAlpha, lv::test::Image& back)
+{
+    const size_t rowBytes = width * (keepAlpha ? 4 : 3) + 1;
+    EXPECT_EQ(inflated_image_data(path, height * rowBytes).size(), height * rowBytes);
+    ASSERT_TRUE(lv::test::read_png(path, back));
+    ASSERT_EQ(back.width, int(width));
+    ASSERT_EQ(back.height, int(height));
+}
+
 TEST(FastPng, EveryPremultipliedPixelComesBackStraight)
 {
     // Column c, row a: colour c (each channel a little apart) under alpha a, in a row
@@ -42,9 +79,7 @@ TEST(FastPng, EveryPremultipliedPixelComesBackStraight)
         SCOPED_TRACE(keepAlpha);
         ASSERT_TRUE(lv::write_pixels_png_fast(pixels.data(), kWidth, kHeight, kStride, path.c_str(), keepAlpha));
         lv::test::Image back;
-        ASSERT_TRUE(lv::test::read_png(path, back));
-        ASSERT_EQ(back.width, int(kWidth));
-        ASSERT_EQ(back.height, int(kHeight));
+        ASSERT_NO_FATAL_FAILURE(read_back(path, kWidth, kHeight, keepAlpha, back));
         int wrong = 0;
         for (uint32_t a = 0; a < kHeight; ++a)
             for (uint32_t c = 0; c < kWidth; ++c) {
@@ -59,20 +94,11 @@ TEST(FastPng, EveryPremultipliedPixelComesBackStraight)
 }
 
 // Rows packed in bands, in any order or at the same time, make one stream that libpng
-// reads as the whole image: noise that packs badly, flat runs that pack well, and a band
-// boundary that falls inside each.
+// reads as the whole image and zlib checks to its checksum: noise that packs badly, flat
+// runs that pack well, and a band boundary that falls inside each; rows of a few hundred
+// pixels, and rows longer than the checksum's reduction interval of 5,552 bytes.
 TEST(FastPng, RowsPackedInBandsReadBackAsOneImage)
 {
-    constexpr size_t kWidth = 301, kHeight = 1000, kStride = 304;
-    std::vector<uint32_t> pixels(kStride * kHeight);
-    uint32_t seed = 12345;
-    for (size_t y = 0; y < kHeight; ++y)
-        for (size_t x = 0; x < kWidth; ++x) {
-            seed = seed * 1103515245u + 12345u;
-            const uint32_t a = (y / 50) % 3 == 0 ? 255u : (y / 50) % 3 == 1 ? (seed >> 24) : 0u;
-            const uint32_t c = a == 0 ? 0 : ((seed >> 8) % (a + 1));
-            pixels[y * kStride + x] = (y % 200) < 100 ? (a << 24 | c << 16 | (c / 2) << 8 | (a - c)) : 0xFF336699u;
-        }
     const lv::PngParallelRunner reversed = [](int count, const std::function<void(int)>& task) {
         for (int i = count - 1; i >= 0; --i)
             task(i);
@@ -87,26 +113,39 @@ TEST(FastPng, RowsPackedInBandsReadBackAsOneImage)
     const struct {
         const char* name;
         const lv::PngParallelRunner* runner;
-    } cases[] = { { "one band", nullptr }, { "bands in reverse", &reversed }, { "bands on threads", &threads } };
+    } runners[] = { { "one band", nullptr }, { "bands in reverse", &reversed }, { "bands on threads", &threads } };
+    const struct {
+        size_t width, height, stride;
+    } sizes[] = { { 301, 1000, 304 }, { 2003, 130, 2003 } };
     const std::string path = lv::test::test_output_dir() + "/bands.png";
-    for (const auto& c : cases)
-        for (bool keepAlpha : { true, false }) {
-            SCOPED_TRACE(std::string(c.name) + (keepAlpha ? ", alpha" : ", opaque"));
-            ASSERT_TRUE(lv::write_pixels_png_fast(pixels.data(), kWidth, kHeight, kStride, path.c_str(), keepAlpha,
-                c.runner ? *c.runner : lv::PngParallelRunner {}));
-            // pngcheck reads every chunk and its CRC; libpng gives the pixels back.
-            EXPECT_EQ(std::system(("pngcheck -q '" + path + "' >/dev/null").c_str()), 0);
-            lv::test::Image back;
-            ASSERT_TRUE(lv::test::read_png(path, back));
-            ASSERT_EQ(back.width, int(kWidth));
-            ASSERT_EQ(back.height, int(kHeight));
-            int wrong = 0;
-            for (size_t y = 0; y < kHeight; ++y)
-                for (size_t x = 0; x < kWidth; ++x)
-                    if (back.at(int(x), int(y)) != expected_colour(pixels[y * kStride + x], keepAlpha) && ++wrong <= 5)
-                        ADD_FAILURE() << "pixel " << x << ", " << y;
-            EXPECT_EQ(wrong, 0);
-        }
+    for (const auto& size : sizes) {
+        const size_t kWidth = size.width, kHeight = size.height, kStride = size.stride;
+        std::vector<uint32_t> pixels(kStride * kHeight);
+        uint32_t seed = 12345;
+        for (size_t y = 0; y < kHeight; ++y)
+            for (size_t x = 0; x < kWidth; ++x) {
+                seed = seed * 1103515245u + 12345u;
+                const uint32_t a = (y / 50) % 3 == 0 ? 255u : (y / 50) % 3 == 1 ? (seed >> 24) : 0u;
+                const uint32_t c = a == 0 ? 0 : ((seed >> 8) % (a + 1));
+                pixels[y * kStride + x] = (y % 200) < 100 ? (a << 24 | c << 16 | (c / 2) << 8 | (a - c)) : 0xFF336699u;
+            }
+        for (const auto& c : runners)
+            for (bool keepAlpha : { true, false }) {
+                SCOPED_TRACE(std::to_string(kWidth) + " wide, " + c.name + (keepAlpha ? ", alpha" : ", opaque"));
+                ASSERT_TRUE(lv::write_pixels_png_fast(pixels.data(), kWidth, kHeight, kStride, path.c_str(), keepAlpha,
+                    c.runner ? *c.runner : lv::PngParallelRunner {}));
+                // pngcheck reads every chunk and its CRC; libpng gives the pixels back.
+                EXPECT_EQ(std::system(("pngcheck -q '" + path + "' >/dev/null").c_str()), 0);
+                lv::test::Image back;
+                ASSERT_NO_FATAL_FAILURE(read_back(path, kWidth, kHeight, keepAlpha, back));
+                int wrong = 0;
+                for (size_t y = 0; y < kHeight; ++y)
+                    for (size_t x = 0; x < kWidth; ++x)
+                        if (back.at(int(x), int(y)) != expected_colour(pixels[y * kStride + x], keepAlpha) && ++wrong <= 5)
+                            ADD_FAILURE() << "pixel " << x << ", " << y;
+                EXPECT_EQ(wrong, 0);
+            }
+    }
     std::filesystem::remove(path);
 }
 

@@ -4,6 +4,7 @@
 #include "platform/files/SafeWrite.h"
 #include "platform/media/PhotoshopFormat.h"
 #include "platform/media/PhotoshopReader.h"
+#include "platform/quartz/FastPng.h"
 
 #include <jpeglib.h>
 #include <png.h>
@@ -122,10 +123,9 @@ void deflate_band(const RasterView& v, bool alpha, bool last, PngBand& band)
             std::memcpy(line.data() + 1, row.data(), rowSize);
         } else {
             line[0] = 2;
-            for (std::size_t i = 0; i < rowSize; ++i)
-                line[i + 1] = uint8_t(row[i] - above[i]);
+            lv::png_filter_up(row.data(), above.data(), rowSize, line.data() + 1);
         }
-        band.adler = adler32_z(band.adler, line.data(), line.size());
+        band.adler = lv::png_adler32(uint32_t(band.adler), line.data(), line.size());
         band.rawSize += line.size();
         z.next_in = line.data();
         z.avail_in = uInt(line.size());

@@ -20,4 +20,10 @@ using PngParallelRunner = std::function<void(int count, const std::function<void
 bool write_pixels_png_fast(const uint32_t* pixels, size_t width, size_t height, size_t rowWords, const char* path,
     bool keepAlpha = false, const PngParallelRunner& runner = {});
 
+// The steps of a PNG's rows that any writer of them shares, sixteen bytes at a time:
+// the "up" filter (each byte less the one above it) and zlib's Adler-32 of `length` more
+// bytes of the image data, the same value as zlib's adler32() gives.
+void png_filter_up(const uint8_t* row, const uint8_t* above, size_t length, uint8_t* out);
+uint32_t png_adler32(uint32_t adler, const uint8_t* bytes, size_t length);
+
 }

@@ -117,72 +117,6 @@ struct Image {
     }
 };
 
-// The "up" filter: each byte less the one above it.
-void filter_up(const Byte* current, const Byte* previous, size_t length, Byte* out)
-{
-    size_t i = 0;
-#if defined(__SSE2__)
-    for (; i + 16 <= length; i += 16) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(current + i));
-        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(previous + i));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(c, p));
-    }
-#endif
-    for (; i < length; ++i)
-        out[i] = Byte(current[i] - previous[i]);
-}
-
-// zlib's Adler-32 of `length` more bytes, sixteen at a time (zlib's own goes a byte at a
-// time, and cost as much as the filtering). Between reductions the sums stay within 32
-// bits per lane, as zlib's do over its 5,552 bytes.
-uint32_t adler32_of(uint32_t adler, const Byte* bytes, size_t length)
-{
-    constexpr uint32_t kBase = 65521;
-    constexpr size_t kMostBetweenReductions = 5552;
-    uint32_t s1 = adler & 0xFFFF, s2 = adler >> 16;
-#if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    // Byte i of sixteen adds (16 − i) times itself to the second sum.
-    const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-    const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-    while (length >= 16) {
-        const size_t blocks = std::min(length, kMostBetweenReductions) / 16;
-        length -= blocks * 16;
-        // sums: the bytes so far; before: the bytes before each block, summed over the
-        // blocks; weighted: each block's bytes by their weights.
-        __m128i sums = zero, before = zero, weighted = zero;
-        for (size_t b = 0; b < blocks; ++b, bytes += 16) {
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-            before = _mm_add_epi32(before, sums);
-            sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
-            weighted = _mm_add_epi32(weighted,
-                _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firstWeights),
-                    _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), lastWeights)));
-        }
-        const auto total = [](__m128i v) {
-            v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
-            v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
-            return uint64_t(uint32_t(_mm_cvtsi128_si32(v)));
-        };
-        const uint64_t second = uint64_t(s2) + uint64_t(s1) * blocks * 16 + 16 * total(before) + total(weighted);
-        s1 = uint32_t((s1 + total(sums)) % kBase);
-        s2 = uint32_t(second % kBase);
-    }
-#endif
-    while (length > 0) {
-        const size_t n = std::min(length, kMostBetweenReductions);
-        length -= n;
-        for (size_t i = 0; i < n; ++i) {
-            s1 += bytes[i];
-            s2 += s1;
-        }
-        bytes += n;
-        s1 %= kBase;
-        s2 %= kBase;
-    }
-    return s2 << 16 | s1;
-}
-
 // Rows [first, end) filtered and deflated; the last block of the image finishes the
 // stream, any other ends on a byte boundary.
 struct Block {
@@ -258,8 +192,8 @@ void pack_block(const Image& image, Block& block, bool last)
     filtered[0] = 2; // up
     for (size_t y = block.first; y < block.end && ok; ++y) {
         image.convert(y, current.data());
-        filter_up(current.data(), previous.data(), length, filtered.data() + 1);
-        adler = adler32_of(adler, filtered.data(), length + 1);
+        lv::png_filter_up(current.data(), previous.data(), length, filtered.data() + 1);
+        adler = lv::png_adler32(adler, filtered.data(), length + 1);
         z.next_in = filtered.data();
         z.avail_in = uInt(length + 1);
         const int flush = y + 1 < block.end ? Z_NO_FLUSH : last ? Z_FINISH : Z_SYNC_FLUSH;
@@ -360,6 +294,70 @@ bool write_png(FILE* file, const Image& image, const lv::PngParallelRunner& runn
 }
 
 namespace lv {
+
+void png_filter_up(const uint8_t* row, const uint8_t* above, size_t length, uint8_t* out)
+{
+    size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 16 <= length; i += 16) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+        const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(above + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_sub_epi8(c, p));
+    }
+#endif
+    for (; i < length; ++i)
+        out[i] = uint8_t(row[i] - above[i]);
+}
+
+// zlib's own Adler-32 goes a byte at a time, and cost as much as the filtering. Between
+// reductions the sums here stay within 32 bits per lane, as zlib's do over its 5,552 bytes.
+uint32_t png_adler32(uint32_t adler, const uint8_t* bytes, size_t length)
+{
+    constexpr uint32_t kBase = 65521;
+    constexpr size_t kMostBetweenReductions = 5552;
+    uint32_t s1 = adler & 0xFFFF, s2 = adler >> 16;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    // Byte i of sixteen adds (16 − i) times itself to the second sum.
+    const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    while (length >= 16) {
+        const size_t blocks = std::min(length, kMostBetweenReductions) / 16;
+        length -= blocks * 16;
+        // sums: the bytes so far; before: the bytes before each block, summed over the
+        // blocks; weighted: each block's bytes by their weights.
+        __m128i sums = zero, before = zero, weighted = zero;
+        for (size_t b = 0; b < blocks; ++b, bytes += 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+            before = _mm_add_epi32(before, sums);
+            sums = _mm_add_epi32(sums, _mm_sad_epu8(v, zero));
+            weighted = _mm_add_epi32(weighted,
+                _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), firstWeights),
+                    _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), lastWeights)));
+        }
+        const auto total = [](__m128i v) {
+            v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+            v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+            return uint64_t(uint32_t(_mm_cvtsi128_si32(v)));
+        };
+        const uint64_t second = uint64_t(s2) + uint64_t(s1) * blocks * 16 + 16 * total(before) + total(weighted);
+        s1 = uint32_t((s1 + total(sums)) % kBase);
+        s2 = uint32_t(second % kBase);
+    }
+#endif
+    while (length > 0) {
+        const size_t n = std::min(length, kMostBetweenReductions);
+        length -= n;
+        for (size_t i = 0; i < n; ++i) {
+            s1 += bytes[i];
+            s2 += s1;
+        }
+        bytes += n;
+        s1 %= kBase;
+        s2 %= kBase;
+    }
+    return s2 << 16 | s1;
+}
 
 bool write_pixels_png_fast(const uint32_t* pixels, size_t width, size_t height, size_t rowWords, const char* path,
     bool keepAlpha, const PngParallelRunner& runner)

@@ -1,11 +1,15 @@
 #include "ImagePredicate.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <vector>
@@ -249,8 +253,49 @@ bool write_png(const std::string& path, const ImageView& image)
     return true;
 }
 
+namespace {
+
+// Whether the zlib stream of a PNG's IDAT chunks inflates to its end with its Adler-32
+// right: libpng only warns of a wrong one, which stricter readers refuse.
+bool image_data_checksum_holds(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<unsigned char> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<unsigned char> stream;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::size_t length = std::size_t(file[at]) << 24 | std::size_t(file[at + 1]) << 16
+            | std::size_t(file[at + 2]) << 8 | file[at + 3];
+        if (at + 12 + length > file.size())
+            return false;
+        if (std::memcmp(&file[at + 4], "IDAT", 4) == 0)
+            stream.insert(stream.end(), file.begin() + std::ptrdiff_t(at + 8),
+                file.begin() + std::ptrdiff_t(at + 8 + length));
+        at += 12 + length;
+    }
+    z_stream z {};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    std::vector<unsigned char> scratch(1 << 16);
+    z.next_in = stream.data();
+    z.avail_in = uInt(stream.size());
+    // Z_OK while output comes; anything else but the stream's end (a stream cut short
+    // stops with Z_BUF_ERROR, a wrong checksum with Z_DATA_ERROR) is a fault.
+    int status = Z_OK;
+    while (status == Z_OK) {
+        z.next_out = scratch.data();
+        z.avail_out = uInt(scratch.size());
+        status = inflate(&z, Z_NO_FLUSH);
+    }
+    inflateEnd(&z);
+    return status == Z_STREAM_END;
+}
+
+}
+
 bool read_png(const std::string& path, Image& out)
 {
+    if (!image_data_checksum_holds(path))
+        return false;
     png_image img {};
     img.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&img, path.c_str()))

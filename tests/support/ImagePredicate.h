@@ -65,7 +65,8 @@ Image box_blur(const Image& in);
 // (decoders differ in the colour they leave under it).
 Image clear_transparent_colour(Image img);
 
-// PNG files through libpng (8-bit RGBA). read_png returns false on any decode error.
+// PNG files through libpng (8-bit RGBA). read_png returns false on any decode error,
+// a wrong checksum of the image data among them.
 bool write_png(const std::string& path, const ImageView& image);
 bool read_png(const std::string& path, Image& out);
 

@@ -128,7 +128,7 @@ TEST(RasterFiles, EachFormatDecodesToItsPixelsInOurReaderAndImageMagick)
 }
 
 // A PNG made in bands of rows on several threads is one valid zlib stream over IDAT
-// chunks: libpng (which checks the stream's checksum) and pngcheck read it, and its
+// chunks: the test reader (which checks the stream's checksum) and pngcheck read it, and its
 // pixels are those of the view, whatever the band boundaries cut through (one row, rows
 // fewer than a band, a last band shorter than the rest).
 TEST(RasterFiles, PngWrittenInBandsOnSeveralThreadsReadsBackWhole)

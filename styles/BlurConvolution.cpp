@@ -198,7 +198,7 @@ bool has_avx2()
 // bound by its 32-bit multiplies (one a term, two in the rounding), which then do twice
 // the sums each. The arithmetic is the AVX2 version's, lane for lane; runs of whole
 // chunks (multiples of 16 samples) again leave no remainder.
-#define LV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl")))
+#define LV_AVX512 __attribute__((target("avx512f,avx512bw,avx512vl,bmi2")))
 // g++ 12's own AVX-512 conversion intrinsics start from an undefined vector, which its
 // flow analysis reports as used uninitialised wherever they are inlined.
 #if !defined(__clang__)
@@ -373,7 +373,8 @@ LV_AVX512 void sweep_pair_avx512(T* out0, T* out1, const T* const* rows, const S
 bool has_avx512()
 {
     static const bool avx512 =
-        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl")
+        && __builtin_cpu_supports("bmi2");
     return avx512;
 }
 #endif
@@ -552,47 +553,6 @@ void mark_chunks(UInt64* bits, SInt32 c0, SInt32 c1)
     }
 }
 
-// Where a row changes along itself, sample by sample: bit j of `samples` is set when
-// samples j − 1 and j differ (0 ≤ j ≤ w, the top value beyond the row's ends), and bit k
-// of `words` when word k of `samples` has a bit, so that a row's few changes are found
-// without reading every word. Whoever reads the bits clears them again.
-struct AlongChanges {
-    UInt64* samples;
-    UInt64* words;
-    // `bits` at samples j, j + 1, …, all within one word.
-    void add(SInt32 j, UInt64 bits)
-    {
-        samples[j >> 6] |= bits << (j & 63);
-        words[j >> 12] |= UInt64(1) << ((j >> 6) & 63);
-    }
-    // Whether any sample has a bit.
-    bool any(SInt32 sampleWords) const
-    {
-        UInt64 set = 0;
-        for (SInt32 i = 0; i * 64 < sampleWords; ++i)
-            set |= words[i];
-        return set != 0;
-    }
-    void clear(SInt32 sampleWords)
-    {
-        take(sampleWords, [](SInt32, UInt64) {});
-    }
-    // Calls f(k, bits) for each word k of samples with a bit, and clears it.
-    template <typename F>
-    void take(SInt32 sampleWords, F f)
-    {
-        for (SInt32 i = 0; i * 64 < sampleWords; ++i) {
-            for (UInt64 set = words[i]; set; set &= set - 1) {
-                const SInt32 k = i * 64 + __builtin_ctzll(set);
-                const UInt64 bits = samples[k];
-                samples[k] = 0;
-                f(k, bits);
-            }
-            words[i] = 0;
-        }
-    }
-};
-
 // The chunks of a word of 64 samples that hold a set bit, as its four low bits: the bit
 // at the foot of each 16-bit quarter, once each quarter is folded onto it, is gathered by
 // a multiply whose other products land on bits below 48, apart and without carries.
@@ -606,6 +566,179 @@ inline UInt64 chunks_of_samples(UInt64 bits)
     bits &= 0x0001000100010001ull;
     return (bits * 0x0001000200040008ull) >> 48 & 0xF;
 }
+
+constexpr SInt32 floor_div(SInt32 a, SInt32 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+// Into `out` (the words of `chunks` bits), each set bit of `bits` (`bitWords` words)
+// widened to the bits from … to places on from it: out bit c is set when one of bits
+// c − to … c − from is. A word of the result is a few shifted words of `bits`.
+void widen_chunks(const UInt64* bits, SInt32 bitWords, SInt32 from, SInt32 to, UInt64* out, SInt32 chunks)
+{
+    const SInt32 words = (chunks + 63) / 64;
+    auto word = [&](SInt32 i) { return i >= 0 && i < bitWords ? bits[i] : UInt64(0); };
+    for (SInt32 k = 0; k < words; ++k) {
+        UInt64 v = 0;
+        for (SInt32 d = from; d <= to; ++d) {
+            // The bit of `bits` that lands on bit 0 of word k, as word and place.
+            const SInt32 s = 64 * k - d, i = s >> 6, place = s & 63;
+            v |= place ? word(i) >> place | word(i + 1) << (64 - place) : word(i);
+        }
+        out[k] = v;
+    }
+    if (chunks % 64)
+        out[words - 1] &= (UInt64(1) << (chunks % 64)) - 1;
+}
+
+// The top bit of each 16-bit quarter of `bits` that holds a set bit, the other bits clear.
+inline UInt64 nonzero_quarters(UInt64 bits)
+{
+    constexpr UInt64 low15 = 0x7FFF7FFF7FFF7FFFull;
+    return (((bits & low15) + low15) | bits) & ~low15;
+}
+
+// Where a row changes along itself, turned at once into the chunks holding an output whose
+// window meets a change: a change between samples j − 1 and j (0 ≤ j ≤ w, the top value
+// beyond the row's ends) is in the windows of outputs j − before … j + after. The scan
+// hands the changes over as it finds them, gathered a word of samples at a time in a
+// register, and each word is marked there rather than stored as bits of the row, to be
+// read back and cleared.
+class AcrossMarks {
+public:
+    // Marks are kept in `chunks` bits; a reach `before` + `after` below 0 marks nothing.
+    // With `track`, the first and the last change within the row are kept as well.
+    AcrossMarks(SInt32 before, SInt32 after, SInt32 chunks, SInt32 w, bool track)
+        : m_w(w)
+        , m_track(track)
+        , m_chunks(chunks)
+        , m_words((chunks + 63) / 64)
+        , m_before(before)
+        , m_after(after)
+        , m_mode(before + after < 0 ? Mode::None : before > kChunk || after > kChunk ? Mode::Wide : Mode::Quarters)
+        , m_lastOf(after > 0 ? (~UInt64(0) << (16 - std::min(after, 16)) & 0xFFFF) * 0x0001000100010001ull : 0)
+        , m_firstOf(before > 0 ? ((UInt64(1) << std::min(before, 16)) - 1) * 0x0001000100010001ull : 0)
+    {
+    }
+
+    // Starts a row, its marks (the words of the chunks) cleared; with none, the row's
+    // changes are marked where nothing reads them.
+    void start(UInt64* marks)
+    {
+        if (!marks) {
+            m_unread.resize(size_t(m_words));
+            marks = m_unread.data();
+        }
+        m_marks = marks;
+        for (SInt32 k = 0; k < m_words; ++k)
+            marks[k] = 0;
+        if (m_mode == Mode::Wide) {
+            // Kept by the thread from one row to the next: this runs for every row scanned.
+            thread_local std::vector<UInt64> t_chunkBits;
+            t_chunkBits.assign(size_t(m_words) + 1, 0);
+            m_chunkBits = t_chunkBits.data();
+        }
+        m_pendingWord = 0;
+        m_pending = 0;
+        m_firstInner = m_w;
+        m_lastInner = 0;
+    }
+
+    // `bits` at samples j, j + 1, …, all within one word.
+    void add(SInt32 j, UInt64 bits)
+    {
+        if (j >> 6 != m_pendingWord) {
+            flush();
+            m_pendingWord = j >> 6;
+        }
+        m_pending |= bits << (j & 63);
+    }
+
+    // The first and the last change within the row (0 < j < w), once it is finished and
+    // when tracked: w and 0 when there is none.
+    SInt32 first_inner() const { return m_firstInner; }
+    SInt32 last_inner() const { return m_lastInner; }
+
+    // Ends the row: its marks are complete.
+    void finish()
+    {
+        flush();
+        if (m_mode == Mode::Wide) {
+            const SInt32 from = -floor_div(m_before + kChunk - 1, kChunk), to = floor_div(m_after + kChunk - 1, kChunk);
+            widen_chunks(m_chunkBits, m_words + 1, from, to, m_marks, m_chunks);
+        } else if (m_chunks % 64)
+            m_marks[m_words - 1] &= (UInt64(1) << (m_chunks % 64)) - 1;
+    }
+
+private:
+    enum class Mode { None, Quarters, Wide };
+
+    void flush()
+    {
+        if (!m_pending)
+            return;
+        mark_word(m_pendingWord, m_pending);
+        if (!m_track) {
+            m_pending = 0;
+            return;
+        }
+        UInt64 inner = m_pending;
+        if (m_pendingWord == 0)
+            inner &= ~UInt64(1);
+        if (m_pendingWord == m_w >> 6)
+            inner &= ~(UInt64(1) << (m_w & 63));
+        if (inner) {
+            m_firstInner = std::min(m_firstInner, 64 * m_pendingWord + __builtin_ctzll(inner));
+            m_lastInner = std::max(m_lastInner, 64 * m_pendingWord + 63 - __builtin_clzll(inner));
+        }
+        m_pending = 0;
+    }
+
+    // Word k of the changes. A word is four chunks, tested a quarter at a time, so that a
+    // change marks the chunks its outputs lie in and no more: chunk c is marked when a
+    // change lies in samples 16c − after … 16c + 15 + before, in chunk c itself, in the
+    // last `after` samples of chunk c − 1 or in the first `before` of chunk c + 1 (a
+    // chunk's worth of widening either side marked twice the chunks an edge needs).
+    // Longer reaches are widened a whole chunk at a time.
+    void mark_word(SInt32 k, UInt64 bits)
+    {
+        if (m_mode == Mode::Wide) {
+            m_chunkBits[size_t(k) >> 4] |= chunks_of_samples(bits) << (4 * k & 63);
+            return;
+        }
+        if (m_mode == Mode::None)
+            return;
+        // Quarters of chunks 4k … 4k + 3; those reached from the chunk before move up a
+        // quarter (the last into chunk 4k + 4), those from the chunk after down a quarter
+        // (the first into chunk 4k − 1): bit 15 + 16i of `mid` is chunk 4k + i.
+        const UInt64 self = nonzero_quarters(bits), up = nonzero_quarters(bits & m_lastOf),
+                     down = nonzero_quarters(bits & m_firstOf);
+        const UInt64 mid = self | up << 16 | down >> 16;
+        // Chunks 4k − 1 … 4k + 4 as bits 0 … 5.
+        UInt64 m = (down >> 15 & 1) | (((mid >> 15 & 0x0001000100010001ull) * 0x0001000200040008ull) >> 47 & 0x1E)
+            | (up >> 63) << 5;
+        SInt32 c = 4 * k - 1;
+        if (c < 0) {
+            m >>= 1;
+            c = 0;
+        }
+        const SInt32 word = c >> 6, place = c & 63;
+        if (word < m_words)
+            m_marks[word] |= m << place;
+        if (place > 58 && word + 1 < m_words)
+            m_marks[word + 1] |= m >> (64 - place);
+    }
+
+    SInt32 m_w;
+    bool m_track;
+    SInt32 m_chunks, m_words, m_before, m_after;
+    Mode m_mode;
+    UInt64 m_lastOf, m_firstOf;
+    UInt64* m_marks = nullptr;
+    UInt64* m_chunkBits = nullptr;
+    std::vector<UInt64> m_unread;
+    SInt32 m_pendingWord = 0;
+    UInt64 m_pending = 0;
+    SInt32 m_firstInner = 0, m_lastInner = 0;
+};
 
 // Into `out`, `words` words of `first` ORed with those of `count` rows from `rows`, one
 // every `stride` words, each word gathered in a register: ORed into memory a row at a
@@ -672,7 +805,7 @@ UInt64 sample_changes(const T* src, SInt32 c)
 // are stored.
 template <typename T>
 LV_VECTORISED void scan_chunks(
-    const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, AlongChanges& along, UInt64* down)
+    const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, AcrossMarks& along, UInt64* down)
 {
     typedef UInt64 Bytes32 __attribute__((vector_size(32)));
     typedef UInt64 Bytes16 __attribute__((vector_size(16)));
@@ -725,7 +858,7 @@ LV_AVX2 inline __m128i load16(const UInt8* p) { return _mm_loadu_si128(reinterpr
 // differences, where the compiler's version took the folded vector apart lane by lane.
 template <typename T>
 LV_AVX2 void scan_chunks_avx2(
-    const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, AlongChanges& along, UInt64* down)
+    const T* src, const T* below, SInt32 firstChunk, SInt32 endChunk, AcrossMarks& along, UInt64* down)
 {
     constexpr SInt32 bytes = kChunk * SInt32(sizeof(T));
     constexpr SInt32 groupChunks = 64 / bytes;
@@ -782,17 +915,15 @@ LV_AVX512 inline UInt64 nonzero_samples(__m512i x, const UInt8*) { return _mm512
 LV_AVX512 inline UInt64 nonzero_samples(__m512i x, const UInt16*) { return _mm512_test_epi16_mask(x, x); }
 
 // The chunks of a 64-byte step holding a difference, one bit a chunk, from the 8-byte
-// lanes of the step's differences that are not zero.
+// lanes of the step's differences that are not zero: the lanes of each chunk folded onto
+// its first, and those first lanes gathered.
 template <typename T>
-inline UInt32 chunks_of_lanes(UInt32 lanes)
+LV_AVX512 inline UInt32 chunks_of_lanes(UInt32 lanes)
 {
-    if constexpr (sizeof(T) == 1) {
-        const UInt32 pairs = (lanes | lanes >> 1) & 0x55;
-        return (pairs & 1) | (pairs >> 1 & 2) | (pairs >> 2 & 4) | (pairs >> 3 & 8);
-    } else {
-        const UInt32 quads = lanes | lanes >> 1 | lanes >> 2 | lanes >> 3;
-        return (quads & 1) | (quads >> 3 & 2);
-    }
+    if constexpr (sizeof(T) == 1)
+        return _pext_u32(lanes | lanes >> 1, 0x55);
+    else
+        return _pext_u32(lanes | lanes >> 1 | lanes >> 2 | lanes >> 3, 0x11);
 }
 
 LV_AVX512 inline __m512i broadcast_sample(UInt8 v) { return _mm512_set1_epi8(char(v)); }
@@ -802,7 +933,7 @@ LV_AVX512 inline __m512i broadcast_sample(UInt16 v) { return _mm512_set1_epi16(s
 // row's end read only the samples of the row (masked loads), the others count as the top
 // value, so no sample is compared one at a time. A step with no difference costs one test.
 template <typename T>
-LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, AlongChanges& along, UInt64* down)
+LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, AcrossMarks& along, UInt64* down)
 {
     constexpr SInt32 step = 64 / SInt32(sizeof(T));
     constexpr UInt64 all = step == 64 ? ~UInt64(0) : (UInt64(1) << step) - 1;
@@ -812,6 +943,11 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, Al
         const UInt64 upTo = hi >= 64 ? ~UInt64(0) : (UInt64(1) << hi) - 1;
         return hi > lo ? upTo & ~((UInt64(1) << lo) - 1) : UInt64(0);
     };
+    // The bits of `down` are gathered a word at a time in a register and stored when the
+    // steps move on to the next word: stored step by step, each store made the next step
+    // load the array's address again.
+    SInt32 downAt = 0;
+    UInt64 downBits = 0;
     for (SInt32 a = 0; a <= w; a += step) {
         // Two steps inside the row that change nowhere, passed on one test: every sample
         // equals the one before the steps and the one below ((a ^ b) | (a ^ c) is one
@@ -826,8 +962,13 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, Al
                 const __m512i x1 = _mm512_ternarylogic_epi64(
                     _mm512_loadu_si512(src + a + step), same, _mm512_loadu_si512(below + a + step), 0x7E);
                 const __m512i x = _mm512_or_si512(x0, x1);
-                if (_mm512_test_epi64_mask(x, x))
+                if (_mm512_test_epi64_mask(x, x)) {
+                    // The first step of the pair unchanged: the step below starts at the
+                    // second, not again at a step already known to hold nothing.
+                    if (!_mm512_test_epi64_mask(x0, x0))
+                        a += step;
                     break;
+                }
                 a += 2 * step;
             } while (a + 2 * step <= w);
         }
@@ -857,9 +998,16 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, Al
         if (alongSamples)
             along.add(a, alongSamples);
         const SInt32 c = a / kChunk;
-        if (const UInt64 bits = chunks_of_lanes<T>(downLanes))
-            down[c >> 6] |= bits << (c & 63);
+        if (const UInt64 bits = chunks_of_lanes<T>(downLanes)) {
+            if (c >> 6 != downAt) {
+                down[downAt] |= downBits;
+                downAt = c >> 6;
+                downBits = 0;
+            }
+            downBits |= bits << (c & 63);
+        }
     }
+    down[downAt] |= downBits;
 }
 
 #if !defined(__clang__)
@@ -870,9 +1018,9 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, Al
 // The changes of one row, as bits: `along` gets each j (0 ≤ j ≤ w) whose samples j − 1
 // and j differ, the samples outside the row counting as the top value; `down` the chunks
 // where the row differs from `below`. Bits are only set: `down` is cleared by the caller
-// first, and `along` is clear.
+// first, and `along` started for the row.
 template <typename T>
-void scan_row(const T* src, const T* below, SInt32 w, T top, AlongChanges& along, UInt64* down)
+void scan_row(const T* src, const T* below, SInt32 w, T top, AcrossMarks& along, UInt64* down)
 {
     const SInt32 whole = w / kChunk;
 #if defined(__x86_64__)
@@ -941,93 +1089,6 @@ LV_VECTORISED void fill_samples(T* out, SInt32 count, T v)
     }
 }
 
-constexpr SInt32 floor_div(SInt32 a, SInt32 b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
-
-// Into `out` (the words of `chunks` bits), each set bit of `bits` (`bitWords` words)
-// widened to the bits from … to places on from it: out bit c is set when one of bits
-// c − to … c − from is. A word of the result is a few shifted words of `bits`.
-void widen_chunks(const UInt64* bits, SInt32 bitWords, SInt32 from, SInt32 to, UInt64* out, SInt32 chunks)
-{
-    const SInt32 words = (chunks + 63) / 64;
-    auto word = [&](SInt32 i) { return i >= 0 && i < bitWords ? bits[i] : UInt64(0); };
-    for (SInt32 k = 0; k < words; ++k) {
-        UInt64 v = 0;
-        for (SInt32 d = from; d <= to; ++d) {
-            // The bit of `bits` that lands on bit 0 of word k, as word and place.
-            const SInt32 s = 64 * k - d, i = s >> 6, place = s & 63;
-            v |= place ? word(i) >> place | word(i + 1) << (64 - place) : word(i);
-        }
-        out[k] = v;
-    }
-    if (chunks % 64)
-        out[words - 1] &= (UInt64(1) << (chunks % 64)) - 1;
-}
-
-// The top bit of each 16-bit quarter of `bits` that holds a set bit, the other bits clear.
-inline UInt64 nonzero_quarters(UInt64 bits)
-{
-    constexpr UInt64 low15 = 0x7FFF7FFF7FFF7FFFull;
-    return (((bits & low15) + low15) | bits) & ~low15;
-}
-
-// Into `marks` (the words of `chunks` bits, cleared here), the chunks holding an output
-// whose window meets a change of `along`, which is left clear: a change at sample j is in
-// the windows of outputs j − before … j + after. Chunk c is marked when a change lies in
-// samples 16c − after … 16c + 15 + before: in chunk c itself, in the last `after` samples
-// of chunk c − 1 or in the first `before` of chunk c + 1. A word of changes is four chunks,
-// tested a quarter at a time, so that a change marks the chunks its outputs lie in and no
-// more: a chunk's worth of widening either side marked twice the chunks an edge needs.
-// Longer reaches are widened a whole chunk at a time.
-void mark_across(AlongChanges& along, SInt32 sampleWords, SInt32 before, SInt32 after, UInt64* marks, SInt32 chunks)
-{
-    const SInt32 words = (chunks + 63) / 64;
-    for (SInt32 k = 0; k < words; ++k)
-        marks[k] = 0;
-    if (!along.any(sampleWords))
-        return;
-    if (before + after < 0) {
-        along.clear(sampleWords);
-        return;
-    }
-    if (before > kChunk || after > kChunk) {
-        // Kept by the thread from one row to the next: this runs for every row scanned.
-        thread_local std::vector<UInt64> t_chunkBits;
-        t_chunkBits.assign(size_t(words) + 1, 0);
-        std::vector<UInt64>& chunkBits = t_chunkBits;
-        along.take(sampleWords,
-            [&](SInt32 k, UInt64 bits) { chunkBits[size_t(k) >> 4] |= chunks_of_samples(bits) << (4 * k & 63); });
-        const SInt32 from = -floor_div(before + kChunk - 1, kChunk), to = floor_div(after + kChunk - 1, kChunk);
-        widen_chunks(chunkBits.data(), words + 1, from, to, marks, chunks);
-        return;
-    }
-    static_assert(kChunk == 16);
-    const UInt64 lastOf = after > 0 ? (~UInt64(0) << (16 - after) & 0xFFFF) * 0x0001000100010001ull : 0;
-    const UInt64 firstOf = before > 0 ? ((UInt64(1) << before) - 1) * 0x0001000100010001ull : 0;
-    along.take(sampleWords, [&](SInt32 k, UInt64 bits) {
-        // Quarters of chunks 4k … 4k + 3; those reached from the chunk before move up a
-        // quarter (the last into chunk 4k + 4), those from the chunk after down a quarter
-        // (the first into chunk 4k − 1): bit 15 + 16i of `mid` is chunk 4k + i.
-        const UInt64 self = nonzero_quarters(bits), up = nonzero_quarters(bits & lastOf),
-                     down = nonzero_quarters(bits & firstOf);
-        const UInt64 mid = self | up << 16 | down >> 16;
-        // Chunks 4k − 1 … 4k + 4 as bits 0 … 5.
-        UInt64 m = (down >> 15 & 1) | (((mid >> 15 & 0x0001000100010001ull) * 0x0001000200040008ull) >> 47 & 0x1E)
-            | (up >> 63) << 5;
-        SInt32 c = 4 * k - 1;
-        if (c < 0) {
-            m >>= 1;
-            c = 0;
-        }
-        const SInt32 word = c >> 6, place = c & 63;
-        if (word < words)
-            marks[word] |= m << place;
-        if (place > 58 && word + 1 < words)
-            marks[word + 1] |= m >> (64 - place);
-    });
-    if (chunks % 64)
-        marks[words - 1] &= (UInt64(1) << (chunks % 64)) - 1;
-}
-
 // The blur across of samples a … e − 1 of a row of width w. Output x reads samples
 // x − half … x − half + n − 1: a run whose outputs all lie from half up to w − n + half
 // reads the row alone and is added to `middle` as a run of x − half, to be swept with the
@@ -1091,6 +1152,84 @@ void sweep_across(const Convolution<T>& convolution, SInt32* acc, T* out, const 
     convolution(acc, out, Runs { edges.data(), int(edges.size() / 2) }, [padded](SInt32 k) { return padded + k; });
 }
 
+// A row's first and last chunks where the row holds one value v from its end on, as far
+// as those chunks' windows reach: both passes there read only v and the top value beyond
+// the row, so their blur is one profile of v for every such row. A height field has its
+// flat floor against the top value at both ends of every row, and convolving those two
+// chunks of every row, twice, cost more than a tenth of its blur. `across` is the blur
+// across of such a chunk, `down` the blur down of n rows that all hold that profile; each
+// is the rounded sum the sweeps make, so the samples are the same.
+template <typename T>
+class RowEnds {
+public:
+    struct Profile {
+        T across[2][kChunk];
+        T down[2][kChunk];
+    };
+
+    RowEnds(const lv::BlurKernel& kernel, const Rounding& rounding, SInt32 w, T top)
+        : m_kernel(kernel)
+        , m_rounding(rounding)
+        , m_w(w)
+        , m_top(top)
+        , m_n(SInt32(kernel.taps.size()))
+        , m_last((w + kChunk - 1) / kChunk - 1)
+    {
+        for (SInt32 t : kernel.taps)
+            m_tapSum += t;
+    }
+
+    // Whether rows of width w are long enough, for a kernel of length n, for the windows
+    // and flat stretches of their two ends to lie apart.
+    static bool applies(SInt32 w, SInt32 n) { return w >= 2 * kChunk + 2 * n; }
+    SInt32 last_chunk() const { return m_last; }
+    // The first sample of chunk `end` (0 the first chunk, 1 the last) and its count.
+    SInt32 from(int end) const { return end ? m_last * kChunk : 0; }
+    SInt32 count(int end) const { return end ? m_w - m_last * kChunk : kChunk; }
+
+    // The profiles of v, from the last two values asked for.
+    const Profile& of(T v)
+    {
+        if (m_count > 0 && m_v[0] == v)
+            return m_profiles[0];
+        if (m_count > 1 && m_v[1] == v) {
+            std::swap(m_v[0], m_v[1]);
+            std::swap(m_profiles[0], m_profiles[1]);
+            return m_profiles[0];
+        }
+        m_v[1] = m_v[0];
+        m_profiles[1] = m_profiles[0];
+        m_count = std::min(m_count + 1, 2);
+        m_v[0] = v;
+        Profile& p = m_profiles[0];
+        const SInt32 half = m_n / 2;
+        for (int end = 0; end < 2; ++end)
+            for (SInt32 i = 0; i < count(end); ++i) {
+                const SInt32 x = from(end) + i;
+                SInt32 sum = 0;
+                for (SInt32 k = 0; k < m_n; ++k) {
+                    const SInt32 j = x - half + k;
+                    sum += m_kernel.taps[size_t(k)] * SInt32(j < 0 || j >= m_w ? m_top : v);
+                }
+                p.across[end][i] = T(m_rounding(sum));
+                p.down[end][i] = T(m_rounding(SInt32(m_tapSum * SInt64(p.across[end][i]))));
+            }
+        return p;
+    }
+
+private:
+    const lv::BlurKernel& m_kernel;
+    Rounding m_rounding;
+    SInt32 m_w;
+    T m_top;
+    SInt32 m_n;
+    SInt32 m_last;
+    SInt64 m_tapSum = 0;
+    int m_count = 0;
+    T m_v[2] {};
+    Profile m_profiles[2] {};
+};
+
 // Both passes in one sweep down the image, in place. Row r's blur across goes into a
 // ring of the last n + 1 such rows, over the chunks some output still to come will read;
 // output rows y and y + 1 then take their blur down from the ring together, over the
@@ -1140,6 +1279,18 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     }
     std::vector<T> topRow(size_t(w), top);
     const Convolution<T> convolution(kernel, w);
+    // Where a 16-bit blur's rows end in a flat stretch of a value other than the top, the
+    // end chunk is not marked for its blur across: it takes the profile of its value, and
+    // an output whose window holds only such rows takes that profile's blur down. Which
+    // ends of each row are so, by row. (An 8-bit blur leaves unmarked chunks untouched,
+    // and its masks seldom end in anything but the top value.)
+    const bool profiledEnds = !identity && RowEnds<T>::applies(w, n);
+    thread_local std::vector<UInt8> t_endFlags;
+    if (profiledEnds && t_endFlags.size() < size_t(h))
+        t_endFlags.resize(size_t(h));
+    UInt8* const endFlags = t_endFlags.data();
+    const SInt32 lastChunk = chunks - 1, lastWord = lastChunk >> 6;
+    const UInt64 lastBit = UInt64(1) << (lastChunk & 63);
 
     // The bands of output rows. A band reads rows band.first − half … band.end − half +
     // n − 2; those beyond its own rows lie within n − 1 rows of one of its borders. Bands
@@ -1174,22 +1325,34 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     // The change chunks of row r (its along changes widened to the outputs whose window
     // they fall in), from the rows as they were. A change between samples j − 1 and j is
     // inside the window of outputs j + half − n + 1 … j + half − 1.
-    const SInt32 sampleWords = (w + 1 + 63) / 64;
-    auto scan = [&](SInt32 r, AlongChanges& along) {
+    auto scan = [&](SInt32 r, AcrossMarks& along) {
         const T* src = r < 0 ? topRow.data() : p.row(r);
         const T* below = r + 1 < h ? p.row(r + 1) : topRow.data();
         UInt64* down = changes.row(r);
         for (SInt32 k = 0; k < words; ++k)
             down[k] = 0;
+        UInt64* marks = r < 0 ? nullptr : across.row(r);
+        along.start(marks);
         scan_row<T>(src, below, w, top, along, down);
+        along.finish();
         if (!identity && (r == -1 || r == h - 1))
             mark_chunks(down, 0, chunks);
-        if (r < 0) {
-            along.clear(sampleWords);
+        if (r < 0)
             return;
+        if (profiledEnds) {
+            // An end is flat when no change within the row reaches its chunk's windows:
+            // the end chunk is then marked by the change at the row's end alone.
+            UInt8 flags = 0;
+            if (src[0] != top && along.first_inner() > kChunk - 1 + (n - 1 - half)) {
+                flags |= 1;
+                marks[0] &= ~UInt64(1);
+            }
+            if (src[w - 1] != top && along.last_inner() < lastChunk * kChunk - (half - 1)) {
+                flags |= 2;
+                marks[lastWord] &= ~lastBit;
+            }
+            endFlags[r] = flags;
         }
-        UInt64* marks = across.row(r);
-        mark_across(along, sampleWords, n - 1 - half, half - 1, marks, chunks);
         // The outputs reading this row and the next convolve the chunks of both rows'
         // marks and the changes between them alike: the row of changes holds its marks too.
         for (SInt32 k = 0; k < words; ++k)
@@ -1203,10 +1366,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         // The rows about each border that the band above scans: b − half … b + n − half − 2.
         const SInt32 upperFrom = i > 0 ? y0 + n - half - 1 : -1;
         const SInt32 lowerFrom = lowerBorder ? y1 - half : y1;
-        // Clear, and left clear by every scan.
-        std::vector<UInt64> alongSamples(static_cast<size_t>(sampleWords));
-        std::vector<UInt64> alongWords(static_cast<size_t>((sampleWords + 63) / 64));
-        AlongChanges along { alongSamples.data(), alongWords.data() };
+        AcrossMarks along(n - 1 - half, half - 1, chunks, w, profiledEnds);
         if (lowerBorder) {
             T* halo = haloBase + haloSize * size_t(i);
             for (SInt32 k = 0; k < haloRows; ++k) {
@@ -1270,6 +1430,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             t_served.resize(size_t(words));
             t_pairMarks.resize(size_t(words));
         }
+        RowEnds<T> rowEnds(kernel, convolution.rounding, w, top);
         // Source row r as it was before any band wrote: rows of a neighbouring band come
         // from the copies about the border between them.
         auto source_row = [&](SInt32 r) -> const T* {
@@ -1359,6 +1520,12 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             } else
                 for_each_run(
                     copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, one_pass_of(src[a])); });
+            if (profiledEnds && endFlags[r]) {
+                if ((endFlags[r] & 1) && (served[0] & 1))
+                    std::copy_n(rowEnds.of(src[0]).across[0], kChunk, out);
+                if ((endFlags[r] & 2) && (served[lastWord] & lastBit))
+                    std::copy_n(rowEnds.of(src[w - 1]).across[1], rowEnds.count(1), out + rowEnds.from(1));
+            }
             middle.clear();
             edges.clear();
             for_each_run(marks, chunks, w, [&](SInt32 a, SInt32 e) { split_across(n, w, src, padded, a, e, middle, edges); });
@@ -1417,6 +1584,14 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                         const T v = row[a], blurred = both_passes_of(v);
                         if (blurred != v)
                             fill_samples(row + a, e - a, blurred);
+                        // A window of rows whose end is flat in a value other than the top:
+                        // every such row was marked by its end alone, its profile there.
+                        if (profiledEnds && v != top) {
+                            if (a == 0)
+                                std::copy_n(rowEnds.of(v).down[0], kChunk, row);
+                            if (e == w)
+                                std::copy_n(rowEnds.of(v).down[1], rowEnds.count(1), row + rowEnds.from(1));
+                        }
                     });
                 }
             }

@@ -284,3 +284,56 @@ TEST(BlurCaseTable, LongKernelsSweptInBandsMatchTheConvolution)
             << "depth " << c.depth << ", length " << c.length << ", first at " << first;
     }
 }
+
+namespace {
+
+// Rows that end in a flat floor other than the top value (a height field's floor is 0),
+// the floor's value changing every few rows and some rows the top throughout, a covered
+// middle, and on some rows one sample off the floor at a distance from the row's first or
+// last sample that lies on either side of where the windows of the end chunks stop.
+std::vector<long> floors(int w, int h, long top)
+{
+    std::vector<long> v(size_t(w) * size_t(h));
+    const long values[] = { 0, top / 3, 0, top - 1, top, 0 };
+    const int distances[] = { 1, 7, 8, 15, 16, 22, 23, 24, 31, 32, 35, 36, 40, 48, 57 };
+    for (int y = 0; y < h; ++y) {
+        const long floor = values[(y / 7) % std::size(values)];
+        long* row = v.data() + size_t(y) * size_t(w);
+        for (int x = 0; x < w; ++x)
+            row[x] = x >= w / 3 && x < 2 * w / 3 && y % 23 > 3 ? top / 2 : floor;
+        const int d = distances[(y / 3) % std::size(distances)];
+        if (y % 3 == 1 && d < w)
+            row[d] = floor == 0 ? top / 5 : 0;
+        if (y % 3 == 2 && d < w)
+            row[w - 1 - d] = floor == 0 ? top / 7 : 0;
+    }
+    return v;
+}
+
+} // namespace
+
+TEST(BlurCaseTable, RowsEndingInAFlatFloorMatchThePlainConvolution)
+{
+    // Widths on either side of the least at which the ends of a row are kept apart for a
+    // kernel (twice a chunk and twice its length), none or some a multiple of 16, kernels
+    // whose reach stays within a chunk and longer ones; and a plane swept in bands.
+    struct Case {
+        int w, h;
+        std::vector<int> lengths;
+    };
+    const Case cases[] = { { 63, 90, { 2, 3, 8, 15, 16 } }, { 64, 90, { 8, 16 } }, { 65, 90, { 16, 17 } },
+                           { 131, 90, { 2, 8, 16, 17, 33, 40, 49 } }, { 200, 61, { 9, 16, 40 } },
+                           { 1001, 600, { 16 } } };
+    for (const short depth : { 8, 16 })
+        for (const Case& c : cases)
+            for (const int length : c.lengths) {
+                const long top = depth == 8 ? 255 : 65535;
+                const std::vector<long> input = floors(c.w, c.h, top);
+                const int blur = length % 2 ? kBlurTent : kBlurGaussian;
+                const std::vector<long> expected = plain_blur(depth, c.w, c.h, length, blur, input);
+                std::string first;
+                EXPECT_EQ(blur_differences(depth, c.w, c.h, length, blur, input, expected, first), 0)
+                    << "depth " << depth << ", " << c.w << " x " << c.h << ", length " << length << ", first at "
+                    << first;
+            }
+}

@@ -1182,7 +1182,6 @@ public:
     // Whether rows of width w are long enough, for a kernel of length n, for the windows
     // and flat stretches of their two ends to lie apart.
     static bool applies(SInt32 w, SInt32 n) { return w >= 2 * kChunk + 2 * n; }
-    SInt32 last_chunk() const { return m_last; }
     // The first sample of chunk `end` (0 the first chunk, 1 the last) and its count.
     SInt32 from(int end) const { return end ? m_last * kChunk : 0; }
     SInt32 count(int end) const { return end ? m_w - m_last * kChunk : kChunk; }

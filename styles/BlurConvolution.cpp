@@ -1256,8 +1256,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
     // What one pass makes of a window holding only c: the rounded Σ taps · c. Whether it
     // is c for every value (so for 8-bit samples, whose taps lose far less than half a
     // level): otherwise uniform stretches are filled with their value after one pass
-    // (across) or both, and the rows outside the image, which the pass down reads as the
-    // top value itself, make every window reaching them a change.
+    // (across) or both, or, in an output row whose window reaches the rows outside the
+    // image (which the pass down reads as the top value itself), with the blur down of
+    // that window (border_blur).
     // The rounded sum drifts from c by c · (tapSum − scale) / scale, growing with c, so
     // every value is kept when the top is.
     auto one_pass = [&](T c) { return T((tapSum * SInt64(c) + kernel.scale / 2) / kernel.scale); };
@@ -1334,8 +1335,15 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         along.start(marks);
         scan_row<T>(src, below, w, top, along, down);
         along.finish();
-        if (!identity && (r == -1 || r == h - 1))
-            mark_chunks(down, 0, chunks);
+        if (!identity && (r == -1 || r == h - 1)) {
+            // The step between the image and the rows outside it is not a change: the
+            // fill of flat chunks gives it its due. The end chunks are convolved, their
+            // windows reaching the columns outside too.
+            for (SInt32 k = 0; k < words; ++k)
+                down[k] = 0;
+            mark_chunks(down, 0, 1);
+            mark_chunks(down, lastChunk, chunks);
+        }
         if (r < 0)
             return;
         if (profiledEnds) {
@@ -1403,6 +1411,19 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         Recent twice { { 0, top }, { one_pass(one_pass(0)), one_pass(one_pass(top)) } };
         auto one_pass_of = [&](T c) { return recall(once, c, one_pass); };
         auto both_passes_of = [&](T c) { return recall(twice, c, [&](T v) { return one_pass(one_pass(v)); }); };
+        // The taps of output row y's window that fall on rows of the image, and the blur
+        // down there of a chunk flat in v in each of them: the blur across of v inside the
+        // image, the top value itself outside it.
+        auto taps_inside = [&](SInt32 y) {
+            SInt64 inside = 0;
+            for (SInt32 k = std::max<SInt32>(0, half - y); k < std::min<SInt32>(n, h - y + half); ++k)
+                inside += kernel.taps[size_t(k)];
+            return inside;
+        };
+        auto border_blur = [&](T v, SInt64 inside) {
+            const SInt64 sum = inside * SInt64(one_pass_of(v)) + (tapSum - inside) * SInt64(top);
+            return T(convolution.rounding(SInt32(sum)));
+        };
 
         // Scratch rows kept by each thread from one blur to the next; nothing in them is
         // read before this band writes it.
@@ -1576,11 +1597,15 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 // Windows of neighbouring chunks overlap, so a run of them holds one value.
                 for (SInt32 k = 0; k < words; ++k)
                     copied[k] = ~marked[k];
-                for (T* row : { out, out1 }) {
-                    if (!row)
-                        continue;
+                for (SInt32 q = 0; q < (two ? 2 : 1); ++q) {
+                    T* const row = q ? out1 : out;
+                    // A window reaching past the image's top or bottom row: its end chunks
+                    // are marked, so no run here holds them.
+                    const SInt32 yq = y + q;
+                    const bool border = yq < half || yq - half + n > h;
+                    const SInt64 inside = border ? taps_inside(yq) : tapSum;
                     for_each_run(copied, chunks, w, [&](SInt32 a, SInt32 e) {
-                        const T v = row[a], blurred = both_passes_of(v);
+                        const T v = row[a], blurred = border ? border_blur(v, inside) : both_passes_of(v);
                         if (blurred != v)
                             fill_samples(row + a, e - a, blurred);
                         // A window of rows whose end is flat in a value other than the top:

@@ -1167,16 +1167,16 @@ public:
         T down[2][kChunk];
     };
 
-    RowEnds(const lv::BlurKernel& kernel, const Rounding& rounding, SInt32 w, T top)
+    // `tapSum` is the sum of the kernel's taps, `lastChunk` the last chunk of a row.
+    RowEnds(const lv::BlurKernel& kernel, const Rounding& rounding, SInt64 tapSum, SInt32 w, SInt32 lastChunk, T top)
         : m_kernel(kernel)
         , m_rounding(rounding)
+        , m_tapSum(tapSum)
         , m_w(w)
+        , m_last(lastChunk)
         , m_top(top)
         , m_n(SInt32(kernel.taps.size()))
-        , m_last((w + kChunk - 1) / kChunk - 1)
     {
-        for (SInt32 t : kernel.taps)
-            m_tapSum += t;
     }
 
     // Whether rows of width w are long enough, for a kernel of length n, for the windows
@@ -1219,11 +1219,11 @@ public:
 private:
     const lv::BlurKernel& m_kernel;
     Rounding m_rounding;
+    SInt64 m_tapSum;
     SInt32 m_w;
+    SInt32 m_last;
     T m_top;
     SInt32 m_n;
-    SInt32 m_last;
-    SInt64 m_tapSum = 0;
     int m_count = 0;
     T m_v[2] {};
     Profile m_profiles[2] {};
@@ -1450,7 +1450,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             t_served.resize(size_t(words));
             t_pairMarks.resize(size_t(words));
         }
-        RowEnds<T> rowEnds(kernel, convolution.rounding, w, top);
+        RowEnds<T> rowEnds(kernel, convolution.rounding, tapSum, w, lastChunk, top);
         // Source row r as it was before any band wrote: rows of a neighbouring band come
         // from the copies about the border between them.
         auto source_row = [&](SInt32 r) -> const T* {

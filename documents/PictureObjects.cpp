@@ -286,7 +286,7 @@ void take_style_runs(const UInt8* data, Size size)
     if (!runs)
         return;
     SetHandleSize(runs, size);
-    if (MemError() == noErr)
+    if (MemError() == noErr && size > 0)
         std::memcpy(*runs, data, std::size_t(size));
 }
 

@@ -732,15 +732,15 @@ struct FreePlist {
 };
 using Plist = std::unique_ptr<std::remove_pointer_t<plist_t>, FreePlist>;
 
+// The string's bytes whole, a NUL among them included: libplist's copy of a string stops
+// (and asserts) at one, which a damaged archive can hold.
 std::string plist_string(plist_t node)
 {
     if (!node || plist_get_node_type(node) != PLIST_STRING)
         return {};
-    char* s = nullptr;
-    plist_get_string_val(node, &s);
-    std::string out = s ? s : "";
-    free(s);
-    return out;
+    uint64_t length = 0;
+    const char* s = plist_get_string_ptr(node, &length);
+    return s ? std::string(s, std::size_t(length)) : std::string();
 }
 
 // ---- Word 97 binary documents ---------------------------------------------------------

@@ -338,6 +338,11 @@ TEST(DocumentFormats, DamagedFilesAreRefusedWithAReason)
         { "truncated RTF", "{\\rtf1\\ansi {\\b bold", "rtf" },
         { "not a web archive", "bplist00garbage", "webarchive" },
         { "web archive without a main resource", write_web_archive(NSAttributedString(u"x"), {}, {}).substr(0, 20), "webarchive" },
+        { "web archive whose type holds a NUL",
+            std::string("<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>WebMainResource</key><dict>"
+                        "<key>WebResourceData</key><data>PGI+eDwvYj4=</data><key>WebResourceMIMEType</key><string>text/ht")
+                + std::string(1, '\0') + "ml</string></dict></dict></plist>",
+            "webarchive" },
         { "broken Word XML", "<?xml version=\"1.0\"?><w:wordDocument xmlns:w=\"x\"><w:body>", "xml" },
         { "Word 97", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), "doc" },
     };

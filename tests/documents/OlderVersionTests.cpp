@@ -177,6 +177,28 @@ TEST_F(OlderVersions, RefusedOlderRecords)
     }
 }
 
+// The upgrade drops an older text whose text is empty, and with it the series it shows:
+// the states stored after it are refused as states without their object, not read into
+// the freed series record.
+TEST_F(OlderVersions, ADroppedTextTakesItsSeriesWithIt)
+{
+    gPageSize = { 700, 500 };
+    set_zoom(100);
+    make(kFrameObject, { 5, 5, 40, 40 });
+    ObjectRecHandle text = make(kTextObject, { 50, 60, 90, 260 });
+    make_series(text, 2, { true, true, true });
+    const std::string current = save();
+    lv::test::dispose_current_list();
+    for (UInt32 version : { 710u, 801u }) {
+        SCOPED_TRACE(version);
+        const std::size_t handles = lv::live_handle_count();
+        EXPECT_EQ(lv::read_document_contents(older_file(current, version), false), kReadFormatFailure);
+        EXPECT_STREQ(lv::last_contents_error(), "an alternate state has no object before it");
+        EXPECT_EQ(CountObjects(), 0);
+        EXPECT_EQ(lv::live_handle_count(), handles);
+    }
+}
+
 TEST_F(OlderVersions, MutatedOlderFilesNeverBreakTheUpgrade)
 {
     build();

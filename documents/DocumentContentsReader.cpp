@@ -201,7 +201,6 @@ private:
     SInt16 read_panel(ObjectRecHandle h, const char* rec, const std::vector<UInt8>& block, UInt32 path, UInt32 kindData);
     SInt16 read_path(ObjectRecHandle h, const char* at, UInt32 length);
     SInt16 enter_alternate_state(ObjectRecHandle h, const ObjectRec& stored);
-    static bool series_is_held(Handle series);
 
     std::string_view m_bytes;
     const DocumentFileHeader& m_header;
@@ -251,14 +250,6 @@ SInt16 RecordReader::read_all(std::size_t pos)
     if (m_groupDepth != 0)
         DeleteGroupMarkers();
     return kReadSucceeded;
-}
-
-bool RecordReader::series_is_held(Handle series)
-{
-    for (ObjectRecHandle o = gTopObjectHandle; o && *o; o = (*o)->NextObjectRecH)
-        if (Handle((*o)->alternateStatesH) == series)
-            return true;
-    return false;
 }
 
 SInt16 RecordReader::enter_alternate_state(ObjectRecHandle h, const ObjectRec& stored)
@@ -389,7 +380,7 @@ SInt16 RecordReader::read_one(const char* rec, UInt32 recordLength, unsigned kin
         const Handle series = m_series;
         const bool inSeries = series && Handle((*h)->alternateStatesH) == series;
         DeleteObject(h);
-        if (inSeries && !series_is_held(series))
+        if (inSeries && !lv::series_is_held(series))
             m_series = nullptr;
         return kReadSucceeded;
     }

@@ -24,17 +24,6 @@ using lv::prev_of;
 
 namespace {
 
-bool holds_record(ObjectRecHandle except, Handle record)
-{
-    if (lv::list_is_empty())
-        return false;
-    for (ObjectRecHandle o = gTopObjectHandle; o; o = next_of(o)) {
-        if (o != except && Handle((*o)->alternateStatesH) == record)
-            return true;
-    }
-    return false;
-}
-
 // Takes the object out of its series: its slot is emptied; when no list object still
 // holds the series, the states left outside the list go with it and the record is freed.
 void leave_series(ObjectRecHandle h)
@@ -51,7 +40,7 @@ void leave_series(ObjectRecHandle h)
             (*record)->states[i] = nullptr;
     }
     (*h)->alternateStatesH = nullptr;
-    if (holds_record(h, record)) {
+    if (lv::series_is_held(record, h)) {
         // Inside the bracket the series lives on; when the shown state goes, one of the
         // others stays in the list as the shown one.
         if (!(*h)->isTempFlattenedObject()) {
@@ -120,6 +109,17 @@ void select(ObjectRecHandle h)
         (*h)->set_active(1);
 }
 
+}
+
+bool lv::series_is_held(Handle record, ObjectRecHandle except)
+{
+    if (lv::list_is_empty())
+        return false;
+    for (ObjectRecHandle o = gTopObjectHandle; o; o = next_of(o)) {
+        if (o != except && Handle((*o)->alternateStatesH) == record)
+            return true;
+    }
+    return false;
 }
 
 SInt16 DeleteObject(ObjectRecHandle h)

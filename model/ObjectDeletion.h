@@ -10,6 +10,12 @@
 
 extern Boolean gPageSizeDummyExists;
 
+namespace lv {
+// Whether a list object other than `except` holds the series record `record`. The record
+// is compared, never read: once no list object holds it, DeleteObject has freed it.
+bool series_is_held(Handle record, ObjectRecHandle except = ObjectRecHandle());
+}
+
 // 0 when the list is empty, else 1.
 SInt16 DeleteObject(ObjectRecHandle h);
 void DeleteAllObjects();

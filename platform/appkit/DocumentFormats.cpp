@@ -1628,6 +1628,24 @@ std::string write_word_xml(const NSAttributedString& text, const Properties& pro
     return x;
 }
 
+namespace {
+
+// A type name as an alert may show it. A MIME type is a short token of printable ASCII; a
+// damaged or hostile archive's name can hold control bytes (shown as empty boxes) or run
+// on for pages, so anything else becomes "?" and a long name is cut.
+std::string shown_type_name(std::string_view name)
+{
+    constexpr std::size_t kLongest = 60;
+    std::string shown;
+    for (std::size_t i = 0; i < name.size() && i < kLongest; ++i)
+        shown += name[i] > 0x20 && name[i] < 0x7F ? name[i] : '?';
+    if (name.size() > kLongest)
+        shown += "\u2026";
+    return shown;
+}
+
+}
+
 std::optional<Document> read_web_archive(std::string_view bytes, std::string* error)
 {
     if (bytes.size() > kMaxDocumentBytes) {
@@ -1674,7 +1692,7 @@ std::optional<Document> read_web_archive(std::string_view bytes, std::string* er
         if (!doc)
             return std::nullopt;
     } else {
-        fail(error, "The web archive's main resource is not text (" + mime + ").");
+        fail(error, "The web archive's main resource is not text (" + shown_type_name(mime) + ").");
         return std::nullopt;
     }
     doc->format = kWebArchive;

@@ -4,6 +4,7 @@ file keeps its encoding, the old contents go to a "~" backup when the preference
 so), saves a copy under another name, and looks at the editor's preferences."""
 
 import os
+import plistlib
 import shutil
 import subprocess
 import time
@@ -11,6 +12,7 @@ import time
 from desktop import Rect
 from harness import MENU_BAR_HEIGHT, check, scenario, wait_until
 from scenario_files import choose_file_item
+from scenario_print import ocr, text_of
 from scenario_styling import start
 
 
@@ -284,6 +286,36 @@ def editor_rtfd(s):
         info = read(os.path.join(trash, "info", "plain.rtf.trashinfo")).decode()
         check(f"\nPath={os.path.realpath(plain)}\n" in info and info.startswith("[Trash Info]\n"),
               f"the trash's record says where the file was: {info!r}")
+
+
+    with s.step("a web archive opens as styled text; a damaged one is refused with its reason and the program "
+                "goes on"):
+        good = os.path.join(desk.home, "page.webarchive")
+        with open(good, "wb") as f:
+            plistlib.dump({"WebMainResource": {
+                "WebResourceData": b"<html><body><p>Archived <b>words</b>.</p></body></html>",
+                "WebResourceMIMEType": "text/html", "WebResourceTextEncodingName": "UTF-8",
+                "WebResourceURL": "file:///page.html", "WebResourceFrameName": ""}}, f, fmt=plistlib.FMT_BINARY)
+        open_text_document(s, desk, doc, good)
+        window_named(desk, "page.webarchive")
+        time.sleep(0.8)
+        s.shot(desk, "webarchive-document-open")
+        # A type name holding a NUL (as a damaged or hostile archive may) is an unknown type.
+        damaged = os.path.join(desk.home, "damaged.webarchive")
+        with open(damaged, "wb") as f:
+            f.write(b'<?xml version="1.0"?><plist version="1.0"><dict><key>WebMainResource</key><dict>'
+                    b"<key>WebResourceData</key><data>PHA+eDwvcD4=</data>"
+                    b"<key>WebResourceMIMEType</key><string>image/pn\0g</string></dict></dict></plist>")
+        open_text_document(s, desk, doc, damaged)
+        dialog = s.wait_dialog(desk, 10)
+        time.sleep(0.6)
+        shot = s.shot(desk, "webarchive-damaged-refused")
+        words = text_of(ocr(desk, shot, dialog.client, scale=2))
+        check("open" in words and "not text" in words, f"the alert says the file could not be opened and why: {words!r}")
+        desk.key("Return")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the alert closes")
+        check(program.running(), "the program still runs")
+        check(not [w for w in desk.windows() if w.name.startswith("damaged.webarchive")], "no window opened for it")
 
 
 # The background colour the document keeps (0.85, 0.93, 0.8).

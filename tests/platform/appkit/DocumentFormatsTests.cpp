@@ -355,6 +355,33 @@ TEST(DocumentFormats, DamagedFilesAreRefusedWithAReason)
     }
 }
 
+TEST(DocumentFormats, AWebArchiveOfAnotherTypeNamesItPrintably)
+{
+    // The reason is shown in an alert: the archive's own type name goes in, but only as
+    // printable text of a line's length.
+    const auto archive = [](const std::string& type) {
+        return "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>WebMainResource</key><dict>"
+               "<key>WebResourceData</key><data>PGI+eDwvYj4=</data><key>WebResourceMIMEType</key><string>"
+            + type + "</string></dict></dict></plist>";
+    };
+    const struct {
+        std::string type;
+        std::string shown;
+    } cases[] = {
+        { "image/png", "(image/png)" },
+        { "IMAGE/PNG", "(image/png)" },
+        // libplist hands back the name's length with every byte from the NUL on cleared.
+        { std::string("image/pn\0g", 10), "(image/pn\?\?)" },
+        { "image/\x01\x1F\x7Fx", "(image/\?\?\?x)" },
+        { "image/" + std::string(200, 'x'), "(image/" + std::string(54, 'x') + "\u2026)" },
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(read_web_archive(archive(c.type), &error)) << c.shown;
+        EXPECT_EQ(error, "The web archive's main resource is not text " + c.shown + ".");
+    }
+}
+
 TEST(DocumentFormats, SimpleTextStylesApplyToTheirRuns)
 {
     // Two runs: Helvetica 18 bold red from 0, Courier 10 from 5.

@@ -229,15 +229,18 @@ class Session:
         status = program.wait_exit(10)
         check(status == 0, f"the program ended with status {status}")
 
-    def check_left_clean(self):
-        """No crash report, no error on the standard error, no process behind."""
+    def check_left_clean(self, expected=()):
+        """No crash report, no error on the standard error, no process behind. The lines
+        of the standard error that hold one of the `expected` texts are the program's
+        own report of what a scenario made go wrong on purpose."""
         for program in self.programs:
             if program.running():
                 continue
             check(not program.left_behind(), f"processes left behind: {program.left_behind()}")
             # Qt notes a login without a runtime folder, which the hand-over sets up on purpose.
             errors = "\n".join(line for line in program.stderr().splitlines()
-                               if line.strip() and not line.startswith("QStandardPaths: XDG_RUNTIME_DIR not set"))
+                               if line.strip() and not line.startswith("QStandardPaths: XDG_RUNTIME_DIR not set")
+                               and not any(text in line for text in expected))
             check(not errors, f"the program wrote to its standard error:\n{errors}")
         for desktop in self.desktops:
             for folder, _, files in os.walk(desktop.home):

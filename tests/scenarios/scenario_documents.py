@@ -3,10 +3,12 @@ by hand or by a tool, among them a gigabyte of sparse file, are neither copied w
 document is opened nor kept by its next Save; what the program wrote stays."""
 
 import os
+import shutil
 import time
 
 from harness import check, scenario, wait_until
-from scenario_files import save_through_dialog, start_document
+from scenario_files import compare_screens, save_through_dialog, start_document
+from scenario_print import ocr, text_of
 
 # Folders and files that no Lettrovane package holds.
 STRAYS = ["notes.txt", "Extras/photo.png", "contents/sub/photo.png", "QuickLook/Preview.png", "Template/stray.psd"]
@@ -94,3 +96,92 @@ def package_strays(s):
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):
         s.check_left_clean()
+
+
+def damage(path, how):
+    """Damages the file as a broken copy or a hostile sender might: cut short, or its
+    middle overwritten with noise."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if how == "cut short":
+        data = data[:len(data) * 3 // 5]
+    else:
+        noise = bytes((i * 151 + 17) & 0xFF for i in range(len(data) // 3))
+        start = len(data) // 3
+        data = data[:start] + noise + data[start + len(noise):]
+    with open(path, "wb") as f:
+        f.write(data)
+    return data
+
+
+@scenario("damaged-document")
+def damaged_document(s):
+    """A document damaged on the disk, opened from the File menu and from the command
+    line: the program says it cannot read it, keeps the document it shows and the
+    damaged file as they were, and goes on."""
+    desk = s.login()
+    with s.step("a rectangle drawn and saved as Carton"):
+        program, doc = start_document(s, desk)
+        s.draw_rectangle(desk, doc)
+        time.sleep(0.5)
+        package = save_through_dialog(s, desk, doc, "Carton", desk.home)
+        wait_until(lambda: s.documents(desk) and s.documents(desk)[0].name.startswith("Carton"), 5,
+                   "the window takes the document's name")
+        time.sleep(0.8)
+        before = s.shot(desk, "saved")
+    broken = []
+    for number, how in enumerate(("cut short", "overwritten with noise")):
+        name = f"Broken{number}.zqdx"
+        with s.step(f"File > Open of a copy whose contents are {how}: an alert says it cannot be read"):
+            copy = os.path.join(desk.home, name)
+            shutil.copytree(package, copy)
+            contents = os.path.join(copy, "contents", "ZQDoc.zqx")
+            broken.append((contents, damage(contents, how)))
+            desk.key("ctrl+o")
+            s.wait_dialog(desk)
+            time.sleep(0.6)
+            desk.run("xdotool", "type", "--delay", "40", name)
+            desk.key("Return")
+            alert = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name == "Lettrovane"], 10,
+                               "an alert is shown")[0]
+            time.sleep(0.6)
+            words = text_of(ocr(desk, s.shot(desk, f"broken-{number}-refused"), alert.client, scale=2))
+            check("could not be read" in words and "damaged" in words, f"the alert says why: {words!r}")
+        with s.step("OK: the window still shows Carton as it was, and the damaged file is untouched"):
+            desk.key("Return")
+            wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the alert closes")
+            time.sleep(0.8)
+            check(program.running(), "the program still runs")
+            names = [d.name for d in s.documents(desk)]
+            check(len(names) == 1 and names[0].startswith("Carton"), f"the one document window is Carton's: {names}")
+            doc = s.documents(desk)[0]
+            compare_screens(s, desk, before, s.shot(desk, f"broken-{number}-after"), doc, f"broken-{number}")
+            with open(contents, "rb") as f:
+                check(f.read() == broken[-1][1], "the damaged file is as it was")
+            check(not working_copies(desk, name), "no working copy of the damaged document is kept")
+    with s.step("Quit, then `lettrovane Broken0.zqdx`: the alert, then an untitled document to work in"):
+        s.quit_and_check(desk, program)
+        program = s.start(desk, os.path.join(desk.home, "Broken0.zqdx"), name="lettrovane-broken")
+        alert = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name == "Lettrovane"], 20,
+                           "an alert is shown")[0]
+        time.sleep(0.6)
+        words = text_of(ocr(desk, s.shot(desk, "command-line-refused"), alert.client, scale=2))
+        check("could not be read" in words, f"the alert says why: {words!r}")
+        desk.key("Return")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the alert closes")
+        doc = s.wait_ready(desk)
+        s.shot(desk, "command-line-after")
+        check(doc.name.startswith("Untitled"), f"the window is an untitled document: {doc.name}")
+        s.draw_rectangle(desk, doc)
+        time.sleep(0.5)
+        check(s.inked_share(desk, s.shot(desk, "command-line-drawn"), doc.client) > 0.01, "the new document takes a rectangle")
+        for contents, data in broken:
+            with open(contents, "rb") as f:
+                check(f.read() == data, f"{contents} is as it was")
+    with s.step("Quit, Don't Save: nothing is left behind"):
+        desk.key("ctrl+q")
+        s.wait_dialog(desk)
+        time.sleep(0.6)
+        desk.key("Tab", "space")  # Don't Save
+        check(program.wait_exit(10) == 0, "the program ends")
+        s.check_left_clean(expected=[f"/Broken{n}.zqdx could not be opened" for n in range(len(broken))])

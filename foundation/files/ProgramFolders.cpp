@@ -12,6 +12,7 @@
 #include "platform/files/Bundle.h"
 #include "platform/files/CoreEndian.h"
 #include "platform/files/FileSystem.h"
+#include "platform/files/Files.h"
 #include "platform/files/Resources.h"
 
 #include <algorithm>
@@ -77,6 +78,27 @@ lv::ItemKind kind_without_links(const std::string& path)
     return lv::lookup_item(path, &info, false) ? info.kind : lv::ItemKind::None;
 }
 
+// A byte-for-byte copy of an installed file and its "._" sidecar, neither of them read as
+// what it holds: the file being replaced may be damaged (a library cut short is why the
+// folder is being refreshed at all), and its copy must be kept all the same.
+OSErr keep_copy_as_is(const std::string& from, const std::string& to)
+{
+    std::string bytes;
+    if (OSErr err = lv::read_whole_file(from, &bytes))
+        return err;
+    if (OSErr err = lv::write_file_atomically(to, bytes))
+        return err;
+    const std::string sidecar = lv::sidecar_path(from);
+    if (kind_without_links(sidecar) != lv::ItemKind::File)
+        return noErr;
+    OSErr err = lv::read_whole_file(sidecar, &bytes);
+    if (err == noErr)
+        err = lv::write_file_atomically(lv::sidecar_path(to), bytes);
+    if (err != noErr)
+        (void)lv::remove_path(to); // no copy without its fork
+    return err;
+}
+
 // Merges the bundle's copy of a folder into the installed one. Items missing from the
 // installed folder are copied. With `update`, a file the bundle delivers replaces the
 // installed one, which is first moved into the backup folder; items the user added are
@@ -121,7 +143,7 @@ OSErr merge_folder(const std::string& from, const std::string& to, bool update, 
                 (void)lv::remove_path(fresh);
                 err = lv::copy_file_with_forks(item, fresh);
                 if (err == noErr) {
-                    err = lv::copy_file_with_forks(target, kept);
+                    err = keep_copy_as_is(target, kept);
                     FSSpec a, b;
                     if (err == noErr && lv::spec_from_path(fresh, &a) == noErr
                         && lv::spec_from_path(target, &b) == noErr)

@@ -162,6 +162,34 @@ TEST_F(ProgramFolders, OutdatedLibraryIsUpdatedWithoutLosingUserContent)
     EXPECT_EQ(gLibraryFolderInstalled, 0);
 }
 
+TEST_F(ProgramFolders, DamagedStyleLibraryIsReplacedAndKeptAsItWas)
+{
+    ASSERT_EQ(CreateSupportFolder(), 1);
+    FSSpec support;
+    ASSERT_GT(FindOrInstallLibraryFolder(&support), 0);
+    // The style library's fork cut short, as a full disk or a copy cut off leaves it: its
+    // sidecar no longer holds the fork it announces.
+    const fs::path sidecar = library() / "._Style Library";
+    const std::string whole = read_file(sidecar);
+    const std::string damaged = whole.substr(0, whole.size() / 2);
+    write_file(sidecar, damaged);
+    write_file(library() / "Images/sample.png", "bundle image v1");
+    gLibraryFolderInstalled = 0;
+
+    ASSERT_GT(FindOrInstallLibraryFolder(&support), 0);
+    EXPECT_EQ(gLibraryFolderInstalled, 1);
+    EXPECT_EQ(read_file(sidecar), whole) << "the shipped library is in place";
+    const fs::path backup = library().parent_path() / "Lettrovane Library (replaced items)";
+    EXPECT_EQ(read_file(backup / "._Style Library"), damaged) << "the damaged library is kept byte for byte";
+    EXPECT_EQ(read_file(backup / "Images/sample.png"), "bundle image v1");
+    EXPECT_EQ(read_file(library() / "Images/sample.png"), "bundle image v2");
+    // The next start finds a sound library and leaves everything alone.
+    gLibraryFolderInstalled = 0;
+    ASSERT_GT(FindOrInstallLibraryFolder(&support), 0);
+    EXPECT_EQ(gLibraryFolderInstalled, 0);
+    EXPECT_EQ(read_file(backup / "._Style Library"), damaged);
+}
+
 TEST_F(ProgramFolders, FullPathsOfItemsThatDoNotExistYet)
 {
     fs::create_directories(root / "a b");

@@ -4,6 +4,8 @@ shows its first page without mapping them; the first print opens the printing li
 then."""
 
 import os
+import struct
+import time
 
 from harness import check, scenario, wait_until
 
@@ -49,4 +51,70 @@ def startup_libraries(s):
         check(program.running(), "the program runs on")
     with s.step("quit: nothing is left behind"):
         s.quit_and_check(desk, program)
+        s.check_left_clean()
+
+
+def whole_resource_fork(sidecar):
+    """Whether a "._" file's resource fork is whole: every entry of the sidecar, and the
+    fork's data and map, lie inside what the file holds."""
+    with open(sidecar, "rb") as f:
+        data = f.read()
+    if len(data) < 26:
+        return False
+    count = struct.unpack(">H", data[24:26])[0]
+    fork = None
+    for i in range(count):
+        kind, at, length = struct.unpack(">III", data[26 + 12 * i:38 + 12 * i])
+        if at + length > len(data):
+            return False
+        if kind == 2:
+            fork = data[at:at + length]
+    if fork is None or len(fork) < 16:
+        return False
+    data_at, map_at, data_length, map_length = struct.unpack(">IIII", fork[:16])
+    return data_at + data_length <= len(fork) and map_at + map_length <= len(fork)
+
+
+@scenario("damaged-library")
+def damaged_library(s):
+    """The style library damaged on the disk (cut short, as a full disk or a copy cut off
+    leaves it): the next start puts the shipped libraries in place, keeps the damaged file
+    among the replaced items, and shows its first page."""
+    desk = s.login()
+    with s.step("a first start installs the libraries; quit"):
+        program = s.start(desk)
+        s.wait_ready(desk)
+        s.quit_and_check(desk, program)
+        # A library is a resource file: its resources are in the fork, the "._" file beside it.
+        libraries = [os.path.join(r, f) for r, _, fs in os.walk(desk.home) for f in fs if f == "._Style Library"]
+        check(len(libraries) == 1, f"one style library is installed: {libraries}")
+        library = libraries[0]
+        check(whole_resource_fork(library), "the installed style library is whole")
+    with s.step("the style library cut short: the next start shows its first page, with no alert"):
+        with open(library, "rb") as f:
+            data = f.read()
+        damaged = data[:len(data) // 2]
+        with open(library, "wb") as f:
+            f.write(damaged)
+        check(not whole_resource_fork(library), "the style library is damaged")
+        program = s.start(desk, name="lettrovane-damaged")
+        doc = s.wait_ready(desk)
+        s.shot(desk, "started-after-damage")
+        check(not [w for w in desk.windows() if w.is_dialog], "no alert stands in the way")
+        s.draw_rectangle(desk, doc)
+        time.sleep(0.5)
+        s.shot(desk, "drawn-after-damage")
+    with s.step("the damaged file is kept among the replaced items, and the library in place is whole"):
+        folder = os.path.dirname(library)
+        kept = os.path.join(os.path.dirname(folder), os.path.basename(folder) + " (replaced items)", "._Style Library")
+        with open(kept, "rb") as f:
+            check(f.read() == damaged, f"{kept} holds the damaged library as it was")
+        check(whole_resource_fork(library), "the style library in place is whole")
+    with s.step("Quit, Don't Save: the style library is whole, and nothing is left behind"):
+        desk.key("ctrl+q")
+        s.wait_dialog(desk)
+        time.sleep(0.5)
+        desk.key("Tab", "space")  # Don't Save
+        check(program.wait_exit(10) == 0, "the program ends")
+        check(whole_resource_fork(library), "the style library is whole after the quit")
         s.check_left_clean()

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -98,6 +99,33 @@ TEST_F(FoldUpTemplate, BagsVideoAndInvalidSizes)
     set(2, 1, 3, 5, 1);
     ComputeFoldUpTemplateGeometry();
     EXPECT_EQ(c().totalTemplateWidth, 42); // other kinds are left alone
+}
+
+TEST_F(FoldUpTemplate, SizesThatAreNoNumbersMakeAPlainPage)
+{
+    // A damaged document's setup: sizes or a bag's stored ratio that are not finite.
+    const Float32 inf = std::numeric_limits<Float32>::infinity(), nan = std::numeric_limits<Float32>::quiet_NaN();
+    const struct {
+        UInt8 kind;
+        SInt32 type;
+        Float32 w, h, d, topFold;
+    } cases[] = {
+        { 6, 1, nan, 5, 1, 0 },
+        { 6, 1, 3, inf, 1, 0 },
+        { 5, 13, 4, 6, inf, 0.5f },
+        { 5, 13, 4, 6, 2, nan },
+        { 5, 12, 4, 6, 2, inf },
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(::testing::Message() << int(k.kind) << " " << k.w << " x " << k.h << " x " << k.d << " fold " << k.topFold);
+        set(k.kind, k.type, k.w, k.h, k.d);
+        c().topFoldOverLengthRatioOfDepth = k.topFold;
+        c().templateBounds = { 0, 0, 7, 9 };
+        ComputeFoldUpTemplateGeometry();
+        EXPECT_EQ(gCurDocTemplate.docSetupDocKind, 1);
+        EXPECT_EQ(c().templateBounds.bottom, 7) << "the bounds are left as they were";
+        EXPECT_EQ(c().templateBounds.right, 9);
+    }
 }
 
 TEST_F(FoldUpTemplate, LabelRegionsFollowThePanels)

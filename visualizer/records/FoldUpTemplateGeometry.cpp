@@ -72,7 +72,8 @@ void ComputeFoldUpTemplateGeometry()
         return;
     prelude(t);
     const Float32 W = c.foldUpWidth, H = c.foldUpHeight, D = c.foldUpDepth;
-    if (!(W > 0) || !(H > 0) || !(D > 0)) {
+    // Sizes come from the document: one that is not a positive number makes no box.
+    if (!(W > 0) || !(H > 0) || !(D > 0) || !std::isfinite(W) || !std::isfinite(H) || !std::isfinite(D)) {
         t.docSetupDocKind = 1;
         return;
     }
@@ -102,6 +103,12 @@ void ComputeFoldUpTemplateGeometry()
         c.actualGlueTabLength = glue_tab(D);
         c.totalTemplateWidth = 2 * W + c.actualGlueTabLength + 2 * D;
         c.totalTemplateHeight = H + D * c.topFoldOverLengthRatioOfDepth + D * c.bottomFlapLengthRatioOfDepth;
+    }
+    // A bag's stored ratios are the document's too: a template they make no number of is
+    // no template either.
+    if (!std::isfinite(c.totalTemplateWidth) || !std::isfinite(c.totalTemplateHeight)) {
+        t.docSetupDocKind = 1;
+        return;
     }
     c.templateBounds = { 0, 0, pixels(c.totalTemplateHeight), pixels(c.totalTemplateWidth) };
 }

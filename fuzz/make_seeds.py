@@ -86,6 +86,47 @@ def forks():
     write("SidecarFuzz", "no-fork", bytes([0]) + apple_double(b"PICTLtrv", b""))
 
 
+def saved_page_setup():
+    """The 'docX' 257 body of a document the program saved (the scenarios' fixture)."""
+    path = os.path.join(os.path.dirname(ROOT), "..", "tests", "fixtures", "scenarios", "shadows.zqdx", "contents",
+                        "._ZQDoc.zqx")
+    with open(path, "rb") as f:
+        sidecar = f.read()
+    count = struct.unpack(">H", sidecar[24:26])[0]
+    for i in range(count):
+        kind, at, length = struct.unpack(">III", sidecar[26 + 12 * i:38 + 12 * i])
+        if kind == 2:
+            fork = sidecar[at:at + length]
+            data_at = struct.unpack(">I", fork[:4])[0]
+            size = struct.unpack(">I", fork[data_at:data_at + 4])[0]
+            return fork[data_at + 4:data_at + 4 + size]
+    raise ValueError("the fixture's sidecar has no resource fork")
+
+
+def document_resources():
+    """Sidecars of a document's contents file: its resource fork, as the program stores it
+    (big-endian), with each resource an open reads."""
+    setup = (b"docX", 257, None, 0, saved_page_setup())
+    clut = (b"clut", 256, None, 0, struct.pack(">IHH", 0, 0x8000, 2)
+            + b"".join(struct.pack(">4H", i, *rgb) for i, rgb in
+                       enumerate([(0xFFFF, 0xFFFF, 0xFFFF), (0xFFFF, 0, 0), (0, 0, 0)])))
+
+    def colour(in_use, model, components, name, link=0):
+        word0 = (0x8000 if in_use else 0) | link
+        return struct.pack(">HH4H", word0, model, *components) + (bytes([len(name)]) + name).ljust(28, b"\0") \
+            + struct.pack(">BBH", 0, 0, 0)
+    colours = (b"CUCL", 19524, None, 0, struct.pack(">h", 2) + colour(True, 0, (0xFFFF, 0, 0, 0), b"Red")
+               + colour(True, 2, (0, 0x8000, 0xFFFF, 0x1000), b"Process", 1))
+    urls = (b"strL", 2121, None, 0, struct.pack(">H", 2) + b"\x17https://example.com/a/b" + b"\x06mailto")
+    groups = (b"tarA", 2222, None, 0, bytes(range(16)) + b"\0\1\0\2\0\0\0\0" * 64)
+    info = b"ZQDXZQLX"
+    write("DocumentResourcesFuzz", "page-setup", apple_double(info, resource_fork([setup])))
+    write("DocumentResourcesFuzz", "all-resources", apple_double(info, resource_fork([setup, clut, colours, urls, groups])))
+    write("DocumentResourcesFuzz", "all-resources-merged", apple_double(info, resource_fork([setup, clut, colours, urls, groups]))
+          + b"\0")
+    write("DocumentResourcesFuzz", "no-fork", apple_double(info, b""))
+
+
 # ---- pictures -------------------------------------------------------------------------
 def pict(ops, frame=(0, 0, 40, 40)):
     body = struct.pack(">4h", *frame) + struct.pack(">HH", 0x0011, 0x02FF)
@@ -636,3 +677,4 @@ if __name__ == "__main__":
     sounds()
     models()
     word_documents()
+    document_resources()

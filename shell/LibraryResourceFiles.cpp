@@ -70,6 +70,28 @@ SInt32 library_version()
     return version;
 }
 
+// Opens the row's file: 0, or the row's code (for item 5 the open's error when the file is
+// open for writing elsewhere or locked). `unreadable` is set when the file would not open
+// as a resource file at all.
+SInt16 open_library_file(const LibraryRow& row, const FSSpec& fileSpec, bool* unreadable)
+{
+    *unreadable = false;
+    const ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
+    if (ref == kResFileNotOpened) {
+        const OSErr err = ResError();
+        if (row.nameItem == 5 && (err == opWrErr || err == permErr))
+            return err;
+        *unreadable = true;
+        return row.nameItem;
+    }
+    *row.refNum = ref;
+    const SInt16 saved = CurResFile();
+    UseResFile(ref);
+    const SInt32 version = library_version();
+    UseResFile(saved);
+    return version >= row.minimumVersion ? 0 : row.nameItem;
+}
+
 SInt16 open_library(const LibraryRow& row, SInt32 libraryID)
 {
     Str255 name;
@@ -78,21 +100,20 @@ SInt16 open_library(const LibraryRow& row, SInt32 libraryID)
         return row.nameItem;
     name[0] = std::min<UInt8>(name[0], row.nameItem == 4 ? 61 : 63);
     FSSpec fileSpec;
-    if (FSMakeFSSpec(0, libraryID, name, &fileSpec) != noErr)
+    const OSErr found = FSMakeFSSpec(0, libraryID, name, &fileSpec);
+    if (found != noErr && found != fnfErr)
         return row.nameItem;
     if (row.nameItem == 4)
         gStyleLibrarySpec = fileSpec;
-    const ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
-    if (ref == kResFileNotOpened) {
-        const OSErr err = ResError();
-        return row.nameItem == 5 && (err == opWrErr || err == permErr) ? err : row.nameItem;
-    }
-    *row.refNum = ref;
-    const SInt16 saved = CurResFile();
-    UseResFile(ref);
-    const SInt32 version = library_version();
-    UseResFile(saved);
-    return version >= row.minimumVersion ? 0 : row.nameItem;
+    bool unreadable = true;
+    const SInt16 result = found == noErr ? open_library_file(row, fileSpec, &unreadable) : row.nameItem;
+    // A library that is missing, or damaged so that it does not open, would stop every
+    // start from here on: the program's own copy takes its place (a damaged file is kept
+    // as it is among the replaced items) and is opened instead. A library of too old a
+    // format, or one open for writing elsewhere or locked, is refused as it is.
+    if (unreadable && RestoreLibraryFileFromBundle(&fileSpec) == noErr)
+        return open_library_file(row, fileSpec, &unreadable);
+    return result;
 }
 
 SInt32 style_stamp()

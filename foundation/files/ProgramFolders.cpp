@@ -99,6 +99,33 @@ OSErr keep_copy_as_is(const std::string& from, const std::string& to)
     return err;
 }
 
+// Puts the bundle's file `from` in place of the installed file `name` of the folder `to`,
+// the installed one first kept as it is in the backup folder. The new file is copied
+// beside the old one and then swapped in: the installed file is never missing, whatever
+// fails.
+OSErr replace_with_bundle_copy(const std::string& from, const std::string& to, const std::string& name,
+    const std::string& backup)
+{
+    const std::string target = joined(to, name);
+    (void)lv::create_folders(backup);
+    const std::string kept = joined(backup, name);
+    (void)lv::remove_path(kept);
+    (void)lv::remove_path(lv::sidecar_path(kept));
+    const std::string fresh = joined(to, ".lv-new-" + name);
+    (void)lv::remove_path(fresh);
+    (void)lv::remove_path(lv::sidecar_path(fresh));
+    OSErr err = lv::copy_file_with_forks(from, fresh);
+    if (err == noErr) {
+        err = keep_copy_as_is(target, kept);
+        FSSpec a, b;
+        if (err == noErr && lv::spec_from_path(fresh, &a) == noErr && lv::spec_from_path(target, &b) == noErr)
+            err = FSpExchangeFiles(&a, &b);
+        (void)lv::remove_path(fresh);
+        (void)lv::remove_path(lv::sidecar_path(fresh));
+    }
+    return err;
+}
+
 // Merges the bundle's copy of a folder into the installed one. Items missing from the
 // installed folder are copied. With `update`, a file the bundle delivers replaces the
 // installed one, which is first moved into the backup folder; items the user added are
@@ -133,24 +160,7 @@ OSErr merge_folder(const std::string& from, const std::string& to, bool update, 
             if (existing == lv::ItemKind::None) {
                 err = lv::copy_file_with_forks(item, target);
             } else if (update && existing == lv::ItemKind::File) {
-                (void)lv::create_folders(backup);
-                std::string kept = joined(backup, name);
-                (void)lv::remove_path(kept);
-                (void)lv::remove_path(lv::sidecar_path(kept));
-                // Copy the new file beside the old one, then swap them in: the installed
-                // file is never missing, whatever fails.
-                std::string fresh = joined(to, ".lv-new-" + name);
-                (void)lv::remove_path(fresh);
-                err = lv::copy_file_with_forks(item, fresh);
-                if (err == noErr) {
-                    err = keep_copy_as_is(target, kept);
-                    FSSpec a, b;
-                    if (err == noErr && lv::spec_from_path(fresh, &a) == noErr
-                        && lv::spec_from_path(target, &b) == noErr)
-                        err = FSpExchangeFiles(&a, &b);
-                    (void)lv::remove_path(fresh);
-                    (void)lv::remove_path(lv::sidecar_path(fresh));
-                }
+                err = replace_with_bundle_copy(item, to, name, backup);
             }
         }
         if (err != noErr && result == noErr)
@@ -288,6 +298,27 @@ SInt32 FindOrInstallLibraryFolder(FSSpec* supportFolder)
     if (libraryID >= 0 && FSMakeFSSpec(0, gSupportFolderRef.dirID, name, &gLibraryFolderSpec) == noErr)
         FSpMakeFSRef(&gLibraryFolderSpec, &gLibraryFolderRef);
     return libraryID;
+}
+
+OSErr RestoreLibraryFileFromBundle(const FSSpec* file)
+{
+    if (!file || gLibraryFolderSpec.name[0] == 0)
+        return fnfErr;
+    Str255 folderName;
+    folder_name(kLibraryFolderNameItem, 63, folderName);
+    const std::string from = joined(bundle_item(folderName), lv::disk_name_from_mac(lv::pstring_view(file->name)));
+    if (kind_without_links(from) != lv::ItemKind::File)
+        return fnfErr; // the bundle has no such file: nothing to restore it from
+    const std::string folder = lv::path_from_spec(gLibraryFolderSpec);
+    const std::string name = lv::disk_name_from_mac(lv::pstring_view(file->name));
+    if (folder.empty() || lv::path_from_spec(*file) != joined(folder, name))
+        return paramErr; // only the library folder's own files
+    const lv::ItemKind existing = kind_without_links(joined(folder, name));
+    if (existing == lv::ItemKind::None)
+        return lv::copy_file_with_forks(from, joined(folder, name));
+    if (existing != lv::ItemKind::File)
+        return paramErr;
+    return replace_with_bundle_copy(from, folder, name, folder + kBackupSuffix);
 }
 
 SInt32 FindLibrarySubfolder10(FSSpec* libraryFolder)

@@ -45,6 +45,10 @@ SInt32 FindOrInstallDocumentsFolder(FSSpec* documentsFolder);
 // The directory ID of the library folder (installed or updated when needed), or -1; the
 // fileSpec receives the support folder's volume and ID.
 SInt32 FindOrInstallLibraryFolder(FSSpec* supportFolder);
+// Puts the bundle's copy of one file of the library folder in place of the installed one,
+// which is missing, damaged or too old to open; a file there is first kept as it is among
+// the replaced items. fnfErr when the bundle has no such file.
+OSErr RestoreLibraryFileFromBundle(const FSSpec* file);
 SInt32 FindLibrarySubfolder10(FSSpec* libraryFolder);
 SInt32 FindLibrarySubfolder11(FSSpec* libraryFolder);
 

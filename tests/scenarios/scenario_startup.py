@@ -77,8 +77,8 @@ def whole_resource_fork(sidecar):
 
 @scenario("damaged-library")
 def damaged_library(s):
-    """The style library damaged on the disk (cut short, as a full disk or a copy cut off
-    leaves it): the next start puts the shipped libraries in place, keeps the damaged file
+    """Libraries damaged on the disk (cut short, as a full disk or a copy cut off leaves
+    them): the next start puts the shipped libraries in place, keeps the damaged files
     among the replaced items, and shows its first page."""
     desk = s.login()
     with s.step("a first start installs the libraries; quit"):
@@ -90,13 +90,16 @@ def damaged_library(s):
         check(len(libraries) == 1, f"one style library is installed: {libraries}")
         library = libraries[0]
         check(whole_resource_fork(library), "the installed style library is whole")
-    with s.step("the style library cut short: the next start shows its first page, with no alert"):
-        with open(library, "rb") as f:
-            data = f.read()
-        damaged = data[:len(data) // 2]
-        with open(library, "wb") as f:
-            f.write(damaged)
-        check(not whole_resource_fork(library), "the style library is damaged")
+    with s.step("the style and image libraries cut short: the next start shows its first page, with no alert"):
+        images = os.path.join(os.path.dirname(library), "._Image Library")
+        damaged = {}
+        for path in (library, images):
+            with open(path, "rb") as f:
+                data = f.read()
+            damaged[path] = data[:len(data) // 2]
+            with open(path, "wb") as f:
+                f.write(damaged[path])
+            check(not whole_resource_fork(path), f"{path} is damaged")
         program = s.start(desk, name="lettrovane-damaged")
         doc = s.wait_ready(desk)
         s.shot(desk, "started-after-damage")
@@ -104,17 +107,33 @@ def damaged_library(s):
         s.draw_rectangle(desk, doc)
         time.sleep(0.5)
         s.shot(desk, "drawn-after-damage")
-    with s.step("the damaged file is kept among the replaced items, and the library in place is whole"):
+    with s.step("the damaged files are kept among the replaced items, and the libraries in place are whole"):
         folder = os.path.dirname(library)
-        kept = os.path.join(os.path.dirname(folder), os.path.basename(folder) + " (replaced items)", "._Style Library")
-        with open(kept, "rb") as f:
-            check(f.read() == damaged, f"{kept} holds the damaged library as it was")
-        check(whole_resource_fork(library), "the style library in place is whole")
-    with s.step("Quit, Don't Save: the style library is whole, and nothing is left behind"):
+        for path in (library, images):
+            kept = os.path.join(os.path.dirname(folder), os.path.basename(folder) + " (replaced items)",
+                                os.path.basename(path))
+            with open(kept, "rb") as f:
+                check(f.read() == damaged[path], f"{kept} holds the damaged library as it was")
+            check(whole_resource_fork(path), f"{path} in place is whole")
+    with s.step("Quit, Don't Save: the style library is whole after the quit"):
         desk.key("ctrl+q")
         s.wait_dialog(desk)
         time.sleep(0.5)
         desk.key("Tab", "space")  # Don't Save
         check(program.wait_exit(10) == 0, "the program ends")
         check(whole_resource_fork(library), "the style library is whole after the quit")
+    with s.step("the picture library alone cut short: the next start puts it back and keeps the damaged one"):
+        pictures = os.path.join(os.path.dirname(library), "._Picture Library")
+        with open(pictures, "rb") as f:
+            data = f.read()
+        with open(pictures, "wb") as f:
+            f.write(data[:len(data) // 2])
+        program = s.start(desk, name="lettrovane-pictures")
+        s.wait_ready(desk)
+        check(not [w for w in desk.windows() if w.is_dialog], "no alert stands in the way")
+        check(whole_resource_fork(pictures), "the picture library in place is whole")
+        kept = os.path.join(os.path.dirname(folder), os.path.basename(folder) + " (replaced items)", "._Picture Library")
+        with open(kept, "rb") as f:
+            check(f.read() == data[:len(data) // 2], f"{kept} holds the damaged library as it was")
+        s.quit_and_check(desk, program)
         s.check_left_clean()

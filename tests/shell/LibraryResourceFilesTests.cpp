@@ -135,7 +135,7 @@ TEST_F(LibraryFiles, EachLibraryProblemGivesTheCodeOfItsLibrary)
     struct Case {
         const char* what;
         const char* file;
-        SInt32 version; // 0: the file is removed
+        SInt32 version;
         SInt16 code;
     } cases[] = {
         { "a fill library of format 6", "Fill Library", 6, 6 },
@@ -143,8 +143,6 @@ TEST_F(LibraryFiles, EachLibraryProblemGivesTheCodeOfItsLibrary)
         { "a picture library of format 5", "Picture Library", 5, 0 },
         { "a style library of format 4", "Style Library", 4, 4 },
         { "an image library of format 4", "Image Library", 4, 3 },
-        { "a missing render library", "Render Library", 0, 8 },
-        { "a missing background library", "Background Library", 0, 7 },
     };
     for (const Case& c : cases) {
         // Installed afresh each time: the folder is made again from the bundle.
@@ -154,18 +152,60 @@ TEST_F(LibraryFiles, EachLibraryProblemGivesTheCodeOfItsLibrary)
         ASSERT_EQ(OpenLibraryResourceFiles(), 0) << c.what;
         CloseLibraryResourceFiles();
         const fs::path file = fs::path(library_folder()) / c.file;
-        if (c.version == 0) {
-            fs::remove(file);
-            fs::remove(lv::sidecar_path(file.string()));
-        } else {
-            FSSpec fileSpec;
-            ASSERT_EQ(lv::spec_from_path(file.string(), &fileSpec), noErr);
-            const ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
-            ASSERT_NE(ref, kResFileNotOpened) << c.what;
-            put(ref, kLibraryVersionType, kLibraryVersionID, version(c.version));
-            CloseResFile(ref);
-        }
+        FSSpec fileSpec;
+        ASSERT_EQ(lv::spec_from_path(file.string(), &fileSpec), noErr);
+        const ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
+        ASSERT_NE(ref, kResFileNotOpened) << c.what;
+        put(ref, kLibraryVersionType, kLibraryVersionID, version(c.version));
+        CloseResFile(ref);
         EXPECT_EQ(OpenLibraryResourceFiles(), c.code) << c.what;
+    }
+}
+
+TEST_F(LibraryFiles, AMissingOrUnreadableLibraryIsPutBackFromTheProgram)
+{
+    // Without it every start would end in the library alert. A damaged file is kept as it
+    // was among the replaced items.
+    const struct {
+        const char* what;
+        const char* file;
+        bool damaged; // else removed
+    } cases[] = {
+        { "a missing render library", "Render Library", false },
+        { "a missing background library", "Background Library", false },
+        { "an image library cut short", "Image Library", true },
+        { "a picture library cut short", "Picture Library", true },
+    };
+    for (const auto& c : cases) {
+        CloseLibraryResourceFiles();
+        std::error_code ec;
+        fs::remove_all(fs::path(library_folder()), ec);
+        ASSERT_EQ(OpenLibraryResourceFiles(), 0) << c.what;
+        CloseLibraryResourceFiles();
+        const fs::path file = fs::path(library_folder()) / c.file;
+        const fs::path fork = lv::sidecar_path(file.string());
+        std::ifstream in(fork, std::ios::binary);
+        const std::string whole((std::istreambuf_iterator<char>(in)), {});
+        in.close();
+        std::string damaged;
+        if (c.damaged) {
+            damaged = whole.substr(0, whole.size() / 2);
+            std::ofstream(fork, std::ios::binary | std::ios::trunc) << damaged;
+        } else {
+            fs::remove(file);
+            fs::remove(fork);
+        }
+        EXPECT_EQ(OpenLibraryResourceFiles(), 0) << c.what;
+        for (SInt16 ref : { gStyleLibraryRefNum, gLibraryRefNum5, gLibraryRefNum6, gImageLibraryRefNum2, gLibraryRefNum8,
+                 gImageLibraryRefNum })
+            EXPECT_NE(ref, -1) << c.what;
+        std::ifstream back(fork, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(back)), {}), whole) << c.what << ": the program's copy";
+        const fs::path kept = fs::path(library_folder() + " (replaced items)") / fork.filename();
+        if (c.damaged) {
+            std::ifstream k(kept, std::ios::binary);
+            EXPECT_EQ(std::string((std::istreambuf_iterator<char>(k)), {}), damaged) << c.what << ": kept as it was";
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "platform/toolbox/ColorPicker.h"
 
 #include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/SessionEnding_p.h"
 #include "platform/toolbox/WindowHost.h"
 #include "platform/toolbox/WindowLevels_p.h"
 
@@ -35,6 +36,7 @@ Boolean GetColor(Point, ConstStr255Param prompt, const RGBColor* inColor, RGBCol
     QColorDialog picker(start);
     picker.setWindowTitle(QString::fromUtf8(g_prompt.c_str()));
     lv::host_keep_above_all(&picker);
+    lv::end_with_session(picker, [&picker] { static_cast<QDialog&>(picker).done(QDialog::Rejected); });
     if (picker.exec() != QDialog::Accepted)
         return false;
     const QColor chosen = picker.selectedColor();

@@ -3,6 +3,7 @@
 
 #include "platform/toolbox/ControlDefinitions.h"
 #include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/SessionManager.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include "platform/core/ByteOrder.h"
@@ -529,8 +530,18 @@ void ModalDialog(ModalFilterUPP filter, DialogItemIndex* itemHit)
             return;
     }
     for (;;) {
+        // The session ending: the dialog goes as its Cancel (or, with none, its one
+        // button) would take it. The wait is short because a signal wakes nothing.
+        if (lv::session_is_ending()) {
+            const DialogItemIndex cancel = GetDialogCancelItem(d);
+            *itemHit = cancel ? cancel : data->items.size() == 1 ? DialogItemIndex(1) : GetDialogDefaultItem(d);
+            if (*itemHit == kNoItem)
+                *itemHit = 1;
+            return;
+        }
         EventRef e = nullptr;
-        if (ReceiveNextEvent(0, nullptr, kEventDurationForever, true, &e) != noErr) {
+        const EventTimeout wait = lv::input::scripted() ? kEventDurationForever : 0.1 * kEventDurationSecond;
+        if (ReceiveNextEvent(0, nullptr, wait, true, &e) != noErr) {
             if (lv::input_script_exhausted() || lv::input::scripted())
                 return;
             continue;

@@ -8,6 +8,7 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/NavigationPreview_p.h"
+#include "platform/toolbox/SessionEnding_p.h"
 #include "platform/toolbox/Toolbox_p.h"
 #include "platform/toolbox/WindowHost.h"
 #include "platform/toolbox/WindowLevels_p.h"
@@ -468,6 +469,7 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
         });
     } else {
         g_shown.shownOnScreen = true;
+        lv::end_with_session(dialog, [&dialog] { static_cast<QDialog&>(dialog).done(QDialog::Rejected); });
     }
     const int result = dialog.exec();
     if (answer) {
@@ -522,6 +524,7 @@ void run_question(NavDialogRef d, const lv::nav::Answer* answer)
         });
     } else {
         g_shown.shownOnScreen = true;
+        lv::end_with_session(box, [cancel] { cancel->click(); });
     }
     box.exec();
     if (answer) {

@@ -1,5 +1,6 @@
 #include "platform/toolbox/Questions.h"
 
+#include "platform/toolbox/SessionEnding_p.h"
 #include "platform/toolbox/Toolbox_p.h"
 #include "platform/toolbox/WindowLevels_p.h"
 
@@ -41,6 +42,12 @@ int lv::ask_question(const std::string& title, const std::string& message, const
         box.setDefaultButton(made.front());
     lv::host_keep_above_all(&box);
     g_shown.onScreen = true;
+    lv::end_with_session(box, [&box, cancel = box.escapeButton()] {
+        if (cancel)
+            cancel->click();
+        else
+            box.done(-1);
+    });
     box.exec();
     for (std::size_t i = 0; i < made.size(); ++i)
         if (box.clickedButton() == made[i])

@@ -98,6 +98,9 @@ void lv::install_session_end_handlers()
 {
     lv::handle_process_signal(lv::ProcessSignal::Terminate, on_session_end_signal);
     lv::handle_process_signal(lv::ProcessSignal::HangUp, on_session_end_signal);
+    // A question or alert on the screen when the signal comes ends as its Cancel would:
+    // the event loop then keeps the work and quits, and a start-up alert ends the program.
+    lv::set_session_ending_test(&lv::session_end_requested);
 }
 
 bool lv::session_end_requested() { return g_sessionEnd != 0; }

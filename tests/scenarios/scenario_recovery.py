@@ -55,3 +55,32 @@ def session_end(s):
         check(second.wait_exit(5) == 0, "the program ended")
     with s.step("nothing is left behind"):
         s.check_left_clean()
+
+
+@scenario("session-end-during-question")
+def session_end_during_question(s):
+    """The session ends while the program asks a question no one will answer: the question
+    goes as its Cancel would, and the program keeps the work and ends at once, instead of
+    waiting until the desktop kills it and the work is lost."""
+    desk = s.login()
+    program = s.start(desk, name="lettrovane-asking")
+    recovered = os.path.join(desk.home, ".local", "state", "lettrovane", "Recovered")
+    with s.step("a rectangle drawn and not saved; Quit asks whether to save it"):
+        doc = s.wait_ready(desk)
+        s.draw_rectangle(desk, doc)
+        time.sleep(0.8)
+        desk.key("ctrl+q")
+        s.wait_dialog(desk)
+        time.sleep(0.5)
+        s.shot(desk, "save-question")
+    with s.step("SIGTERM while the question is asked: the program keeps the document and ends within a second"):
+        started = time.monotonic()
+        program.process.send_signal(signal.SIGTERM)
+        status = program.wait_exit(10)
+        took = time.monotonic() - started
+        check(status == 0, f"the program ended with status {status}")
+        check(took < 2, f"the program ended {took:.1f} s after the signal")
+        kept = sorted(os.listdir(recovered)) if os.path.isdir(recovered) else []
+        check(len(kept) == 1 and kept[0].endswith(".zqdx"), f"one package was kept in {recovered}: {kept}")
+    with s.step("nothing is left behind"):
+        s.check_left_clean()

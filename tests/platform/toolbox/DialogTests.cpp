@@ -1,6 +1,7 @@
 #include "platform/toolbox/Dialogs.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Menus.h"
+#include "platform/toolbox/SessionManager.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Bundle.h"
@@ -259,6 +260,23 @@ TEST(Alerts, StopAlertFromTheProgramsResources)
     EXPECT_EQ(lv::beep_count(), 1);  // stage 1 of 0x5555 beeps once
     EXPECT_EQ(FrontWindow(), nullptr);
     EXPECT_EQ(StopAlert(4242, nullptr), -1);
+    lv::input::end_script();
+}
+
+
+TEST(Alerts, AnAlertEndsByItselfWhenTheSessionEnds)
+{
+    // No one answers: the alert goes as its button would take it, at once, and nothing
+    // waits for a key.
+    lv::input::begin_script();
+    lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
+    lv::reopen_application_resources();
+    ASSERT_NE(lv::application_resource_file(), kResFileNotOpened);
+    EXPECT_EQ(StopAlert(1228, nullptr), kNoItem) << "an unanswered alert of a script answers nothing";
+    lv::set_session_ending_test([] { return true; });
+    EXPECT_EQ(StopAlert(1228, nullptr), 1);
+    EXPECT_EQ(FrontWindow(), nullptr);
+    lv::set_session_ending_test(nullptr);
     lv::input::end_script();
 }
 

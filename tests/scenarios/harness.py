@@ -229,6 +229,16 @@ class Session:
         status = program.wait_exit(10)
         check(status == 0, f"the program ended with status {status}")
 
+    def quit_without_saving(self, desktop, program):
+        """Quits with unsaved changes: the question is answered Don't Save, and the program
+        ends with status 0."""
+        desktop.key("ctrl+q")
+        self.wait_dialog(desktop)
+        time.sleep(0.5)
+        desktop.key("Tab", "space")  # Don't Save
+        status = program.wait_exit(10)
+        check(status == 0, f"the program ended with status {status}")
+
     def check_left_clean(self, expected=()):
         """No crash report, no error on the standard error, no process behind. The lines
         of the standard error that hold one of the `expected` texts are the program's

@@ -45,16 +45,23 @@ def working_copies(desk, name):
     return copies
 
 
+def save_carton(s, desk):
+    """A new document with a rectangle, saved as "Carton" in the home folder: answers the
+    program, its window and the package."""
+    program, doc = start_document(s, desk)
+    s.draw_rectangle(desk, doc)
+    time.sleep(0.5)
+    package = save_through_dialog(s, desk, doc, "Carton", desk.home)
+    wait_until(lambda: s.documents(desk) and s.documents(desk)[0].name.startswith("Carton"), 5,
+               "the window takes the document's name")
+    return program, doc, package
+
+
 @scenario("package-strays")
 def package_strays(s):
     desk = s.login()
     with s.step("a rectangle drawn and saved as Carton"):
-        program, doc = start_document(s, desk)
-        s.draw_rectangle(desk, doc)
-        time.sleep(0.5)
-        package = save_through_dialog(s, desk, doc, "Carton", desk.home)
-        wait_until(lambda: s.documents(desk) and s.documents(desk)[0].name.startswith("Carton"), 5,
-                   "the window takes the document's name")
+        program, doc, package = save_carton(s, desk)
         s.quit_and_check(desk, program)
         saved = items(package)
         check("contents/ZQDoc.zqx" in saved and "QuickLook/Thumbnail.png" in saved, f"the package holds {sorted(saved)}")
@@ -121,12 +128,7 @@ def damaged_document(s):
     damaged file as they were, and goes on."""
     desk = s.login()
     with s.step("a rectangle drawn and saved as Carton"):
-        program, doc = start_document(s, desk)
-        s.draw_rectangle(desk, doc)
-        time.sleep(0.5)
-        package = save_through_dialog(s, desk, doc, "Carton", desk.home)
-        wait_until(lambda: s.documents(desk) and s.documents(desk)[0].name.startswith("Carton"), 5,
-                   "the window takes the document's name")
+        program, doc, package = save_carton(s, desk)
         time.sleep(0.8)
         before = s.shot(desk, "saved")
     broken = []
@@ -179,9 +181,5 @@ def damaged_document(s):
             with open(contents, "rb") as f:
                 check(f.read() == data, f"{contents} is as it was")
     with s.step("Quit, Don't Save: nothing is left behind"):
-        desk.key("ctrl+q")
-        s.wait_dialog(desk)
-        time.sleep(0.6)
-        desk.key("Tab", "space")  # Don't Save
-        check(program.wait_exit(10) == 0, "the program ends")
+        s.quit_without_saving(desk, program)
         s.check_left_clean(expected=[f"/Broken{n}.zqdx could not be opened" for n in range(len(broken))])

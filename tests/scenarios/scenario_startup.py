@@ -116,11 +116,7 @@ def damaged_library(s):
                 check(f.read() == damaged[path], f"{kept} holds the damaged library as it was")
             check(whole_resource_fork(path), f"{path} in place is whole")
     with s.step("Quit, Don't Save: the style library is whole after the quit"):
-        desk.key("ctrl+q")
-        s.wait_dialog(desk)
-        time.sleep(0.5)
-        desk.key("Tab", "space")  # Don't Save
-        check(program.wait_exit(10) == 0, "the program ends")
+        s.quit_without_saving(desk, program)
         check(whole_resource_fork(library), "the style library is whole after the quit")
     with s.step("the picture library alone cut short: the next start puts it back and keeps the damaged one"):
         pictures = os.path.join(os.path.dirname(library), "._Picture Library")

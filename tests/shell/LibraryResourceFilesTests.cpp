@@ -84,6 +84,15 @@ struct LibraryFiles : lv::test::ShellTest {
         UpdateResFile(refNum);
         UseResFile(saved);
     }
+    // The library folder made again from the bundle, its files closed.
+    void install_afresh()
+    {
+        CloseLibraryResourceFiles();
+        std::error_code ec;
+        fs::remove_all(fs::path(library_folder()), ec);
+        ASSERT_EQ(OpenLibraryResourceFiles(), 0);
+        CloseLibraryResourceFiles();
+    }
     static Handle version(SInt32 v)
     {
         Handle h = NewHandle(4);
@@ -145,12 +154,7 @@ TEST_F(LibraryFiles, EachLibraryProblemGivesTheCodeOfItsLibrary)
         { "an image library of format 4", "Image Library", 4, 3 },
     };
     for (const Case& c : cases) {
-        // Installed afresh each time: the folder is made again from the bundle.
-        CloseLibraryResourceFiles();
-        std::error_code ec;
-        fs::remove_all(fs::path(library_folder()), ec);
-        ASSERT_EQ(OpenLibraryResourceFiles(), 0) << c.what;
-        CloseLibraryResourceFiles();
+        ASSERT_NO_FATAL_FAILURE(install_afresh()) << c.what;
         const fs::path file = fs::path(library_folder()) / c.file;
         FSSpec fileSpec;
         ASSERT_EQ(lv::spec_from_path(file.string(), &fileSpec), noErr);
@@ -177,11 +181,7 @@ TEST_F(LibraryFiles, AMissingOrUnreadableLibraryIsPutBackFromTheProgram)
         { "a picture library cut short", "Picture Library", true },
     };
     for (const auto& c : cases) {
-        CloseLibraryResourceFiles();
-        std::error_code ec;
-        fs::remove_all(fs::path(library_folder()), ec);
-        ASSERT_EQ(OpenLibraryResourceFiles(), 0) << c.what;
-        CloseLibraryResourceFiles();
+        ASSERT_NO_FATAL_FAILURE(install_afresh()) << c.what;
         const fs::path file = fs::path(library_folder()) / c.file;
         const fs::path fork = lv::sidecar_path(file.string());
         std::ifstream in(fork, std::ios::binary);

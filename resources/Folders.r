@@ -14,5 +14,5 @@ resource 'STR#' 271 "Folders and Libraries" purgeable {
     9: " could not be found or installed. Reinstalling Lettrovane puts it back."
     10: "Images"                    # first subfolder of the library folder
     11: "Objects"                   # second subfolder of the library folder
-    12: " is missing, damaged or made by a newer version of Lettrovane. Reinstalling Lettrovane puts the library back."
+    12: " is of an older format than this Lettrovane reads, or is damaged. Moving it out of the Lettrovane Library folder lets Lettrovane put its own copy in its place."
 }

@@ -216,7 +216,11 @@ TEST_F(LibraryFiles, TheProblemMessageNamesTheFolderOrLibrary)
     EXPECT_EQ(lv::pstring_to_std(message).rfind("Lettrovane Library could not be found", 0), 0u)
         << lv::pstring_to_std(message);
     lv::library_problem_message(6, message);
-    EXPECT_EQ(lv::pstring_to_std(message).rfind("Fill Library is missing", 0), 0u) << lv::pstring_to_std(message);
+    // Once a missing or unreadable library is put back by itself, what is left to say is
+    // what the user can do about a file the program refuses.
+    EXPECT_EQ(lv::pstring_to_std(message),
+        "Fill Library is of an older format than this Lettrovane reads, or is damaged. Moving it out of the "
+        "Lettrovane Library folder lets Lettrovane put its own copy in its place.");
 }
 
 TEST_F(LibraryFiles, AUsersCurrentSetsAreKeptAndOlderOnesRebuiltUntilTested)

@@ -68,18 +68,23 @@ constexpr Size kPictFileHeaderSize = 512;
 // A placed file larger than this is not a picture worth reading whole.
 constexpr SInt32 kMaxPlacedFileSize = 256 * 1024 * 1024;
 constexpr int kPlacedPostScriptDpi = 72;
-constexpr SInt16 kGenericErrorDialog = 261;
 constexpr SInt16 kPlacingDialogID = 297;
 constexpr DialogItemIndex kPlacingCancelItem = 2;
 
 OSErr g_importError = noErr;
 
+// The alert of a file that could not be imported: it is damaged or not of a kind the
+// program reads, and the document is unchanged.
+constexpr SInt16 kImportFailedAlert = 400;
+
 // A placed file that could not be read is told after the current event, as the open
-// code's other notes are.
+// code's other notes are. Errors with an alert of their own (a full disk, a missing
+// file, a shortage of memory) show it; any other is the file's own fault, which the
+// generic error dialog would only give as a number (and a delayed alert not even that).
 void show_import_failure(OSErr err)
 {
     const SInt16 alert = lv::alert_for_os_error(err);
-    ShowAlertDelayed(alert ? alert : kGenericErrorDialog, 0);
+    ShowAlertDelayed(alert && alert != kGenericErrorDialog ? alert : kImportFailedAlert, 0);
 }
 
 std::string reply_path(const FileReplyRec& reply) { return lv::path_from_spec(reply.sfFile); }

@@ -1,5 +1,6 @@
 #include "documents/DocumentExport.h"
 #include "documents/ExportPreviews.h"
+#include "cocoa/CocoaServices.h"
 #include "export/GifExportSettings.h"
 #include "postscript/PostScriptExport.h"
 
@@ -312,19 +313,24 @@ TEST_F(DocumentExport, ImportedFilesPlaceAPictureOrAreRefused)
     EXPECT_FALSE(gTopObjectHandle);
     KillPicture(picture);
 
-    // PICT files too short for a picture, and damaged pictures, place nothing.
+    // PICT files too short for a picture, and damaged pictures, place nothing. The user is
+    // told the file could not be imported (the alert that says so, not the generic
+    // error dialog, which shown after the event gave not even the error's number).
+    while (lv::take_pending_cocoa_alert() != 0) {
+    }
     struct Bad {
         const char* name;
         std::string bytes;
         OSType type;
+        SInt16 alert;
     };
     const Bad bad[] = {
-        { "empty.pict", "", FOUR_CHAR_CODE("PICT") },
-        { "header.pict", std::string(512, '\0'), FOUR_CHAR_CODE("PICT") },
-        { "short.pict", std::string(515, '\0'), FOUR_CHAR_CODE("PICT") },
-        { "garbage.pict", std::string(512, '\0') + std::string(40, '\x7F'), FOUR_CHAR_CODE("PICT") },
-        { "garbage.png", "not an image", FOUR_CHAR_CODE("PNGf") },
-        { "paint.pntg", "MacPaint", FOUR_CHAR_CODE("PNTG") },
+        { "empty.pict", "", FOUR_CHAR_CODE("PICT"), 400 },
+        { "header.pict", std::string(512, '\0'), FOUR_CHAR_CODE("PICT"), 400 },
+        { "short.pict", std::string(515, '\0'), FOUR_CHAR_CODE("PICT"), 400 },
+        { "garbage.pict", std::string(512, '\0') + std::string(40, '\x7F'), FOUR_CHAR_CODE("PICT"), 400 },
+        { "garbage.png", "not an image", FOUR_CHAR_CODE("PNGf"), 400 },
+        { "paint.pntg", "MacPaint", FOUR_CHAR_CODE("PNTG"), 400 },
     };
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);
@@ -334,6 +340,8 @@ TEST_F(DocumentExport, ImportedFilesPlaceAPictureOrAreRefused)
         EXPECT_FALSE(ImportPlacedFile(nullptr, false, nullptr, false));
         EXPECT_NE(lv::last_import_error(), noErr);
         EXPECT_FALSE(gTopObjectHandle);
+        EXPECT_EQ(lv::take_pending_cocoa_alert(), b.alert);
+        EXPECT_EQ(lv::take_pending_cocoa_alert(), 0);
     }
 }
 

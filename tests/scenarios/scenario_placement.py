@@ -2,9 +2,11 @@
 the program keeps answering, and the user's cancel stops a file that never ends."""
 
 import os
+import subprocess
 import time
 
 from harness import MENU_BAR_HEIGHT, Rect, check, scenario, wait_until
+from scenario_print import ocr, text_of
 
 # An EPS that never ends, and a good one: a red block of 120 x 90 points.
 FOREVER_EPS = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 40\n{ } loop\n"
@@ -101,6 +103,24 @@ def placement_cancel(s):
             s.shot(desk, "placed-probe", key=False)), 15, "the red block shows on the page")
         s.shot(desk, "placed")
         check(not [w for w in desk.windows() if w.is_dialog], "no alert")
+    with s.step("a PNG cut short is refused: the alert says the file could not be imported, and nothing more is placed"):
+        subprocess.run(["convert", "-size", "300x200", "gradient:red-blue", os.path.join(desk.home, "whole.png")], check=True)
+        with open(os.path.join(desk.home, "whole.png"), "rb") as f:
+            data = f.read()
+        with open(os.path.join(desk.home, "Cut.png"), "wb") as f:
+            f.write(data[:len(data) // 3])
+        before = s.shot(desk, "before-damaged-png", key=False)
+        import_file(s, desk, "Cut.png")
+        alert = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name == "Lettrovane"], 10,
+                           "an alert is shown")[0]
+        time.sleep(0.5)
+        words = text_of(ocr(desk, s.shot(desk, "damaged-png-refused"), alert.client, scale=2))
+        check("could not be imported" in words and "damaged" in words, f"the alert says why: {words!r}")
+        desk.key("Return")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the alert closes")
+        time.sleep(0.5)
+        check(desk.pixels(before, page) == desk.pixels(s.shot(desk, "after-damaged-png", key=False), page),
+              "the page is as it was before the import")
     with s.step("quitting asks about the placed block; Don't Save ends the program"):
         desk.key("ctrl+q")
         s.wait_dialog(desk)
@@ -108,4 +128,4 @@ def placement_cancel(s):
         desk.key("Tab", "space")
         check(program.wait_exit(10) == 0, "the program ended")
     with s.step("nothing is left behind"):
-        s.check_left_clean()
+        s.check_left_clean(expected=["/Cut.png could not be opened"])

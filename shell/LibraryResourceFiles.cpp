@@ -72,17 +72,16 @@ SInt32 library_version()
 
 // Opens the row's file: 0, or the row's code (for item 5 the open's error when the file is
 // open for writing elsewhere or locked). `unreadable` is set when the file would not open
-// as a resource file at all.
+// as a resource file at all; one open elsewhere or locked is not, being the user's own.
 SInt16 open_library_file(const LibraryRow& row, const FSSpec& fileSpec, bool* unreadable)
 {
     *unreadable = false;
     const ResFileRefNum ref = FSpOpenResFile(&fileSpec, fsRdWrPerm);
     if (ref == kResFileNotOpened) {
         const OSErr err = ResError();
-        if (row.nameItem == 5 && (err == opWrErr || err == permErr))
-            return err;
-        *unreadable = true;
-        return row.nameItem;
+        const bool inUse = err == opWrErr || err == permErr;
+        *unreadable = !inUse;
+        return row.nameItem == 5 && inUse ? err : row.nameItem;
     }
     *row.refNum = ref;
     const SInt16 saved = CurResFile();

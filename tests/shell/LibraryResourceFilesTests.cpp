@@ -207,6 +207,16 @@ TEST_F(LibraryFiles, AMissingOrUnreadableLibraryIsPutBackFromTheProgram)
             EXPECT_EQ(std::string((std::istreambuf_iterator<char>(k)), {}), damaged) << c.what << ": kept as it was";
         }
     }
+
+    // A locked library is the user's own doing: refused with its code, never replaced.
+    ASSERT_NO_FATAL_FAILURE(install_afresh());
+    const fs::path render = fs::path(library_folder()) / "Render Library";
+    FSSpec renderSpec;
+    ASSERT_EQ(lv::spec_from_path(render.string(), &renderSpec), noErr);
+    ASSERT_EQ(FSpSetFLock(&renderSpec), noErr);
+    EXPECT_EQ(OpenLibraryResourceFiles(), 8);
+    EXPECT_FALSE(fs::exists(fs::path(library_folder() + " (replaced items)") / "Render Library"));
+    EXPECT_EQ(FSpRstFLock(&renderSpec), noErr);
 }
 
 TEST_F(LibraryFiles, TheProblemMessageNamesTheFolderOrLibrary)

@@ -530,13 +530,16 @@ void ModalDialog(ModalFilterUPP filter, DialogItemIndex* itemHit)
             return;
     }
     for (;;) {
-        // The session ending: the dialog goes as its Cancel (or, with none, its one
-        // button) would take it. The wait is short because a signal wakes nothing.
+        // The session ending: the dialog goes as its Cancel would take it: the cancel
+        // item, else by the Dialog Manager's convention item 2 when it is a button (Cancel,
+        // Don't Send), else its one button. The wait is short because a signal wakes
+        // nothing.
         if (lv::session_is_ending()) {
+            const auto is_button = [&](std::size_t item) {
+                return item >= 1 && item <= data->items.size() && (data->items[item - 1].type & 127) == kButtonDialogItem;
+            };
             const DialogItemIndex cancel = GetDialogCancelItem(d);
-            *itemHit = cancel ? cancel : data->items.size() == 1 ? DialogItemIndex(1) : GetDialogDefaultItem(d);
-            if (*itemHit == kNoItem)
-                *itemHit = 1;
+            *itemHit = cancel ? cancel : is_button(2) ? DialogItemIndex(2) : is_button(1) ? DialogItemIndex(1) : kNoItem;
             return;
         }
         EventRef e = nullptr;

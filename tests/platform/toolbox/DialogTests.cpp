@@ -276,6 +276,21 @@ TEST(Alerts, AnAlertEndsByItselfWhenTheSessionEnds)
     lv::set_session_ending_test([] { return true; });
     EXPECT_EQ(StopAlert(1228, nullptr), 1);
     EXPECT_EQ(FrontWindow(), nullptr);
+    // A dialog without a cancel item goes as its item 2 (the crash report's "Don't Send"),
+    // never as its first button ("Send"); one whose item 2 is no button, as its button.
+    const struct {
+        SInt16 dialog;
+        DialogItemIndex expected;
+    } dialogs[] = { { 1232, 2 }, { 261, 1 } };
+    for (const auto& c : dialogs) {
+        DialogRef d = GetNewDialog(c.dialog, nullptr, WindowRef(-1));
+        ASSERT_TRUE(d) << c.dialog;
+        ShowWindow(GetDialogWindow(d));
+        DialogItemIndex hit = kNoItem;
+        ModalDialog(nullptr, &hit);
+        EXPECT_EQ(hit, c.expected) << c.dialog;
+        DisposeDialog(d);
+    }
     lv::set_session_ending_test(nullptr);
     lv::input::end_script();
 }

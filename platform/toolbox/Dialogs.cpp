@@ -76,6 +76,7 @@ struct DialogData {
     std::vector<DialogItem> items;
     DialogItemIndex defaultItem = 0;
     DialogItemIndex cancelItem = 0;
+    bool answeredEnding = false; // ModalDialog has answered for the session's end
     DialogItemIndex hit = 0;
     bool shownReported = false;
 };
@@ -532,14 +533,20 @@ void ModalDialog(ModalFilterUPP filter, DialogItemIndex* itemHit)
     for (;;) {
         // The session ending: the dialog goes as its Cancel would take it: the cancel
         // item, else by the Dialog Manager's convention item 2 when it is a button (Cancel,
-        // Don't Send), else its one button. The wait is short because a signal wakes
-        // nothing.
+        // Don't Send), else its one button. A loop that did not end on that answer and
+        // asks again gets no item, which every loop takes as the end, as it does when a
+        // script runs out. The wait below is short because a signal wakes nothing.
         if (lv::session_is_ending()) {
             const auto is_button = [&](std::size_t item) {
                 return item >= 1 && item <= data->items.size() && (data->items[item - 1].type & 127) == kButtonDialogItem;
             };
             const DialogItemIndex cancel = GetDialogCancelItem(d);
-            *itemHit = cancel ? cancel : is_button(2) ? DialogItemIndex(2) : is_button(1) ? DialogItemIndex(1) : kNoItem;
+            *itemHit = data->answeredEnding ? kNoItem
+                : cancel                    ? cancel
+                : is_button(2)              ? DialogItemIndex(2)
+                : is_button(1)              ? DialogItemIndex(1)
+                                            : kNoItem;
+            data->answeredEnding = true;
             return;
         }
         EventRef e = nullptr;

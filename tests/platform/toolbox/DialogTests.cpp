@@ -289,6 +289,9 @@ TEST(Alerts, AnAlertEndsByItselfWhenTheSessionEnds)
         DialogItemIndex hit = kNoItem;
         ModalDialog(nullptr, &hit);
         EXPECT_EQ(hit, c.expected) << c.dialog;
+        // A loop that goes on after that answer gets no item: it cannot spin.
+        ModalDialog(nullptr, &hit);
+        EXPECT_EQ(hit, kNoItem) << c.dialog;
         DisposeDialog(d);
     }
     lv::set_session_ending_test(nullptr);

@@ -3,6 +3,7 @@
 #include "documents/DocumentPackage.h"
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentServices.h"
+#include "foundation/AlertRequests.h"
 #include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -96,6 +97,9 @@ OSErr open_item(FSSpec* fileSpec, FSRef* ref, const std::string& path)
     return noErr;
 }
 
+// "The file could not be read. It is damaged, or not of a kind Lettrovane reads."
+constexpr SInt16 kFileNotReadAlert = 399;
+
 // Opens each file of the event in order; a file that cannot be read or opened is reported
 // and the rest still open. Printing prints only what this event opened.
 OSErr open_or_print(const AppleEvent* event, bool print)
@@ -121,11 +125,20 @@ OSErr open_or_print(const AppleEvent* event, bool print)
         // The text editor's own documents open in the editor, and print from there.
         const bool editorFile = !itemErr && !gImportFlag && IsEditorDocumentFile(name);
         Boolean editorPrinted = false;
+        lv::note_alert_shown(0);
         if (!itemErr)
             itemErr = editorFile ? OpenEditorDocumentFile(name, print, &editorPrinted) : open_item(&fileSpec, &ref, name);
         if (itemErr) {
             allPrinted = false;
             g_outcome.failed.push_back(name);
+            // The reader tells a damaged file, and the importer a picture it cannot read;
+            // a file that failed before either saw it (a package without its contents, a
+            // link, a folder) is told here, so that the user's Open never does nothing.
+            // Shown after the event, as the reader's and the importer's notes are.
+            if (!editorFile && itemErr != userCanceledErr && lv::last_alert_shown() == 0) {
+                const SInt16 own = lv::alert_for_os_error(itemErr);
+                ShowAlertDelayed(own != 0 && own != kGenericErrorDialog ? own : kFileNotReadAlert, 0);
+            }
             // A file the user stopped (a placed file's Cancel) is no failure to report.
             if (itemErr != userCanceledErr)
                 std::fprintf(stderr, "Lettrovane: %s could not be opened (error %d).\n", name.c_str(), int(itemErr));

@@ -125,6 +125,7 @@ void show_os_error_alert(OSErr err)
         return;
     s_last = err;
     ++s_count;
+    lv::note_alert_shown(alert);
     if (alert == kGenericErrorDialog)
         run_generic_error_dialog(err);
     else

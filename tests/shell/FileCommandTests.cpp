@@ -431,6 +431,36 @@ TEST_F(FileCommands, AFailedImportShowsItsAlertAfterTheEvent)
     EXPECT_EQ(lv::last_alert_shown(), 400);
 }
 
+// Every open that fails is told, once: by the reader (a damaged document), the importer
+// (a file of no kind it reads) or, for a file neither reached, by the open handler.
+TEST_F(FileCommands, AnOpenThatFailsIsToldOnce)
+{
+    const std::string hollow = m_docs + "/Hollow.zqdx"; // a package without its contents
+    fs::create_directories(hollow);
+    const std::string damaged = m_docs + "/Broken.zqdx";
+    fs::create_directories(damaged + "/contents");
+    std::ofstream(damaged + "/contents/ZQDoc.zqx") << "not a document";
+    const std::string link = m_docs + "/Link.zqdx";
+    fs::create_directory_symlink(m_docs, link);
+    const std::string noise = m_docs + "/Noise.bin";
+    std::ofstream(noise) << "no kind of file";
+    while (lv::take_pending_cocoa_alert() != 0) {
+    }
+    const struct {
+        const std::string& path;
+        SInt16 alert;
+    } cases[] = { { hollow, 399 }, { damaged, 399 }, { link, 399 }, { noise, 400 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        lv::post_apple_event(kCoreEventClass, kAEOpenDocuments, { c.path });
+        OSErr err = noErr;
+        ASSERT_TRUE(lv::process_next_apple_event(&err));
+        EXPECT_EQ(lv::last_open_event_outcome().failed.size(), 1u);
+        EXPECT_EQ(lv::take_pending_cocoa_alert(), c.alert);
+        EXPECT_EQ(lv::take_pending_cocoa_alert(), 0) << "told once";
+    }
+}
+
 TEST_F(FileCommands, OpenDialogOffersFilesByTheirFirstBytes)
 {
     struct Case {

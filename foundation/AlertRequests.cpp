@@ -8,6 +8,7 @@ lv::UpwardCall<void(SInt16)> lv::show_alert_delayed;
 
 namespace {
 SInt16 g_lastAlert;
+unsigned g_alertsNoted = 0;
 }
 
 void ShowOSErrorAlert(OSErr err) { lv::show_os_error_alert(err); }
@@ -75,4 +76,10 @@ lv::FileErrorAlert lv::alert_for_file_error(OSErr err, short operation)
 
 SInt16 lv::last_alert_shown() { return g_lastAlert; }
 
-void lv::note_alert_shown(SInt16 alertID) { g_lastAlert = alertID; }
+void lv::note_alert_shown(SInt16 alertID)
+{
+    g_lastAlert = alertID;
+    ++g_alertsNoted;
+}
+
+unsigned lv::alerts_noted() { return g_alertsNoted; }

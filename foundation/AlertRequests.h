@@ -42,6 +42,9 @@ FileErrorAlert alert_for_file_error(OSErr err, short operation);
 SInt16 last_alert_shown();
 // Records an alert shown (or queued to be shown) by any route.
 void note_alert_shown(SInt16 alertID);
+// How many alerts have been recorded so far: what a caller compares to learn whether the
+// work it ran told the user anything.
+unsigned alerts_noted();
 
 // The window layer's routines behind the requests above.
 extern UpwardCall<void(OSErr err)> show_os_error_alert;

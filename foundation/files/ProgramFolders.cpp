@@ -306,16 +306,17 @@ OSErr RestoreLibraryFileFromBundle(const FSSpec* file)
         return fnfErr;
     Str255 folderName;
     folder_name(kLibraryFolderNameItem, 63, folderName);
-    const std::string from = joined(bundle_item(folderName), lv::disk_name_from_mac(lv::pstring_view(file->name)));
+    const std::string name = lv::disk_name_from_mac(lv::pstring_view(file->name));
+    const std::string from = joined(bundle_item(folderName), name);
     if (kind_without_links(from) != lv::ItemKind::File)
         return fnfErr; // the bundle has no such file: nothing to restore it from
     const std::string folder = lv::path_from_spec(gLibraryFolderSpec);
-    const std::string name = lv::disk_name_from_mac(lv::pstring_view(file->name));
-    if (folder.empty() || lv::path_from_spec(*file) != joined(folder, name))
+    const std::string target = joined(folder, name);
+    if (folder.empty() || lv::path_from_spec(*file) != target)
         return paramErr; // only the library folder's own files
-    const lv::ItemKind existing = kind_without_links(joined(folder, name));
+    const lv::ItemKind existing = kind_without_links(target);
     if (existing == lv::ItemKind::None)
-        return lv::copy_file_with_forks(from, joined(folder, name));
+        return lv::copy_file_with_forks(from, target);
     if (existing != lv::ItemKind::File)
         return paramErr;
     return replace_with_bundle_copy(from, folder, name, folder + kBackupSuffix);

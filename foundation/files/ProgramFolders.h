@@ -46,8 +46,8 @@ SInt32 FindOrInstallDocumentsFolder(FSSpec* documentsFolder);
 // fileSpec receives the support folder's volume and ID.
 SInt32 FindOrInstallLibraryFolder(FSSpec* supportFolder);
 // Puts the bundle's copy of one file of the library folder in place of the installed one,
-// which is missing, damaged or too old to open; a file there is first kept as it is among
-// the replaced items. fnfErr when the bundle has no such file.
+// which is missing or would not open; a file there is first kept as it is among the
+// replaced items. fnfErr when the bundle has no such file.
 OSErr RestoreLibraryFileFromBundle(const FSSpec* file);
 SInt32 FindLibrarySubfolder10(FSSpec* libraryFolder);
 SInt32 FindLibrarySubfolder11(FSSpec* libraryFolder);

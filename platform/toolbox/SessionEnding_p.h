@@ -9,7 +9,7 @@ class QDialog;
 namespace lv {
 
 // While `dialog` runs, calls `end` (which must end the dialog's loop, for instance by
-// clicking its Cancel button) once the session is ending; at once when it already is.
+// clicking its Cancel button) within a tenth of a second of the session's starting to end.
 void end_with_session(QDialog& dialog, std::function<void()> end);
 
 }

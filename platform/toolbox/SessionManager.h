@@ -46,9 +46,9 @@ void session_save_done(bool success);
 void disconnect_session_manager();
 
 // The program's test of whether its session is ending (a signal asked it to go). While it
-// answers true, every modal dialog, alert and question ends as its Cancel would (a
-// one-button alert with its button) instead of waiting for an answer no one will give,
-// so that the program can keep its work and quit. None is set at first.
+// answers true, every modal dialog, alert and question ends as its Cancel would (a dialog
+// without one, as its item 2 or its one button) instead of waiting for an answer no one
+// will give, so that the program can keep its work and quit. None is set at first.
 void set_session_ending_test(bool (*ending)());
 bool session_is_ending();
 

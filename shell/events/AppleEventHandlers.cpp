@@ -125,7 +125,7 @@ OSErr open_or_print(const AppleEvent* event, bool print)
         // The text editor's own documents open in the editor, and print from there.
         const bool editorFile = !itemErr && !gImportFlag && IsEditorDocumentFile(name);
         Boolean editorPrinted = false;
-        lv::note_alert_shown(0);
+        const unsigned alertsBefore = lv::alerts_noted();
         if (!itemErr)
             itemErr = editorFile ? OpenEditorDocumentFile(name, print, &editorPrinted) : open_item(&fileSpec, &ref, name);
         if (itemErr) {
@@ -135,7 +135,7 @@ OSErr open_or_print(const AppleEvent* event, bool print)
             // a file that failed before either saw it (a package without its contents, a
             // link, a folder) is told here, so that the user's Open never does nothing.
             // Shown after the event, as the reader's and the importer's notes are.
-            if (!editorFile && itemErr != userCanceledErr && lv::last_alert_shown() == 0) {
+            if (!editorFile && itemErr != userCanceledErr && lv::alerts_noted() == alertsBefore) {
                 const SInt16 own = lv::alert_for_os_error(itemErr);
                 ShowAlertDelayed(own != 0 && own != kGenericErrorDialog ? own : kFileNotReadAlert, 0);
             }

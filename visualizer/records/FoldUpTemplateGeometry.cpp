@@ -73,7 +73,8 @@ void ComputeFoldUpTemplateGeometry()
     prelude(t);
     const Float32 W = c.foldUpWidth, H = c.foldUpHeight, D = c.foldUpDepth;
     // Sizes come from the document: one that is not a positive number makes no box.
-    if (!(W > 0) || !(H > 0) || !(D > 0) || !std::isfinite(W) || !std::isfinite(H) || !std::isfinite(D)) {
+    const auto usable = [](Float32 v) { return v > 0 && std::isfinite(v); };
+    if (!usable(W) || !usable(H) || !usable(D)) {
         t.docSetupDocKind = 1;
         return;
     }

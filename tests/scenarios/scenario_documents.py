@@ -161,6 +161,24 @@ def damaged_document(s):
             with open(contents, "rb") as f:
                 check(f.read() == broken[-1][1], "the damaged file is as it was")
             check(not working_copies(desk, name), "no working copy of the damaged document is kept")
+    with s.step("File > Open of a package folder without its contents: the same alert, not nothing"):
+        os.makedirs(os.path.join(desk.home, "Hollow.zqdx"))
+        desk.key("ctrl+o")
+        s.wait_dialog(desk)
+        time.sleep(0.6)
+        desk.run("xdotool", "type", "--delay", "40", "Hollow.zqdx")
+        desk.key("Return")
+        alert = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name == "Lettrovane"], 10,
+                           "an alert is shown")[0]
+        time.sleep(0.6)
+        words = text_of(ocr(desk, s.shot(desk, "hollow-refused"), alert.client, scale=2))
+        check("could not be read" in words, f"the alert says why: {words!r}")
+        desk.key("Return")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the alert closes, and no other follows")
+        time.sleep(1.0)
+        check(not [w for w in desk.windows() if w.is_dialog], "one alert only")
+        names = [d.name for d in s.documents(desk)]
+        check(len(names) == 1 and names[0].startswith("Carton"), f"the one document window is Carton's: {names}")
     with s.step("Quit, then `lettrovane Broken0.zqdx`: the alert, then an untitled document to work in"):
         s.quit_and_check(desk, program)
         program = s.start(desk, os.path.join(desk.home, "Broken0.zqdx"), name="lettrovane-broken")
@@ -182,4 +200,5 @@ def damaged_document(s):
                 check(f.read() == data, f"{contents} is as it was")
     with s.step("Quit, Don't Save: nothing is left behind"):
         s.quit_without_saving(desk, program)
-        s.check_left_clean(expected=[f"/Broken{n}.zqdx could not be opened" for n in range(len(broken))])
+        s.check_left_clean(expected=[f"/Broken{n}.zqdx could not be opened" for n in range(len(broken))]
+                           + ["/Hollow.zqdx could not be opened"])

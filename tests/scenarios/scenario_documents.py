@@ -121,6 +121,24 @@ def damage(path, how):
     return data
 
 
+def alert_words(s, desk, shot, timeout=10):
+    """The words of the program's alert, once it is shown, as tesseract reads them."""
+    alert = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name == "Lettrovane"], timeout,
+                       "an alert is shown")[0]
+    time.sleep(0.6)
+    return text_of(ocr(desk, s.shot(desk, shot), alert.client, scale=2))
+
+
+def open_through_dialog(s, desk, name, shot):
+    """File > Open of the home folder's item `name`: the words of the alert that follows."""
+    desk.key("ctrl+o")
+    s.wait_dialog(desk)
+    time.sleep(0.6)
+    desk.run("xdotool", "type", "--delay", "40", name)
+    desk.key("Return")
+    return alert_words(s, desk, shot)
+
+
 @scenario("damaged-document")
 def damaged_document(s):
     """A document damaged on the disk, opened from the File menu and from the command
@@ -139,15 +157,7 @@ def damaged_document(s):
             shutil.copytree(package, copy)
             contents = os.path.join(copy, "contents", "ZQDoc.zqx")
             broken.append((contents, damage(contents, how)))
-            desk.key("ctrl+o")
-            s.wait_dialog(desk)
-            time.sleep(0.6)
-            desk.run("xdotool", "type", "--delay", "40", name)
-            desk.key("Return")
-            alert = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name == "Lettrovane"], 10,
-                               "an alert is shown")[0]
-            time.sleep(0.6)
-            words = text_of(ocr(desk, s.shot(desk, f"broken-{number}-refused"), alert.client, scale=2))
+            words = open_through_dialog(s, desk, name, f"broken-{number}-refused")
             check("could not be read" in words and "damaged" in words, f"the alert says why: {words!r}")
         with s.step("OK: the window still shows Carton as it was, and the damaged file is untouched"):
             desk.key("Return")
@@ -163,15 +173,7 @@ def damaged_document(s):
             check(not working_copies(desk, name), "no working copy of the damaged document is kept")
     with s.step("File > Open of a package folder without its contents: the same alert, not nothing"):
         os.makedirs(os.path.join(desk.home, "Hollow.zqdx"))
-        desk.key("ctrl+o")
-        s.wait_dialog(desk)
-        time.sleep(0.6)
-        desk.run("xdotool", "type", "--delay", "40", "Hollow.zqdx")
-        desk.key("Return")
-        alert = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name == "Lettrovane"], 10,
-                           "an alert is shown")[0]
-        time.sleep(0.6)
-        words = text_of(ocr(desk, s.shot(desk, "hollow-refused"), alert.client, scale=2))
+        words = open_through_dialog(s, desk, "Hollow.zqdx", "hollow-refused")
         check("could not be read" in words, f"the alert says why: {words!r}")
         desk.key("Return")
         wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the alert closes, and no other follows")
@@ -182,10 +184,7 @@ def damaged_document(s):
     with s.step("Quit, then `lettrovane Broken0.zqdx`: the alert, then an untitled document to work in"):
         s.quit_and_check(desk, program)
         program = s.start(desk, os.path.join(desk.home, "Broken0.zqdx"), name="lettrovane-broken")
-        alert = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name == "Lettrovane"], 20,
-                           "an alert is shown")[0]
-        time.sleep(0.6)
-        words = text_of(ocr(desk, s.shot(desk, "command-line-refused"), alert.client, scale=2))
+        words = alert_words(s, desk, "command-line-refused", timeout=20)
         check("could not be read" in words, f"the alert says why: {words!r}")
         desk.key("Return")
         wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the alert closes")

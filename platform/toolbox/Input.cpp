@@ -83,8 +83,35 @@ UInt32 count_click(Point at, double when)
     return 1;
 }
 
+// The modifier keys the window system says are held. A release it gave to another
+// window, such as a file dialog's, never reaches the program, so the keys' own presses
+// and releases alone would leave a modifier held for good: every later letter would be
+// taken as a command. Caps Lock is not among the window system's modifiers and stays as
+// its own key left it.
+void hold_modifiers(UInt16 held)
+{
+    static constexpr struct {
+        UInt16 modifier;
+        UInt16 key;
+    } kModifierKeys[] = { { cmdKey, kVK_Command }, { shiftKey, kVK_Shift }, { optionKey, kVK_Option },
+        { controlKey, kVK_Control } };
+    UInt16 modifiers = UInt16(g_in.modifiers & alphaLock);
+    for (const auto& k : kModifierKeys) {
+        const UInt8 bit = UInt8(1u << (k.key & 7));
+        if (held & k.modifier) {
+            modifiers |= k.modifier;
+            g_in.keys[k.key >> 3] |= bit;
+        } else {
+            g_in.keys[k.key >> 3] &= UInt8(~bit);
+        }
+    }
+    g_in.modifiers = modifiers;
+}
+
 void apply(lv::InputEvent& e)
 {
+    if (e.hostModifiers)
+        hold_modifiers(e.modifiers);
     switch (e.kind) {
     case lv::InputEvent::MouseDown:
         g_in.mouse = e.global;
@@ -131,6 +158,7 @@ void apply(lv::InputEvent& e)
 
 void push(lv::InputEvent e)
 {
+    e.hostModifiers = true;
     e.when = lv::event_clock_now();
     g_in.queue.push_back(e);
 }
@@ -173,7 +201,8 @@ bool lv::input_next(double timeout, InputEvent* out)
         }
         *out = front;
         out->when = event_clock_now();
-        out->modifiers |= g_in.modifiers;
+        if (!out->hostModifiers)
+            out->modifiers |= g_in.modifiers;
         g_in.queue.pop_front();
         apply(*out);
         return true;
@@ -405,7 +434,8 @@ Boolean CheckEventQueueForUserCancel()
             continue;
         if (e.keyCode == kVK_Escape || e.charCode == 0x1B)
             return true;
-        if (e.keyCode == kVK_ANSI_Period && ((modifiers | e.modifiers) & cmdKey))
+        const UInt16 held = e.hostModifiers ? e.modifiers : UInt16(modifiers | e.modifiers);
+        if (e.keyCode == kVK_ANSI_Period && (held & cmdKey))
             return true;
     }
     return false;

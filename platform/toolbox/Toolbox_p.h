@@ -50,6 +50,9 @@ struct InputEvent {
     // command keys; charCode then carries what the key means.
     std::u16string text;
     UInt16 modifiers = 0;
+    // Set on what the window system sends: its modifiers are the keys held at that
+    // moment, which a script's events (and a key's own press or release) do not tell.
+    bool hostModifiers = false;
     double seconds = 0;  // Pause
     double when = 0;
     // Mouse down and up: 1 for a single click, 2 for a double-click and so on.

@@ -286,6 +286,10 @@ def save_and_reopen(s):
                    "the window takes the document's name")
         time.sleep(0.5)
         before = s.shot(desk, "saved")
+    with s.step("a letter typed after the dialog is no command: the Control key came up in the dialog"):
+        desk.key("o")
+        time.sleep(1.5)
+        check(not [w for w in desk.windows() if w.is_dialog], "a plain O opened a dialog, as Control-O would")
     with s.step("the package's thumbnail shows the objects, and pngcheck reads it"):
         thumbnail = os.path.join(package, "QuickLook", "Thumbnail.png")
         wait_file(thumbnail)

@@ -130,6 +130,42 @@ TEST_F(Tracking, KeyMapAndModifiers)
     EXPECT_EQ(GetCurrentKeyModifiers(), UInt32(cmdKey));
 }
 
+// The window system gave the Control key's release to a file dialog: the program saw
+// Command go down and never come up. The keys held are what its next events say, or
+// every letter typed after the dialog would be taken as a command.
+TEST_F(Tracking, AModifierReleasedInAnotherWindowIsNotHeldAfterwards)
+{
+    KeyMap map;
+    auto* bytes = reinterpret_cast<const UInt8*>(map);
+    auto down = [&](int k) { return (bytes[k >> 3] >> (k & 7)) & 1; };
+    EventRecord e;
+    lv::input::push_key(true, kVK_Command, 0, cmdKey);
+    lv::input::push_key(true, kVK_ANSI_S, 's', cmdKey);
+    ASSERT_TRUE(WaitNextEvent(keyDownMask, &e, 0, nullptr));
+    ASSERT_TRUE(WaitNextEvent(keyDownMask, &e, 0, nullptr));
+    EXPECT_TRUE(e.modifiers & cmdKey) << "Command-S is a command";
+    FlushEvents(everyEvent, 0);
+    // A full stop typed after the dialog is no Command-period.
+    lv::input::push_key(true, kVK_ANSI_Period, '.', 0);
+    EXPECT_FALSE(CheckEventQueueForUserCancel());
+    ASSERT_TRUE(WaitNextEvent(keyDownMask, &e, 0, nullptr));
+    EXPECT_EQ(char(e.message & charCodeMask), '.');
+    EXPECT_FALSE(e.modifiers & cmdKey);
+    EXPECT_EQ(GetCurrentKeyModifiers(), 0u);
+    GetKeys(map);
+    EXPECT_FALSE(down(kVK_Command));
+    // Held again, as a click with Shift says.
+    lv::input::push_mouse_down({ 20, 20 }, shiftKey);
+    ASSERT_TRUE(WaitNextEvent(mDownMask, &e, 0, nullptr));
+    EXPECT_TRUE(e.modifiers & shiftKey);
+    EXPECT_EQ(GetCurrentKeyModifiers(), UInt32(shiftKey));
+    GetKeys(map);
+    EXPECT_TRUE(down(kVK_Shift));
+    lv::input::push_mouse_up({ 20, 20 }, 0);
+    while (WaitNextEvent(everyEvent, &e, 0, nullptr)) { }
+    EXPECT_EQ(GetCurrentKeyModifiers(), 0u);
+}
+
 TEST_F(Tracking, EventRecordsAndUpdates)
 {
     // The fixture's window was activated when shown; a second window takes over.

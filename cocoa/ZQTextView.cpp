@@ -11,6 +11,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "platform/appkit/GraphicsContext.h"
+#include "platform/appkit/LineBreaking.h"
 #include "platform/appkit/RTFCodec.h"
 #include "platform/appkit/SpellChecker.h"
 #include "platform/appkit/TextAttachment.h"
@@ -1069,31 +1070,87 @@ OSStatus ZQTextView::SetFocusPart(ControlPartCode wantedPart, RgnHandle, Boolean
     return noErr;
 }
 
+UInt32 ZQTextView::characterUnderPoint(HIPoint where)
+{
+    const UInt32 hit = characterIndexForPoint(where);
+    if (hit == 0 || !m_text || hit > m_text->length())
+        return hit;
+    LayoutScope scope(*this);
+    const UInt32 glyph = m_manager.glyphIndexForCharacterAtIndex(hit - 1);
+    if (glyph >= m_manager.numberOfGlyphs())
+        return hit;
+    const NSPoint p = to_layout(where);
+    const NSRect box = glyph_box(glyph);
+    const bool onIt = p.x < box.origin.x + box.size.width && p.y >= box.origin.y && p.y < box.origin.y + box.size.height;
+    return onIt ? hit - 1 : hit;
+}
+
+NSRange ZQTextView::rangeForClick(UInt32 index, UInt32 clicks) const
+{
+    const UInt32 length = m_text ? m_text->length() : 0;
+    index = std::min(index, length);
+    if (clicks < 2 || length == 0)
+        return { index, 0 };
+    const std::u16string& s = m_text->string();
+    auto breaks_paragraph = [](char16_t c) { return c == u'\n' || c == u'\r' || c == 0x2029 || c == 0x2028; };
+    if (clicks >= 3) {
+        UInt32 from = index, to = index;
+        while (from > 0 && !breaks_paragraph(s[from - 1]))
+            --from;
+        while (to < length && !breaks_paragraph(s[to]))
+            ++to;
+        if (to < length)
+            ++to; // with its paragraph mark, as a typed replacement keeps the paragraphs apart
+        return { from, to - from };
+    }
+    auto word_at = [&](UInt32 i) -> NSRange {
+        const UInt32 from = lv::previous_word_boundary(s, i);
+        const UInt32 to = std::max(lv::next_word_boundary(s, i), std::min(i + 1, length));
+        return { from, to - from };
+    };
+    // Past the end of a line the click lies on its break (or on nothing at the very end).
+    if (index > 0 && (index == length || breaks_paragraph(s[index])))
+        --index;
+    return word_at(index);
+}
+
 // A click puts the caret at the character nearest to it; a drag selects from there; a
-// shift-click extends the selection.
+// shift-click extends the selection. A double click selects a word and a triple click a
+// paragraph; dragging on from either extends the selection a word (a paragraph) at a
+// time.
 OSStatus ZQTextView::Track(TCarbonEvent& event, ControlPartCode* outPart)
 {
     HIPoint where {};
     event.GetHIPointParameter(kEventParamMouseLocation, &where);
     UInt32 modifiers = 0;
     event.GetUInt32Parameter(kEventParamKeyModifiers, &modifiers);
+    UInt32 clicks = 1;
+    event.GetUInt32Parameter(kEventParamClickCount, &clicks);
     SetKeyboardFocus(GetOwner(), GetViewRef(), kControlEditTextPart);
     *outPart = kControlEditTextPart;
     if (!(modifiers & shiftKey))
         if (const std::optional<UInt32> attachment = attachmentAtPoint(where)) {
-            UInt32 clicks = 1;
-            event.GetUInt32Parameter(kEventParamClickCount, &clicks);
             track_attachment(*attachment, clicks);
             return noErr;
         }
     const UInt32 hit = characterIndexForPoint(where);
+    const UInt32 unit = modifiers & shiftKey ? 1 : clicks;
+    const NSRange first = unit < 2 ? NSRange { hit, 0 } : rangeForClick(characterUnderPoint(where), unit);
     UInt32 anchor = hit;
     if (modifiers & shiftKey) {
         anchor = hit < m_selection.location ? m_selection.end() : m_selection.location;
         setSelectedRange({ std::min(anchor, hit), UInt32(std::abs(SInt32(hit) - SInt32(anchor))) });
     } else {
-        setSelectedRange({ hit, 0 });
+        setSelectedRange(first);
     }
+    // The selection from the first click's word (or paragraph) to the one under the mouse.
+    auto extended = [&](UInt32 to) -> NSRange {
+        if (unit < 2)
+            return { std::min(anchor, to), UInt32(std::abs(SInt32(to) - SInt32(anchor))) };
+        const NSRange there = rangeForClick(std::min(to, first.location) == to ? to : (to > 0 ? to - 1 : 0), unit);
+        const UInt32 from = std::min(first.location, there.location), end = std::max(first.end(), there.end());
+        return { from, end - from };
+    };
     HIViewRef content = nullptr;
     HIViewFindByID(HIViewGetRoot(GetOwner()), kHIViewWindowContentID, &content);
     GrafPtr port = GetWindowPort(GetOwner());
@@ -1104,13 +1161,12 @@ OSStatus ZQTextView::Track(TCarbonEvent& event, ControlPartCode* outPart)
             break;
         HIPoint p { float(local.h), float(local.v) };
         HIViewConvertPoint(&p, content, GetViewRef());
-        const UInt32 to = characterIndexForPoint(p);
-        setSelectedRange({ std::min(anchor, to), UInt32(std::abs(SInt32(to) - SInt32(anchor))) });
+        setSelectedRange(extended(characterIndexForPoint(p)));
         if (result == kMouseTrackingMouseUp || result == kMouseTrackingUserCancelled)
             break;
     }
     *outPart = kControlEditTextPart;
-    if (m_linkHandler && !(modifiers & shiftKey) && m_selection.length == 0 && m_selection.location == hit) {
+    if (m_linkHandler && unit < 2 && !(modifiers & shiftKey) && m_selection.length == 0 && m_selection.location == hit) {
         if (const std::string link = linkAtIndex(hit); !link.empty())
             m_linkHandler(link);
     }

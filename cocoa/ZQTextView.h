@@ -128,6 +128,13 @@ public:
 
     // The character nearest to a point of the view (view pixels).
     UInt32 characterIndexForPoint(HIPoint where);
+    // The character a point of the view lies on: of the two beside the caret a click
+    // there places, the one whose box holds the point.
+    UInt32 characterUnderPoint(HIPoint where);
+    // What a multiple click on the character selects: the word it is in for a double
+    // click (a click past a line's end means the line's last word), its paragraph for a
+    // triple click; a single click selects nothing.
+    NSRange rangeForClick(UInt32 character, UInt32 clicks) const;
     // What a click (without a drag or the shift key) on a link does: the handler gets the
     // link's address. Views without a handler select as in any text.
     void setLinkHandler(std::function<void(const std::string&)> handler) { m_linkHandler = std::move(handler); }

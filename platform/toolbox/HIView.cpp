@@ -1513,6 +1513,13 @@ ControlPartCode HandleControlClick(ControlRef c, Point where, EventModifiers mod
     UInt32 mods = modifiers;
     SetEventParameter(e, kEventParamMouseLocation, typeHIPoint, sizeof p, &p);
     SetEventParameter(e, kEventParamKeyModifiers, typeUInt32, sizeof mods, &mods);
+    // The click being handled tells how many clicks it ends (a double click selects a
+    // word in a text view); the tracking gets it with the rest of the click.
+    if (EventRef current = GetCurrentEvent()) {
+        UInt32 clicks = 0;
+        if (GetEventParameter(current, kEventParamClickCount, typeUInt32, nullptr, sizeof clicks, nullptr, &clicks) == noErr)
+            SetEventParameter(e, kEventParamClickCount, typeUInt32, sizeof clicks, &clicks);
+    }
     ControlActionUPP act = action ? action : c->action;
     if (act)
         SetEventParameter(e, kEventParamControlAction, typeControlActionUPP, sizeof act, &act);

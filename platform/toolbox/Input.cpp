@@ -380,6 +380,15 @@ void lv::input::push_key_text(bool down, UInt16 code, std::u16string_view text, 
     push(e);
 }
 
+void lv::input::forget_held_keys()
+{
+    if (g_in.scripted)
+        return;
+    for (UInt16 code = 0; code < 128; ++code)
+        if (!modifier_for_key(code))
+            g_in.keys[code >> 3] &= UInt8(~(1u << (code & 7)));
+}
+
 // ---- Key map and mouse -------------------------------------------------------------
 
 void GetKeys(KeyMap theKeys)

@@ -51,5 +51,9 @@ void push_key(bool down, UInt16 macKeyCode, UInt8 charCode, UInt16 modifiers);
 // character in Mac Roman, 0 when it has none there.
 void push_key_text(bool down, UInt16 macKeyCode, std::u16string_view text, UInt16 modifiers);
 void push_wheel(Point global, UInt16 axis, SInt32 delta, UInt16 modifiers);
+// The keyboard went to a window that is not the program's (a file dialog, a question):
+// the releases of the keys held now go there, so none of them counts as held any more.
+// The modifier keys are told again by the next input from the windows.
+void forget_held_keys();
 
 }

@@ -110,6 +110,8 @@ void set_stays_on_top(QWidget* w, bool above)
         handle->setFlags(flags);
 }
 
+void keyboard_went_to(QWindow* window);
+
 void watch_screens(QApplication* app)
 {
     sync_screens();
@@ -126,6 +128,7 @@ void watch_screens(QApplication* app)
         // A popup or a dialog of our own taking the focus leaves the program active.
         lv::program_activation_changed(state == Qt::ApplicationActive);
     });
+    QObject::connect(app, &QGuiApplication::focusWindowChanged, [](QWindow* w) { keyboard_went_to(w); });
 }
 
 QApplication* application()
@@ -1807,6 +1810,18 @@ private:
 
 MenuBarHost* g_menuBar = nullptr;
 std::vector<MenuBarHost*> g_windowBars;
+
+// The keys pressed in the program's windows come up in whichever window has the keyboard
+// then: a file dialog or a question opened by a command key takes the letter's release,
+// and the letter would stay held (S held turns a drag of an object into a drag of its
+// shadow). Their releases reach the program only while one of its own windows has it.
+void keyboard_went_to(QWindow* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window && window && (dynamic_cast<WindowWidget*>(w) || dynamic_cast<MenuBarHost*>(w)))
+            return;
+    lv::input::forget_held_keys();
+}
 
 MenuBarHost* menu_bar_host()
 {

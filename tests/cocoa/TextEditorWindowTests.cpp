@@ -369,6 +369,41 @@ TEST_F(TextEditorWindowTest, PointsMapToCharactersAsShown)
     EXPECT_EQ(at(2000, second.origin.y + 2), 7u) << "past the end of a line: still before its break";
 }
 
+// A double click selects the word about the click, a triple click its paragraph; a
+// single click only places the caret.
+TEST_F(TextEditorWindowTest, ClicksSelectACaretAWordOrAParagraph)
+{
+    ObjectRecHandle h = text_object(u"alpha beta, gamma\nsecond line", { 40, 60, 240, 660 });
+    ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, false), noErr);
+    ZQTextView* view = lv::cocoa_text_view();
+    struct Case {
+        const char* what;
+        UInt32 index, clicks;
+        NSRange expected;
+    };
+    const Case cases[] = {
+        { "one click: the caret", 8, 1, { 8, 0 } },
+        { "a word's letter", 8, 2, { 6, 4 } },
+        { "its first letter", 6, 2, { 6, 4 } },
+        { "its last letter", 9, 2, { 6, 4 } },
+        { "a comma is a word of its own", 10, 2, { 10, 1 } },
+        { "past the end of a line: its last word", 17, 2, { 12, 5 } },
+        { "past the very end", 29, 2, { 25, 4 } },
+        { "three clicks: the paragraph with its break", 3, 3, { 0, 18 } },
+        { "the last paragraph", 20, 3, { 18, 11 } },
+    };
+    for (const Case& c : cases) {
+        const NSRange r = view->rangeForClick(c.index, c.clicks);
+        EXPECT_EQ(r.location, c.expected.location) << c.what;
+        EXPECT_EQ(r.length, c.expected.length) << c.what;
+    }
+    // A point on the left or the right half of the "b" of "beta" lies on the "b".
+    const NSRect b = view->caretRectForCharacterIndex(6), e = view->caretRectForCharacterIndex(7);
+    const float y = b.origin.y + b.size.height / 2;
+    for (float x : { b.origin.x + 1, e.origin.x - 1 })
+        EXPECT_EQ(view->characterUnderPoint(view->viewPointForLayoutPoint({ x, y })), 6u) << x;
+}
+
 // The editor window shows the text in its own colours, the selection, and nothing
 // outside the text view.
 TEST_F(TextEditorWindowTest, TheWindowShowsTheTextAndTheSelection)

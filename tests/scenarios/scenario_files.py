@@ -8,7 +8,7 @@ import subprocess
 import tempfile
 import time
 
-from harness import MENU_BAR_HEIGHT, Rect, check, click_menu_title, scenario, wait_until
+from harness import MENU_BAR_HEIGHT, Rect, check, click_menu_title, scenario, selection_frame, wait_until
 
 # The File menu as it is built, "-" a separator and "n" an item, and the numbers of the
 # items the scenarios choose.
@@ -286,10 +286,24 @@ def save_and_reopen(s):
                    "the window takes the document's name")
         time.sleep(0.5)
         before = s.shot(desk, "saved")
-    with s.step("a letter typed after the dialog is no command: the Control key came up in the dialog"):
+    with s.step("keys pressed for the Save are not held after its dialog: O opens nothing, a drag moves the object"):
         desk.key("o")
         time.sleep(1.5)
         check(not [w for w in desk.windows() if w.is_dialog], "a plain O opened a dialog, as Control-O would")
+        # The S of Control-S came up in the dialog; held, it would make the drag move the
+        # rectangle's shadow away from it instead.
+        x, y, w, h = RECTANGLE
+        centre = (doc.client.x + x + w // 2, doc.client.y + y + h // 2)
+        desk.drag(centre, (centre[0], centre[1] + 80))
+        time.sleep(1.0)
+        moved = selection_frame(s, desk, s.shot(desk, "dragged-after-save"), doc)
+        desk.drag((centre[0], centre[1] + 80), centre)
+        time.sleep(1.0)
+        back = selection_frame(s, desk, s.shot(desk, "dragged-back", key=False), doc)
+        check(moved and back and (moved.width, moved.height) == (back.width, back.height)
+              and moved.y - back.y == 80, f"the drag moved the rectangle whole: {moved} then {back}")
+        desk.key("ctrl+s")  # the same document as saved, for the quit without a question
+        time.sleep(1.5)
     with s.step("the package's thumbnail shows the objects, and pngcheck reads it"):
         thumbnail = os.path.join(package, "QuickLook", "Thumbnail.png")
         wait_file(thumbnail)

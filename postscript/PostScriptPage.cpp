@@ -235,6 +235,8 @@ private:
 // Set while the vector objects are written over the raster of the page.
 bool g_overRaster = false;
 
+constexpr unsigned kImageFillKind = 2;
+
 // Whether the current style (of the active object) draws something that only pixels
 // carry: lighting, soft or cast shadows, see-through or fuzzy parts, noise, fills that
 // are images. Blends, flat, block and zoom shadows and strokes are vector work.
@@ -250,6 +252,9 @@ bool style_needs_pixels()
         const bool shadowPart = part >= kPartShadowFill;
         if (!p.partValue || (shadowPart && !s.shadowOn))
             continue;
+        // An image fill has no vector form here: only its pixels show the picture.
+        if (p.fillInfo.fillKind() == kImageFillKind && p.imageID != 0)
+            return true;
         if (p.fuzziness > 0 || p.noise.useNoise() || p.opacity.startValue() < 100 || p.opacity.endValue() < 100)
             return true;
     }

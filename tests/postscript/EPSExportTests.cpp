@@ -3,6 +3,8 @@
 // artwork; the EPS runs placed inside another page; a failed export leaves the old file.
 #include "render/RenderFixture.h"
 
+#include "ImageFillPanel.h"
+
 #include "cocoa/text/ObjectTextBridge.h"
 #include "model/ObjectAccess.h"
 #include "platform/core/TextEdit.h"
@@ -970,4 +972,58 @@ TEST_F(EPSExportTest, EveryStyleRecipeRendersInEachForm)
             EXPECT_LT(differing_share(theirs, expected, 40), 0.10);
         }
     }
+}
+
+// A fill that is a picture has no vector form: where the page carries a raster (the
+// program's EPS and PostScript) the picture shows as the program draws it, its four
+// quadrants in their places; the Illustrator form, always vectors, paints the fill in the
+// part's own colour. The outline is written in every form.
+TEST_F(EPSExportTest, ImageFillsAreWrittenAsTheirPictures)
+{
+    StyleSpec styling;
+    styling.fill = { 1, { 0xFFFF, 0, 0 }, { 0xFFFF, 0xFFFF, 0xFFFF }, 0 };
+    styling.outline = { 1, { 0, 0, 0 }, {}, 3 };
+    ObjectRecHandle h = panel({ 40, 40, 140, 200 }, styling);
+    PicHandle picture = quadrant_picture();
+    give_image_fill(h, picture);
+    PageWorld page({ 0, 0, 200, 260 });
+    draw_all(page.world);
+    const QuadrantCounts ours = count_quadrant_colours(page.image());
+    ASSERT_GT(ours.green, 2500) << "the program draws the picture";
+
+    const struct {
+        const char* file;
+        OSType type;
+        PostScriptForm form;
+        SInt16 content;
+        bool picture;
+    } table[] = {
+        { "image-fill-1.eps", lv::fourcc("EPSF"), PostScriptForm::Program, 1, true },
+        { "image-fill-2.eps", lv::fourcc("EPSF"), PostScriptForm::Program, 2, true },
+        { "image-fill.ps", lv::fourcc("TEXT"), PostScriptForm::Program, 1, true },
+        { "image-fill-ai.eps", lv::fourcc("EPSF"), PostScriptForm::Illustrator, 1, false },
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.file);
+        gPrintTileLayout.contentSetting = c.content;
+        const std::string file = path(c.file);
+        ASSERT_EQ(ExportDocumentPostScript(file, c.type, c.form), noErr);
+        std::ofstream(test_output_dir() + "/" + c.file, std::ios::binary) << read_file(file);
+        std::string log;
+        Image theirs;
+        ASSERT_TRUE(ghostscript(file, path(std::string(c.file) + ".png"), 72, theirs, &log, true)) << log;
+        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+        write_png(test_output_dir() + "/" + c.file + ".png", theirs.view());
+        const QuadrantCounts n = count_quadrant_colours(theirs);
+        if (c.picture) {
+            for (int count : { n.red, n.green, n.blue, n.yellow })
+                EXPECT_NEAR(count, ours.green, ours.green / 5) << "each quadrant a quarter of the panel";
+        } else {
+            EXPECT_GT(n.red, 3 * ours.green) << "the fill in the part's colour";
+            EXPECT_EQ(n.green + n.blue + n.yellow, 0);
+        }
+        EXPECT_NEAR(n.black, ours.black, ours.black / 3) << "the outline";
+    }
+    dispose_current_list();
+    KillPicture(picture);
 }

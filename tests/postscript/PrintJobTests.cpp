@@ -3,6 +3,8 @@
 // machine without a printer gets a clear error, never a silent success.
 #include "PrintDialogFixture.h"
 
+#include "ImageFillPanel.h"
+
 #include "documents/DocumentContentsFile.h"
 #include "model/CurrentDocument.h"
 #include "platform/files/Resources.h"
@@ -155,6 +157,35 @@ TEST_F(PrintJobTest, ThePDFPageFollowsAChangedPageSize)
         EXPECT_EQ(theirs.pixels[std::size_t(100 * theirs.width + 100)] & 0xFFFFFF, 0xFF0000u) << size;
         EXPECT_EQ(theirs.pixels[std::size_t(20 * theirs.width + 20)] & 0xFFFFFF, 0xFFFFFFu) << size;
     }
+}
+
+// Save as PDF shows a picture fill as the page draws it: the picture's four quadrants at
+// their places in the panel, not the panel painted flat in the part's colour.
+TEST_F(PrintJobTest, ThePDFShowsAnImageFill)
+{
+    PicHandle picture = quadrant_picture();
+    give_image_fill(gTopObjectHandle, picture);
+    const std::string pdf = m_folder / "image-fill.pdf";
+    ASSERT_EQ(SavePrintJobAsPDF(pdf), noErr) << lv::last_print_message();
+    std::string images;
+    ASSERT_EQ(run_program({ "pdfimages", "-list", pdf }, &images), 0);
+    EXPECT_NE(images.find(" image "), std::string::npos) << images;
+    Image theirs;
+    ASSERT_TRUE(rasterise_pdf(pdf, m_folder / "image-fill", theirs, 72));
+    write_png(test_output_dir() + "/image-fill-poppler.png", theirs.view());
+    // The panel (50, 40) to (150, 200): each quadrant's centre.
+    const struct {
+        int h, v;
+        std::uint32_t colour;
+    } quadrants[] = { { 80, 75, 0xFF0000 }, { 160, 75, 0x00C000 }, { 80, 125, 0x0000FF }, { 160, 125, 0xFFFF00 } };
+    for (const auto& q : quadrants) {
+        const std::uint32_t p = theirs.pixels[std::size_t(q.v * theirs.width + q.h)];
+        for (int shift : { 0, 8, 16 })
+            EXPECT_NEAR(int((p >> shift) & 0xFF), int((q.colour >> shift) & 0xFF), 24)
+                << q.h << "," << q.v << " " << std::hex << p;
+    }
+    dispose_current_list();
+    KillPicture(picture);
 }
 
 // Tile counts by table: a covering needs one more sheet as soon as the artwork is a point

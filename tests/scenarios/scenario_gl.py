@@ -1,14 +1,15 @@
 """Scenario of an image fill that follows its object's envelope: an arched panel whose fill
 is a picture of the image library, its tiles set to follow the envelope. The picture is
 warped into the arch through OpenGL (EGL, no window of its own) on the screen and in the
-PNG the File menu exports. With OpenGL at hand the toolbar offers the 3D visualizer."""
+PNG the File menu exports, and the PDF shows it as the PNG does. With OpenGL at hand the toolbar offers the 3D visualizer."""
 
 import os
 import shutil
+import subprocess
 import time
 
 from harness import Rect, check, scenario, wait_until
-from scenario_files import export_through_dialog, keep, wait_file
+from scenario_files import export_through_dialog, keep, rgb_rows, wait_file
 from scenario_shadows import flattened, screen_rows
 
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "scenarios",
@@ -78,6 +79,21 @@ def distorted_fill(s):
         check(len(exported) == HEIGHT and len(exported[0]) == WIDTH,
               f"the PNG is the panel's {WIDTH} x {HEIGHT} ({len(exported[0])} x {len(exported)})")
         check_arch(exported, "PNG")
+    with s.step("Save as PDF: poppler shows the picture warped into the arch, not the panel's plain red"):
+        export_through_dialog(s, desk, doc, "Save as PDF...", "Arch-pdf")
+        pdf = keep(s, wait_file(os.path.join(home, "Arch-pdf.pdf")))
+        stem = os.path.join(s.output, "pdf-page")
+        subprocess.run(["pdftoppm", "-r", "72", "-png", "-singlefile", pdf, stem], check=True, timeout=60)
+        # The page cut to the panel's ink, which is the PNG's size.
+        panel = os.path.join(s.output, "pdf-panel.png")
+        subprocess.run(["convert", stem + ".png", "-trim", "+repage", "-background", "white", "-extent",
+                        f"{WIDTH}x{HEIGHT}", panel], check=True)
+        s.key_shots.append((panel, f"{s.name}: the PDF's panel as poppler draws it"))
+        drawn = rgb_rows(panel, WIDTH, HEIGHT)
+        red = sum(1 for row in drawn for p in row if is_plain_red(p))
+        print(f"    PDF: {red} plain red pixels", flush=True)
+        check(red < 200, f"the PDF paints the panel in its plain red fill ({red} px)")
+        check_arch(drawn, "PDF")
     with s.step("on the screen the panel shows the picture, not its plain fill"):
         rows = screen_rows(desk, shot, doc)
         colours = {(p[0] >> 4, p[1] >> 4, p[2] >> 4) for row in rows for p in row}

@@ -8,8 +8,10 @@
 #include "model/ObjectCreation.h"
 #include "model/ObjectListUtilities.h"
 #include "model/SelectionQueries.h"
+#include "model/ShapeConversions.h"
 #include "model/SizeLimits.h"
 #include "model/StableObjectList.h"
+#include "paths/ShapeEnvelopes.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/SafeMath.h"
 #include "platform/toolbox/Sound.h"
@@ -26,6 +28,7 @@
 #include "postscript/RasterEPS.h"
 #include "postscript/SeparationSettings.h"
 #include "render/OutlineLists.h"
+#include "render/composite/CastShadow.h"
 #include "render/page/PageGeometry.h"
 #include "render/page/RenderScale.h"
 #include "styles/CurrentStyleSettings.h"
@@ -173,11 +176,57 @@ void write_plate_screen()
     WriteHalftoneScreen(screen.frequency / 100.0, screen.angle / 100.0, screen.dotShape);
 }
 
+// While a cast shadow is written the object's envelope is the one its light throws on the
+// page, as the screen draws it: the top edge projected onto the ground, the bottom edge
+// kept. The outline built from it is the shadow's; the object's own envelope is put back.
+class ThrownEnvelope {
+public:
+    ThrownEnvelope(ObjectRecHandle h, bool cast)
+        : m_h(h)
+    {
+        PanelObjectData* prefix = lv::styled_prefix(h);
+        DistortionRecF* shapeF = lv::shape_f_of(h);
+        // An arc's record holds its angles where an envelope holds its top edge.
+        if (!cast || !prefix || !shapeF || prefix->shape.IsCircleRec)
+            return;
+        m_shape = prefix->shape;
+        m_shapeF = *shapeF;
+        m_active = true;
+        const CurrentStyleSettings& s = gCurrentStyleSettings;
+        DistortionRec envelope = prefix->shape;
+        envelope.set_parallelCharacters(0);
+        envelope.set_squareShapeSides(0);
+        ProjectCastShadowEnvelope(&envelope, 0, s.castShadowElevation, s.castShadowAzimuth, s.lightDistance);
+        prefix->shape = envelope;
+        ConvertDistortionRecToF(&envelope, shapeF, nullptr);
+        MyFixedRect bounds;
+        GetFixedShapeBounds(shapeF, &bounds);
+        shapeF->boundsF = bounds;
+    }
+    ~ThrownEnvelope()
+    {
+        if (!m_active)
+            return;
+        if (PanelObjectData* prefix = lv::styled_prefix(m_h))
+            prefix->shape = m_shape;
+        if (DistortionRecF* shapeF = lv::shape_f_of(m_h))
+            *shapeF = m_shapeF;
+    }
+    ThrownEnvelope(const ThrownEnvelope&) = delete;
+    ThrownEnvelope& operator=(const ThrownEnvelope&) = delete;
+
+private:
+    ObjectRecHandle m_h;
+    DistortionRec m_shape {};
+    DistortionRecF m_shapeF {};
+    bool m_active = false;
+};
+
 // A text object: the text system lays out its glyphs in the object's (moved) shape and
 // each glyph's outline is written through the per-object writer, which brackets it with
 // its own dictionary block. The shadow pass goes first, so that no glyph's shadow lies
-// over a neighbour's face.
-Boolean write_text_object(ObjectRecHandle object, const OutputShape&, bool shadowWanted)
+// over a neighbour's face; a cast shadow's glyphs are laid out in the thrown envelope.
+Boolean write_text_object(ObjectRecHandle object, bool shadowWanted, bool cast)
 {
     if (!gPSMainPass)
         return true;
@@ -190,6 +239,7 @@ Boolean write_text_object(ObjectRecHandle object, const OutputShape&, bool shado
     };
     bool ok = true;
     if (shadowWanted) {
+        const ThrownEnvelope thrown(object, cast);
         gPSUntenthedTranslate = 1;
         ok = glyphs();
         gPSUntenthedTranslate = 0;
@@ -345,6 +395,9 @@ Boolean WritePageObject(ObjectRecHandle object, SInt32, SInt32)
     if (s.fillIsStroke)
         WriteLineCap(s.lineJoinType);
     const bool shadowWanted = s.shadowOn && s.parts[kPartShadowFill].partValue && gPSShadowPassOn;
+    // A cast shadow (of a drop shadow's fill kinds) is the object's outline in the
+    // envelope its light throws, not a copy of the object under it.
+    const bool cast = shadowWanted && s.castShadow && s.shadowFillType < 5;
     const Point origin = moved_to_origin() ? Point { gOutputBoundsRect.top, gOutputBoundsRect.left } : Point {};
     // Text is written in points: its glyph outlines come from the text system in points.
     const bool text = IsTextObject(object) && !HasCustomPath(object);
@@ -357,10 +410,20 @@ Boolean WritePageObject(ObjectRecHandle object, SInt32, SInt32)
         lv::ps_line("u");
     Boolean written;
     if (IsTextObject(object) && !HasCustomPath(object)) {
-        written = write_text_object(object, shape, shadowWanted);
+        written = write_text_object(object, shadowWanted, cast);
     } else {
         BeginObjectDictBlock();
-        DrawObjectWithRegions(shape.shape(), 1, shadowWanted ? 1 : 0, 0, 0);
+        if (cast) {
+            // The widths and the offset are measured on the object's own envelope.
+            const DistortionRec envelope = *shape.shape();
+            {
+                const ThrownEnvelope thrown(object, true);
+                DrawObjectWithRegions(&envelope, 0, 1, 0, 0);
+            }
+            DrawObjectWithRegions(shape.shape(), 1, 0, 0, 0);
+        } else {
+            DrawObjectWithRegions(shape.shape(), 1, shadowWanted ? 1 : 0, 0, 0);
+        }
         if (!gIllustratorForm)
             return WritePSObjectEnd(gPSForPicture) != 0;
         written = gRasterFileError == noErr;

@@ -1027,3 +1027,85 @@ TEST_F(EPSExportTest, ImageFillsAreWrittenAsTheirPictures)
     dispose_current_list();
     KillPicture(picture);
 }
+
+// A cast shadow lies where the light throws the object: a light low in front of it
+// throws the shadow up the page, well above the object's top, as the program draws it.
+// The Illustrator form and a vector page write the shadow's outline through the thrown
+// envelope, not a copy of the object hidden under it.
+TEST_F(EPSExportTest, CastShadowsAreThrownAsOnTheScreen)
+{
+    StyleSpec styling;
+    styling.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
+    styling.shadow = { 1, { 0x5000, 0x5000, 0x5000 }, {}, 0 };
+    styling.castShadow = true;
+    styling.castElevation = 40;
+    styling.castAzimuth = 270;
+    auto letter = [](std::uint32_t p) {
+        return int((p >> 16) & 0xFF) > int((p >> 8) & 0xFF) + 60;
+    };
+    auto shadow = [&](std::uint32_t p) {
+        const int b = int(p & 0xFF), g = int((p >> 8) & 0xFF), r = int((p >> 16) & 0xFF);
+        return !letter(p) && std::max({ r, g, b }) < 200 && std::max({ r, g, b }) - std::min({ r, g, b }) < 30;
+    };
+    // The first row holding a pixel of the kind, and how many there are.
+    struct Extent {
+        int top = -1, count = 0;
+    };
+    auto extent = [](const Image& img, auto kind) {
+        Extent e;
+        for (int y = 0; y < img.height; ++y)
+            for (int x = 0; x < img.width; ++x)
+                if (kind(img.pixels[std::size_t(y * img.width + x)])) {
+                    e.top = e.top < 0 ? y : e.top;
+                    ++e.count;
+                }
+        return e;
+    };
+    const struct {
+        const char* file;
+        PostScriptForm form;
+        SInt16 content;
+        bool text;
+    } table[] = {
+        { "cast-text-ai.eps", PostScriptForm::Illustrator, 1, true },
+        { "cast-panel-ai.eps", PostScriptForm::Illustrator, 1, false },
+        { "cast-text-vector.eps", PostScriptForm::Program, 3, true },
+        { "cast-panel-vector.eps", PostScriptForm::Program, 3, false },
+    };
+    for (const auto& c : table) {
+        SCOPED_TRACE(c.file);
+        dispose_current_list();
+        const Rect box { 300, 40, 380, 400 };
+        if (c.text) {
+            ObjectRecHandle h = text_object(box);
+            lv::set_object_text(h, u"Lighthouse");
+            apply_style(h, styling);
+            RecalcObjectBounds(h);
+        } else {
+            RecalcObjectBounds(panel({ 300, 120, 380, 280 }, styling));
+        }
+        PageWorld page({ 0, 0, 420, 460 });
+        draw_all(page.world);
+        const Image screen = page.image();
+        write_png(test_output_dir() + "/" + c.file + "-ours.png", screen.view());
+        const Extent ourLetters = extent(screen, letter), ourShadow = extent(screen, shadow);
+        ASSERT_GT(ourShadow.count, 500);
+        ASSERT_LT(ourShadow.top, ourLetters.top - 40) << "the light throws the shadow well above the object";
+
+        gPrintTileLayout.contentSetting = c.content;
+        const std::string file = path(c.file);
+        ASSERT_EQ(ExportDocumentPostScript(file, lv::fourcc("EPSF"), c.form), noErr);
+        std::ofstream(test_output_dir() + "/" + c.file, std::ios::binary) << read_file(file);
+        std::string log;
+        Image theirs;
+        ASSERT_TRUE(ghostscript(file, path(std::string(c.file) + ".png"), 72, theirs, &log, true)) << log;
+        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+        write_png(test_output_dir() + "/" + c.file + ".png", theirs.view());
+        const Extent letters = extent(theirs, letter), thrown = extent(theirs, shadow);
+        ASSERT_GE(letters.top, 0);
+        ASSERT_GE(thrown.top, 0) << "the shadow shows";
+        // Measured from the object's own top: the two pages have different origins.
+        EXPECT_NEAR(letters.top - thrown.top, ourLetters.top - ourShadow.top, 4);
+        EXPECT_NEAR(thrown.count, ourShadow.count, ourShadow.count / 4);
+    }
+}

@@ -1,6 +1,6 @@
 """Scenario of shadows as a designer sees them: a poster with a word whose cast shadow is
 thrown up the page and a word with a soft drop shadow at 60 %, on the screen and in the
-PNG the File menu exports."""
+PNG the File menu exports; the Illustrator EPS throws the cast shadow as the screen does."""
 
 import os
 import shutil
@@ -8,7 +8,7 @@ import subprocess
 import time
 
 from harness import Rect, check, scenario, wait_until
-from scenario_files import export_through_dialog, image_size, keep, rgb_rows, wait_file
+from scenario_files import export_through_dialog, image_size, keep, rgb_rows, wait_file, written_as
 
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "scenarios", "shadows.zqdx")
 # The poster's two words, in page points: the cast shadow's word above the drop shadow's.
@@ -169,7 +169,18 @@ def shadows(s):
         cast_word, drop_word = words(exported)
         check_cast_shadow(exported, cast_word, "PNG", whole(exported))
         check_drop_shadow(exported, drop_word, "PNG", whole(exported))
-    with s.step("Quit: the export changed nothing in the document"):
+    with s.step("Export EPS (the Illustrator form): Ghostscript shows the cast shadow thrown above its word"):
+        export_through_dialog(s, desk, doc, "Export EPS...", "Shadows-eps")
+        eps = keep(s, wait_file(wait_until(lambda: written_as(home, "Shadows-eps"), 40, "the EPS is written")))
+        page = os.path.join(s.output, "eps-page.png")
+        subprocess.run(["gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-dEPSCrop", "-sDEVICE=png16m", "-r72",
+                        "-dGraphicsAlphaBits=4", "-dTextAlphaBits=4", f"-sOutputFile={page}", eps],
+                       check=True, timeout=60, capture_output=True)
+        drawn, flat = flattened(page, s, "eps")
+        s.key_shots.append((flat, f"{s.name}: the EPS as Ghostscript draws it"))
+        cast_word, _ = words(drawn)
+        check_cast_shadow(drawn, cast_word, "EPS", whole(drawn))
+    with s.step("Quit: the exports changed nothing in the document"):
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):
         s.check_left_clean()

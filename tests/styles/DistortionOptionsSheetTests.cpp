@@ -39,6 +39,8 @@ protected:
     {
         lv::input::push_key(true, kVK_Tab, 9, option ? optionKey : 0);
         lv::input::push_key(false, kVK_Tab, 9, option ? optionKey : 0);
+        if (option) // the Option key comes up after the Tab, or it stays held
+            lv::input::push_key(false, kVK_Option, 0, 0);
     }
     static void flexible() { click(80, 100); }
     static void parallel() { click(200, 100); }

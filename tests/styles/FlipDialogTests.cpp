@@ -35,6 +35,8 @@ protected:
     {
         lv::input::push_key(true, kVK_Tab, 9, option ? optionKey : 0);
         lv::input::push_key(false, kVK_Tab, 9, option ? optionKey : 0);
+        if (option) // the Option key comes up after the Tab, or it stays held
+            lv::input::push_key(false, kVK_Option, 0, 0);
     }
     static void ok() { click(285, 206); }
 };

@@ -1,5 +1,6 @@
 #include "shell/menus/MenuBar.h"
 
+#include "documents/records/PageSetupRecord.h"
 #include "foundation/ResetRegistry.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/MacRoman.h"
@@ -279,6 +280,8 @@ void BuildPopupMenus()
     for (MenuRef m : { gColorTableMenus[1], gColorTableMenus[3], gIconMenus[0], gIconMenus[1], gIconMenus[2],
              gPaletteOptionMenus[0] })
         InsertMenu(m, kInsertHierarchicalMenu);
+    // The saved setups of the document setup dialog follow the fixed items of their menu.
+    BuildSavedSetupsMenu();
 
     gPasteOptionsMenu = load_menu(150);
     InsertMenu(gPasteOptionsMenu, kInsertHierarchicalMenu);

@@ -1,6 +1,8 @@
 // The menu bar built from the program's resources, its command keys, and the enabling of
 // its items for the states a document can be in.
 #include "support/DocumentFixture.h"
+#include "documents/records/PageSetupRecord.h"
+#include "documents/ui/DocumentSetupDialog.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Icons.h"
@@ -69,6 +71,27 @@ TEST_F(MenuBarTest, EverySlotHoldsItsMenuFromTheResources)
     EXPECT_EQ(submenu, kObjectStatesMenuID);
     EXPECT_EQ(GetMenuHandle(kObjectStatesMenuID), gMenuHandles[kObjectStatesMenuSlot]);
     EXPECT_EQ(CountMenuItems(gMenuHandles[kObjectStatesMenuSlot]), 51);
+}
+
+// The saved setups of the document setup dialog follow the fixed items of their menu, and
+// every kind knows its default setup there; the dialog's own use of the menu does not
+// append them again.
+TEST_F(MenuBarTest, SavedSetupsMenuHoldsTheApplicationsSetups)
+{
+    MenuRef setups = GetMenuHandle(kSavedSetupsMenuID);
+    ASSERT_TRUE(setups);
+    const UInt16 count = CountMenuItems(setups);
+    ASSERT_GT(count, 4);
+    EXPECT_EQ(item_text(setups, 1), "Custom Size");
+    EXPECT_EQ(item_text(setups, 5), "US Letter");
+    for (UInt8 kind = 1; kind <= 8; ++kind) {
+        const SInt16 item = gDocKindDefaultMenuItems[kind - 1];
+        EXPECT_GT(item, 4) << "kind " << int(kind);
+        EXPECT_LE(item, count) << "kind " << int(kind);
+    }
+    EXPECT_EQ(item_text(setups, UInt16(gDocKindDefaultMenuItems[kDocKindFoldUpBox - 1])).rfind("Fold-up Box", 0), 0u);
+    SelectDocKindInSetupDialog(kDocKindGiftBag);
+    EXPECT_EQ(CountMenuItems(setups), count);
 }
 
 // Each item of the panel-kinds menu shows a colour icon of its own from the program's

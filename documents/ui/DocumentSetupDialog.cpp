@@ -101,6 +101,8 @@ Boolean ApplySetupSizeText(SInt16 item, ConstStr255Param text)
         applied = true;
         if (foldUp) {
             (item == kSetupWidthItem ? t.foldUpDescription.foldUpWidth : t.foldUpDescription.foldUpHeight) = Float32(v / 7200.0);
+            // A side still missing would make the box no box and drop the size just typed.
+            lv::fill_missing_fold_up_sizes(t);
             ComputeFoldUpTemplateGeometry();
             FitPageToTemplateBounds();
         } else {
@@ -118,6 +120,7 @@ Boolean ApplySetupSizeText(SInt16 item, ConstStr255Param text)
             break;
         applied = true;
         t.foldUpDescription.foldUpDepth = Float32(v / 7200.0);
+        lv::fill_missing_fold_up_sizes(t);
         ComputeFoldUpTemplateGeometry();
         FitPageToTemplateBounds();
         break;
@@ -163,7 +166,8 @@ SInt32 setup_shown_hundredths_of_inches(Float32 inches, SInt16 unit)
     const double points = double(inches) * 72;
     if (!(points < 1.0e7))
         return shown_in_unit(SInt64(1000000000), unit);
-    return shown_in_unit(SInt64(points * 100), unit);
+    // Rounded, not truncated: a typed 3.1 inches is stored as 3.0999999 and shows as 3.10.
+    return shown_in_unit(std::llround(points * 100), unit);
 }
 
 void format_setup_hundredths(SInt32 hundredths, StringPtr text)
@@ -199,6 +203,25 @@ void setup_size_label(SInt16 unit, StringPtr label)
     append(label, " ");
     GetSetupUnitName(unit, part);
     append(label, part);
+}
+
+void fill_missing_fold_up_sizes(DocTemplate& setup)
+{
+    ConstructionDescription& c = setup.foldUpDescription;
+    const auto missing = [](Float32 v) { return !(v > 0) || !std::isfinite(v); };
+    if (!missing(c.foldUpWidth) && !missing(c.foldUpHeight) && !missing(c.foldUpDepth))
+        return;
+    Rect page = setup.overallBounds;
+    if (EmptyRect(&page))
+        page = lv::builtin_doc_template().overallBounds;
+    constexpr Float32 kSmallestSide = 1; // inch
+    const Float32 side = std::max(kSmallestSide, Float32(height_of(page)) / 72 / 5);
+    if (missing(c.foldUpHeight))
+        c.foldUpHeight = side;
+    if (missing(c.foldUpDepth))
+        c.foldUpDepth = side;
+    if (missing(c.foldUpWidth))
+        c.foldUpWidth = std::max(kSmallestSide, Float32(width_of(page)) / 72 * 0.5f - c.foldUpDepth);
 }
 
 SInt32 setup_valid_template_type(SInt32 templateType)

@@ -78,6 +78,11 @@ void format_setup_hundredths(SInt32 hundredths, StringPtr text);
 void setup_size_field_texts(SInt16 unit, Str255 width, Str255 height, Str255 depth);
 // The size label under the preview: "8.50  X  11.00 Inches".
 void setup_size_label(SInt16 unit, StringPtr label);
+// Gives a fold-up setup the width, height and depth it lacks (0, negative or not a
+// number), which would otherwise turn the document into a one-page one: the box the
+// visualizer makes of a page, a fifth of the page's height high and deep and the rest of
+// half its width wide, each at least an inch. Sides it has are kept.
+void fill_missing_fold_up_sizes(DocTemplate& setup);
 // The template type shown by the construction-template popup: types other than 0, 1,
 // 12, 13 and 100-106 show as 0.
 SInt32 setup_valid_template_type(SInt32 templateType);

@@ -30,6 +30,8 @@
 #include "shell/pageview/ScalingScroller.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
+#include "platform/toolbox/HIView.h"
+#include "visualizer/VisualizerServices.h"
 
 #include <array>
 #include <cstring>
@@ -72,6 +74,8 @@ constexpr SInt32 kSmallestSafeAreaPage = 120;
 constexpr SInt16 kBackgroundPrompt = 4;
 constexpr SInt16 kEyedropperCursor = 7022;
 constexpr SInt16 kEyedropperPicture = 507;
+// Custom Size, a separator, the "Saved Setups" heading and a separator.
+constexpr UInt16 kFixedSavedSetupsItems = 4;
 
 DialogRef s_dialog = nullptr;
 WindowControlBlock* s_block = nullptr;
@@ -86,7 +90,9 @@ Rect s_previewArtwork {};
 CGImageRef s_retainedTemplateImage = nullptr;
 // What the size fields were last given, to tell typed changes from shown values.
 std::array<std::string, 3> s_fieldTexts;
-bool s_widthSelected = false;
+// The size field whose whole text is selected (the width when the dialog opens, a field
+// reached by Tab or given Command-A): the first key typed into it replaces its text.
+DialogItemIndex s_selectedField = 0;
 // The construction template the popup shows (the record's type is not changed by it).
 SInt16 s_templateItem = 1;
 // While the eyedropper runs: the colour under the pointer, shown beside the current one.
@@ -159,6 +165,11 @@ void update_preview_geometry()
     UpdatePageGeometryFromSetup();
     lv::setup_preview_rects(item_rect(kPreviewItem), gCurDocTemplate, &s_previewPage, &s_previewArtwork);
     InvalDialogItem(s_dialog, kPreviewItem);
+    // The page's drop shadow reaches past the item when the page fills it: the band
+    // around it is redrawn too, so a page of another shape leaves no shadow behind.
+    Rect around = item_rect(kPreviewItem);
+    InsetRect(&around, -22, -22);
+    InvalWindowRect(GetDialogWindow(s_dialog), &around);
     InvalDialogItem(s_dialog, kSizeLabelItem);
     InvalDialogItem(s_dialog, kSwatchItem);
 }
@@ -223,10 +234,24 @@ void refresh()
     DrawDialog(s_dialog);
 }
 
-// Applies what was typed into a size field since the fields were last shown.
+// The construction-template popup shows the setup's template type; a type the popup
+// has no item for shows, and becomes, none.
+void show_setup_template()
+{
+    ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
+    c.templateType = lv::setup_valid_template_type(c.templateType);
+    s_templateItem = lv::template_menu_item(c.templateType);
+}
+
+// Applies what was typed into a size field since the fields were last shown. Afterwards
+// the kind's radio button, the caption and the three fields show the setup as it now is.
+// A value the setup does not take (below the smallest size, not a number, a depth of a
+// kind without one) does not stay in its field as if it had been taken: the field shows
+// the size the page has, and a beep tells that the value was refused.
 bool apply_typed_sizes()
 {
-    bool applied = false;
+    const DocTemplate before = gCurDocTemplate;
+    bool applied = false, refused = false;
     for (int i = 0; i < 3; ++i) {
         const DialogItemIndex item = DialogItemIndex(kSetupWidthItem + i);
         const std::string text = item_text(item);
@@ -235,12 +260,27 @@ bool apply_typed_sizes()
         s_fieldTexts[size_t(i)] = text;
         Str255 typed;
         lv::set_pstring(typed, text);
-        applied |= ApplySetupSizeText(item, typed) != 0;
+        if (ApplySetupSizeText(item, typed))
+            applied = true;
+        else
+            refused = true;
     }
-    if (applied) {
-        update_preview_geometry();
-        show_sizes();
+    if (!applied && !refused)
+        return false;
+    if (refused)
+        SysBeep(1);
+    // A page or box of a size typed is no longer the saved setup it came from: the Saved
+    // Setups pop-up shows the custom size, and choosing that setup again applies it.
+    const DocTemplate& t = gCurDocTemplate;
+    const ConstructionDescription &was = before.foldUpDescription, &now = t.foldUpDescription;
+    if (!EqualRect(&before.overallBounds, &t.overallBounds) || was.foldUpWidth != now.foldUpWidth
+        || was.foldUpHeight != now.foldUpHeight || was.foldUpDepth != now.foldUpDepth) {
+        gCurDocTemplate.templateMenuItemNum = 1;
+        s_lastSavedSetupItem = 1;
+        InvalDialogItem(s_dialog, kSavedSetupsPopup);
     }
+    sync_display_check_boxes();
+    show_sizes();
     return applied;
 }
 
@@ -322,7 +362,8 @@ void draw_size_label()
     (void)DrawThemeTextAtPen(label, kThemeSystemFont, kCFStringEncodingMacRoman);
 }
 
-// The menus of the three popups, loaded (and the saved setups appended) on first use.
+// The menus of the three popups. Start-up builds them with the menu bar; without it
+// (a dialog run before the menus exist) they are loaded on first use.
 MenuRef setup_menu(MenuID id)
 {
     MenuRef menu = GetMenuHandle(id);
@@ -331,11 +372,12 @@ MenuRef setup_menu(MenuID id)
         UseResFile(gAppResFile != kResFileNotOpened ? gAppResFile : lv::application_resource_file());
         menu = GetMenu(id);
     }
-    if (menu && !GetMenuHandle(id)) {
+    if (menu && !GetMenuHandle(id))
         InsertMenu(menu, -1);
-        if (id == kSavedSetupsMenuID)
-            BuildSavedSetupsMenu();
-    }
+    // The saved setups follow the menu's fixed items, and the kinds' default setups are
+    // found while they are appended: a menu holding only its fixed items gets them now.
+    if (menu && id == kSavedSetupsMenuID && CountMenuItems(menu) <= kFixedSavedSetupsItems)
+        BuildSavedSetupsMenu();
     return menu;
 }
 
@@ -506,12 +548,14 @@ bool handle_item_click(Point local)
         s_savedSetupsTracked = false;
         if (chosen > 0 && chosen != ownItem) {
             ChooseSavedSetupItem(kSavedSetupsMenuID, chosen);
+            show_setup_template();
             sync_display_check_boxes();
             refresh();
         } else if (s_lastSavedSetupItem != ownItem) {
             gCurDocTemplate = own;
             s_lastSavedSetupItem = ownItem;
             UpdatePageGeometryFromSetup();
+            show_setup_template();
             sync_display_check_boxes();
             refresh();
         }
@@ -587,6 +631,33 @@ OSStatus draw_item(EventHandlerCallRef, EventRef, void* data)
     return noErr;
 }
 
+// The size field that has the typing, or 0.
+DialogItemIndex focused_size_field()
+{
+    ControlRef focus = nullptr;
+    if (GetKeyboardFocus(GetDialogWindow(s_dialog), &focus) != noErr || !focus)
+        return 0;
+    for (DialogItemIndex item = kSetupWidthItem; item <= kSetupDepthItem; ++item)
+        if (control(item) == focus)
+            return item;
+    return 0;
+}
+
+// A key pressed with the Command key is a command, never a character of a size field:
+// Command-period cancels, Command-A selects the text of the field that has the typing;
+// the menus are not reachable while the dialog is up, so any other is ignored.
+Boolean command_key(char c, DialogItemIndex* itemHit)
+{
+    if (c == '.') {
+        *itemHit = kSetupCancel;
+        return true;
+    }
+    if (c == 'a' || c == 'A')
+        s_selectedField = focused_size_field();
+    *itemHit = kSizeCaption;
+    return true;
+}
+
 Boolean setup_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
 {
     if (event->what == mouseDown) {
@@ -602,6 +673,13 @@ Boolean setup_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
         Rect content {};
         GetWindowBounds(GetDialogWindow(s_dialog), kWindowContentRgn, &content);
         const Point local {SInt16(event->where.v - content.top), SInt16(event->where.h - content.left)};
+        // A click in a size field places the caret there: no text is selected any more.
+        for (DialogItemIndex field = kSetupWidthItem; field <= kSetupDepthItem; ++field) {
+            Rect box {};
+            GetDialogItem(s_dialog, field, nullptr, nullptr, &box);
+            if (PtInRect(local, &box))
+                s_selectedField = 0;
+        }
         const bool handled = handle_item_click(local);
         SetPort(saved);
         if (!handled)
@@ -618,18 +696,21 @@ Boolean setup_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
         return true;
     }
     if (event->modifiers & cmdKey)
-        return false;
+        return command_key(c, itemHit);
     if (c == '\t') {
-        s_widthSelected = false;
-        return false;
+        // The next field takes the typing with its text selected; what was typed into the
+        // field left is applied as the loop sees the hit.
+        AdvanceKeyboardFocus(GetDialogWindow(s_dialog));
+        s_selectedField = focused_size_field();
+        *itemHit = kSizeCaption;
+        return true;
     }
     if ((c >= '0' && c <= '9') || c == '.' || c == 8) {
-        // The width field opens selected: the first key typed replaces its text.
-        if (s_widthSelected) {
-            s_widthSelected = false;
+        if (s_selectedField && s_selectedField == focused_size_field()) {
             const UInt8 empty[1] = {0};
-            set_item_text(kSetupWidthItem, empty);
+            set_item_text(s_selectedField, empty);
         }
+        s_selectedField = 0;
         return false;
     }
     // Letters and other keys never reach the size fields.
@@ -697,10 +778,20 @@ void SelectDocKindInSetupDialog(UInt8 kind)
     // The kind's default saved setup applies unless it is the first item.
     s_lastSavedSetupItem = 1;
     ChooseSavedSetupItem(kSavedSetupsMenuID, gCurDocTemplate.templateMenuItemNum);
-    if (s_dialog) {
-        sync_display_check_boxes();
-        refresh();
+    if (!s_dialog)
+        return;
+    // In the dialog a fold-up kind without a default setup of its own, or with one that
+    // lacks a side, still gets a box: without one the kind would fall back to a one-page
+    // document at the next computation of its template, behind the radio button just
+    // chosen. (The visualizer gives its own sizes to a kind chosen there.)
+    if (fold_up(gCurDocTemplate)) {
+        lv::fill_missing_fold_up_sizes(gCurDocTemplate);
+        ComputeFoldUpTemplateGeometry();
+        FitPageToTemplateBounds();
     }
+    show_setup_template();
+    sync_display_check_boxes();
+    refresh();
 }
 
 static void RefreshOpenSetupDialog()
@@ -766,8 +857,7 @@ Boolean DocumentSetupDialog()
         const EventTypeSpec draw {kEventClassControl, kEventControlDraw};
         InstallControlEventHandler(pane, draw_item, 1, &draw, reinterpret_cast<void*>(intptr_t(item)), nullptr);
     }
-    gCurDocTemplate.foldUpDescription.templateType = lv::setup_valid_template_type(gCurDocTemplate.foldUpDescription.templateType);
-    s_templateItem = lv::template_menu_item(gCurDocTemplate.foldUpDescription.templateType);
+    show_setup_template();
     s_lastSavedSetupItem = gCurDocTemplate.templateMenuItemNum;
     retain_template_image();
     sync_display_check_boxes();
@@ -778,7 +868,7 @@ Boolean DocumentSetupDialog()
     }
     DrawDialog(s_dialog);
     SelectDialogItemText(s_dialog, kSetupWidthItem, 0, 32767);
-    s_widthSelected = true;
+    s_selectedField = kSetupWidthItem;
 
     DialogItemIndex hit = 0;
     do {
@@ -830,7 +920,7 @@ Boolean DocumentSetupDialog()
     if (s_retainedTemplateImage)
         CGImageRelease(s_retainedTemplateImage);
     s_retainedTemplateImage = nullptr;
-    s_widthSelected = false;
+    s_selectedField = 0;
     s_block = nullptr;
     ResumeCompositionRendering();
     if (parent)

@@ -128,6 +128,35 @@ TEST_F(DocumentSetup, FoldUpSizesMoveTheTemplateAndThePage)
     EXPECT_EQ(text_of(d), "1.00") << "shown lengths are at least 1.00";
 }
 
+// A box lacking its height and depth (a fold-up kind without a default setup) keeps the
+// width typed and stays a box: the missing sides come from the page, which then follows
+// the template.
+TEST_F(DocumentSetup, AWidthTypedForABoxWithoutHeightOrDepthKeepsTheBox)
+{
+    gCurDocTemplate.overallBounds = gCurDocTemplate.businessBounds = { 0, 0, 792, 612 };
+    ASSERT_TRUE(SetDocKind(kDocKindFoldUpBox));
+    ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
+    c.foldUpWidth = c.foldUpHeight = c.foldUpDepth = 0;
+    ASSERT_TRUE(type(kSetupWidthItem, "3.1", kSetupUnitInches));
+    EXPECT_EQ(gCurDocTemplate.docSetupDocKind, kDocKindFoldUpBox);
+    EXPECT_FLOAT_EQ(c.foldUpWidth, 3.1f);
+    EXPECT_FLOAT_EQ(c.foldUpHeight, 11.0f / 5) << "a fifth of the page's height";
+    EXPECT_FLOAT_EQ(c.foldUpDepth, 11.0f / 5);
+    EXPECT_TRUE(EqualRect(&gCurDocTemplate.overallBounds, &c.templateBounds));
+    Str255 w, h, d;
+    lv::setup_size_field_texts(kSetupUnitInches, w, h, d);
+    EXPECT_EQ(text_of(w), "3.10") << "shown as typed, not as the float's 3.0999";
+    EXPECT_EQ(text_of(h), "2.20");
+
+    // Sides the box has are kept; one missing on a narrow page is at least an inch.
+    DocTemplate narrow = gCurDocTemplate;
+    narrow.overallBounds = { 0, 0, 720, 72 };
+    narrow.foldUpDescription.foldUpWidth = -1;
+    lv::fill_missing_fold_up_sizes(narrow);
+    EXPECT_FLOAT_EQ(narrow.foldUpDescription.foldUpWidth, 1);
+    EXPECT_FLOAT_EQ(narrow.foldUpDescription.foldUpHeight, 11.0f / 5);
+}
+
 // Each template type the program makes shows its own item of the templates menu; the
 // types it does not make show as no template.
 TEST_F(DocumentSetup, TemplateTypesShowTheirMenuItems)

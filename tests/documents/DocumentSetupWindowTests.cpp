@@ -29,6 +29,7 @@
 #include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/InputScript.h"
+#include "platform/toolbox/Sound.h"
 #include "platform/toolbox/WindowHost.h"
 
 #include <gtest/gtest.h>
@@ -508,4 +509,164 @@ TEST_F(SetupWindowTest, CancelGivesThePageViewItsTemplatePictureBackAndOKKeepsTh
     CGImageRelease(view.templateImage);
     lv::unregister_scaling_scroller(m_block->wDocumentWindow.wScalingScrollerData);
     m_block->wDocumentWindow.wScalingScrollerData = {};
+}
+
+namespace {
+
+// What the dialog shows as the OK button is pressed: the size caption and fields and the
+// kind radio button that is on.
+struct Shown {
+    bool seen = false;
+    std::string caption, width, height, depth;
+    int kindRadio = -1;
+    EventHandlerRef handler = nullptr;
+};
+Shown s_shown;
+
+std::string dialog_text(DialogRef d, DialogItemIndex item)
+{
+    DialogItemType type;
+    Handle h;
+    Rect r;
+    GetDialogItem(d, item, &type, &h, &r);
+    Str255 text {};
+    if (h)
+        GetDialogItemText(h, text);
+    return lv::pstring_to_std(text);
+}
+
+OSStatus note_ok_click(EventHandlerCallRef, EventRef event, void* dialog)
+{
+    HIPoint where {};
+    GetEventParameter(event, kEventParamMouseLocation, typeHIPoint, nullptr, sizeof where, nullptr, &where);
+    if (SInt16(where.x) != 520 + 80 || SInt16(where.y) != 446 + 80)
+        return eventNotHandledErr;
+    auto d = static_cast<DialogRef>(dialog);
+    s_shown.seen = true;
+    s_shown.caption = dialog_text(d, 22);
+    s_shown.width = dialog_text(d, kSetupWidthItem);
+    s_shown.height = dialog_text(d, kSetupHeightItem);
+    s_shown.depth = dialog_text(d, kSetupDepthItem);
+    for (int i = 0; i < 8; ++i) {
+        ControlRef radio = nullptr;
+        if (GetDialogItemAsControl(d, DialogItemIndex(3 + i), &radio) == noErr && radio && GetControlValue(radio))
+            s_shown.kindRadio = i;
+    }
+    return eventNotHandledErr;
+}
+
+// Notes what the dialog shows at the OK click of the next run.
+void note_shown_at_ok()
+{
+    s_shown = {};
+    lv::g_dialog_shown = [](DialogRef d) {
+        const EventTypeSpec down {kEventClassMouse, kEventMouseDown};
+        InstallWindowEventHandler(GetDialogWindow(d), note_ok_click, 1, &down, d, &s_shown.handler);
+    };
+}
+
+// Kind radio buttons by index (the dialog's order of kinds) and the size fields.
+constexpr int kPosterRadio = 1, kGiftBagRadio = 4, kFoldUpBoxRadio = 5, kLabelsRadio = 7;
+constexpr SInt16 kFieldLeft = 124, kWidthFieldTop = 261, kHeightFieldTop = 287;
+
+void command_key(UInt16 code, char c)
+{
+    lv::input::key_down(kVK_Command);
+    lv::input::key_down(code, UInt8(c));
+    lv::input::key_up(code);
+    lv::input::key_up(kVK_Command);
+}
+
+} // namespace
+
+// Choosing a kind applies the kind's default saved setup (the menu holds the application's
+// setups), and the construction-template popup shows the kind's template.
+TEST_F(SetupWindowTest, AKindChosenTakesItsDefaultSetupAndItsTemplate)
+{
+    struct Case {
+        int radio;
+        UInt8 kind;
+        SInt16 templateItem;
+    } cases[] = {
+        {kGiftBagRadio, kDocKindGiftBag, 17},
+        {kFoldUpBoxRadio, kDocKindFoldUpBox, 3},
+        {kLabelsRadio, kDocKindLabels, 1},
+        {kPosterRadio, kDocKindPoster, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.kind));
+        gCurDocTemplate = lv::builtin_doc_template();
+        kind_radio(c.radio);
+        lv::input::menu_choice(kConstructionTemplatesMenuID, 0);
+        click(450, 404); // the template popup (item 46), left without a choice
+        ok();
+        ASSERT_TRUE(DocumentSetupDialog());
+        EXPECT_EQ(lv::input::last_popup_item(), c.templateItem) << "the popup opens at the kind's template";
+        const DocTemplate& t = gCurDocTemplate;
+        EXPECT_EQ(t.docSetupDocKind, c.kind);
+        EXPECT_GT(t.templateMenuItemNum, 4) << "a saved setup, not the custom size";
+        EXPECT_EQ(t.templateMenuItemNum, gDocKindDefaultMenuItems[c.kind - 1]);
+        EXPECT_EQ(t.customSizeDocBasis(), 0u);
+        if (c.kind == kDocKindGiftBag || c.kind == kDocKindFoldUpBox) {
+            const ConstructionDescription& box = t.foldUpDescription;
+            EXPECT_GT(box.foldUpWidth, 0);
+            EXPECT_GT(box.foldUpHeight, 0);
+            EXPECT_GT(box.foldUpDepth, 0);
+            EXPECT_TRUE(EqualRect(&t.overallBounds, &box.templateBounds)) << "the page is the template's";
+        }
+    }
+}
+
+// Box sizes typed one field after the other keep the box a box. A value
+// the box cannot take is refused with a beep and its field shows the size again; the
+// radio button, the caption and the fields always show the same kind.
+TEST_F(SetupWindowTest, TypedBoxSizesKeepTheKindAndARefusedOneShowsTheSizeAgain)
+{
+    note_shown_at_ok();
+    lv::reset_beep_count();
+    kind_radio(kFoldUpBoxRadio);
+    type("0\t");   // the width, selected: refused as Tab leaves it
+    type("5\t2");  // the height, selected by Tab; then the depth
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    lv::g_dialog_shown = nullptr;
+    ASSERT_TRUE(s_shown.seen);
+    EXPECT_EQ(lv::beep_count(), 1);
+    EXPECT_EQ(s_shown.kindRadio, kFoldUpBoxRadio);
+    EXPECT_EQ(s_shown.caption.rfind("Box size", 0), 0u) << s_shown.caption;
+    EXPECT_EQ(s_shown.width, "3.10") << "the default box's width again, as stored";
+    EXPECT_EQ(s_shown.height, "5.00");
+    const DocTemplate& t = gCurDocTemplate;
+    EXPECT_EQ(t.docSetupDocKind, kDocKindFoldUpBox);
+    EXPECT_FLOAT_EQ(t.foldUpDescription.foldUpWidth, 3.1f);
+    EXPECT_FLOAT_EQ(t.foldUpDescription.foldUpHeight, 5);
+    EXPECT_FLOAT_EQ(t.foldUpDescription.foldUpDepth, 2) << "typed last, applied by OK";
+    EXPECT_TRUE(EqualRect(&t.overallBounds, &t.foldUpDescription.templateBounds));
+    EXPECT_EQ(t.templateMenuItemNum, 1) << "a box of a size typed is a custom size, not the saved setup";
+}
+
+// A key pressed with the Command key is never typed into a size field: Command-A selects
+// the field's text (the next digit replaces it), other letters do nothing, Command-period
+// cancels.
+TEST_F(SetupWindowTest, CommandKeysAreCommandsNotCharactersOfTheSizes)
+{
+    note_shown_at_ok();
+    click(kFieldLeft, kWidthFieldTop); // the caret in the width: its text no longer selected
+    command_key(kVK_ANSI_A, 'a');
+    type("7");
+    click(kFieldLeft, kHeightFieldTop);
+    command_key(kVK_ANSI_Z, 'z');
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    lv::g_dialog_shown = nullptr;
+    ASSERT_TRUE(s_shown.seen);
+    EXPECT_EQ(s_shown.width, "7.00");
+    EXPECT_EQ(s_shown.height, "11.00");
+    EXPECT_EQ(gCurDocTemplate.overallBounds.right, 7 * 72);
+
+    const DocTemplate before = gCurDocTemplate;
+    type("20");
+    command_key(kVK_ANSI_Period, '.');
+    EXPECT_FALSE(DocumentSetupDialog());
+    EXPECT_EQ(std::memcmp(&before, &gCurDocTemplate, sizeof before), 0);
 }

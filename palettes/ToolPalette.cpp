@@ -1,6 +1,7 @@
 #include "palettes/ToolPalette.h"
 
 #include "palettes/objects/ObjectPaletteWindow.h"
+#include "palettes/popups/OpacityPopup.h"
 #include "palettes/shapes/ShapePopups.h"
 
 #include "cocoa/CocoaServices.h"
@@ -204,8 +205,10 @@ void front_document_port()
 
 OSStatus CreateToolPaletteWindow(WindowRef* outWindow)
 {
-    // The toolbar's object list item is bound with the first palette the start-up makes.
+    // The toolbar's object list and opacity items are bound with the first palette the
+    // start-up makes: the opacity popup is not the workshop's, and works before it opens.
     BindObjectPaletteToolbarItem();
+    BindOpacityPopupToolbarItem();
     const Rect content { 100, 100, 100 + kToolPaletteHeight, 100 + kToolPaletteWidth };
     WindowRef window = nullptr;
     const OSStatus err = CreateNewWindow(kFloatingWindowClass, kWindowCloseBoxAttribute | kWindowCollapseBoxAttribute, &content, &window);

@@ -18,6 +18,8 @@
 #include "platform/quartz/CGContext.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/Sound.h"
+#include "views/IconView.h"
+#include "views/toolbar/ToolbarWindow.h"
 #include "render/ObjectRendering.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
@@ -303,3 +305,14 @@ void lv::reset_opacity_popup()
 
 // After the shell's reset, at the end of which the palettes' state was always cleared.
 const lv::RegisterReset g_reset_opacity_popup("opacity popup", 55, lv::reset_opacity_popup);
+
+void BindOpacityPopupToolbarItem()
+{
+    ToolbarClientActions actions = GetToolbarClientActions();
+    actions.toggleOpacityPopup = [](const HIRect* item) {
+        HIRect anchor {};
+        if (ToolbarButtonBoundsOnScreen(item, &anchor))
+            ToggleOpacityPopup(anchor);
+    };
+    SetToolbarClientActions(actions);
+}

@@ -47,6 +47,8 @@ inline Rect (&gOpacityPopupLayout)[5] = gOpacityPopup.layout;
 
 WindowRef GetOpacityPopupWindow();
 void ToggleOpacityPopup(const HIRect& anchor);
+// The toolbar's opacity item toggles the popup under it.
+void BindOpacityPopupToolbarItem();
 // The value (600 at most) with its alpha and label.
 void SetOpacitySliderValue(UInt16 value);
 // The slider follows the current object's opacity; without force only while visible.

@@ -26,8 +26,6 @@
 #include "views/CastShadowDrawer.h"
 #include "shell/window/MenuTables.h"
 #include "palettes/popups/PopupPlacement.h"
-#include "views/IconView.h"
-#include "views/toolbar/ToolbarWindow.h"
 
 WorkshopWindowState gWorkshopWindowState;
 
@@ -39,11 +37,9 @@ constexpr Point kShownAt = { 142, 100 };
 
 OSStatus WorkshopControlHandler(EventHandlerCallRef callRef, EventRef event, void* userData);
 
-// What the toolbar's items and the cast-shadow drawer do in the workshop: the drawer
-// hangs on the workshop window with the layout of item list 616 and switches the shadow
-// kind through the shadow page; the toolbar's opacity item toggles the opacity popup
-// under it. The object list's and the style library's actions are bound by their own
-// palettes.
+// What the cast-shadow drawer does in the workshop: it hangs on the workshop window with
+// the layout of item list 616 and switches the shadow kind through the shadow page. The
+// toolbar's items are bound by their own palettes.
 void bind_view_clients()
 {
     CastShadowDrawerClient drawer;
@@ -52,13 +48,6 @@ void bind_view_clients()
     drawer.selectShadowType = [](SInt32 type) { HandleShadowKindRadio(type); };
     drawer.shadowPositionButton = [] { return gShadowPositionButton; };
     SetCastShadowDrawerClient(drawer);
-    ToolbarClientActions actions = GetToolbarClientActions();
-    actions.toggleOpacityPopup = [](const HIRect* item) {
-        HIRect anchor {};
-        if (ToolbarButtonBoundsOnScreen(item, &anchor))
-            ToggleOpacityPopup(anchor);
-    };
-    SetToolbarClientActions(actions);
 }
 
 SInt16 height(const Rect& r) { return SInt16(r.bottom - r.top); }

@@ -15,6 +15,7 @@
 #include "support/DialogClicks.h"
 #include "support/ImagePredicate.h"
 #include "tools/state/ToolState.h"
+#include "views/IconView.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,17 @@ TEST_F(ToolPaletteTest, OptionClickOnARotateButtonAsksForTheAngle)
     EXPECT_TRUE(after.top == before.top && after.left == before.left && after.bottom == before.bottom
         && after.right == before.right)
         << "cancelled";
+}
+
+// The toolbar's items that open palettes work from the start, before the style workshop
+// (which once bound the opacity item) has ever been opened.
+TEST_F(ToolPaletteTest, TheToolbarItemsArePaletteBoundWithTheFirstPalette)
+{
+    SetToolbarClientActions({});
+    ASSERT_EQ(CreateToolPaletteWindow(nullptr), noErr);
+    const ToolbarClientActions& actions = GetToolbarClientActions();
+    EXPECT_NE(actions.toggleObjectList, nullptr) << "the object list";
+    EXPECT_NE(actions.toggleOpacityPopup, nullptr) << "the opacity popup";
 }
 
 TEST_F(ToolPaletteTest, ThePaletteDrawsTheChosenToolHighlighted)

@@ -13,6 +13,7 @@
 #include "model/MemoryEstimates.h"
 #include "model/ObjectDeletion.h"
 #include "model/TextObjectFonts.h"
+#include "model/Undo.h"
 #include "platform/core/MacErrors.h"
 #include "platform/core/MacRoman.h"
 #include "platform/files/FileSystem.h"
@@ -433,8 +434,15 @@ OSErr SaveDocumentPackage(WindowControlBlock* block, const std::string& destinat
     }
     info.wDocumentState.wFileIsDirty = 0;
     info.wDocumentState.wFileHasBeenSaved = 1;
-    if (block == gCurDocControlBlock)
+    // The saved file is where the document starts from now: an undo would take the window
+    // away from it behind the user's back, and a later close would not ask.
+    if (block == gCurDocControlBlock) {
         gFileIsDirty = 0;
+        ResetUndo();
+    } else {
+        info.wUndoRecord.undoIsValid = 0;
+        info.wUndoRecord.operation = kUndoNone;
+    }
     return noErr;
 }
 

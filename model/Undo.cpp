@@ -15,6 +15,7 @@
 #include "model/ObjectScaling.h"
 #include "model/ObjectTransforms.h"
 #include "model/PaletteNotices.h"
+#include "model/WindowTable.h"
 #include "render/RenderServices.h"
 #include "model/ObjectUndoHandles.h"
 #include "styles/StyleServices.h"
@@ -34,6 +35,8 @@ bool is_transform(UInt16 op) { return op <= kRedoResize || (op >= kUndoRotate &&
 bool is_object_edit(UInt16 op) { return op >= kUndoShape && op <= kRedoPenTool; }
 
 bool list_empty() { return lv::list_is_empty(); }
+
+bool is_snapshot(SInt16 op) { return op == kUndoSnapshot || op == kRedoSnapshot; }
 
 // Runs fn on the objects marked undoApplies as the selection, then gives the user's
 // selection back.
@@ -149,7 +152,7 @@ void PrepareUndo(UInt16 operation, SInt32 horAlignCode, SInt32 vertAlignCode, UI
         for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = lv::next_of(h))
             (*h)->set_undoApplies(h == gCurObjectHandle);
     }
-    if (operation == kUndoSnapshot || operation == 20) {
+    if (operation == kUndoSnapshot || operation == kRedoSnapshot) {
         if (SaveUndoSnapshot() != noErr) {
             // Without its snapshot the record could only restore an older state.
             undo->undoIsValid = 0;
@@ -175,11 +178,13 @@ void PrepareUndo(UInt16 operation, SInt32 horAlignCode, SInt32 vertAlignCode, UI
 void PerformUndo()
 {
     UndoRecord* undo = CurrentUndoRecord();
-    if (!undo || !undo->undoIsValid || (list_empty() && undo->operation != kUndoSnapshot))
+    if (!undo || !undo->undoIsValid || (list_empty() && !is_snapshot(undo->operation)))
         return;
     UpdateActiveContentHandle();
     const UndoRecord copy = *undo;
     bool currentStateOnly = !copy.doAllObjects;
+    // Every operation with a way back changes the document; "nothing to undo" does not.
+    bool changed = true;
     switch (copy.operation) {
     case kUndoMove:
     case kRedoMove:
@@ -258,10 +263,28 @@ void PerformUndo()
             [&] { AlignSelectedObjects(copy.doAllObjects, copy.horAlignCode, copy.vertAlignCode); });
         break;
     case kUndoSnapshot:
-        RestoreUndoSnapshot();
+    case kRedoSnapshot:
+        // The restore keeps the state it replaces in the other slot, so the same restore
+        // goes back again: the record only turns between undo and redo. A restore that
+        // failed has left the document as it was, and its slots can no longer be trusted.
+        if (RestoreUndoSnapshot() == noErr) {
+            undo->operation = copy.operation == kUndoSnapshot ? kRedoSnapshot : kUndoSnapshot;
+        } else {
+            undo->undoIsValid = 0;
+            undo->operation = kUndoNone;
+            changed = false;
+        }
         break;
     default:
+        changed = false;
         break;
+    }
+    // The document now differs from what it was a step ago, and so from the file when it
+    // was saved in between: closing must ask, and views that follow the change count
+    // (the visualizer's texture) rebuild.
+    if (changed) {
+        gFileIsDirty = 1;
+        BumpDocumentChangeCount();
     }
     SaveDocStateToControlBlock(gCurDocControlBlock);
     InvalidateDocumentWindow(0);

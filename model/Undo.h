@@ -25,7 +25,9 @@ enum : UInt16 {
     kRedoRotate = 13,
     kUndoAlign = 14,
     kRedoAlign = 15,
+    // A whole-document snapshot: 19 undoes it, 20 redoes it. Both restore the other slot.
     kUndoSnapshot = 19,
+    kRedoSnapshot = 20,
     kUndoNone = 21,
     // A paste is undone by deleting the pasted objects (marked undoApplies) and redone by
     // bringing them back.

@@ -6,6 +6,8 @@
 #include "model/ObjectDeletion.h"
 #include "platform/media/RasterFiles.h"
 #include "model/ObjectBounds.h"
+#include "model/ObjectRegions.h"
+#include "model/Undo.h"
 #include "platform/files/PackageSwap.h"
 #include "platform/files/Resources.h"
 #include "styles/CurrentStyleSettings.h"
@@ -251,7 +253,10 @@ TEST_F(DocumentPackage, FailedSaveLeavesTheSavedPackageByteIdentical)
     const std::string package = save_new_document("Safe.zqdx");
     const auto before = tree(package);
     const auto outside = tree(m_dir);
-    make(kFrameObject, { 1, 1, 9, 9 });
+    ObjectRecHandle moved = make(kFrameObject, { 1, 1, 9, 9 });
+    SetAllObjectsSelected(false);
+    (*moved)->set_active(1);
+    MoveSelectedObjects(5, 0, false, true);
     gFileIsDirty = 1;
 
     struct Fault {
@@ -273,6 +278,7 @@ TEST_F(DocumentPackage, FailedSaveLeavesTheSavedPackageByteIdentical)
         EXPECT_TRUE(tree(package) == before);
         EXPECT_TRUE(tree(m_dir) == outside) << "a staging copy was left beside the package";
         EXPECT_EQ(gFileIsDirty, 1);
+        EXPECT_EQ(CurrentUndoRecord()->undoIsValid, 1) << "the unsaved move can still be undone";
     }
     {
         SCOPED_TRACE("allocation fails");
@@ -284,6 +290,13 @@ TEST_F(DocumentPackage, FailedSaveLeavesTheSavedPackageByteIdentical)
     // A save that goes through afterwards replaces it.
     ASSERT_EQ(SaveDocumentPackage(m_block.get(), package), noErr);
     EXPECT_FALSE(tree(package) == before);
+    EXPECT_EQ(gFileIsDirty, 0);
+    // The saved move is part of the file now: Undo may not take the window away from it.
+    EXPECT_EQ(CurrentUndoRecord()->undoIsValid, 0);
+    EXPECT_EQ(CurrentUndoRecord()->operation, SInt16(kUndoNone));
+    const Rect saved = (*moved)->rect;
+    PerformUndo();
+    EXPECT_EQ((*moved)->rect.left, saved.left);
     EXPECT_EQ(gFileIsDirty, 0);
 }
 

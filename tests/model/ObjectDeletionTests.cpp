@@ -140,13 +140,14 @@ TEST_F(ObjectDeletionTest, ClearBumpsTheChangeCountOnlyForTheObjectList)
     const SInt32 before = m_block->wChangeCount;
     ClearSelectedObjects(false);
     EXPECT_EQ(m_block->wChangeCount, before);
-    PerformUndo();
+    PerformUndo(); // a change of its own
     ASSERT_EQ((*h)->active(), 1u);
+    const SInt32 undone = m_block->wChangeCount;
     HIObjectList list;
     gObjectListView = &list;
     ClearSelectedObjects(false);
     gObjectListView = nullptr;
-    EXPECT_EQ(m_block->wChangeCount, before + 1);
+    EXPECT_EQ(m_block->wChangeCount, undone + 1);
     EXPECT_TRUE(list.needsRebuild);
 }
 

@@ -164,14 +164,51 @@ TEST_F(UndoTest, SnapshotOfAnEmptyPageTakesTheFirstObjectAwayAndBack)
     make(kPanelObject, { 10, 10, 15, 15 }, false);
     PerformUndo();
     EXPECT_TRUE(lv::list_is_empty());
+    EXPECT_EQ(record().operation, kRedoSnapshot) << "the menu offers the redo next";
     PerformUndo();
     ASSERT_FALSE(lv::list_is_empty());
+    EXPECT_EQ(record().operation, kUndoSnapshot);
     std::vector<bool> selected;
     for (ObjectRecHandle h = gTopObjectHandle; h && *h; h = (*h)->NextObjectRecH)
         selected.push_back((*h)->active());
     EXPECT_EQ(selected, (std::vector<bool> { false, true }));
     ASSERT_NE(gCurObjectHandle, nullptr);
     EXPECT_TRUE((*gCurObjectHandle)->active());
+}
+
+// An undo or redo that changes the document leaves it changed, so that closing asks,
+// whatever a save in between had cleared; an undo with nothing to take back does not.
+TEST_F(UndoTest, AnUndoThatActsMarksTheDocumentChanged)
+{
+    struct Case {
+        const char* name;
+        void (*prepare)(ObjectRecHandle);
+        bool changes;
+    };
+    const Case cases[] = {
+        { "move", [](ObjectRecHandle) { MoveSelectedObjects(4, 0, false, true); }, true },
+        { "clear", [](ObjectRecHandle) { ClearSelectedObjects(false); }, true },
+        { "snapshot", [](ObjectRecHandle) { PrepareUndo(kUndoSnapshot, 0, 0, 0); }, true },
+        { "creation, nothing to undo", [](ObjectRecHandle) { PrepareUndo(kUndoNone, 0, 0, 0); }, false },
+        { "reset", [](ObjectRecHandle) {
+             MoveSelectedObjects(4, 0, false, true);
+             ResetUndo();
+         }, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lv::test::dispose_current_list();
+        ObjectRecHandle a = make(kPanelObject, { 0, 0, 5, 5 }, true);
+        c.prepare(a);
+        for (int pass = 0; pass < 2; ++pass) { // the undo, then the redo
+            gFileIsDirty = 0;
+            const SInt32 count = m_block->wChangeCount;
+            PerformUndo();
+            EXPECT_EQ(gFileIsDirty, c.changes ? 1 : 0) << pass;
+            EXPECT_EQ(m_block->wDocumentWindow.wDocumentState.wFileIsDirty, c.changes ? 1 : 0) << pass;
+            EXPECT_EQ(m_block->wChangeCount > count, c.changes) << pass;
+        }
+    }
 }
 
 TEST_F(UndoTest, EmptyDocumentAndResetRecordNothing)

@@ -154,6 +154,9 @@ void NewDocument(Boolean askSetup)
         gZoomPercent = zoom;
         return;
     }
+    // A fresh slot's record is all zeros, which would read as a move: the new page starts
+    // in the empty state, with nothing to undo.
+    ResetUndo();
     lv::name_tool_palette_item(kHideToolPaletteMessage);
     if (askSetup) {
         const DocTemplate kept = gCurDocTemplate;

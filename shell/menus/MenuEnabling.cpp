@@ -101,11 +101,13 @@ bool is_plain_text(ObjectRecHandle h) { return IsTextObject(h); }
 
 Boolean IsUndoAvailable()
 {
+    // An emptied record, and a fresh one whose operation field has never been set, hold
+    // nothing whatever that field says.
     const UndoRecord* undo = CurrentUndoRecord();
-    if (!undo)
+    if (!undo || !undo->undoIsValid)
         return false;
     UInt16 op = undo->operation;
-    return op <= 20 && op != 16 && op != 17 && op != 18;
+    return (op <= kRedoSnapshot && op != 16 && op != 17 && op != 18) || op == kUndoPaste || op == kRedoPaste;
 }
 
 MenuSelectionState lv::menu_selection_state(bool testGroup)
@@ -213,8 +215,8 @@ void AdjustEditMenu(SInt32 selectedCount, SInt32 liveCount, SInt16 selectionMode
         ObjectRecHandle h = first_selected();
         enable(edit, { 16 }, h && (**h).groupingLevel() == 0);
     }
-    if ((tool_selects({ 1, 9, 21, 30, 36, 37, 38, 39, 42 }) || IsPathEditingTool()) && liveCount > 0)
-        enable(edit, { 9, 10 });
+    // Select All and None act only for the selecting tools, and only on a page with objects.
+    enable(edit, { 9, 10 }, (tool_selects({ 1, 9, 21, 30, 36, 37, 38, 39, 42 }) || IsPathEditingTool()) && liveCount > 0);
     EnableMenuItem(edit, 13);
 }
 
@@ -231,10 +233,13 @@ void UpdateUndoMenuItem(Boolean available)
         enable(edit, { 2 }, CanUndoInCocoaTextEditor(true));
         return;
     }
+    // The document's undo and redo take turns on item 1; Redo (item 2) is the text
+    // editor's alone, and stays off here whatever the editor last left on it.
+    set_text(edit, 2, message(67));
+    DisableMenuItem(edit, 2);
     if (!available) {
         set_text(edit, 1, message(66));
-        set_text(edit, 2, message(67));
-        enable(edit, { 1, 2 }, false);
+        DisableMenuItem(edit, 1);
         return;
     }
     // The prefix says whether the operation is undone or redone: even codes undo and odd
@@ -242,9 +247,12 @@ void UpdateUndoMenuItem(Boolean available)
     static const SInt16 kOperationMessages[] = { 69, 69, 72, 72, 68, 68, 70, 70, 196, 196, 197, 197, 73, 73, 125, 125,
         0, 0, 0, 196, 196, 0, 74, 74 };
     UInt16 op = CurrentUndoRecord()->operation;
-    if (op >= std::size(kOperationMessages))
+    if (op >= std::size(kOperationMessages) || kOperationMessages[op] == 0) {
+        set_text(edit, 1, message(66));
+        DisableMenuItem(edit, 1);
         return;
-    const bool redo = op == kUndoSnapshot || op == kUndoSnapshot + 1 ? op == kUndoSnapshot + 1 : op % 2 != 0;
+    }
+    const bool redo = op == kUndoSnapshot || op == kRedoSnapshot ? op == kRedoSnapshot : op % 2 != 0;
     set_text(edit, 1, message(redo ? 67 : 66) + " " + message(kOperationMessages[op]));
     EnableMenuItem(edit, 1);
 }

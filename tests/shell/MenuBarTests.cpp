@@ -336,17 +336,71 @@ TEST_F(MenuEnablingTest, ShaperCurveItemsFollowTheActiveEnvelope)
     }
 }
 
+// Item 1 names what Undo will do, or is off; the document's undo and redo take turns on
+// it, so Redo (item 2) stays off, even after the text editor had turned it on.
 TEST_F(MenuEnablingTest, UndoItemNamesTheOperationOrIsDisabled)
 {
     UndoRecord* undo = CurrentUndoRecord();
     ASSERT_TRUE(undo);
-    const std::pair<UInt16, const char*> cases[] = { { 0, "Undo Move" }, { 1, "Redo Move" }, { 12, "Undo Rotate" },
-        { 15, "Redo Align" }, { 21, "Undo" }, { 17, "Undo" } };
-    for (auto [op, text] : cases) {
-        undo->operation = op;
+    struct Case {
+        UInt8 valid;
+        SInt16 op;
+        const char* text;
+    };
+    const Case cases[] = {
+        { 1, kUndoMove, "Undo Move" },
+        { 1, kRedoMove, "Redo Move" },
+        { 1, kUndoRotate, "Undo Rotate" },
+        { 1, kRedoAlign, "Redo Align" },
+        { 1, kUndoSnapshot, "Undo Change" },
+        { 1, kRedoSnapshot, "Redo Change" },
+        { 1, kUndoPaste, "Undo Paste" },
+        { 1, kRedoPaste, "Redo Paste" },
+        { 1, kUndoNone, "Undo" },      // a creation without a way back
+        { 1, 17, "Undo" },             // a code nothing records
+        { 0, kUndoMove, "Undo" },      // a fresh record: all zeros, which is not a move
+        { 0, kUndoSnapshot, "Undo" },  // emptied
+    };
+    MenuRef edit = gMenuHandles[kEditMenuSlot];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        undo->undoIsValid = c.valid;
+        undo->operation = c.op;
+        EnableMenuItem(edit, 2);
         UpdateUndoMenuItem(IsUndoAvailable());
-        EXPECT_EQ(item_text(gMenuHandles[kEditMenuSlot], 1), text) << op;
-        EXPECT_EQ(IsMenuItemEnabled(gMenuHandles[kEditMenuSlot], 1), op != 21 && op != 17) << op;
+        EXPECT_EQ(item_text(edit, 1), c.text) << c.op;
+        EXPECT_EQ(IsMenuItemEnabled(edit, 1), std::string(c.text) != "Undo") << c.op;
+        EXPECT_EQ(item_text(edit, 2), "Redo");
+        EXPECT_FALSE(IsMenuItemEnabled(edit, 2)) << c.op;
+    }
+}
+
+// Select All and Select None are on only where they act: objects on the page and a tool
+// that selects them.
+TEST_F(MenuEnablingTest, SelectAllAndNoneFollowTheToolAndTheObjects)
+{
+    struct Case {
+        const char* name;
+        SInt32 tool;
+        bool objects, enabled;
+    };
+    const Case cases[] = {
+        { "mover with objects", 9, true, true },
+        { "text tool", 7, true, false },
+        { "shape tool", 32, true, false },
+        { "empty page", 9, false, false },
+        { "direct selection", 21, true, true },
+    };
+    MenuRef edit = gMenuHandles[kEditMenuSlot];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lv::test::dispose_current_list();
+        if (c.objects)
+            make(kPanelObject, { 0, 0, 50, 50 }, false);
+        gCurrentTool = c.tool;
+        adjust();
+        EXPECT_EQ(IsMenuItemEnabled(edit, 9), c.enabled);
+        EXPECT_EQ(IsMenuItemEnabled(edit, 10), c.enabled);
     }
 }
 

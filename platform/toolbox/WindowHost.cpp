@@ -2097,9 +2097,9 @@ bool lv::host_menu_bar_trigger(int menuIndex, int itemIndex)
 namespace {
 
 // A panel of the toolkit hands the program's command keys on, as a Mac panel hands key
-// equivalents to the menu bar: Quit, Close and Save still work while the font panel has
-// the keyboard. The text keys of the panel's own fields (select all, copy, cut, paste,
-// undo, moving by words) stay with the panel.
+// equivalents to the menu bar: Quit, Close, Save and Undo still work while the font panel
+// has the keyboard. While one of the panel's text fields has the focus, the text keys
+// (select all, copy, cut, paste, undo, moving by words) stay with the field.
 class PanelCommandKeys final : public QObject {
 protected:
     bool eventFilter(QObject* target, QEvent* e) override
@@ -2121,7 +2121,7 @@ protected:
             m_lastModifier = seen;
             return false;
         }
-        if (!(key->modifiers() & Qt::ControlModifier) || is_text_key(key->key()))
+        if (!(key->modifiers() & Qt::ControlModifier) || (is_text_key(key->key()) && is_text_field(widget)))
             return false;
         // Taken at its first widget, the key goes no further: it is handed on once.
         push_host_key(key, e->type() == QEvent::KeyPress);
@@ -2139,6 +2139,17 @@ private:
         default:
             return false;
         }
+    }
+    // The widget with the keyboard, or one that passes its keys to a field of its own (an
+    // editable combo box and its line edit).
+    static bool is_text_field(QWidget* target)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        QWidget* w = focus ? focus : target;
+        if (w->inherits("QLineEdit") || w->inherits("QTextEdit") || w->inherits("QPlainTextEdit")
+            || w->inherits("QAbstractSpinBox"))
+            return true;
+        return w->inherits("QComboBox") && w->property("editable").toBool();
     }
     static bool is_modifier(int key)
     {

@@ -4,6 +4,7 @@
 #include "cocoa/CocoaServices.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/QDStateSavers.h"
+#include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectDeletion.h"
 #include "model/ObjectList.h"
@@ -134,6 +135,7 @@ void delete_key()
     } else if (CountSelectedObjects() > 0) {
         PurgeDeletedObjects();
         ClearSelectedObjects(true);
+        gFileIsDirty = 1; // closing asks about the objects taken away
     } else {
         CancelLonePenPoint();
     }
@@ -298,7 +300,9 @@ void HandleKeyDown(const EventRecord* event)
         }
         return;
     }
-    if (kc == kVK_Delete)
+    // A PC keyboard has both: Backspace arrives as the Mac's Delete and Delete as its
+    // forward delete, and either clears the selection.
+    if (kc == kVK_Delete || kc == kVK_ForwardDelete)
         delete_key();
     else if (ch >= 28 && ch <= 31)
         arrow_key(ch, event->modifiers);

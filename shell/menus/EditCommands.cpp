@@ -120,6 +120,7 @@ void clear_selection()
     } else if (CountSelectedObjects() > 0) {
         PurgeDeletedObjects();
         ClearSelectedObjects(true);
+        gFileIsDirty = 1; // closing asks about the objects taken away
         redraw_object_palette();
     } else {
         CancelLonePenPoint();

@@ -61,6 +61,9 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/output/ClipboardPicture.h"
 #include "shell/events/ClipboardPromises.h"
+#include "shell/events/MainEventLoop.h"
+#include "shell/menus/DocumentCommands.h"
+#include "shell/menus/MenuEnabling.h"
 #include "shell/menus/EditCommands.h"
 #include "tools/PasteAttributes.h"
 #include "shell/menus/MenuBar.h"
@@ -171,6 +174,59 @@ TEST_F(EditCommands, CopyPasteUndoRedoGiveIndependentObjects)
     EXPECT_EQ(live().size(), 4u);
 }
 
+// A PC keyboard's Backspace comes as the Mac's Delete key and its Delete as the forward
+// delete: both take the selection away, undoably.
+TEST_F(EditCommands, BothDeleteKeysClearTheSelection)
+{
+    const std::pair<UInt16, UInt8> keys[] = { { kVK_Delete, 8 }, { kVK_ForwardDelete, 0x7F } };
+    for (auto [code, ch] : keys) {
+        SCOPED_TRACE(code);
+        ObjectRecHandle rect = draw_rectangle({ 100, 100 }, { 200, 250 });
+        ASSERT_TRUE((*rect)->active());
+        const size_t before = live().size();
+        gFileIsDirty = 0;
+        EventRecord e {};
+        e.what = keyDown;
+        e.message = UInt32(code) << 8 | ch;
+        HandleKeyDown(&e);
+        EXPECT_EQ(live().size(), before - 1);
+        EXPECT_EQ(gFileIsDirty, 1) << "closing asks about the deletion";
+        edit(kEditUndoItem);
+        EXPECT_EQ(live().size(), before);
+    }
+}
+
+// The new page has nothing to undo; undoing a drawn object (a whole-document step) turns
+// the item into its Redo.
+TEST_F(EditCommands, TheUndoItemOffersTheRedoOfAnUndoneDrawing)
+{
+    MenuRef menu = gMenuHandles[kEditMenuSlot];
+    auto text = [&] {
+        Str255 t;
+        GetMenuItemText(menu, 1, t);
+        return std::string(reinterpret_cast<const char*>(t + 1), t[0]);
+    };
+    AdjustMenus();
+    EXPECT_EQ(text(), "Undo");
+    EXPECT_FALSE(IsMenuItemEnabled(menu, 1)) << "the page made at the start";
+    draw_rectangle({ 100, 100 }, { 200, 250 });
+    AdjustMenus();
+    EXPECT_EQ(text(), "Undo Change");
+    edit(kEditUndoItem);
+    ASSERT_TRUE(live().empty());
+    AdjustMenus();
+    EXPECT_EQ(text(), "Redo Change");
+    EXPECT_TRUE(IsMenuItemEnabled(menu, 1));
+    edit(kEditUndoItem);
+    EXPECT_EQ(live().size(), 1u);
+    AdjustMenus();
+    EXPECT_EQ(text(), "Undo Change");
+    NewDocument(false);
+    AdjustMenus();
+    EXPECT_EQ(text(), "Undo");
+    EXPECT_FALSE(IsMenuItemEnabled(menu, 1)) << "a page made with New";
+}
+
 TEST_F(EditCommands, ItemsChosenInTheMenuBarRunAsMenuCommands)
 {
     ObjectRecHandle a = draw_rectangle({ 100, 100 }, { 200, 200 });
@@ -224,10 +280,12 @@ TEST_F(EditCommands, DuplicateOffsetsByTheZoomAndSelectionItemsFollowTheTool)
     edit(kEditSelectNoneItem);
     EXPECT_EQ(CountSelectedObjects(), 0);
 
-    // Clear deletes the selection undoably.
+    // Clear deletes the selection undoably, and the document has changed.
     (*a)->set_active(true);
+    gFileIsDirty = 0;
     edit(kEditClearItem);
     EXPECT_EQ(live().size(), 2u);
+    EXPECT_EQ(gFileIsDirty, 1);
     edit(kEditUndoItem);
     EXPECT_EQ(live().size(), 3u);
 }

@@ -69,6 +69,28 @@ def answer_file_dialog_in_home(s, desk, name):
                "the dialog closes")
 
 
+# The Edit menu as it is built.
+EDIT_MENU = "nn-nnnn-nnn-n-nn-n"
+
+
+def undo_item_enabled(s, desk, doc, label):
+    """Opens the Edit menu, looks at its first row, Undo, and closes the menu again. An
+    item that can act has dark text, or the highlight when the keyboard is on it; one
+    that is off has grey text only."""
+    menu = s.open_menu(desk, doc, "Edit")
+    shot = s.shot(desk, label)
+    desk.key("Escape")
+    time.sleep(0.5)
+    normal, separators = EDIT_MENU.count("n"), EDIT_MENU.count("-")
+    row = (menu.height - 2 - 2 * separators) / normal
+    pixels = [p for line in desk.pixels(shot, Rect(menu.x + 4, menu.y + 1, menu.width - 8, int(row))) for p in line]
+    dark = sum(1 for p in pixels if max(p) < 100)
+    highlight = sum(1 for p in pixels if p[2] - p[0] > 80)
+    grey = sum(1 for p in pixels if 100 <= p[0] <= 210 and max(p) - min(p) < 12)
+    check(dark or highlight or grey, f"the Undo row of the Edit menu shows nothing; see {shot}")
+    return bool(dark or highlight)
+
+
 def draw(s, desk, doc, tool, box):
     x, y, w, h = box
     s.choose_tool(desk, tool)
@@ -275,8 +297,10 @@ def draw_objects(s, desk, doc):
 @scenario("save-and-reopen")
 def save_and_reopen(s):
     desk = s.login()
-    with s.step("a rectangle and an oval drawn on a new document"):
+    with s.step("the new document has nothing to undo: Edit > Undo is off"):
         program, doc = start_document(s, desk)
+        check(not undo_item_enabled(s, desk, doc, "new-document-edit-menu"), "Undo is on for an empty new page")
+    with s.step("a rectangle and an oval drawn on a new document"):
         draw_objects(s, desk, doc)
         area = objects_area(doc)
         check(s.inked_share(desk, s.shot(desk, "drawn", key=False), area) > 0.15, "the objects are drawn")
@@ -286,6 +310,11 @@ def save_and_reopen(s):
                    "the window takes the document's name")
         time.sleep(0.5)
         before = s.shot(desk, "saved")
+    with s.step("after the Save, Undo is off and Control-Z leaves the saved page as it is"):
+        check(not undo_item_enabled(s, desk, doc, "saved-edit-menu"), "Undo is on right after the Save")
+        desk.key("ctrl+z")
+        time.sleep(1.5)
+        compare_screens(s, desk, before, s.shot(desk, "saved-then-undo"), doc, "undo-after-save")
     with s.step("keys pressed for the Save are not held after its dialog: O opens nothing, a drag moves the object"):
         desk.key("o")
         time.sleep(1.5)
@@ -353,6 +382,17 @@ def save_and_reopen(s):
         check([d for d in s.documents(desk) if d.name.startswith("Poster")], "the template's window keeps its name")
         shot = s.shot(desk, "opened-as-template", key=True)
         check(s.inked_share(desk, shot, objects_area(copy)) > 0.15, "the copy shows the template's objects")
+    with s.step("a click selects the copy's rectangle, and the Delete key (not Backspace) takes it away"):
+        x, y, w, h = RECTANGLE
+        rectangle = Rect(copy.client.x + x + 10, copy.client.y + y + 10, w - 20, h - 20)
+        s.choose_tool(desk, "arrow")
+        desk.click(rectangle.x + rectangle.width // 2, rectangle.y + rectangle.height // 2)
+        time.sleep(0.8)
+        check(s.inked_share(desk, s.shot(desk, "copy-rectangle-selected"), rectangle) > 0.9, "the rectangle is there")
+        desk.key("Delete")
+        time.sleep(1.2)
+        check(s.inked_share(desk, s.shot(desk, "copy-rectangle-deleted"), rectangle) < 0.02,
+              "the Delete key took the selected rectangle away")
     with s.step("Save on the copy asks for a new name; the template file is untouched"):
         copy_package = save_through_dialog(s, desk, copy, "PosterCopy", desk.home)
         with open(contents, "rb") as f:

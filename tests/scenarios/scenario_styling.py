@@ -236,7 +236,7 @@ def styling_fonts(s):
         time.sleep(0.5)
         desk.key("ctrl+Return")
         page.click_object(text)
-    with s.step("the font panel shows the text's font; it gives a regular weight, then a bold oblique"):
+    with s.step("the font panel shows the text's font; it gives a regular weight"):
         s.press_toolbar(desk, "fonts")
         panel = window_named(desk, "Fonts").client
         check(not panel.intersects(text), f"the font panel {panel} leaves the text {text} in view")
@@ -248,7 +248,14 @@ def styling_fonts(s):
         style_row("Book")
         book = page.shot("font-book", key=True)
         page.check_changed(before, book, text, "the regular weight from the font panel")
-
+    with s.step("with the panel's style list holding the keyboard, Control-Z takes the weight back and again puts it back"):
+        desk.key("ctrl+z")
+        page.check_back(before, book, page.shot("font-book-undone", settle=text), text,
+                        "Control-Z over the font panel takes the weight back")
+        desk.key("ctrl+z")
+        page.check_back(book, before, page.shot("font-book-redone", settle=text), text,
+                        "a second Control-Z puts the weight back")
+    with s.step("the font panel gives a bold oblique"):
         def bold_oblique():
             style_row("Bold Oblique")
             time.sleep(0.8)

@@ -14,6 +14,7 @@
 #include "platform/toolbox/Menus.h"
 #include "platform/toolbox/Sound.h"
 #include "render/ObjectRendering.h"
+#include "render/RenderServices.h"
 #include "render/page/SelectionFeedbackState.h"
 #include "render/page/TemplateDrawingGlobals.h"
 #include "model/PageViewRecord.h"
@@ -147,6 +148,11 @@ bool begin_template(float lineWidth, float scale, ScalingScrollerData* pageView,
     std::initializer_list<UInt8> kinds)
 {
     if (!pageView || !c || !kind_is(gCurDocTemplate.docSetupDocKind, kinds))
+        return false;
+    // A box or bag without its three sizes has no template to draw. The geometry would
+    // make such a document a one-page document, which is not for a drawing to do.
+    const ConstructionDescription& d = gCurDocTemplate.foldUpDescription;
+    if (!(d.foldUpWidth > 0 && d.foldUpHeight > 0 && d.foldUpDepth > 0))
         return false;
     ComputeFoldUpTemplateGeometry();
     FitPageToTemplateBounds();
@@ -362,6 +368,8 @@ void DrawDocKindTemplateCG(float lineWidth, float scale, ScalingScrollerData* pa
     else
         DrawFoldUpBoxTemplateCG(lineWidth, scale, pageView, c, mode);
 }
+
+const lv::InstallUpwardCall g_install_draw_construction_template(lv::draw_construction_template, DrawDocKindTemplateCG);
 
 void DrawFoldUpBoxTemplateCG(float lineWidth, float scale, ScalingScrollerData* pageView, CGContextRef c, SInt32 mode)
 {

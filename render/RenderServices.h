@@ -175,8 +175,21 @@ void RenderOutlineIntoMaskCG(CGContextRef context, Handle outline, Point origin,
 
 // The frame colour of the page in the page view (a light grey at start).
 extern RGBColor gPageFrameColor;
-// The page view's page: the template's background colour framed in gPageFrameColor.
+// The page view's page: the template's background colour framed in gPageFrameColor and,
+// unless the template is drawn in the overlay, the construction template over it. `rect`
+// is the page (gPageViewRect) where the context shows it, or that outset evenly to put
+// the frame on whole pixels.
 void DrawPageBackgroundCG(CGContextRef context, CGRect rect);
+
+struct ScalingScrollerData;
+namespace lv {
+// The document layer's drawing of the current document's construction template (the die
+// lines of a box or bag, or a video template picture): line width, scale, the page view
+// record, the context and the mode (0: the context is in page coordinates; otherwise the
+// page view's own coordinates, so that the scroll position is added).
+extern UpwardCall<void(float lineWidth, float scale, ScalingScrollerData* pageView, CGContextRef c, SInt32 mode)>
+    draw_construction_template;
+}
 
 // ---- PictureRegions.h ----
 

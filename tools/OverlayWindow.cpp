@@ -13,6 +13,7 @@
 #include "model/ObjectList.h"
 #include "model/OverlayRefresh.h"
 #include "render/feedback/SelectionFeedback.h"
+#include "render/RenderServices.h"
 #include "render/ToolPredicates.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Cursors.h"
@@ -385,6 +386,18 @@ void DrawStandingOverlayFeedback(WindowControlBlock* block, CGContextRef context
     const Rect& view = data->pageViewBounds;
     SInt32 originH = 0, originV = 0;
     ReadScrollerControlValues(data, &originH, &originV);
+    // The construction template over the objects, when the user has it drawn here rather
+    // than on the page. The overlay is in window coordinates and the template's overlay
+    // mode draws in the page view's own, which start at the view's corner.
+    const DocTemplate& docTemplate = gCurDocTemplate;
+    if (block == gCurDocControlBlock && !docTemplate.docIsVideoBased()
+        && docTemplate.drawContructionTemplateInOverlay()) {
+        CGContextSaveGState(context);
+        CGContextClipToRect(context, CGRectMake(view.left, view.top, view.right - view.left, view.bottom - view.top));
+        CGContextTranslateCTM(context, view.left, view.top);
+        lv::draw_construction_template(0.5f, float(data->wPageZoomFactor), data, context, 1);
+        CGContextRestoreGState(context);
+    }
     // The page view draws the standing guides; the one being dragged follows the mouse here.
     if (gDraggedGuideIndex >= 0 && gDraggedGuideIndex < kGuideSlots) {
         CGContextSetRGBStrokeColor(context, 0.0, 0.6, 1.0, 1.0);

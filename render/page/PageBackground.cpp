@@ -6,6 +6,7 @@
 #include "platform/quickdraw/QDOffscreen.h"
 #include "render/page/BackgroundPicture.h"
 #include "render/page/RenderScale.h"
+#include "model/PageViewRecord.h"
 #include "model/PageViewState.h"
 #include "model/WindowTable.h"
 #include "platform/toolbox/MacWindows.h"
@@ -14,6 +15,7 @@
 #include <optional>
 
 lv::UpwardCall<OSErr(CGrafPtr, const Rect*, Boolean)> lv::draw_document_basis_image;
+lv::UpwardCall<void(float, float, ScalingScrollerData*, CGContextRef, SInt32)> lv::draw_construction_template;
 
 const RGBColor gGuideGrey = { 0x7D00, 0x7D00, 0x7D00 };
 const Pattern gDottedPenPattern = { { 0xEE, 0x77, 0xBB, 0xDD, 0xEE, 0x77, 0xBB, 0xDD } };
@@ -251,4 +253,21 @@ void DrawPageBackgroundCG(CGContextRef context, CGRect rect)
         gPageFrameColor.blue / 65536.0, 1);
     CGContextSetLineWidth(context, 1);
     CGContextStrokeRect(context, rect);
+    // The die lines lie on the page under the objects, unless the user has them drawn
+    // over everything in the overlay.
+    if (gCurDocTemplate.drawContructionTemplateInOverlay())
+        return;
+    const WindowControlBlock* block = gCurDocControlBlock;
+    ScalingScrollerData* pageView = block && block->wWindowKind == kDocumentWindowKind
+        ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)
+        : nullptr;
+    if (!pageView)
+        return;
+    // Page coordinates: the page's centre on the rectangle's, whichever half-point
+    // outset the caller gave the frame.
+    CGContextSaveGState(context);
+    CGContextTranslateCTM(context, CGRectGetMidX(rect) - (gPageViewRect.left + gPageViewRect.right) / 2.0,
+        CGRectGetMidY(rect) - (gPageViewRect.top + gPageViewRect.bottom) / 2.0);
+    lv::draw_construction_template(0.5f, float(pageView->wPageZoomFactor), pageView, context, 0);
+    CGContextRestoreGState(context);
 }

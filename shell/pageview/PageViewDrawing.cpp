@@ -16,6 +16,7 @@
 #include "tools/ToolServices.h"
 #include "model/WindowTable.h"
 #include "render/page/PageBackground.h"
+#include "render/page/SelectionFeedbackState.h"
 #include "model/WindowControlBlock.h"
 #include "platform/core/LargePages.h"
 #include "platform/core/Memory.h"
@@ -154,6 +155,17 @@ std::uint64_t drawing_key(const WindowControlBlock* block, const ScalingScroller
     const auto imageIDType = gCurDocTemplate.imageIDType;
     k.value(imageType);
     k.value(imageIDType);
+    // The construction template drawn on the page: its kind, flags (hidden, in the
+    // overlay), geometry and opacity, its picture and its colour.
+    const UInt16 templateFlags = gCurDocTemplate.flags20;
+    const UInt8 docKind = gCurDocTemplate.docSetupDocKind;
+    const UInt8 templateItem = gCurDocTemplate.templateMenuItemNum;
+    k.value(templateFlags);
+    k.value(docKind);
+    k.value(templateItem);
+    k.bytes(&gCurDocTemplate.foldUpDescription, sizeof gCurDocTemplate.foldUpDescription);
+    k.value(data->templateImage);
+    k.value(gSelectionColor);
     const UInt32 basisImporter = block->wDocumentWindow.wDocumentState.wDocBasisImporter.ref;
     k.value(basisImporter);
     k.value(gPageFrameColor);

@@ -3,6 +3,7 @@
 #include "documents/ui/DocumentSetupDialog.h"
 
 #include "cocoa/CocoaServices.h"
+#include "documents/ConstructionTemplate.h"
 #include "documents/records/PageSetupRecord.h"
 #include "foundation/ui/DialogAndControlUtilities.h"
 #include "foundation/MeasurementUnits.h"
@@ -309,6 +310,28 @@ void draw_preview()
         PenPat(&GetQDGlobalsGray(nullptr)[0]);
         frame(s_previewArtwork, grey);
         PenNormal();
+    }
+    // The die lines of a box or bag (or a video template picture) on the preview page, as
+    // the document window shows them over its page: the page's points scaled to the
+    // preview, the lines half a pixel wide whatever that scale.
+    ScalingScrollerData* pageView = s_block && s_block->wWindowKind == kDocumentWindowKind
+        ? ResolveScalingScrollerData(s_block->wDocumentWindow.wScalingScrollerData)
+        : nullptr;
+    const Rect& docPage = gCurDocTemplate.overallBounds;
+    CGrafPtr port = nullptr;
+    GetPort(&port);
+    CGContextRef context = nullptr;
+    if (pageView && docPage.bottom > docPage.top && port && QDBeginCGContext(port, &context) == noErr && context) {
+        SyncCGContextOriginWithPort(context, port);
+        Rect bounds {};
+        GetPortBounds(port, &bounds);
+        const float scale = float(page.bottom - page.top) / float(docPage.bottom - docPage.top);
+        CGContextTranslateCTM(context, 0, bounds.bottom - bounds.top);
+        CGContextScaleCTM(context, 1, -1);
+        CGContextTranslateCTM(context, page.left - bounds.left, page.top - bounds.top);
+        CGContextScaleCTM(context, scale, scale);
+        DrawDocKindTemplateCG(0.5f / scale, 1, pageView, context, 0);
+        QDEndCGContext(port, &context);
     }
     if (gCurDocTemplate.showCenterMarks()) {
         const short h = short((page.left + page.right) / 2), v = short((page.top + page.bottom) / 2);

@@ -14,6 +14,7 @@
 #include "shell/pageview/PageZoom.h"
 #include "shell/pageview/ScalingScroller.h"
 #include "documents/ConstructionTemplate.h"
+#include "visualizer/records/FoldUpTemplateGeometry.h"
 #include "shell/events/ApplicationEvents.h"
 #include "foundation/files/ApplicationResourceFile.h"
 #include "shell/window/MenuItemPreview.h"
@@ -669,4 +670,60 @@ TEST_F(SetupWindowTest, CommandKeysAreCommandsNotCharactersOfTheSizes)
     command_key(kVK_ANSI_Period, '.');
     EXPECT_FALSE(DocumentSetupDialog());
     EXPECT_EQ(std::memcmp(&before, &gCurDocTemplate, sizeof before), 0);
+}
+
+// A fold-up box's preview page carries its die lines where the template's panels fall on
+// it: the front panel's left fold, dashed, at the glue tab's width scaled to the preview.
+TEST_F(SetupWindowTest, ThePreviewOfABoxShowsItsDieLinesOnThePanels)
+{
+    ScalingScrollerData view {};
+    view.wPageZoomFactor = 1;
+    view.wZoomPercent = 100;
+    m_block->wDocumentWindow.wScalingScrollerData = lv::register_scaling_scroller(&view);
+    gCurDocTemplate.docSetupDocKind = kDocKindFoldUpBox;
+    ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
+    c.templateType = 1;
+    c.foldUpWidth = 2;
+    c.foldUpHeight = 3;
+    c.foldUpDepth = 1;
+    ComputeFoldUpTemplateGeometry();
+    FitPageToTemplateBounds();
+    static std::vector<UInt32> pixels;
+    static int width = 0, height = 0;
+    static Rect preview {};
+    pixels.clear();
+    lv::g_dialog_shown = [](DialogRef d) {
+        lv::render_window_pixels(GetDialogWindow(d), pixels, width, height);
+        GetDialogItemRectByNumber(d, 35, &preview);
+    };
+    ok();
+    ASSERT_TRUE(DocumentSetupDialog());
+    lv::g_dialog_shown = nullptr;
+    lv::unregister_scaling_scroller(m_block->wDocumentWindow.wScalingScrollerData);
+    ASSERT_FALSE(pixels.empty());
+    lv::test::write_png(lv::test::test_output_dir() + "/document-setup-box.png", {pixels.data(), width, height, width});
+
+    Rect page {}, artwork {};
+    lv::setup_preview_rects(preview, gCurDocTemplate, &page, &artwork);
+    const double scale = double(page.bottom - page.top) / (gCurDocTemplate.overallBounds.bottom - gCurDocTemplate.overallBounds.top);
+    const double x = page.left + c.actualGlueTabLength * 72 * scale;
+    const double top = page.top + (c.actualTuckTabLength + c.foldUpDepth) * 72 * scale;
+    const double bottom = top + c.foldUpHeight * 72 * scale;
+    const auto ink = [](UInt32 p) {
+        const int r = (p >> 16) & 0xFF, b = p & 0xFF;
+        return b > 200 && b - r > 20;
+    };
+    int rows = 0, on = 0, beside = 0;
+    for (int y = int(top) + 2; y < int(bottom) - 2; ++y) {
+        ++rows;
+        bool hit = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            hit |= ink(pixels[size_t(y * width + int(x) + dx)]);
+        on += hit;
+        beside += ink(pixels[size_t(y * width + int(x) + 5)]);
+    }
+    ASSERT_GT(rows, 50);
+    EXPECT_GT(on, rows * 4 / 10) << "the fold is drawn along the panel's edge";
+    EXPECT_LT(on, rows * 9 / 10) << "dashed, not solid";
+    EXPECT_EQ(beside, 0) << "nothing within the front panel";
 }

@@ -1,0 +1,220 @@
+"""Scenario of a packaging designer's die lines: a new document made a 2 x 3 x 1 inch
+fold-up box from the visualizer's box menu, the page showing the box's cut and fold lines
+where its panels are at 100 %, 200 % and 50 % and after a scroll, Document Setup's preview
+showing them on its page, and a rectangle dragged off a fold leaving the fold drawn again."""
+
+import time
+
+from harness import Rect, check, scenario, wait_until, zoom_of
+from scenario_files import FILE_ITEMS, choose_file_item, start_document
+from scenario_styling import window_named
+from scenario_visualizer import BOX_ICON, DOCUMENT_SETUP_ITEM, VISUALIZER_BUTTON, choose_menu_row, hold_icon
+
+# The Document Setup dialog's preview item and its Cancel button.
+PREVIEW = Rect(270, 30, 290, 306)
+SETUP_CANCEL = (420, 446)
+# The box: 2 x 3 x 1 inches takes a glue tab of 0.3 and tuck tabs of 0.5 inch, so its
+# page is 6.30 x 6.00 inches. In points from the page's top-left: the four vertical panel
+# edges (front, first side, back, second side) between the page's left and right edges,
+# and the front panel's top and bottom.
+PANEL_EDGES = [21.6, 165.6, 237.6, 381.6]
+PAGE_WIDTH = 6.30 * 72
+FRONT_TOP, FRONT_BOTTOM = 108.0, 324.0
+# The page view inside the document window's content: below the menu bar and the ruler,
+# right of the tool palette, clear of the scroll bars.
+VIEW_INSET = (90, 48, 16, 16)
+
+
+def ink(p):
+    """The die lines' light blue on the white page: much more blue than red."""
+    return p[2] > 200 and p[2] - p[0] > 25
+
+
+def white(p):
+    return p[0] >= 250 and p[1] >= 250 and p[2] >= 250
+
+
+def view_of(doc):
+    left, top, right, bottom = VIEW_INSET
+    return Rect(doc.client.x + left, doc.client.y + top, doc.client.width - left - right,
+                doc.client.height - top - bottom)
+
+
+def grid(desk, shot, area):
+    return desk.pixels(shot, area)
+
+
+def page_box(rows, area):
+    """The white page's extent in the area (screen coordinates), or None."""
+    xs, ys = [], []
+    for y, row in enumerate(rows):
+        run = 0
+        for x, p in enumerate(row):
+            run = run + 1 if white(p) else 0
+            if run == 20:
+                xs.append(x - 19)
+                ys.append(y)
+                break
+    if not ys:
+        return None
+    rights = [max(x for x, p in enumerate(rows[y]) if white(p)) for y in (ys[0], ys[len(ys) // 2], ys[-1])]
+    return Rect(area.x + min(xs), area.y + ys[0], max(rights) - min(xs) + 1, ys[-1] - ys[0] + 1)
+
+
+def vertical_lines(rows, area, least):
+    """The centres (screen x) of the column groups that carry at least `least` inked
+    pixels each."""
+    counts = [0] * area.width
+    for row in rows:
+        for x, p in enumerate(row):
+            if ink(p):
+                counts[x] += 1
+    centres, group = [], []
+    for x, n in enumerate(counts + [0]):
+        if n >= least:
+            group.append(x)
+        elif group:
+            centres.append(area.x + sum(group) / len(group))
+            group = []
+    return centres
+
+
+def fold_share(rows, area, x, top, bottom):
+    """Of the rows from top to bottom (screen), the share with ink within a pixel of
+    column x, and the share with ink 6 or 7 pixels right of it."""
+    on = beside = total = 0
+    for y in range(int(top) + 3, int(bottom) - 3):
+        if not area.y <= y < area.bottom:
+            continue
+        row = rows[y - area.y]
+        cx = int(x) - area.x
+        total += 1
+        on += any(ink(row[cx + d]) for d in (-1, 0, 1) if 0 <= cx + d < len(row))
+        beside += any(ink(row[cx + d]) for d in (6, 7) if 0 <= cx + d < len(row))
+    return (on / total if total else 0.0), (beside / total if total else 0.0)
+
+
+def check_panels(s, desk, doc, label, whole_page):
+    """The page's die lines where the box's panels are: the four vertical panel edges at
+    the panels' widths apart at the window's zoom and, with the whole page in view, the
+    front panel's left fold dashed along the panel's height from the page's corner."""
+    shot = s.shot(desk, label)
+    zoom = zoom_of(s, desk) / 100.0
+    area = view_of(doc)
+    rows = grid(desk, shot, area)
+    lines = vertical_lines(rows, area, max(20, int(60 * zoom)))
+    steps = [round((b - a) / zoom, 1) for a, b in zip(lines, lines[1:])]
+    print(f"    {label}: {zoom * 100:.0f} %, vertical lines at {[round(x) for x in lines]}, "
+          f"{steps} points apart", flush=True)
+    # At least three edges in a row, as many as the view holds, the panels' widths apart.
+    edges = [0.0] + PANEL_EDGES + [PAGE_WIDTH]
+    wanted = [round(b - a, 1) for a, b in zip(edges, edges[1:])]
+    run = min(3 if whole_page else 2, len(wanted))
+    found = any(all(abs(steps[i + k] - wanted[j + k]) * zoom <= 2.5 for k in range(run))
+                for i in range(len(steps) - run + 1) for j in range(len(wanted) - run + 1))
+    check(found, f"no {run + 1} panel edges {wanted} points apart among the lines on the page: {steps}")
+    if not whole_page:
+        return shot, None
+    page = page_box(rows, area)
+    check(page and page.x > area.x and page.y > area.y and page.right < area.right and page.bottom < area.bottom,
+          f"the whole page is in view: {page}")
+    x = page.x + PANEL_EDGES[0] * zoom
+    on, beside = fold_share(rows, area, x, page.y + FRONT_TOP * zoom, page.y + FRONT_BOTTOM * zoom)
+    print(f"    {label}: page {page}, front panel's left fold {on:.2f} inked, beside it {beside:.2f}", flush=True)
+    check(0.35 < on < 0.9, f"the fold along the front panel's left edge is not drawn dashed: {on:.2f}")
+    check(beside == 0, f"ink inside the front panel: {beside:.2f}")
+    return shot, (page, x)
+
+
+def wheel(desk, doc, button, notches):
+    """Notches of the mouse wheel over the page view: button 4 scrolls up, 5 down."""
+    area = view_of(doc)
+    desk.run("xdotool", "mousemove", "--sync", str(area.x + area.width // 2), str(area.y + area.height // 2),
+             "click", "--delay", "150", "--repeat", str(notches), str(button))
+    time.sleep(1.0)
+
+
+def zoom_to(s, desk, doc, percent):
+    """Zoom In or Out from the keyboard until the title shows `percent`."""
+    for _ in range(8):
+        now = zoom_of(s, desk)
+        if now == percent:
+            break
+        desk.key("ctrl+equal" if now < percent else "ctrl+minus")
+        wait_until(lambda: zoom_of(s, desk) != now, 5, "the zoom changes")
+        time.sleep(0.8)
+    check(zoom_of(s, desk) == percent, f"the window's title shows {percent}%")
+    time.sleep(0.8)
+
+
+@scenario("die-lines")
+def die_lines(s):
+    FILE_ITEMS.setdefault("Document Setup...", DOCUMENT_SETUP_ITEM)
+    desk = s.login()
+    with s.step("the visualizer's box menu makes the document a 2 x 3 x 1 inch fold-up box"):
+        program, doc = start_document(s, desk)
+        bar = s.toolbar(desk)
+        check(bar, "the toolbar is shown")
+        visualizer_button = (bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
+        desk.click(*visualizer_button)
+        window = window_named(desk, "Visualizer")
+        time.sleep(2.0)
+        choose_menu_row(desk, hold_icon(desk, window, BOX_ICON), "nnnn", 1)
+        time.sleep(1.0)
+        desk.click(*visualizer_button)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
+        time.sleep(1.5)
+    with s.step("the page shows the box's cut and fold lines on its panels at 100 %"):
+        doc = s.documents(desk)[0]
+        zoom_to(s, desk, doc, 100)
+        wheel(desk, doc, 4, 2)  # the page's top into view
+        check_panels(s, desk, doc, "page-100", True)
+    with s.step("at 200 % and 50 % the lines are where the panels are"):
+        zoom_to(s, desk, doc, 200)
+        check_panels(s, desk, doc, "page-200", False)
+        zoom_to(s, desk, doc, 50)
+        check_panels(s, desk, doc, "page-50", True)
+    with s.step("scrolled with the wheel at 200 %, the lines move with the page"):
+        zoom_to(s, desk, doc, 200)
+        wheel(desk, doc, 5, 2)
+        check_panels(s, desk, doc, "page-200-scrolled", False)
+    with s.step("Document Setup's preview shows the box's die lines on its page"):
+        choose_file_item(s, desk, doc, "Document Setup...")
+        setup = window_named(desk, "Document Setup").client
+        time.sleep(1.0)
+        shot = s.shot(desk, "setup")
+        area = Rect(setup.x + PREVIEW.x, setup.y + PREVIEW.y, PREVIEW.width, PREVIEW.height)
+        rows = grid(desk, shot, area)
+        inked = sum(1 for row in rows for p in row if ink(p))
+        page = page_box(rows, area)
+        lines = vertical_lines(rows, area, 30)
+        print(f"    preview: page {page}, {inked} die-line pixels, vertical lines at {[round(x) for x in lines]}",
+              flush=True)
+        check(inked > 400, "the preview page shows no die lines")
+        check(page, "the preview shows no page")
+        scale = page.width / (6.30 * 72)
+        wanted = [page.x + e * scale for e in PANEL_EDGES]
+        check(all(any(abs(x - w) <= 2 for x in lines) for w in wanted),
+              f"the preview's panel edges {[round(w) for w in wanted]} are not among its lines")
+        desk.click(setup.x + SETUP_CANCEL[0], setup.y + SETUP_CANCEL[1])
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Document Setup"], 10, "the setup closes")
+        time.sleep(1.0)
+    with s.step("a rectangle over the front panel's fold hides it; dragged off the page, the fold is drawn again"):
+        zoom_to(s, desk, doc, 100)
+        _, (page, x) = check_panels(s, desk, doc, "before-rectangle", True)
+        s.choose_tool(desk, "rectangle")
+        top = int(page.y + FRONT_TOP + 30)
+        desk.drag((int(x) - 15, top), (int(x) + 45, top + 120))
+        time.sleep(1.0)
+        shot = s.shot(desk, "rectangle-on-fold")
+        area = view_of(doc)
+        # The rectangle's blue is the lines' hue: under it the fold's column is no
+        # different from the columns beside it.
+        on, beside = fold_share(grid(desk, shot, area), area, x, top + 8, top + 112)
+        print(f"    under the rectangle: {on:.2f} of the fold's rows blue, {beside:.2f} beside it", flush=True)
+        check(on - beside < 0.1, "the fold shows through the rectangle over it")
+        s.choose_tool(desk, "arrow")
+        desk.drag((int(x) + 15, top + 60), (int(x) - 185, top + 60))
+        time.sleep(1.0)
+        check_panels(s, desk, doc, "rectangle-moved-off", True)
+    s.quit_without_saving(desk, program)

@@ -149,13 +149,15 @@ bool begin_template(float lineWidth, float scale, ScalingScrollerData* pageView,
 {
     if (!pageView || !c || !kind_is(gCurDocTemplate.docSetupDocKind, kinds))
         return false;
-    // A box or bag without its three sizes has no template to draw. The geometry would
-    // make such a document a one-page document, which is not for a drawing to do.
+    // The drawing reads the geometry and leaves the document as it is: a box or bag
+    // without its three sizes has no template to draw (the geometry would make it a
+    // one-page document), and the page follows the template where the template is
+    // changed (the setup dialog's sizes and saved setups, the visualizer), not here,
+    // where the page would change under the page view that is drawing it.
     const ConstructionDescription& d = gCurDocTemplate.foldUpDescription;
     if (!(d.foldUpWidth > 0 && d.foldUpHeight > 0 && d.foldUpDepth > 0))
         return false;
     ComputeFoldUpTemplateGeometry();
-    FitPageToTemplateBounds();
     const CGPoint origin = template_origin(scale, pageView, mode);
     CGContextSaveGState(c);
     CGContextTranslateCTM(c, origin.x, origin.y);

@@ -200,16 +200,24 @@ TEST_F(ConstructionTemplate, DrawsOnlyForItsKindAndWhenShown)
         const CGAffineTransform after = CGContextGetCTM(m_context);
         EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << "the context's state is restored";
     }
-    // A box chosen before its sizes are set draws nothing, and the drawing leaves it a box
-    // with its page.
-    std::memset(CGBitmapContextGetData(m_context), 0, kSize * kSize * 4);
-    gCurDocTemplate = lv::builtin_doc_template();
-    gCurDocTemplate.docSetupDocKind = kDocKindFoldUpBox;
-    gCurDocTemplate.foldUpDescription.templateType = 1;
-    const DocTemplate unsized = gCurDocTemplate;
-    DrawDocKindTemplateCG(1, 0.5f, &m_view, m_context, 0);
-    EXPECT_EQ(painted(), 0);
-    EXPECT_EQ(std::memcmp(&unsized, &gCurDocTemplate, sizeof unsized), 0);
+    // A box on a page that is not its template's yet (chosen before its sizes are set, or
+    // with sizes and the page it had) is drawn when it has sizes, and the drawing leaves
+    // it a box with its page.
+    for (float size : { 0.0f, 1.0f }) {
+        SCOPED_TRACE(testing::Message() << "sizes " << size);
+        std::memset(CGBitmapContextGetData(m_context), 0, kSize * kSize * 4);
+        gCurDocTemplate = lv::builtin_doc_template();
+        gCurDocTemplate.docSetupDocKind = kDocKindFoldUpBox;
+        ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
+        c.templateType = 1;
+        c.foldUpWidth = c.foldUpHeight = c.foldUpDepth = size;
+        const DocTemplate before = gCurDocTemplate;
+        DrawDocKindTemplateCG(1, 0.5f, &m_view, m_context, 0);
+        EXPECT_EQ(painted() > 0, size > 0);
+        EXPECT_EQ(gCurDocTemplate.docSetupDocKind, kDocKindFoldUpBox);
+        EXPECT_TRUE(EqualRect(&gCurDocTemplate.overallBounds, &before.overallBounds));
+        EXPECT_TRUE(EqualRect(&gCurDocTemplate.businessBounds, &before.businessBounds));
+    }
     // The bag's holes are filled only when it has some.
     for (UInt8 holes : { 0, 1 }) {
         std::memset(CGBitmapContextGetData(m_context), 0, kSize * kSize * 4);

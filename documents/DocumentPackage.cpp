@@ -406,6 +406,16 @@ OSErr SaveDocumentPackage(WindowControlBlock* block, const std::string& destinat
     std::string wc = lv::working_copy_path(block);
     if (wc.empty())
         return fnfErr;
+    // The saved file is where the document starts from now: an undo would take the window
+    // away from it behind the user's back, and a later close would not ask. The record is
+    // emptied before the write, so that what it purges (objects kept only for an undo,
+    // link groups no button names) is not written either, and the file is the document.
+    if (block == gCurDocControlBlock) {
+        ResetUndo();
+    } else {
+        block->wDocumentWindow.wUndoRecord.undoIsValid = 0;
+        block->wDocumentWindow.wUndoRecord.operation = kUndoNone;
+    }
     {
         // The working copy is private: the package made from it below is what is flushed.
         lv::UnflushedWritesScope unflushed;
@@ -434,15 +444,8 @@ OSErr SaveDocumentPackage(WindowControlBlock* block, const std::string& destinat
     }
     info.wDocumentState.wFileIsDirty = 0;
     info.wDocumentState.wFileHasBeenSaved = 1;
-    // The saved file is where the document starts from now: an undo would take the window
-    // away from it behind the user's back, and a later close would not ask.
-    if (block == gCurDocControlBlock) {
+    if (block == gCurDocControlBlock)
         gFileIsDirty = 0;
-        ResetUndo();
-    } else {
-        info.wUndoRecord.undoIsValid = 0;
-        info.wUndoRecord.operation = kUndoNone;
-    }
     return noErr;
 }
 

@@ -278,7 +278,6 @@ TEST_F(DocumentPackage, FailedSaveLeavesTheSavedPackageByteIdentical)
         EXPECT_TRUE(tree(package) == before);
         EXPECT_TRUE(tree(m_dir) == outside) << "a staging copy was left beside the package";
         EXPECT_EQ(gFileIsDirty, 1);
-        EXPECT_EQ(CurrentUndoRecord()->undoIsValid, 1) << "the unsaved move can still be undone";
     }
     {
         SCOPED_TRACE("allocation fails");

@@ -643,6 +643,9 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHa
         return false;
     double deadline = lv::event_clock_now() + sleep / 60.0;
     for (;;) {
+        // A window the user brought to the front through the window system is in front
+        // before the program takes its next event: a click after it goes to that window.
+        lv::follow_window_system_activation();
         if (pending_activate(mask, theEvent, true))
             return true;
         // One look at the queue decides: each look takes in what the window system has
@@ -650,6 +653,7 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHa
         // what the first look saw (and dropped as unwanted input).
         lv::InputEvent e;
         if (lv::input_peek(&e)) {
+            lv::follow_window_system_activation(); // let in by the look, before this input
             const EventKind what = e.kind == lv::InputEvent::MouseDown ? mouseDown
                 : e.kind == lv::InputEvent::MouseUp                    ? mouseUp
                 : e.kind == lv::InputEvent::KeyDown                    ? keyDown
@@ -684,6 +688,8 @@ Boolean WaitNextEvent(EventMask mask, EventRecord* theEvent, UInt32 sleep, RgnHa
         theEvent->what = nullEvent;
         lv::input_next(std::max(0.0, std::min(deadline, nextTimer) - now), &e) && !lv::input_taken_by_toolbox(e)
             && record_from_input(e, theEvent);
+        // The wait may have let in an activation by the window system before this input.
+        lv::follow_window_system_activation();
         if (theEvent->what != nullEvent && (mask & (1u << theEvent->what)))
             return true;
     }

@@ -23,6 +23,8 @@ std::vector<WindowRef> g_windows;  // front to back
 // The window given the keyboard by SetUserFocusWindow; forgotten when it is disposed, since
 // a later window can be made at the same address.
 WindowRef g_userFocus = nullptr;
+// The window the window system last made active, until the window list follows it.
+WindowRef g_systemActivated = nullptr;
 std::map<UInt32, WindowRef> g_references;
 std::deque<std::pair<WindowRef, bool>> g_activateRecords;
 UInt32 g_nextReference = 1;
@@ -103,6 +105,8 @@ void place_in_list(WindowRef w)
     g_windows.insert(it, w);
 }
 
+bool valid(WindowRef w) { return w && std::find(g_windows.begin(), g_windows.end(), w) != g_windows.end(); }
+
 void send_activation(WindowRef w, bool active)
 {
     if (w->active == active)
@@ -111,6 +115,11 @@ void send_activation(WindowRef w, bool active)
     w->hilited = active;
     g_activateRecords.push_back({ w, active });
     lv::send_window_event(w, active ? kEventWindowActivated : kEventWindowDeactivated);
+    // The window made active takes the user focus with it: the application's handlers
+    // hear of it (a document window's document becomes the current one), whichever way
+    // it came to the front.
+    if (active && valid(w) && w->active)
+        lv::send_window_event(w, kEventWindowFocusAcquired);
     lv::host_window_changed(w);
 }
 
@@ -142,8 +151,6 @@ void clear_overlay_pixels(WindowRef w)
     for (int y = 0; y < height; ++y)
         std::memset(reinterpret_cast<UInt8*>(base) + std::ptrdiff_t(y) * rowBytes, 0, std::size_t(width) * 4);
 }
-
-bool valid(WindowRef w) { return w && std::find(g_windows.begin(), g_windows.end(), w) != g_windows.end(); }
 
 void set_content(WindowRef w, Rect r)
 {
@@ -440,8 +447,10 @@ OSStatus lv::send_window_event(WindowRef w, UInt32 kind)
     if (OSStatus err = CreateEvent(nullptr, kEventClassWindow, kind, GetCurrentEventTime(), 0, &e))
         return err;
     SetEventParameter(e, kEventParamDirectObject, typeWindowRef, sizeof w, &w);
+    // A close box's click and a focus taken go on to the application's handlers.
+    const bool propagates = kind == kEventWindowClose || kind == kEventWindowFocusAcquired;
     const OSStatus status = SendEventToEventTargetWithOptions(
-        e, &w->target, kind == kEventWindowClose ? OptionBits(0) : OptionBits(kEventTargetDontPropagate));
+        e, &w->target, propagates ? OptionBits(0) : OptionBits(kEventTargetDontPropagate));
     ReleaseEvent(e);
     return status;
 }
@@ -550,6 +559,8 @@ void DisposeWindow(WindowRef w)
     g_modalQuits.erase(w);
     if (g_userFocus == w)
         g_userFocus = nullptr;
+    if (g_systemActivated == w)
+        g_systemActivated = nullptr;
     bool wasVisible = w->visible;
     w->visible = false;
     lv::send_window_event(w, kEventWindowClosed);
@@ -752,6 +763,27 @@ void SelectWindow(WindowRef w)
         g_userFocus = nullptr;
     lv::host_window_changed(w);
     update_activation();
+}
+
+// The window system brought one of the program's windows to the front and gave it the
+// keyboard (a taskbar click, a click on the frame it draws, a switch by keys). The window
+// list follows when the program next takes an event, not in the middle of what it is
+// doing then (a drawing that flushes the screen lets the window system's events in).
+void lv::window_system_activated(WindowRef w) { g_systemActivated = w; }
+
+// The window list follows the window system's activation, as the program's own selection
+// of the window does: clicks, commands and the current document go to the window the
+// user now sees in front. A window behind a modal one stays behind it.
+void lv::follow_window_system_activation()
+{
+    WindowRef w = g_systemActivated;
+    g_systemActivated = nullptr;
+    if (!valid(w) || !w->visible || !is_activating(w))
+        return;
+    const WindowRef front = FrontNonFloatingWindow();
+    if (w == front || (front && layer_of(front) > layer_of(w)))
+        return;
+    SelectWindow(w);
 }
 
 void BringToFront(WindowRef w)

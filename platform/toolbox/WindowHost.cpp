@@ -724,6 +724,8 @@ public:
                 e->ignore();
             return true;
         }
+        if (e->type() == QEvent::WindowActivate && m_window)
+            lv::window_system_activated(m_window);
         return QWidget::event(e);
     }
 

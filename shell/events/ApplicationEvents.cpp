@@ -3,6 +3,7 @@
 #include "cocoa/CocoaServices.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
+#include "model/PaletteNotices.h"
 #include "palettes/PaletteServices.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
@@ -269,8 +270,14 @@ OSStatus HandleWindowFocusAcquired(WindowRef window)
     WindowControlBlock* block = FindWindowControlBlock(window);
     if (!block)
         return eventNotHandledErr;
-    if (block->wWindowKind == kDocumentWindowKind || block->wWindowKind == 0)
+    if (block->wWindowKind == kDocumentWindowKind || block->wWindowKind == 0) {
+        WindowControlBlock* const before = gCurDocControlBlock;
         MakeDocumentCurrent(block, true);
+        // Another document in front: the palettes and the workshop show its selection,
+        // and what they change next goes to its objects, not to the one left behind.
+        if (gCurDocControlBlock != before)
+            RefreshAllPalettes();
+    }
     return eventNotHandledErr;
 }
 

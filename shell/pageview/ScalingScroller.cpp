@@ -1,5 +1,6 @@
 #include "shell/pageview/ScalingScroller.h"
 #include "cocoa/text/EditorCalls.h"
+#include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 
 #include "platform/core/PascalStrings.h"
@@ -184,6 +185,7 @@ OSStatus handle_draw(EventRef event, WindowControlBlock* block)
 OSStatus HandleScalingScrollerEvent(EventHandlerCallRef call, EventRef event, void* userData)
 {
     auto* block = static_cast<WindowControlBlock*>(userData);
+    WindowControlBlock* const current = gCurDocControlBlock;
     LayoutDocumentWindowViews(block, false);
     ScalingScrollerData* data = block ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData) : nullptr;
     const UInt32 cls = GetEventClass(event), kind = GetEventKind(event);
@@ -204,8 +206,16 @@ OSStatus HandleScalingScrollerEvent(EventHandlerCallRef call, EventRef event, vo
     }
     if (cls == kEventClassControl && kind == kEventControlSetData)
         return handle_set_data(event, block);
-    if (cls == kEventClassControl && kind == kEventControlDraw)
-        return handle_draw(event, block);
+    if (cls == kEventClassControl && kind == kEventControlDraw) {
+        const OSStatus status = handle_draw(event, block);
+        // A window behind the front one is drawn with its own document current (the
+        // window system has it drawn again when it is uncovered); the document that was
+        // current stays the one that commands, palettes and the workshop work on.
+        if (current != gCurDocControlBlock && IsControlBlockInUse(current)
+            && WindowOfBlock(block) != FrontNonFloatingWindow())
+            MakeDocumentCurrent(current, false);
+        return status;
+    }
     return eventNotHandledErr;
 }
 

@@ -1,5 +1,5 @@
-"""Scenarios of the desktop: first start, quitting, the hand-over between starts, the
-Font menu at rest, and finding one's way round the page."""
+"""Scenarios of the desktop: first start, quitting, the document in front, the hand-over
+between starts, the Font menu at rest, and finding one's way round the page."""
 
 import os
 import time
@@ -148,6 +148,60 @@ def quit_commands(s):
                 s.quit_and_check(desk, program, "ctrl+q")
             else:
                 s.quit_and_check(desk, program, how)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
+@scenario("front-document")
+def front_document(s):
+    """Two documents: the window the window manager brings to the front (a taskbar click)
+    is the one drawn into, and the other keeps what it had."""
+    desk = s.login()
+    program = s.start(desk)
+    first = s.wait_ready(desk)
+    with s.step("New opens a second document in front of the first"):
+        desk.key("ctrl+n")
+        s.wait_dialog(desk)
+        time.sleep(0.5)
+        desk.key("Return")
+        docs = s.wait_document(desk, 2)
+        second = [d for d in docs if d.wid != first.wid][0]
+        wait_until(lambda: desk.active_window() == int(second.wid, 16), 5, "the new document has the keyboard")
+    with s.step("a rectangle drawn goes into the document in front"):
+        rectangle = s.draw_rectangle(desk, second)
+        s.choose_tool(desk, "arrow")
+        time.sleep(1.0)
+    with s.step("the window manager brings the first document to the front; an oval drawn lands in it"):
+        desk.run("xdotool", "windowactivate", "--sync", first.wid)
+        wait_until(lambda: desk.active_window() == int(first.wid, 16), 5, "the first document is active")
+        time.sleep(1.0)
+        s.choose_tool(desk, "oval")
+        oval = Rect(first.client.x + first.client.width // 2 - 250, first.client.y + 250, 100, 100)
+        desk.drag((oval.x, oval.y), (oval.right, oval.bottom))
+        s.choose_tool(desk, "arrow")
+        time.sleep(1.0)
+        shot = s.shot(desk, "oval-in-first")
+        inner = Rect(oval.x + 30, oval.y + 30, oval.width - 60, oval.height - 60)
+        check(s.inked_share(desk, shot, inner) > 0.9, "the oval is drawn in the window in front")
+        check(s.inked_share(desk, shot, rectangle) < 0.01, "the window in front does not show the other's rectangle")
+    with s.step("brought back to the front, the second document has its rectangle and no oval"):
+        desk.run("xdotool", "windowactivate", "--sync", second.wid)
+        wait_until(lambda: desk.active_window() == int(second.wid, 16), 5, "the second document is active")
+        time.sleep(1.0)
+        shot = s.shot(desk, "second-front-again")
+        check(s.inked_share(desk, shot, inner) < 0.01, "the second document holds no oval")
+        inside = Rect(rectangle.x + 15, rectangle.y + 15, rectangle.width - 30, rectangle.height - 30)
+        check(s.inked_share(desk, shot, inside) > 0.9, "the second document keeps its rectangle")
+    with s.step("quitting asks about each changed document; Don't Save ends the program"):
+        desk.key("ctrl+q")
+        for _ in range(2):
+            if program.running():
+                s.wait_dialog(desk, timeout=10)
+                time.sleep(0.5)
+                desk.key("Tab", "space")  # Don't Save
+                time.sleep(1.0)
+        status = program.wait_exit(10)
+        check(status == 0, f"the program ended with status {status}")
     with s.step("nothing is left behind"):
         s.check_left_clean()
 

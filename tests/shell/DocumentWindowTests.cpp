@@ -13,7 +13,11 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "shell/menus/DocumentCommands.h"
 #include "shell/window/DocumentWindowViews.h"
+#include "shell/events/ApplicationEvents.h"
 #include "shell/events/MainEventLoop.h"
+#include "shell/PaletteRefresh.h"
+#include "platform/toolbox/Events.h"
+#include "platform/toolbox/Toolbox_p.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "model/PageViewState.h"
 #include "shell/pageview/PageZoom.h"
@@ -421,6 +425,58 @@ TEST_F(DocumentWindows, OverlayFeedbackFollowsAResizedWindow)
     EXPECT_NE(lv::window_overlay_generation(window), before);
     EXPECT_TRUE(overlay_draws_into_the_window()) << "after a resize";
     EXPECT_TRUE(DocumentOverlayContext(doc));
+}
+
+// The document whose window is in front is the current one, whichever way the window
+// came to the front: the window system's activation (a taskbar click) or the program's
+// own selection. Its objects are the ones commands and the palettes work on, and the
+// palettes are reloaded from them; a back window drawn again (uncovered) does not take
+// the document from the window in front.
+TEST_F(DocumentWindows, TheWindowInFrontHasTheCurrentDocument)
+{
+    ASSERT_EQ(InstallApplicationEventHandlers(), noErr);
+    WindowControlBlock* first = new_document();
+    ASSERT_EQ(NewObject(Rect { 100, 100, 200, 200 }, kPanelObject, nullptr, false, 0), 1);
+    const ObjectRecHandle firstObject = gTopObjectHandle;
+    WindowControlBlock* second = new_document();
+    ASSERT_EQ(NewObject(Rect { 300, 300, 400, 400 }, kPanelObject, nullptr, false, 0), 1);
+    const ObjectRecHandle secondObject = gTopObjectHandle;
+    ASSERT_NE(firstObject, secondObject);
+    ASSERT_EQ(FrontNonFloatingWindow(), WindowOfBlock(second));
+
+    struct Case {
+        const char* how;
+        WindowControlBlock* front;
+        bool byWindowSystem;
+    };
+    const Case cases[] = {
+        { "the window system brings the back window to the front", first, true },
+        { "the window system brings the other back to the front", second, true },
+        { "the program selects the back window", first, false },
+        { "the program selects the other", second, false },
+    };
+    for (const Case& c : cases) {
+        WindowControlBlock* back = c.front == first ? second : first;
+        const ObjectRecHandle frontObject = c.front == first ? firstObject : secondObject;
+        const unsigned refreshes = lv::palette_refresh_count();
+        if (c.byWindowSystem) {
+            lv::window_system_activated(WindowOfBlock(c.front));
+            EventRecord event {};
+            (void)GetNextEvent(everyEvent, &event); // the window list follows before the next event
+        } else {
+            SelectWindow(WindowOfBlock(c.front));
+        }
+        EXPECT_EQ(FrontNonFloatingWindow(), WindowOfBlock(c.front)) << c.how;
+        EXPECT_EQ(gCurDocControlBlock, c.front) << c.how;
+        EXPECT_EQ(gTopObjectHandle, frontObject) << c.how;
+        EXPECT_GT(lv::palette_refresh_count(), refreshes) << c.how << ": the palettes follow the document";
+
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        EXPECT_TRUE(lv::render_window_pixels(WindowOfBlock(back), pixels, width, height));
+        EXPECT_EQ(gCurDocControlBlock, c.front) << c.how << ": after the back window was drawn";
+        EXPECT_EQ(gTopObjectHandle, frontObject) << c.how << ": after the back window was drawn";
+    }
 }
 
 }

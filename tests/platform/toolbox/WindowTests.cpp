@@ -6,9 +6,11 @@
 #include "platform/toolbox/MacWindows.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/WindowHost.h"
+#include "platform/toolbox/Toolbox_p.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,78 @@ TEST_F(Windows, LayersOrderAndActivation)
     EXPECT_EQ(under, palette);
     EXPECT_EQ(FindWindow({ 70, 100 }, &under), inDrag);  // doc2's title bar lies above its content
     EXPECT_EQ(under, doc2);
+}
+
+struct FocusLog {
+    std::vector<WindowRef> acquired;
+};
+
+OSStatus log_focus(EventHandlerCallRef, EventRef e, void* data)
+{
+    WindowRef w = nullptr;
+    GetEventParameter(e, kEventParamDirectObject, typeWindowRef, nullptr, sizeof w, nullptr, &w);
+    static_cast<FocusLog*>(data)->acquired.push_back(w);
+    return eventNotHandledErr;
+}
+
+// A window the window system made active (a taskbar click, its frame clicked) comes to
+// the front of the window list before the program's next event, as the program's own
+// selection brings it, and the application hears that it took the focus; a window behind
+// a modal dialog, a floating window, or one disposed meanwhile changes nothing.
+TEST_F(Windows, TheWindowSystemsActivationReordersTheListBeforeTheNextEvent)
+{
+    enum Activated { kBackDocument, kBackDocumentBehindDialog, kPalette, kDisposedDocument };
+    struct Case {
+        const char* what;
+        Activated activated;
+        bool follows;
+    };
+    const Case cases[] = {
+        { "the back document", kBackDocument, true },
+        { "the back document while a modal dialog is up", kBackDocumentBehindDialog, false },
+        { "a floating palette", kPalette, false },
+        { "a document disposed before the next event", kDisposedDocument, false },
+    };
+    for (const Case& c : cases) {
+        WindowRef back = make(kDocumentWindowClass, { 50, 50, 250, 350 });
+        WindowRef front = make(kDocumentWindowClass, { 80, 80, 280, 380 });
+        WindowRef palette = make(kFloatingWindowClass, { 60, 400, 200, 500 });
+        WindowRef dialog = c.activated == kBackDocumentBehindDialog
+            ? make(kMovableModalWindowClass, { 100, 100, 200, 300 })
+            : nullptr;
+        for (WindowRef w : { back, front, palette, dialog })
+            if (w)
+                ShowWindow(w);
+        const WindowRef activeBefore = ActiveNonFloatingWindow();
+        FocusLog log;
+        const EventTypeSpec focus { kEventClassWindow, kEventWindowFocusAcquired };
+        EventHandlerRef handler = nullptr;
+        InstallApplicationEventHandler(log_focus, 1, &focus, &log, &handler);
+
+        lv::window_system_activated(c.activated == kPalette ? palette : back);
+        if (c.activated == kDisposedDocument) {
+            DisposeWindow(back);
+            made.erase(std::find(made.begin(), made.end(), back));
+        }
+        EXPECT_EQ(FrontNonFloatingWindow(), dialog ? dialog : front) << c.what << ": nothing changes until the next event";
+        EventRecord event {};
+        (void)GetNextEvent(everyEvent, &event);
+        if (c.follows) {
+            EXPECT_EQ(FrontNonFloatingWindow(), back) << c.what;
+            EXPECT_EQ(ActiveNonFloatingWindow(), back) << c.what;
+            EXPECT_EQ(log.acquired, std::vector<WindowRef> { back }) << c.what << ": the application hears of it";
+        } else {
+            EXPECT_EQ(ActiveNonFloatingWindow(), activeBefore) << c.what;
+            EXPECT_TRUE(log.acquired.empty()) << c.what;
+        }
+        if (c.activated == kBackDocumentBehindDialog)
+            EXPECT_EQ(GetNextWindowOfClass(dialog, kDocumentWindowClass, true), front)
+                << c.what << ": the documents keep their order behind it";
+        RemoveEventHandler(handler);
+        for (WindowRef w : made)
+            DisposeWindow(w);
+        made.clear();
+    }
 }
 
 struct BoundsLog {

@@ -152,10 +152,29 @@ def quit_commands(s):
         s.check_left_clean()
 
 
+# The workshop's "Reverse" check box, relative to the workshop window's content.
+WORKSHOP_REVERSE = (169, 297)
+
+
+def light_on_left(desk, shot, shape):
+    """Whether the blend across the shape's middle is lighter at its left than at its right."""
+    def lightness(x):
+        rows = desk.pixels(shot, Rect(x, shape.y + shape.height // 2 - 5, 10, 10))
+        return sum(sum(p) for row in rows for p in row) / float(len(rows) * len(rows[0]))
+    return lightness(shape.x + 20) > lightness(shape.right - 30) + 30
+
+
+def reverse_ticked(desk, shot, workshop):
+    """Whether the workshop's Reverse check box shows its tick."""
+    x, y = workshop.client.x + WORKSHOP_REVERSE[0], workshop.client.y + WORKSHOP_REVERSE[1]
+    rows = desk.pixels(shot, Rect(x - 3, y - 3, 7, 7))
+    return sum(1 for row in rows for p in row if sum(p) < 300) >= 4
+
+
 @scenario("front-document")
 def front_document(s):
     """Two documents: the window the window manager brings to the front (a taskbar click)
-    is the one drawn into, and the other keeps what it had."""
+    is the one drawn into and the one the workshop edits; the other keeps what it had."""
     desk = s.login()
     program = s.start(desk)
     first = s.wait_ready(desk)
@@ -176,7 +195,7 @@ def front_document(s):
         wait_until(lambda: desk.active_window() == int(first.wid, 16), 5, "the first document is active")
         time.sleep(1.0)
         s.choose_tool(desk, "oval")
-        oval = Rect(first.client.x + first.client.width // 2 - 250, first.client.y + 250, 100, 100)
+        oval = Rect(first.client.x + first.client.width // 2 - 100, first.client.y + 250, 100, 100)
         desk.drag((oval.x, oval.y), (oval.right, oval.bottom))
         s.choose_tool(desk, "arrow")
         time.sleep(1.0)
@@ -184,7 +203,18 @@ def front_document(s):
         inner = Rect(oval.x + 30, oval.y + 30, oval.width - 60, oval.height - 60)
         check(s.inked_share(desk, shot, inner) > 0.9, "the oval is drawn in the window in front")
         check(s.inked_share(desk, shot, rectangle) < 0.01, "the window in front does not show the other's rectangle")
-    with s.step("brought back to the front, the second document has its rectangle and no oval"):
+    with s.step("the workshop's Reverse turns the blend of the oval in front"):
+        check(light_on_left(desk, shot, oval), "the oval's blend runs from light on the left")
+        s.press_toolbar(desk, "workshop")
+        workshop = wait_until(lambda: [w for w in desk.windows() if w.name == "Style Workshop"], 10,
+                              "the workshop is shown")[0]
+        time.sleep(1.0)
+        hand_click(desk, workshop.client.x + WORKSHOP_REVERSE[0], workshop.client.y + WORKSHOP_REVERSE[1])
+        time.sleep(1.5)
+        shot = s.shot(desk, "oval-reversed")
+        check(not light_on_left(desk, shot, oval), "the oval in front is reversed")
+        check(reverse_ticked(desk, shot, workshop), "the workshop shows Reverse ticked")
+    with s.step("brought back to the front, the second document has its rectangle as drawn and no oval"):
         desk.run("xdotool", "windowactivate", "--sync", second.wid)
         wait_until(lambda: desk.active_window() == int(second.wid, 16), 5, "the second document is active")
         time.sleep(1.0)
@@ -192,6 +222,8 @@ def front_document(s):
         check(s.inked_share(desk, shot, inner) < 0.01, "the second document holds no oval")
         inside = Rect(rectangle.x + 15, rectangle.y + 15, rectangle.width - 30, rectangle.height - 30)
         check(s.inked_share(desk, shot, inside) > 0.9, "the second document keeps its rectangle")
+        check(light_on_left(desk, shot, inside), "the Reverse meant for the other document left its rectangle alone")
+        check(not reverse_ticked(desk, shot, workshop), "the workshop shows the rectangle in front, not reversed")
     with s.step("quitting asks about each changed document; Don't Save ends the program"):
         desk.key("ctrl+q")
         for _ in range(2):

@@ -143,7 +143,7 @@ TEST_F(Windows, TheWindowSystemsActivationReordersTheListBeforeTheNextEvent)
             DisposeWindow(back);
             made.erase(std::find(made.begin(), made.end(), back));
         }
-        EXPECT_EQ(FrontNonFloatingWindow(), dialog ? dialog : front) << c.what << ": nothing changes until the next event";
+        EXPECT_EQ(FrontNonFloatingWindow(), dialog ? dialog : front) << c.what << ": unchanged until the next event";
         EventRecord event {};
         (void)GetNextEvent(everyEvent, &event);
         if (c.follows) {

@@ -435,6 +435,21 @@ DialogItemIndex run_alert(SInt16 alertID, ModalFilterUPP filter)
     return hit;
 }
 
+void select_whole_text(ControlRef c)
+{
+    if (!c || c->kind != lv::StandardKind::EditText)
+        return;
+    const ControlEditTextSelectionRec all { 0, 32767 };
+    SetControlData(c, kControlEditTextPart, kControlEditTextSelectionTag, sizeof all, &all);
+}
+
+void select_all_of_focus(WindowRef w)
+{
+    ControlRef focus = nullptr;
+    if (GetKeyboardFocus(w, &focus) == noErr)
+        select_whole_text(focus);
+}
+
 bool record_from_event(EventRef e, EventRecord* r)
 {
     *r = EventRecord {};
@@ -566,10 +581,15 @@ void ModalDialog(ModalFilterUPP filter, DialogItemIndex* itemHit)
                 return;
             }
         }
-        // As the Dialog Manager does: Tab moves the typing to the next text field, and a
-        // click in a text field gives it the typing.
+        // As the Dialog Manager does: Tab moves the typing to the next text field (Shift-Tab
+        // to the one before) with its whole text selected, so what is typed replaces it,
+        // and a click in a text field gives it the typing.
         if (classic && record.what == keyDown && (record.message & charCodeMask) == '\t') {
-            AdvanceKeyboardFocus(d);
+            if (record.modifiers & shiftKey)
+                ReverseKeyboardFocus(d);
+            else
+                AdvanceKeyboardFocus(d);
+            select_all_of_focus(d);
             ReleaseEvent(e);
             continue;
         }
@@ -673,10 +693,14 @@ void SetDialogItemText(Handle h, ConstStr255Param text)
     set_control_text(it->control, (it->type & 127) == kStaticTextDialogItem ? substitute(it->text) : it->text);
 }
 
-void SelectDialogItemText(DialogRef d, DialogItemIndex n, SInt16, SInt16)
+void SelectDialogItemText(DialogRef d, DialogItemIndex n, SInt16 start, SInt16 end)
 {
-    if (DialogItem* it = item_of(d, n))
-        SetKeyboardFocus(d, it->control, kControlEditTextPart);
+    DialogItem* it = item_of(d, n);
+    if (!it || (it->type & 127) != kEditTextDialogItem || !it->control)
+        return;
+    SetKeyboardFocus(d, it->control, kControlEditTextPart);
+    const ControlEditTextSelectionRec sel { start, end };
+    SetControlData(it->control, kControlEditTextPart, kControlEditTextSelectionTag, sizeof sel, &sel);
 }
 
 void HideDialogItem(DialogRef d, DialogItemIndex n)

@@ -1,5 +1,7 @@
 // HIObject classes, the view tree and the Control Manager's state and notifications.
 #include "platform/toolbox/Accessibility_p.h"
+#include "platform/toolbox/EditText_p.h"
+#include "platform/toolbox/Events.h"
 #include "platform/toolbox/Toolbox_p.h"
 
 #include "platform/core/MacRoman.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 const HIViewID kHIViewWindowContentID { FOUR_CHAR_CODE("wind"), 1 };
 const HIViewID kHIViewWindowGrowBoxID { FOUR_CHAR_CODE("grow"), 1 };
@@ -274,6 +277,8 @@ ControlPartCode track_part(ControlRef c, ControlPartCode part, ControlActionUPP 
     return current;
 }
 
+ControlPartCode track_edit_text(ControlRef c, HIPoint start, UInt32 mods, UInt32 clicks);
+
 OSStatus default_track(ControlRef c, EventRef event)
 {
     HIPoint where {};
@@ -285,7 +290,12 @@ OSStatus default_track(ControlRef c, EventRef event)
     Point startLocal { SInt16(std::floor(local.y)), SInt16(std::floor(local.x)) };
     ControlPartCode part = hit_test_event(c, where);
     ControlPartCode result = 0;
-    if (part == kControlIndicatorPart && (c->kind == StandardKind::Slider || c->kind == StandardKind::ScrollBar))
+    if (part == kControlEditTextPart && c->kind == StandardKind::EditText) {
+        UInt32 mods = 0, clicks = 1;
+        GetEventParameter(event, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof mods, nullptr, &mods);
+        GetEventParameter(event, kEventParamClickCount, typeUInt32, nullptr, sizeof clicks, nullptr, &clicks);
+        result = track_edit_text(c, where, mods, clicks);
+    } else if (part == kControlIndicatorPart && (c->kind == StandardKind::Slider || c->kind == StandardKind::ScrollBar))
         result = track_indicator(c, startLocal, action);
     else if (part != 0)
         result = track_part(c, part, action);
@@ -357,6 +367,85 @@ bool holds_text(ControlRef c)
     return c->kind == StandardKind::StaticText || c->kind == StandardKind::EditText;
 }
 
+// ---- Edit text: one line of text with a selection ----------------------------------
+
+CFIndex sel_start(ControlRef c) { return std::min(c->selAnchor, c->selCaret); }
+CFIndex sel_end(ControlRef c) { return std::max(c->selAnchor, c->selCaret); }
+
+void set_selection(ControlRef c, CFIndex anchor, CFIndex caret)
+{
+    const CFIndex length = CFIndex(lv::cfstring_utf16(c->text).size());
+    anchor = std::clamp<CFIndex>(anchor, 0, length);
+    caret = std::clamp<CFIndex>(caret, 0, length);
+    if (anchor == c->selAnchor && caret == c->selCaret)
+        return;
+    c->selAnchor = anchor;
+    c->selCaret = caret;
+    HIViewSetNeedsDisplay(c, true);
+}
+
+// The control's text becomes `s` (taken over). A field given other text has its caret
+// after the new text's end, as typing would leave it; the same text again keeps the
+// selection, so a program that writes back what a field shows does not lose it.
+void replace_text(ControlRef c, CFStringRef s)
+{
+    const std::u16string before = lv::cfstring_utf16(c->text);
+    const std::u16string after = lv::cfstring_utf16(s);
+    if (c->text)
+        CFRelease(c->text);
+    c->text = s;
+    if (after != before)
+        c->selAnchor = c->selCaret = CFIndex(after.size());
+    HIViewSetNeedsDisplay(c, true);
+}
+
+bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// The character boundary before and after `at`: a surrogate pair moves as one.
+CFIndex previous_boundary(const std::u16string& text, CFIndex at)
+{
+    if (at <= 0)
+        return 0;
+    --at;
+    if (at > 0 && is_low_surrogate(text[std::size_t(at)]))
+        --at;
+    return at;
+}
+
+CFIndex next_boundary(const std::u16string& text, CFIndex at)
+{
+    const CFIndex length = CFIndex(text.size());
+    if (at >= length)
+        return length;
+    ++at;
+    if (at < length && is_low_surrogate(text[std::size_t(at)]))
+        ++at;
+    return at;
+}
+
+enum class EditKey { None, Left, Right, Home, End, Backspace, ForwardDelete, Type };
+
+// What a key does to a field, by its key code where the keyboard gave one (the window
+// system types nothing for Home, End or Forward Delete), else by its Mac character code.
+EditKey edit_key(UInt32 code, UniChar ch)
+{
+    if (code == kVK_LeftArrow || ch == 28)
+        return EditKey::Left;
+    if (code == kVK_RightArrow || ch == 29)
+        return EditKey::Right;
+    if (code == kVK_Home || ch == 1)
+        return EditKey::Home;
+    if (code == kVK_End || ch == 4)
+        return EditKey::End;
+    if (code == kVK_ForwardDelete)
+        return EditKey::ForwardDelete;
+    if (ch == 8 || ch == 127)
+        return EditKey::Backspace;
+    if (ch >= 32)
+        return EditKey::Type;
+    return EditKey::None;
+}
+
 // Answers bytes into the request's buffer (as much as fits) and the full size.
 OSStatus answer_bytes(EventRef e, const DataRequest& r, const void* bytes, SInt32 size)
 {
@@ -389,6 +478,13 @@ OSStatus standard_get_data(ControlRef c, EventRef e)
         std::string bytes = lv::utf16_to_mac_roman(lv::cfstring_utf16(c->text));
         return answer_bytes(e, r, bytes.data(), SInt32(bytes.size()));
     }
+    if (c->kind == StandardKind::EditText && r.tag == kControlEditTextSelectionTag) {
+        if (r.buffer && r.size != SInt32(sizeof(ControlEditTextSelectionRec)))
+            return errDataSizeMismatch;
+        const ControlEditTextSelectionRec sel { SInt16(std::min<CFIndex>(sel_start(c), 32767)),
+            SInt16(std::min<CFIndex>(sel_end(c), 32767)) };
+        return answer_bytes(e, r, &sel, sizeof sel);
+    }
     auto it = c->data.find({ r.part, r.tag });
     if (it == c->data.end())
         it = c->data.find({ 0, r.tag });
@@ -409,10 +505,7 @@ OSStatus standard_set_data(ControlRef c, EventRef e)
         std::memcpy(&s, r.buffer, sizeof s);
         if (s)
             CFRetain(s);
-        if (c->text)
-            CFRelease(c->text);
-        c->text = s;
-        HIViewSetNeedsDisplay(c, true);
+        replace_text(c, s);
         return noErr;
     }
     if (holds_text(c) && r.tag == kControlStaticTextTextTag) {
@@ -425,10 +518,20 @@ OSStatus standard_set_data(ControlRef c, EventRef e)
         } else {
             s = CFStringCreateWithCString(nullptr, bytes.c_str(), kCFStringEncodingMacRoman);
         }
-        if (c->text)
-            CFRelease(c->text);
-        c->text = s;
-        HIViewSetNeedsDisplay(c, true);
+        replace_text(c, s);
+        return noErr;
+    }
+    if (c->kind == StandardKind::EditText && r.tag == kControlEditTextSelectionTag) {
+        if (r.size != SInt32(sizeof(ControlEditTextSelectionRec)))
+            return errDataSizeMismatch;
+        ControlEditTextSelectionRec sel;
+        std::memcpy(&sel, r.buffer, sizeof sel);
+        // An offset past the text is its end; so is a negative one (a larger offset that
+        // did not fit the record's 16 bits).
+        const CFIndex length = CFIndex(lv::cfstring_utf16(c->text).size());
+        const CFIndex start = sel.selStart < 0 ? length : sel.selStart;
+        const CFIndex end = sel.selEnd < 0 ? length : sel.selEnd;
+        set_selection(c, std::min(start, end), std::max(start, end));
         return noErr;
     }
     if (c->kind == StandardKind::None || r.tag == kControlKindTag)
@@ -461,8 +564,10 @@ OSStatus standard_part_region(ControlRef c, EventRef event)
 }
 
 // Typing into a text field: printable characters (one key's, or an input method's whole
-// commit) append, Delete removes the last one; other keys (Return, Escape, arrows) are
-// left for the window.
+// commit) replace the selection; Delete and Forward Delete remove it, or the character
+// before or after the insertion point; the left and right arrows, Home and End move the
+// insertion point, with Shift extending the selection instead. Other keys (Return,
+// Escape, Tab, the up and down arrows) and any key with Command are left for the window.
 OSStatus edit_text_input(ControlRef c, EventRef event)
 {
     UInt32 size = 0;
@@ -470,22 +575,141 @@ OSStatus edit_text_input(ControlRef c, EventRef event)
     std::u16string typed(size / sizeof(UniChar), u'\0');
     GetEventParameter(event, kEventParamTextInputSendText, typeUnicodeText, nullptr,
         UInt32(typed.size() * sizeof(UniChar)), nullptr, typed.data());
+    UInt32 code = 0xFFFF, mods = 0;
+    EventRef raw = nullptr;
+    if (GetEventParameter(event, kEventParamTextInputSendKeyboardEvent, typeEventRef, nullptr, sizeof raw, nullptr, &raw)
+            == noErr
+        && raw) {
+        GetEventParameter(raw, kEventParamKeyCode, typeUInt32, nullptr, sizeof code, nullptr, &code);
+        GetEventParameter(raw, kEventParamKeyModifiers, typeUInt32, nullptr, sizeof mods, nullptr, &mods);
+    }
+    // A Command key is a command (a menu's equivalent), never a character of the text.
+    if (mods & cmdKey)
+        return eventNotHandledErr;
     const UniChar ch = typed.empty() ? 0 : UniChar(typed[0]);
     std::u16string text = lv::cfstring_utf16(c->text);
-    if (ch == 8 || ch == 127) {
-        if (!text.empty())
-            text.pop_back();
-    } else if (ch >= 32) {
-        text += typed;
-    } else {
+    const CFIndex length = CFIndex(text.size());
+    CFIndex anchor = std::clamp<CFIndex>(c->selAnchor, 0, length);
+    CFIndex caret = std::clamp<CFIndex>(c->selCaret, 0, length);
+    const CFIndex start = std::min(anchor, caret), end = std::max(anchor, caret);
+    const bool extend = (mods & shiftKey) != 0;
+    // Moves the caret end to `to`; without Shift the selection collapses there.
+    auto move = [&](CFIndex to) {
+        set_selection(c, extend ? anchor : to, to);
+        return noErr;
+    };
+    switch (edit_key(code, ch)) {
+    case EditKey::Left:
+        // A selection collapses to its start; only an insertion point moves back.
+        return move(!extend && start != end ? start : previous_boundary(text, caret));
+    case EditKey::Right:
+        return move(!extend && start != end ? end : next_boundary(text, caret));
+    case EditKey::Home:
+        return move(0);
+    case EditKey::End:
+        return move(length);
+    case EditKey::Backspace:
+    case EditKey::ForwardDelete: {
+        CFIndex from = start, to = end;
+        if (from == to) {
+            if (edit_key(code, ch) == EditKey::Backspace)
+                from = previous_boundary(text, caret);
+            else
+                to = next_boundary(text, caret);
+        }
+        text.erase(std::size_t(from), std::size_t(to - from));
+        anchor = caret = from;
+        break;
+    }
+    case EditKey::Type: {
+        // An input method's commit may carry line ends or other control characters: the
+        // field's one line keeps only what prints.
+        std::u16string insert;
+        for (char16_t u : typed)
+            if (u >= 0x20 && u != 0x7F)
+                insert += u;
+        text.replace(std::size_t(start), std::size_t(end - start), insert);
+        anchor = caret = start + CFIndex(insert.size());
+        break;
+    }
+    case EditKey::None:
         return eventNotHandledErr;
     }
     CFStringRef s = CFStringCreateWithCharacters(nullptr, reinterpret_cast<const UniChar*>(text.data()), CFIndex(text.size()));
     if (c->text)
         CFRelease(c->text);
     c->text = s;
+    c->selAnchor = anchor;
+    c->selCaret = caret;
     HIViewSetNeedsDisplay(c, true);
     return noErr;
+}
+
+// The start and end of the word around `at`: a run of letters and digits (with the
+// points and commas of a number), else the one other character there.
+std::pair<CFIndex, CFIndex> word_at(const std::u16string& text, CFIndex at)
+{
+    auto in_word = [&](CFIndex i) {
+        const char16_t u = text[std::size_t(i)];
+        return (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || u >= 0x80 || u == '.'
+            || u == ',' || u == '_';
+    };
+    const CFIndex length = CFIndex(text.size());
+    if (length == 0)
+        return { 0, 0 };
+    at = std::clamp<CFIndex>(at, 0, length - 1);
+    if (!in_word(at))
+        return { at, next_boundary(text, at) };
+    CFIndex from = at, to = at;
+    while (from > 0 && in_word(from - 1))
+        --from;
+    while (to < length && in_word(to))
+        ++to;
+    return { from, to };
+}
+
+// A click in a text field gives it the keyboard and places the insertion point at the
+// character boundary nearest the click (Shift: extends the selection to it); dragging
+// selects from there; a double click selects a word, and dragging on extends by words.
+ControlPartCode track_edit_text(ControlRef c, HIPoint start, UInt32 mods, UInt32 clicks)
+{
+    if (c->window && c->window->focus != c)
+        SetKeyboardFocus(c->window, c, kControlEditTextPart);
+    const std::u16string text = lv::cfstring_utf16(c->text);
+    const CFIndex at = CFIndex(lv::edit_text_offset_at(c, start.x));
+    CFIndex anchorFrom = at, anchorTo = at;
+    if (clicks >= 2) {
+        std::tie(anchorFrom, anchorTo) = word_at(text, at);
+        set_selection(c, anchorFrom, anchorTo);
+    } else if (mods & shiftKey) {
+        anchorFrom = anchorTo = c->selAnchor;
+        set_selection(c, c->selAnchor, at);
+    } else {
+        set_selection(c, at, at);
+    }
+    GrafPtr port = c->window ? GetWindowPort(c->window) : nullptr;
+    for (;;) {
+        Point pt;
+        MouseTrackingResult result;
+        TrackMouseLocation(port, &pt, &result);
+        if (result == kMouseTrackingUserCancelled)
+            break;
+        const CFIndex now = CFIndex(lv::edit_text_offset_at(c, view_point_from_local(c, pt).x));
+        if (clicks >= 2) {
+            // By words: the selection holds the first word whole and reaches the word
+            // under the pointer.
+            const auto [from, to] = word_at(text, now);
+            if (now < anchorFrom)
+                set_selection(c, anchorTo, from);
+            else
+                set_selection(c, anchorFrom, std::max(to, anchorTo));
+        } else {
+            set_selection(c, anchorFrom, now);
+        }
+        if (result == kMouseTrackingMouseUp)
+            break;
+    }
+    return kControlEditTextPart;
 }
 
 OSStatus view_standard(EventHandlerCallRef, EventRef event, void* owner)
@@ -1550,8 +1774,14 @@ OSStatus SetKeyboardFocus(WindowRef w, ControlRef c, ControlFocusPart part)
 {
     if (!w)
         return errInvalidWindowRef;
-    if (w->focus && w->focus != c)
+    // The field losing the keyboard and the one gaining it show it: the caret and the
+    // focus mark move.
+    if (w->focus && w->focus != c) {
         w->focus->focusPart = 0;
+        HIViewSetNeedsDisplay(w->focus, true);
+    }
+    if (c && w->focus != c)
+        HIViewSetNeedsDisplay(c, true);
     w->focus = c;
     if (c)
         c->focusPart = part == kControlFocusNoPart ? ControlPartCode(1) : part;
@@ -1568,11 +1798,14 @@ OSStatus GetKeyboardFocus(WindowRef w, ControlRef* out)
 
 OSStatus ClearKeyboardFocus(WindowRef w) { return SetKeyboardFocus(w, nullptr, 0); }
 
-OSStatus AdvanceKeyboardFocus(WindowRef w)
+namespace {
+
+// The next (or previous) visible, enabled text field from the current focus, in tree
+// order, round to the first (or last).
+OSStatus move_keyboard_focus(WindowRef w, bool backward)
 {
     if (!w)
         return errInvalidWindowRef;
-    // The next visible, enabled text field after the current focus, in tree order.
     std::vector<ControlRef> order;
     auto walk = [&](auto&& self, ControlRef v) -> void {
         for (auto* c : v->children) {
@@ -1584,10 +1817,18 @@ OSStatus AdvanceKeyboardFocus(WindowRef w)
     walk(walk, w->contentView);
     if (order.empty())
         return noErr;
+    if (backward)
+        std::reverse(order.begin(), order.end());
     auto it = std::find(order.begin(), order.end(), w->focus);
     ControlRef next = (it == order.end() || it + 1 == order.end()) ? order.front() : *(it + 1);
     return SetKeyboardFocus(w, next, kControlEditTextPart);
 }
+
+}
+
+OSStatus AdvanceKeyboardFocus(WindowRef w) { return move_keyboard_focus(w, false); }
+
+OSStatus ReverseKeyboardFocus(WindowRef w) { return move_keyboard_focus(w, true); }
 
 // ---- Standard controls -------------------------------------------------------------
 
@@ -1690,8 +1931,11 @@ OSStatus CreateLittleArrowsControl(WindowRef w, const Rect* r, SInt32 value, SIn
 OSStatus CreateEditUnicodeTextControl(WindowRef w, const Rect* r, CFStringRef text, Boolean, const void*, ControlRef* out)
 {
     OSStatus err = create_standard(w, r, "com.apple.HITextField", StandardKind::EditText, out);
-    if (!err)
+    if (!err) {
         (*out)->text = text ? CFStringCreateCopy(nullptr, text) : nullptr;
+        // Typing goes on after the text the field starts with.
+        (*out)->selAnchor = (*out)->selCaret = CFIndex(lv::cfstring_utf16((*out)->text).size());
+    }
     return err;
 }
 

@@ -33,6 +33,13 @@ struct ControlKind {
 };
 static_assert(sizeof(ControlKind) == 8);
 
+// An edit text's selection ('sele'): character offsets, start before end; an end past the
+// text (32767) stands for its end.
+struct ControlEditTextSelectionRec {
+    SInt16 selStart;
+    SInt16 selEnd;
+};
+
 using ControlActionProcPtr = void (*)(ControlRef theControl, ControlPartCode partCode);
 using ControlActionUPP = ControlActionProcPtr;
 inline ControlActionUPP NewControlActionUPP(ControlActionProcPtr p) { return p; }
@@ -91,6 +98,7 @@ enum : ControlDataTag {
     kControlStaticTextCFStringTag = FOUR_CHAR_CODE("cfst"),
     kControlEditTextTextTag = FOUR_CHAR_CODE("text"),
     kControlEditTextCFStringTag = FOUR_CHAR_CODE("cfst"),
+    kControlEditTextSelectionTag = FOUR_CHAR_CODE("sele"),
     kControlSizeTag = FOUR_CHAR_CODE("size"),
     kControlPushButtonDefaultTag = FOUR_CHAR_CODE("dflt"),
     kControlPushButtonCancelTag = FOUR_CHAR_CODE("cncl"),
@@ -300,6 +308,7 @@ OSStatus SetKeyboardFocus(WindowRef inWindow, ControlRef inControl, ControlFocus
 OSStatus GetKeyboardFocus(WindowRef inWindow, ControlRef* outControl);
 OSStatus ClearKeyboardFocus(WindowRef inWindow);
 OSStatus AdvanceKeyboardFocus(WindowRef inWindow);
+OSStatus ReverseKeyboardFocus(WindowRef inWindow);
 
 // ---- Standard controls -------------------------------------------------------------
 

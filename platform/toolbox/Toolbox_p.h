@@ -368,6 +368,12 @@ struct OpaqueControlRef {
     SInt32 increment = 1;
     std::map<std::pair<ControlPartCode, ResType>, std::vector<UInt8>> data;
     CFStringRef text = nullptr;  // static and edit text, and the popup's title
+    // An edit text's selection in UTF-16 units of its text: the anchor stays where the
+    // selection began, the caret end moves (Shift with an arrow, a drag). Equal: the
+    // insertion point.
+    CFIndex selAnchor = 0, selCaret = 0;
+    // How far an edit text's line is scrolled left so that its caret shows.
+    float textScroll = 0;
     lv::StandardKind kind = lv::StandardKind::None;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/toolbox/Clipboard_p.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/DragTypes.h"
+#include "platform/toolbox/EditText_p.h"
 #include "platform/toolbox/HIToolbar.h"
 #include "platform/toolbox/HelpTags_p.h"
 #include "platform/toolbox/InputScript.h"
@@ -180,7 +181,7 @@ const KeyMapping kKeys[] = {
     { Qt::Key_CapsLock, 0x39 }, { Qt::Key_Alt, 0x3A }, { Qt::Key_Meta, 0x3B }, { Qt::Key_Enter, 0x4C },
     { Qt::Key_Home, 0x73 }, { Qt::Key_PageUp, 0x74 }, { Qt::Key_Delete, 0x75 }, { Qt::Key_End, 0x77 },
     { Qt::Key_PageDown, 0x79 }, { Qt::Key_Left, 0x7B }, { Qt::Key_Right, 0x7C }, { Qt::Key_Down, 0x7D },
-    { Qt::Key_Up, 0x7E },
+    { Qt::Key_Up, 0x7E }, { Qt::Key_Backtab, 0x30 },
 };
 
 UInt16 mac_key_for(int qtKey)
@@ -259,6 +260,8 @@ void push_host_key(QKeyEvent* e, bool down)
         ch = 3;
     else if (e->key() == Qt::Key_Escape)
         ch = 27;
+    else if (e->key() == Qt::Key_Backtab)  // Shift-Tab: the window system names it apart
+        ch = '\t';
     else if (const UInt8 navigation = navigation_key_char(e->key()))
         ch = navigation;
     else if ((e->modifiers() & Qt::ControlModifier) && ch < 0x20 && e->key() >= 0x20 && e->key() <= 0x7E)
@@ -365,13 +368,39 @@ void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = n
         break;
     }
     case lv::StandardKind::EditText: {
+        // The field with the keyboard shows it: a focus ring, and its selection
+        // highlighted or its insertion point as a caret.
+        const bool focused = c->window && c->window->focus == c && c->enabled;
         QStyleOptionFrame opt;
         opt.rect = rect;
-        opt.state = state | QStyle::State_Sunken;
+        opt.state = state | QStyle::State_Sunken | (focused ? QStyle::State_HasFocus : QStyle::State_None);
         opt.lineWidth = 1;
         style->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p);
-        p.drawText(rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft,
-            QString::fromStdU16String(lv::cfstring_utf16(c->text)));
+        const std::u16string text = lv::cfstring_utf16(c->text);
+        const float lineStart = float(rect.left()) + lv::edit_text_scroll_to_caret(c);
+        const QRect inner = rect.adjusted(int(lv::kEditTextInset) - 1, 2, -int(lv::kEditTextInset) + 1, -2);
+        p.save();
+        p.setClipRect(inner, p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+        p.setFont(lv::edit_text_font());
+        const auto x_of = [&](CFIndex offset) {
+            return lineStart + lv::edit_text_advance(text, std::size_t(std::clamp<CFIndex>(offset, 0, CFIndex(text.size()))));
+        };
+        const CFIndex from = std::min(c->selAnchor, c->selCaret), to = std::max(c->selAnchor, c->selCaret);
+        if (focused && from != to)
+            p.fillRect(QRectF(x_of(from), inner.top(), x_of(to) - x_of(from), inner.height()), QColor(0xB5, 0xD5, 0xFF));
+        p.setPen(QColor(0, 0, 0));
+        p.drawText(QRectF(lineStart, rect.top(), 32767, rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
+            QString::fromStdU16String(text));
+        if (focused && from == to) {
+            const qreal x = std::floor(x_of(to));
+            p.fillRect(QRectF(x, inner.top(), 1, inner.height()), QColor(0, 0, 0));
+        }
+        p.restore();
+        if (focused) {
+            p.setPen(QPen(QColor(0x3B, 0x82, 0xF6), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(QRectF(rect).adjusted(1, 1, -1, -1));
+        }
         break;
     }
     case lv::StandardKind::ScrollBar: {

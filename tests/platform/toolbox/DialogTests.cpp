@@ -15,6 +15,8 @@
 #include <unistd.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 
 namespace {
@@ -140,6 +142,149 @@ TEST_F(Dialogs, ModalDialogReturnsTheItemHit)
     ModalDialog(nullptr, &hit);
     EXPECT_EQ(hit, kNoItem);
     DisposeDialog(d);
+}
+
+// The text fields of dialog 502: "11.00" (item 2, which has the typing when the dialog
+// opens, after its text) and "8.50" (item 3).
+struct FieldKey {
+    UInt16 code;
+    UInt8 ch;
+    UInt16 modifiers = 0;
+};
+
+void press(const FieldKey& k)
+{
+    lv::input::push_key(true, k.code, k.ch, k.modifiers);
+    lv::input::push_key(false, k.code, 0, k.modifiers);
+}
+
+const FieldKey kTab { kVK_Tab, '\t' }, kShiftTab { kVK_Tab, '\t', shiftKey }, kHome { kVK_Home, 0 },
+    kEnd { kVK_End, 0 }, kShiftHome { kVK_Home, 0, shiftKey }, kShiftEnd { kVK_End, 0, shiftKey },
+    kLeft { kVK_LeftArrow, 28 }, kRight { kVK_RightArrow, 29 }, kShiftLeft { kVK_LeftArrow, 28, shiftKey },
+    kShiftRight { kVK_RightArrow, 29, shiftKey }, kBackspace { kVK_Delete, 8 }, kForwardDelete { kVK_ForwardDelete, 127 };
+
+FieldKey typed(char c) { return { kVK_ANSI_A, UInt8(c) }; }
+
+TEST_F(Dialogs, TextFieldsEditAtTheirSelection)
+{
+    const struct {
+        const char* what;
+        SInt16 selectStart, selectEnd;  // SelectDialogItemText on item 2 first, unless -1
+        std::vector<FieldKey> keys;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        { "typing goes on after the text", -1, -1, { typed('5') }, "11.005", "8.50" },
+        { "Tab selects the next field's whole text: typing replaces it", -1, -1, { kTab, typed('9') }, "11.00", "9" },
+        { "Tab goes round to the first field, selected", -1, -1, { kTab, kTab, typed('7') }, "7", "8.50" },
+        { "Shift-Tab goes back round to the last field", -1, -1, { kShiftTab, typed('6') }, "11.00", "6" },
+        { "Home puts the insertion point before the text", -1, -1, { kHome, typed('2') }, "211.00", "8.50" },
+        { "the left arrow moves back; Delete takes the character before", -1, -1, { kLeft, kLeft, kBackspace },
+            "1100", "8.50" },
+        { "Forward Delete takes the character after", -1, -1, { kHome, kForwardDelete }, "1.00", "8.50" },
+        { "Shift-Home selects back to the start", -1, -1, { kShiftHome, typed('3') }, "3", "8.50" },
+        { "Shift-End selects on to the end", -1, -1, { kHome, kRight, kShiftEnd, kBackspace }, "1", "8.50" },
+        { "Shift-arrows extend and take back the selection", -1, -1,
+            { kHome, kShiftRight, kShiftRight, kShiftRight, kShiftLeft, typed('4') }, "4.00", "8.50" },
+        { "the right arrow collapses a selection to its end", 0, 2, { kRight, typed('x') }, "11x.00", "8.50" },
+        { "the left arrow collapses a selection to its start", 1, 3, { kLeft, typed('x') }, "1x1.00", "8.50" },
+        { "a selected range is replaced by what is typed", 1, 3, { typed('9') }, "1900", "8.50" },
+        { "Delete removes the whole selection", 0, 32767, { kBackspace }, "", "8.50" },
+        { "End after a selection types at the end", 0, 32767, { kEnd, typed('1') }, "11.001", "8.50" },
+        { "a Command key types nothing", 0, 32767, { { kVK_ANSI_A, 'a', cmdKey } }, "11.00", "8.50" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogRef d = GetNewDialog(502, nullptr, nullptr);
+        ASSERT_NE(d, nullptr);
+        if (c.selectStart >= 0)
+            SelectDialogItemText(d, 2, c.selectStart, c.selectEnd);
+        for (const FieldKey& k : c.keys)
+            press(k);
+        DialogItemIndex hit = 0;
+        ModalDialog(nullptr, &hit);
+        EXPECT_EQ(hit, kNoItem);
+        EXPECT_EQ(item_text(d, 2), c.first);
+        EXPECT_EQ(item_text(d, 3), c.second);
+        DisposeDialog(d);
+    }
+}
+
+TEST_F(Dialogs, SelectDialogItemTextSetsTheFieldsSelection)
+{
+    DialogRef d = GetNewDialog(502, nullptr, nullptr);
+    ASSERT_NE(d, nullptr);
+    ControlRef first = nullptr, second = nullptr;
+    GetDialogItemAsControl(d, 2, &first);
+    GetDialogItemAsControl(d, 3, &second);
+    auto selection = [](ControlRef c) {
+        ControlEditTextSelectionRec sel { -1, -1 };
+        EXPECT_EQ(GetControlData(c, kControlEditTextPart, kControlEditTextSelectionTag, sizeof sel, &sel, nullptr), noErr);
+        return std::make_pair(sel.selStart, sel.selEnd);
+    };
+    EXPECT_EQ(selection(first), std::make_pair(SInt16(5), SInt16(5))) << "opens with the insertion point after the text";
+    SelectDialogItemText(d, 3, 0, 32767);  // past the end: to the end
+    ControlRef focus = nullptr;
+    GetKeyboardFocus(d, &focus);
+    EXPECT_EQ(focus, second);
+    EXPECT_EQ(selection(second), std::make_pair(SInt16(0), SInt16(4)));
+    SelectDialogItemText(d, 3, 3, 1);  // the range either way round
+    EXPECT_EQ(selection(second), std::make_pair(SInt16(1), SInt16(3)));
+    // The program writing back the text the field shows keeps the selection; other text
+    // leaves the insertion point after it.
+    DialogItemType type;
+    Handle h;
+    Rect box;
+    GetDialogItem(d, 3, &type, &h, &box);
+    Str255 text;
+    lv::set_pstring(text, "8.50");
+    SetDialogItemText(h, text);
+    EXPECT_EQ(selection(second), std::make_pair(SInt16(1), SInt16(3)));
+    lv::set_pstring(text, "12.5");
+    SetDialogItemText(h, text);
+    EXPECT_EQ(selection(second), std::make_pair(SInt16(4), SInt16(4)));
+    SelectDialogItemText(d, 1, 0, 32767);  // the OK button is no text field: nothing changes
+    GetKeyboardFocus(d, &focus);
+    EXPECT_EQ(focus, second);
+    DisposeDialog(d);
+}
+
+TEST_F(Dialogs, AClickPlacesTheInsertionPointAndADragSelects)
+{
+    // Dialog 502 at (100, 100); the first field's box is { 20, 20, 36, 140 }.
+    auto at = [](SInt16 h, SInt16 v) { return Point { SInt16(v + 100), SInt16(h + 100) }; };
+    const struct {
+        const char* what;
+        std::vector<Point> path;  // pressed at the first, released at the last
+        const char* first;
+        const char* second;
+        int clicks = 1;
+    } cases[] = {
+        { "a click before the text, then typing", { at(21, 28) }, "311.00", "8.50" },
+        { "a click past the text's end", { at(135, 28) }, "11.003", "8.50" },
+        { "a click in the other field gives it the typing", { at(21, 58) }, "11.00", "38.50" },
+        { "a drag over the whole text selects it", { at(21, 28), at(80, 28), at(135, 28) }, "3", "8.50" },
+        { "a double click selects the number", { at(30, 28) }, "3", "8.50", 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogRef d = GetNewDialog(502, nullptr, nullptr);
+        ASSERT_NE(d, nullptr);
+        for (int click = 0; click < c.clicks; ++click) {
+            lv::input::mouse_down(c.path.front());
+            for (std::size_t i = 1; i + 1 < c.path.size(); ++i)
+                lv::input::mouse_move(c.path[i]);
+            lv::input::mouse_up(c.path.back());
+        }
+        press(typed('3'));
+        DialogItemIndex hit = 0;
+        do
+            ModalDialog(nullptr, &hit);
+        while (hit != kNoItem);  // the click answers its field first
+        EXPECT_EQ(item_text(d, 2), c.first);
+        EXPECT_EQ(item_text(d, 3), c.second);
+        DisposeDialog(d);
+    }
 }
 
 Boolean escape_cancels(DialogRef, EventRecord* e, DialogItemIndex* item)

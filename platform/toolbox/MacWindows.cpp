@@ -2,6 +2,7 @@
 // update areas, and the standard window handler.
 #include "platform/toolbox/HelpTags_p.h"
 #include "platform/toolbox/Toolbox_p.h"
+#include "platform/toolbox/WindowHost.h"
 #include "platform/toolbox/WindowLevels.h"
 
 #include "platform/core/MacRoman.h"

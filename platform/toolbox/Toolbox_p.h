@@ -105,10 +105,8 @@ void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reord
 // Asks the window system to give the window the keyboard (a modal dialog waiting for
 // an answer, which a window shown before it may still hold).
 void host_window_take_keyboard(WindowRef w);
-// The window system made the window the active one (the user brought it to the front
-// through the window manager); the toolbox's window order follows it when the program
-// next takes an event (follow_window_system_activation).
-void window_system_activated(WindowRef w);
+// The toolbox's window order catches up with the window system's last activation
+// (window_system_activated, WindowHost.h) as the program takes its next event.
 void follow_window_system_activation();
 void host_window_invalidated(WindowRef w);
 // Whether a paint is bringing the window's shown image up to date now (and would use a

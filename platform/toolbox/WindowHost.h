@@ -29,6 +29,10 @@ bool host_send_mouse(WindowRef w, HostMouse kind, Point local);
 // Delivers a key press or release (a Mac virtual key code, the text the window system
 // gives and the Mac modifier bits held) to the window's widget; with no window, to the main
 // menu bar's own window (false when it is not shown).
+// The window system made the window the active one (the user brought it to the front
+// through the window manager): the toolbox's window order follows it when the program
+// next takes an event, as a window the program selects itself.
+void window_system_activated(WindowRef w);
 bool host_send_key(WindowRef w, bool press, UInt16 macKeyCode, char text, UInt16 macModifiers = 0);
 // As host_send_key, for a key whose text is any characters (a keyboard layout's letter
 // that no single byte holds).

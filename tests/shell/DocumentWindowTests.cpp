@@ -17,7 +17,6 @@
 #include "shell/events/MainEventLoop.h"
 #include "shell/PaletteRefresh.h"
 #include "platform/toolbox/Events.h"
-#include "platform/toolbox/Toolbox_p.h"
 #include "shell/pageview/PageViewLayout.h"
 #include "model/PageViewState.h"
 #include "shell/pageview/PageZoom.h"

@@ -91,9 +91,6 @@ Rect s_previewArtwork {};
 CGImageRef s_retainedTemplateImage = nullptr;
 // What the size fields were last given, to tell typed changes from shown values.
 std::array<std::string, 3> s_fieldTexts;
-// The size field whose whole text is selected (the width when the dialog opens, a field
-// reached by Tab or given Command-A): the first key typed into it replaces its text.
-DialogItemIndex s_selectedField = 0;
 // The construction template the popup shows (the record's type is not changed by it).
 SInt16 s_templateItem = 1;
 // While the eyedropper runs: the colour under the pointer, shown beside the current one.
@@ -676,7 +673,8 @@ Boolean command_key(char c, DialogItemIndex* itemHit)
         return true;
     }
     if (c == 'a' || c == 'A')
-        s_selectedField = focused_size_field();
+        if (const DialogItemIndex field = focused_size_field())
+            SelectDialogItemText(s_dialog, field, 0, 32767);
     *itemHit = kSizeCaption;
     return true;
 }
@@ -696,13 +694,6 @@ Boolean setup_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
         Rect content {};
         GetWindowBounds(GetDialogWindow(s_dialog), kWindowContentRgn, &content);
         const Point local {SInt16(event->where.v - content.top), SInt16(event->where.h - content.left)};
-        // A click in a size field places the caret there: no text is selected any more.
-        for (DialogItemIndex field = kSetupWidthItem; field <= kSetupDepthItem; ++field) {
-            Rect box {};
-            GetDialogItem(s_dialog, field, nullptr, nullptr, &box);
-            if (PtInRect(local, &box))
-                s_selectedField = 0;
-        }
         const bool handled = handle_item_click(local);
         SetPort(saved);
         if (!handled)
@@ -721,21 +712,23 @@ Boolean setup_filter(DialogRef, EventRecord* event, DialogItemIndex* itemHit)
     if (event->modifiers & cmdKey)
         return command_key(c, itemHit);
     if (c == '\t') {
-        // The next field takes the typing with its text selected; what was typed into the
-        // field left is applied as the loop sees the hit.
-        AdvanceKeyboardFocus(GetDialogWindow(s_dialog));
-        s_selectedField = focused_size_field();
+        // The next (with Shift the previous) field takes the typing with its text selected;
+        // what was typed into the field left is applied as the loop sees the hit.
+        if (event->modifiers & shiftKey)
+            ReverseKeyboardFocus(GetDialogWindow(s_dialog));
+        else
+            AdvanceKeyboardFocus(GetDialogWindow(s_dialog));
+        if (const DialogItemIndex field = focused_size_field())
+            SelectDialogItemText(s_dialog, field, 0, 32767);
         *itemHit = kSizeCaption;
         return true;
     }
-    if ((c >= '0' && c <= '9') || c == '.' || c == 8) {
-        if (s_selectedField && s_selectedField == focused_size_field()) {
-            const UInt8 empty[1] = {0};
-            set_item_text(s_selectedField, empty);
-        }
-        s_selectedField = 0;
+    // Digits, the point and the keys that edit or move in a field reach it; the field
+    // replaces its selection with what is typed.
+    const UInt16 code = UInt16((event->message & keyCodeMask) >> 8);
+    if ((c >= '0' && c <= '9') || c == '.' || c == 8 || c == 127 || (c >= 28 && c <= 31) || code == kVK_Home
+        || code == kVK_End || code == kVK_ForwardDelete)
         return false;
-    }
     // Letters and other keys never reach the size fields.
     *itemHit = kSizeCaption;
     return true;
@@ -891,7 +884,6 @@ Boolean DocumentSetupDialog()
     }
     DrawDialog(s_dialog);
     SelectDialogItemText(s_dialog, kSetupWidthItem, 0, 32767);
-    s_selectedField = kSetupWidthItem;
 
     DialogItemIndex hit = 0;
     do {
@@ -908,6 +900,10 @@ Boolean DocumentSetupDialog()
         apply_typed_sizes();
         if (hit >= kFirstKindRadio && hit <= kLastKindRadio) {
             SelectDocKindInSetupDialog(kKindOfItem[size_t(hit - kFirstKindRadio)]);
+            // The kind's sizes are new: the field with the typing has them selected, as the
+            // width has when the dialog opens, so that the next size typed replaces them.
+            const DialogItemIndex field = focused_size_field();
+            SelectDialogItemText(s_dialog, field ? field : kSetupWidthItem, 0, 32767);
         } else if (hit == kBackgroundButton) {
             choose_background();
         } else if (hit == kSafeAreasBox || hit == kCenterMarksBox || hit == kShowAtStartupBox) {
@@ -943,7 +939,6 @@ Boolean DocumentSetupDialog()
     if (s_retainedTemplateImage)
         CGImageRelease(s_retainedTemplateImage);
     s_retainedTemplateImage = nullptr;
-    s_selectedField = 0;
     s_block = nullptr;
     ResumeCompositionRendering();
     if (parent)

@@ -1,7 +1,8 @@
-"""Scenario of a packaging designer's die lines: a new document made a 2 x 3 x 1 inch
-fold-up box from the visualizer's box menu, the page showing the box's cut and fold lines
-where its panels are at 100 %, 200 % and 50 % and after a scroll, Document Setup's preview
-showing them on its page, and a rectangle dragged off a fold leaving the fold drawn again."""
+"""Scenario of a packaging designer's die lines: a new document made a fold-up box from the
+visualizer's box menu (the Fold-up Box's saved setup, 3.1 x 4.3 x 1.7 inches), the page
+showing the box's cut and fold lines where its panels are at 100 %, 200 % and 50 % and
+after a scroll, Document Setup's preview showing them on its page, and a rectangle dragged
+off a fold leaving the fold drawn again."""
 
 import time
 
@@ -13,13 +14,15 @@ from scenario_visualizer import BOX_ICON, DOCUMENT_SETUP_ITEM, VISUALIZER_BUTTON
 # The Document Setup dialog's preview item and its Cancel button.
 PREVIEW = Rect(270, 30, 290, 306)
 SETUP_CANCEL = (420, 446)
-# The box: 2 x 3 x 1 inches takes a glue tab of 0.3 and tuck tabs of 0.5 inch, so its
-# page is 6.30 x 6.00 inches. In points from the page's top-left: the four vertical panel
-# edges (front, first side, back, second side) between the page's left and right edges,
-# and the front panel's top and bottom.
-PANEL_EDGES = [21.6, 165.6, 237.6, 381.6]
-PAGE_WIDTH = 6.30 * 72
-FRONT_TOP, FRONT_BOTTOM = 108.0, 324.0
+# The box: 3.1 x 4.3 x 1.7 inches takes a glue tab of 0.31 of its depth and tuck tabs of
+# 0.85 inch, so its page is 10.13 x 9.40 inches. In points from the page's top-left: the
+# four vertical panel edges (front, first side, back, second side) between the page's
+# left and right edges, and the front panel's top and bottom.
+WIDTH, HEIGHT, DEPTH, TUCK = 3.1, 4.3, 1.7, 0.85
+GLUE = DEPTH * 0.31
+PANEL_EDGES = [72 * e for e in (GLUE, GLUE + WIDTH, GLUE + WIDTH + DEPTH, GLUE + 2 * WIDTH + DEPTH)]
+PAGE_WIDTH = 72 * (GLUE + 2 * WIDTH + 2 * DEPTH)
+FRONT_TOP, FRONT_BOTTOM = 72 * (TUCK + DEPTH), 72 * (TUCK + DEPTH + HEIGHT)
 # The page view inside the document window's content: below the menu bar and the ruler,
 # right of the tool palette, clear of the scroll bars.
 VIEW_INSET = (90, 48, 16, 16)
@@ -96,8 +99,9 @@ def fold_share(rows, area, x, top, bottom):
 
 def check_panels(s, desk, doc, label, whole_page):
     """The page's die lines where the box's panels are: the four vertical panel edges at
-    the panels' widths apart at the window's zoom and, with the whole page in view, the
-    front panel's left fold dashed along the panel's height from the page's corner."""
+    the panels' widths apart at the window's zoom and, with the page's width and front
+    panel in view, the front panel's left fold dashed along the panel's height from the
+    page's corner."""
     shot = s.shot(desk, label)
     zoom = zoom_of(s, desk) / 100.0
     area = view_of(doc)
@@ -115,9 +119,13 @@ def check_panels(s, desk, doc, label, whole_page):
     check(found, f"no {run + 1} panel edges {wanted} points apart among the lines on the page: {steps}")
     if not whole_page:
         return shot, None
+    # The page's top-left corner, its width and most of its front panel in view (the
+    # panel's lower part and the tabs below it may lie past the view's bottom; the fold
+    # is measured along the rows in view).
     page = page_box(rows, area)
-    check(page and page.x > area.x and page.y > area.y and page.right < area.right and page.bottom < area.bottom,
-          f"the whole page is in view: {page}")
+    check(page and page.x > area.x and page.y > area.y and page.right < area.right
+          and page.y + (FRONT_TOP + (FRONT_BOTTOM - FRONT_TOP) * 0.6) * zoom < area.bottom,
+          f"the page's front panel is in view: {page}")
     x = page.x + PANEL_EDGES[0] * zoom
     on, beside = fold_share(rows, area, x, page.y + FRONT_TOP * zoom, page.y + FRONT_BOTTOM * zoom)
     print(f"    {label}: page {page}, front panel's left fold {on:.2f} inked, beside it {beside:.2f}", flush=True)
@@ -151,7 +159,7 @@ def zoom_to(s, desk, doc, percent):
 def die_lines(s):
     FILE_ITEMS.setdefault("Document Setup...", DOCUMENT_SETUP_ITEM)
     desk = s.login()
-    with s.step("the visualizer's box menu makes the document a 2 x 3 x 1 inch fold-up box"):
+    with s.step("the visualizer's box menu makes the document a fold-up box of the box's saved setup"):
         program, doc = start_document(s, desk)
         bar = s.toolbar(desk)
         check(bar, "the toolbar is shown")
@@ -192,7 +200,7 @@ def die_lines(s):
               flush=True)
         check(inked > 400, "the preview page shows no die lines")
         check(page, "the preview shows no page")
-        scale = page.width / (6.30 * 72)
+        scale = page.width / PAGE_WIDTH
         wanted = [page.x + e * scale for e in PANEL_EDGES]
         check(all(any(abs(x - w) <= 2 for x in lines) for w in wanted),
               f"the preview's panel edges {[round(w) for w in wanted]} are not among its lines")
@@ -201,6 +209,7 @@ def die_lines(s):
         time.sleep(1.0)
     with s.step("a rectangle over the front panel's fold hides it; dragged off the page, the fold is drawn again"):
         zoom_to(s, desk, doc, 100)
+        wheel(desk, doc, 4, 4)  # the page's top into view
         _, (page, x) = check_panels(s, desk, doc, "before-rectangle", True)
         s.choose_tool(desk, "rectangle")
         top = int(page.y + FRONT_TOP + 30)

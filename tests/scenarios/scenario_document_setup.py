@@ -4,6 +4,7 @@ lists the program's setups and a Gift Bag chosen there moves the kind with it, b
 typed with the keyboard (Ctrl+A, Tab, a refused 0) stay as typed, and the page that OK
 leaves is the box's template, as the dialog shows it when it is opened again."""
 
+import re
 import time
 
 from harness import Rect, check, scenario, wait_until
@@ -51,12 +52,10 @@ def read(desk, shot, dialog, rect):
 
 
 def number(text):
-    """The first number of a field's text ("3.10" of "3.10 |")."""
-    digits = "".join(c for c in text.split()[0] if c.isdigit() or c == ".") if text.split() else ""
-    try:
-        return float(digits)
-    except ValueError:
-        return None
+    """The size a field shows, always with two decimals ("3.10" of "3.10 |", or of "3.101"
+    where the caret after the last digit reads as a 1)."""
+    found = re.search(r"\d+\.\d\d", text)
+    return float(found.group(0)) if found else None
 
 
 def kind_shown(desk, shot, dialog):
@@ -76,7 +75,8 @@ def what_dialog_shows(s, desk, dialog, label):
              "size": read(desk, shot, dialog, SIZE_LABEL), "setup": read(desk, shot, dialog, SAVED_SETUPS),
              "template": read(desk, shot, dialog, TEMPLATE_POPUP)}
     for name, rect in FIELDS.items():
-        shown[name] = number(read(desk, shot, dialog, rect))
+        # Inside the field's frame, which the focus ring thickens against the text.
+        shown[name] = number(read(desk, shot, dialog, Rect(rect.x + 3, rect.y + 3, rect.width - 6, rect.height - 6)))
     print(f"    {label}: {shown}", flush=True)
     return shown
 

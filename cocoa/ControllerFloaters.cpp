@@ -27,6 +27,11 @@ void show_hide_floater(WindowRef floater, Boolean keepShown, Boolean forceHide)
     }
     if (forceHide)
         return;
+    // Shown inside the screen's usable area, which starts below the docked toolbar: a
+    // floater placed near the top of the screen would open with its title bar under the
+    // toolbar, out of the mouse's reach. One the user left in the open stays where it is.
+    (void)ConstrainWindowToScreen(floater, kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit, nullptr,
+        nullptr); // a valid window is always constrained
     ShowWindow(floater);
     // Brought above the document windows and made active, as the window manager layers
     // the program's windows.

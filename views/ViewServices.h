@@ -32,6 +32,9 @@ void CreateBumpMapPopupWindow();
 WindowRef CreateToolbarWindow();
 // Re-fits the window and moves the document windows on its screen below it.
 void ConstrainToolbarWindowToScreen();
+// Out: the toolbar window's structure bounds, widened to its screen's usable width when it
+// is docked; true when it is shown docked at the top of its screen's usable area.
+Boolean IsToolbarAtScreenTop(Rect* outBounds);
 namespace lv {
 // Forgets the toolbar window (disposing of it), the toolbar items' views and the
 // palettes' actions; the item classes stay registered.

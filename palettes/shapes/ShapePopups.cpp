@@ -16,6 +16,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
 #include "views/SegmentView.h"
+#include "views/toolbar/ToolbarWindow.h"
 
 namespace {
 
@@ -116,15 +117,35 @@ void place_beside(WindowRef window, const Rect& anchor)
     MoveWindowClearOfToolPalette(window);
 }
 
+// Opened from the toolbar: below the toolbar window at its left, or above it when the
+// screen has no room below; never over the toolbar's buttons, nor over the tool palette.
+void place_below_toolbar(WindowRef window, WindowRef toolbar)
+{
+    Rect bar {}, content {}, popup {};
+    if (GetWindowBounds(toolbar, kWindowStructureRgn, &bar) != noErr
+        || GetWindowBounds(toolbar, kWindowContentRgn, &content) != noErr
+        || GetWindowBounds(window, kWindowStructureRgn, &popup) != noErr)
+        return;
+    const GDHandle device = GetMaxDevice(&bar);
+    const Rect screen = device ? device->gdRect : bar;
+    // The whole frame, title bar and all, is what must fit and what is moved: above the
+    // toolbar its bottom edge stays clear of it.
+    const SInt16 height = SInt16(popup.bottom - popup.top);
+    const SInt16 top = bar.bottom + 2 + height <= screen.bottom ? SInt16(bar.bottom + 2) : SInt16(bar.top - height - 2);
+    (void)MoveWindowStructure(window, SInt16(content.left + 2), top); // a window that cannot move opens where it was
+    MoveWindowClearOfToolPalette(window);
 }
 
-void ShowShapePopup(SInt16 popup, const Rect& anchor)
+void show_placed(SInt16 popup, const Rect* anchor, WindowRef toolbar)
 {
     WindowRef window = make(popup);
     if (!window)
         return;
     HidePopupWindowsExcept(nullptr, window, nullptr);
-    place_beside(window, anchor);
+    if (toolbar)
+        place_below_toolbar(window, toolbar);
+    else
+        place_beside(window, *anchor);
     ObjectRecHandle first = nullptr;
     if (GetFirstSelectedStyledObject(&first) && first)
         SetActiveObject(first);
@@ -148,6 +169,10 @@ void ShowShapePopup(SInt16 popup, const Rect& anchor)
     BringToFront(window);
 }
 
+}
+
+void ShowShapePopup(SInt16 popup, const Rect& anchor) { show_placed(popup, &anchor, nullptr); }
+
 WindowRef GetShapePopupWindow(SInt16 popup)
 {
     return popup >= 0 && popup < kShapePopupCount ? make(popup) : nullptr;
@@ -159,12 +184,16 @@ void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part)
         kShapePopupShape5 };
     if (part < 1 || part > 4)
         return;
+    WindowRef owner = view ? GetControlOwner(view) : nullptr;
+    if (owner && owner == gToolbarWindow) {
+        show_placed(kPopupOfPart[part], nullptr, owner);
+        return;
+    }
     Rect anchor {};
     if (view) {
         HIRect bounds {};
         HIViewGetBounds(view, &bounds);
         HIViewConvertRect(&bounds, view, nullptr);
-        WindowRef owner = GetControlOwner(view);
         Rect content {};
         if (owner)
             GetWindowBounds(owner, kWindowContentRgn, &content);

@@ -374,6 +374,45 @@ void lv::set_screens(const std::vector<Rect>& screens, const std::vector<Rect>& 
     g_workAreas = workAreas;
 }
 
+namespace {
+// The windows that reserve the band along the top of their screen (see reserve_top_band).
+std::vector<WindowRef> g_topBandWindows;
+
+// The structures of the shown band windows on the screen.
+std::vector<Rect> top_bands_on(const Rect& screen)
+{
+    std::erase_if(g_topBandWindows, [](WindowRef w) { return !valid(w); });
+    std::vector<Rect> bands;
+    for (WindowRef w : g_topBandWindows) {
+        const Rect s = structure_of(w);
+        Rect common {};
+        if (w->visible && SectRect(&s, &screen, &common))
+            bands.push_back(s);
+    }
+    return bands;
+}
+}
+
+void lv::reserve_top_band(WindowRef window, bool reserve)
+{
+    if (!valid(window))
+        return;
+    const auto at = std::find(g_topBandWindows.begin(), g_topBandWindows.end(), window);
+    if (!reserve && at == g_topBandWindows.end())
+        return;
+    if (!reserve)
+        g_topBandWindows.erase(at);
+    else if (at == g_topBandWindows.end())
+        g_topBandWindows.push_back(window);
+    host_window_reserve_top_band(window, reserve); // a band reserved again follows the window's frame now
+}
+
+void lv::show_without_window_frame(WindowRef window)
+{
+    if (valid(window))
+        host_window_without_frame(window);
+}
+
 std::vector<Rect> lv::screen_work_rects()
 {
     std::vector<Rect> screens = screen_rects();
@@ -382,6 +421,12 @@ std::vector<Rect> lv::screen_work_rects()
         Rect work = screens[i];
         if (i < g_workAreas.size() && !EmptyRect(&g_workAreas[i]))
             SectRect(&screens[i], &g_workAreas[i], &work);
+        // The desktop's work area leaves out the band the program reserved (once the
+        // window manager has taken the reservation): the band's window stands in it.
+        for (const Rect& band : top_bands_on(screens[i])) {
+            if (work.top > band.top && work.top <= band.bottom)
+                work.top = std::max(band.top, screens[i].top);
+        }
         out.push_back(work);
     }
     return out;
@@ -396,7 +441,14 @@ OSStatus GetAvailableWindowPositioningBounds(GDHandle inDevice, Rect* outAvailab
     Rect target = inDevice ? inDevice->gdRect : screens.front();
     for (std::size_t i = 0; i < screens.size(); ++i) {
         if (EqualRect(&screens[i], &target)) {
-            *outAvailableRect = work[i];
+            Rect area = work[i];
+            // Below a reserved band, which reaches from the screen's top down to its window's
+            // bottom edge, whether or not the window manager has answered it yet.
+            for (const Rect& band : top_bands_on(screens[i])) {
+                if (band.bottom > area.top && band.bottom < area.bottom)
+                    area.top = band.bottom;
+            }
+            *outAvailableRect = area;
             return noErr;
         }
     }

@@ -326,8 +326,19 @@ inline UInt32 window_event_message(WindowRef window) { return window_reference(w
 inline WindowRef window_from_event_message(UInt32 message) { return window_from_reference(message); }
 // The screens, main screen first, in global coordinates, and the menu bar's height.
 std::vector<Rect> screen_rects();
-// The usable part of each screen, in the order of screen_rects().
+// The usable part of each screen, in the order of screen_rects(), as the desktop leaves
+// it to the program: the band a window of the program reserves is part of it (the
+// toolbar docks at its top).
 std::vector<Rect> screen_work_rects();
+// A window docked along the top of its screen (the toolbar) reserves the band it covers:
+// the window manager keeps other windows out of it (placing and maximising them below),
+// and GetAvailableWindowPositioningBounds of that screen starts below the window while it
+// is shown. False gives the band back.
+void reserve_top_band(WindowRef window, bool reserve);
+// A window shown without the window manager's frame: no title bar, and no close,
+// minimise or maximise button that would take away a window the program has no way to
+// show again (the toolbar, which has no close box and is dragged by its strip).
+void show_without_window_frame(WindowRef window);
 // Sets the screens and their usable parts (global coordinates, the main screen first).
 // The Qt windows take them from the display; tests set a layout of their own, and an
 // empty list restores the one screen of a run without a display.

@@ -102,6 +102,12 @@ bool input_taken_by_toolbox(const InputEvent& in);
 void host_window_created(WindowRef w);
 void host_window_disposed(WindowRef w);
 void host_window_changed(WindowRef w);  // shown, hidden, moved, retitled, reordered
+// Asks the window manager to keep other windows out of the band from the top of the
+// screen down to the window's frame bottom, across its width (the EWMH strut), or no
+// longer. Nothing without a window manager.
+void host_window_reserve_top_band(WindowRef w, bool reserve);
+// The window shows without the window manager's frame (title bar and buttons).
+void host_window_without_frame(WindowRef w);
 // Asks the window system to give the window the keyboard (a modal dialog waiting for
 // an answer, which a window shown before it may still hold).
 void host_window_take_keyboard(WindowRef w);

@@ -15,6 +15,7 @@
 #include "platform/toolbox/HelpTags_p.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/Toolbox_p.h"
+#include "platform/toolbox/WindowStrut_p.h"
 
 #include <QApplication>
 #include <QBitmap>
@@ -669,6 +670,9 @@ bool render_strip(WindowRef w, QImage& out)
     return true;
 }
 
+// Set on a window shown without a frame: the window manager's close does not close it.
+constexpr const char* kKeptOnCloseProperty = "lvKeptOnClose";
+
 // The frame the window manager gives a decorated window, as first learnt from a shown
 // one: windows not shown yet are placed as if they had it (a window manager frames them
 // all alike), so that no window is placed under another's title bar.
@@ -996,6 +1000,10 @@ protected:
         e->ignore();
         if (!m_window)
             return;
+        // A window shown without a frame has no close box: a close asked of the window
+        // manager otherwise (a key) leaves it.
+        if (property(kKeptOnCloseProperty).toBool())
+            return;
         QTimer::singleShot(0, this, [this] {
             if (!m_window || !m_window->visible)
                 return;
@@ -1187,6 +1195,27 @@ void lv::host_window_changed(WindowRef w)
         w->wholeInvalid = true;
     if (auto* widget = widget_of(w))
         widget->sync();
+}
+
+void lv::host_window_reserve_top_band(WindowRef w, bool reserve)
+{
+    if (auto* widget = widget_of(w))
+        lv::keep_top_strut(widget, reserve);
+}
+
+void lv::host_window_without_frame(WindowRef w)
+{
+    auto* widget = widget_of(w);
+    if (!widget)
+        return;
+    // Window managers keep a close button whatever the hints say of the buttons alone
+    // (openbox does): only a window without the frame has none.
+    const Qt::WindowFlags flags = widget->windowFlags() | Qt::FramelessWindowHint;
+    widget->setProperty(kKeptOnCloseProperty, true);
+    // Set on a shown window itself: QWidget::setWindowFlags would hide it.
+    widget->overrideWindowFlags(flags);
+    if (QWindow* handle = widget->windowHandle())
+        handle->setFlags(flags);
 }
 
 void lv::host_window_take_keyboard(WindowRef w)
@@ -1893,10 +1922,14 @@ void MenuBarHost::show_pending()
     m_showPending = false;
     if (isVisible())
         return;
-    // At the top left of the main screen's work area.
-    QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    // Near the top left of the main screen's usable area, which starts below the docked
+    // toolbar: the bar and its title bar stay clear of the toolbar, where a mouse reaches
+    // File > New and Open with no document window left.
+    Rect area {};
+    GetAvailableWindowPositioningBounds(nullptr, &area); // the main screen's
+    const int titleBar = g_learntFrame ? g_learntFrame->top() : 0;
     QSize size = sizeHint().expandedTo(QSize(360, 0));
-    setGeometry(area.left() + 40, area.top() + 40, size.width(), size.height());
+    setGeometry(area.left + 40, area.top + std::max(40, titleBar + 8), size.width(), size.height());
     show();
 }
 

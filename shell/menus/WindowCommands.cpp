@@ -17,6 +17,7 @@
 #include "shell/pageview/ScalingScroller.h"
 #include "model/WindowTable.h"
 #include "tools/ToolServices.h"
+#include "views/ViewServices.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -44,10 +45,16 @@ bool visible_document(const WindowControlBlock& b)
     return b.wWindowKind == kDocumentWindowKind && IsValidWindowPtr(w) && IsWindowVisible(w);
 }
 
+// The main screen's usable area, below the toolbar when it is docked at the top: the
+// windows' title bars and menu bars stay reachable.
 Rect available_area()
 {
     Rect area;
     GetAvailableWindowPositioningBounds(GetMainDevice(), &area);
+    Rect toolbar {};
+    if (IsToolbarAtScreenTop(&toolbar) && toolbar.bottom > area.top && toolbar.bottom < area.bottom
+        && GetDeviceWithLargestIntersection(toolbar) == GetMainDevice())
+        area.top = toolbar.bottom;
     return area;
 }
 
@@ -84,7 +91,10 @@ void TileDocumentWindows(Boolean inRows)
     Rect structure, content;
     GetWindowBounds(WindowOfBlock(gCurDocControlBlock), kWindowStructureRgn, &structure);
     GetWindowBounds(WindowOfBlock(gCurDocControlBlock), kWindowContentRgn, &content);
-    const SInt16 side = SInt16(content.left - structure.left), title = SInt16(content.top - structure.top);
+    // Every frame is the content and all of the window's borders: the window manager's
+    // frame has a bottom and a right edge as well as the title bar and the left edge.
+    const SInt16 side = SInt16((structure.right - structure.left) - (content.right - content.left));
+    const SInt16 title = SInt16((structure.bottom - structure.top) - (content.bottom - content.top));
     const SInt16 w = SInt16((area.right - area.left - columns * side) / columns);
     const SInt16 h = SInt16((area.bottom - area.top - rows * title) / rows);
     int cell = 0;

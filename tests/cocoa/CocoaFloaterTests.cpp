@@ -93,6 +93,43 @@ TEST_F(CocoaFloaterTest, TogglesFollowOneRuleForEveryFloater)
     }
 }
 
+// A floater shown opens inside the usable area, below a band docked along the top (the
+// toolbar), however high it was placed; one already in the open keeps its place.
+TEST_F(CocoaFloaterTest, AShownFloaterOpensBelowTheBandAtTheTopAndKeepsAPlaceInTheOpen)
+{
+    lv::set_screens({ Rect { 0, 0, 800, 1280 } }, { Rect { 0, 0, 800, 1280 } });
+    StartCocoaLayer();
+    ZQController& c = *ZQController::sharedZQController();
+    WindowRef band = floater(true);
+    Rect top { 25, 0, 80, 1280 };
+    SetWindowBounds(band, kWindowContentRgn, &top);
+    lv::reserve_top_band(band, true);
+    Rect bar {};
+    GetWindowBounds(band, kWindowStructureRgn, &bar);
+    struct Case {
+        SInt16 contentTop;  // where the floater was placed
+        SInt16 frameTop;    // its frame's top once shown; 0: where it was placed
+    };
+    const Case cases[] = { { 30, bar.bottom }, { 90, bar.bottom }, { 300, 0 } };
+    for (const Case& k : cases) {
+        WindowRef w = floater(false);
+        Rect placed { k.contentTop, 40, SInt16(k.contentTop + 200), 340 };
+        SetWindowBounds(w, kWindowContentRgn, &placed);
+        Rect before {};
+        GetWindowBounds(w, kWindowStructureRgn, &before);
+        c.textAttributesFloater = w;
+        ToggleCocoaTextAttributesPanel(false);
+        Rect frame {};
+        GetWindowBounds(w, kWindowStructureRgn, &frame);
+        EXPECT_EQ(frame.top, k.frameTop ? k.frameTop : before.top) << k.contentTop;
+        EXPECT_EQ(frame.left, before.left) << k.contentTop;
+        ToggleCocoaTextAttributesPanel(false);
+    }
+    c.textAttributesFloater = nullptr;
+    lv::reserve_top_band(band, false);
+    lv::set_screens({}, {});
+}
+
 TEST_F(CocoaFloaterTest, VisualizerIsMadeWhenFirstShown)
 {
     StartCocoaLayer();

@@ -10,6 +10,7 @@
 #include "palettes/shapes/ShapePaletteFrame.h"
 #include "palettes/shapes/ShapePopups.h"
 #include "palettes/shapes/StarPalette.h"
+#include "views/toolbar/ToolbarWindow.h"
 
 #include "foundation/ui/BusyCursor.h"
 #include "model/ActiveObject.h"
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -242,6 +244,47 @@ TEST_F(ShapePaletteWindowTest, EachPaletteOpensBesideItsAnchorAndCountsAsVisible
     EXPECT_FALSE(IsShapePopupVisible(kShapePopupShape5));
     ShowShapePopup(kShapePopupShape5, { 100, 100, 130, 140 });
     EXPECT_TRUE(IsShapePopupVisible(kShapePopupShape5)) << "the same window opens again";
+}
+
+// The panel shapes chosen on the toolbar open their palettes below the toolbar window,
+// clear of its buttons, or above it where the screen has no room below.
+TEST_F(ShapePaletteWindowTest, AShapeChosenOnTheToolbarOpensItsPaletteBelowTheToolbar)
+{
+    lv::set_screens({ Rect { 0, 0, 800, 1280 } }, { Rect { 0, 0, 800, 1280 } });
+    struct Case {
+        const char* where;
+        Rect toolbar;  // the toolbar window's content
+        bool below;
+    };
+    const Case cases[] = { { "docked at the top", { 30, 0, 90, 1280 }, true },
+        { "near the bottom", { 700, 0, 760, 1280 }, false } };
+    for (const Case& c : cases) {
+        ASSERT_EQ(CreateNewWindow(kFloatingWindowClass, kWindowNoAttributes, &c.toolbar, &gToolbarWindow), noErr);
+        ShowWindow(gToolbarWindow);
+        const Rect item { 10, 600, 40, 700 };
+        ControlRef chooser = nullptr;
+        ASSERT_EQ(CreatePushButtonControl(gToolbarWindow, &item, CFSTR("Panels"), &chooser), noErr);
+        Rect bar {};
+        GetWindowBounds(gToolbarWindow, kWindowStructureRgn, &bar);
+        const WindowRef* palettes[] = { &gCornerPaletteWindow, &gPolygonPaletteWindow, &gArcPaletteWindow,
+            &gStarPaletteWindow };
+        for (ControlPartCode part = 1; part <= 4; ++part) {
+            SCOPED_TRACE(std::string(c.where) + ", part " + std::to_string(part));
+            ChoosePanelShapePalette(chooser, part);
+            const WindowRef palette = *palettes[part - 1];
+            ASSERT_TRUE(palette && IsWindowVisible(palette));
+            Rect frame {}, common {};
+            GetWindowBounds(palette, kWindowStructureRgn, &frame);
+            EXPECT_FALSE(SectRect(&frame, &bar, &common)) << "over the toolbar";
+            EXPECT_EQ(c.below ? frame.top : frame.bottom, c.below ? bar.bottom + 2 : bar.top - 2);
+            EXPECT_GE(frame.top, 0);
+            EXPECT_LE(frame.bottom, 800);
+        }
+        HideShapePopups();
+        DisposeWindow(gToolbarWindow);
+        gToolbarWindow = nullptr;
+    }
+    lv::set_screens({}, {});
 }
 
 // The star palette draws the star its sliders show. Loading another object's style (as

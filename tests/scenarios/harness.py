@@ -17,7 +17,8 @@ SCENARIOS = {}
 TOOL_BUTTONS = {"arrow": (17, 44), "text": (17, 70), "rectangle": (17, 98), "oval": (17, 122)}
 TOOL_PALETTE_SIZE = (65, 298)
 # The toolbar's buttons, centres relative to the toolbar window's content.
-TOOLBAR_BUTTONS = {"workshop": (244, 25), "fonts": (404, 25)}
+TOOLBAR_BUTTONS = {"workshop": (244, 25), "fonts": (404, 25), "spacing": (521, 25), "glyphs": (588, 25),
+                   "panels": (640, 25)}
 # The document window's menu bar: the band at the top of its content, and the band its
 # titles are written in.
 MENU_BAR_HEIGHT = 22
@@ -163,6 +164,16 @@ class Session:
         check(floats, "a floating window is shown")
         for i, w in floats:
             check(i > max(tops), f"floating window {w} is above every document window (stack: {stack})")
+
+    def check_below_toolbar(self, desktop, window, whole=True):
+        """The window's frame starts below the docked toolbar, its title bar and menu bar
+        where the mouse reaches them, and (whole) it lies inside the screen."""
+        bar = self.toolbar(desktop)
+        check(bar, "the toolbar is shown")
+        f = window.frame
+        check(f.y >= bar.frame.bottom, f"{window} starts at y={f.y}, under the toolbar {bar.frame}")
+        inside = f.right <= desktop.width + 2 and f.bottom <= desktop.height + 2
+        check(f.x >= -2 and (inside or not whole), f"{window} lies inside the {desktop.width}x{desktop.height} screen")
 
     def check_menu_titles_uncovered(self, desktop, doc):
         top, bottom = MENU_TITLE_BAND

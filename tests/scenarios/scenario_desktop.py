@@ -480,3 +480,106 @@ def navigate(s):
         check(status == 0, f"the program ended with status {status}")
     with s.step("nothing is left behind"):
         s.check_left_clean()
+
+
+def choose_view_item(s, desk, doc, downs):
+    """View menu of the document window, the item `downs` below the first (Tile Windows),
+    chosen from the keyboard."""
+    s.open_menu(desk, doc, "View")
+    desk.key(*(["Down"] * downs), "Return")
+    time.sleep(1.5)
+
+
+def wait_windows(desk, what, predicate, timeout=8):
+    return wait_until(lambda: (lambda w: w if predicate(w) else None)(desk.windows()), timeout, what)
+
+
+@scenario("window-commands")
+def window_commands(s):
+    desk = s.login()
+    program = s.start(desk)
+    doc = s.wait_ready(desk)
+    with s.step("the toolbar shows no frame to close it by, and the desktop keeps its band free"):
+        bar = s.toolbar(desk)
+        check(bar and bar.frame.y == 0, f"the toolbar {bar} is docked at the top")
+        check(bar.frame.height == bar.client.height, f"the toolbar {bar} has no title bar or close box")
+        work = [int(v) for v in desk.xprop_root("_NET_WORKAREA").split("=")[1].split(",")[:4]]
+        check(work[1] >= bar.frame.bottom, f"the work area {work} starts below the toolbar {bar.frame}")
+        # The window manager's close asked of the toolbar itself (its key, with the toolbar
+        # given the keyboard) leaves it shown.
+        desk.run("xdotool", "windowactivate", bar.wid, check_status=False)
+        time.sleep(0.8)
+        if desk.active_window() == int(bar.wid, 16):
+            print("    (the toolbar has the keyboard: Alt+F4)", flush=True)
+            desk.key("alt+F4")
+            time.sleep(1.0)
+        check(s.toolbar(desk), "the toolbar is still shown")
+        check(len(s.documents(desk)) == 1, "the document is still open")
+        desk.run("xdotool", "windowactivate", s.documents(desk)[0].wid, check_status=False)
+        time.sleep(0.8)
+    with s.step("View > Stack Windows with one document: its title bar and menu bar below the toolbar"):
+        choose_view_item(s, desk, s.documents(desk)[0], 1)
+        doc = s.documents(desk)[0]
+        s.shot(desk, "stacked-one")
+        s.check_below_toolbar(desk, doc, whole=False)  # stacking moves, it does not resize
+        check_title_bar_uncovered(desk, doc)
+        s.check_menu_titles_uncovered(desk, doc)
+    with s.step("two documents tiled: each frame below the toolbar and inside the screen, side by side"):
+        desk.key("ctrl+n")
+        s.wait_dialog(desk)
+        time.sleep(0.5)
+        desk.key("Return")
+        s.wait_document(desk, 2)
+        time.sleep(1.5)
+        choose_view_item(s, desk, s.documents(desk)[-1], 0)
+        docs = wait_windows(desk, "the two documents are tiled side by side",
+                            lambda ws: len([w for w in ws if w.is_document and w.frame.width < desk.width // 2 + 10]) == 2)
+        s.shot(desk, "tiled-two")
+        docs = s.documents(desk)
+        for d in docs:
+            s.check_below_toolbar(desk, d)
+        # Side by side: at most the window manager's one-pixel borders meet.
+        check(not docs[0].frame.intersects(docs[1].frame) or
+              min(docs[0].frame.right, docs[1].frame.right) - max(docs[0].frame.x, docs[1].frame.x) <= 2,
+              f"the tiles {docs[0].frame} and {docs[1].frame} lie side by side")
+    with s.step("two documents stacked: each title bar below the toolbar"):
+        choose_view_item(s, desk, s.documents(desk)[-1], 1)
+        s.shot(desk, "stacked-two")
+        for d in s.documents(desk):
+            s.check_below_toolbar(desk, d, whole=False)
+    with s.step("the window manager maximises a document below the toolbar"):
+        d = s.documents(desk)[-1]
+        desk.run("xdotool", "mousemove", "--sync", str(d.frame.x + d.frame.width // 2), str(d.frame.y + 8),
+                 "click", "--repeat", "2", "--delay", "80", "1")
+        d = wait_until(lambda: [w for w in s.documents(desk) if w.wid == d.wid and w.frame.width >= desk.width - 2
+                                and w.frame.bottom >= desk.height - 2], 8, "the document is maximised")[0]
+        s.shot(desk, "maximised")
+        s.check_below_toolbar(desk, d)
+    with s.step("the palettes the toolbar opens stand below it: typesetting, glyph browser, corners"):
+        for button, title in (("spacing", "Typesetting"), ("glyphs", "Glyph Browser"), ("panels", "Corners")):
+            s.press_toolbar(desk, button)
+            palette = wait_until(lambda: [w for w in desk.windows() if w.name == title], 8, f"the {title} palette opens")[0]
+            time.sleep(0.5)
+            s.shot(desk, f"palette-{button}")
+            s.check_below_toolbar(desk, palette)
+            s.press_toolbar(desk, button)
+            wait_until(lambda: not [w for w in desk.windows() if w.name == title], 8, f"the {title} palette closes")
+    with s.step("with the last document closed, the menu bar stands below the toolbar and opens File"):
+        for _ in range(2):
+            desk.key("ctrl+w")
+            time.sleep(1.5)
+            if [w for w in desk.windows() if w.is_dialog]:
+                desk.key("Tab", "space")
+                time.sleep(1.0)
+        wait_until(lambda: not s.documents(desk), 8, "no document is left")
+        main = wait_until(lambda: [w for w in desk.windows() if w.name == "Lettrovane" and not w.is_dialog], 8,
+                          "the menu bar's window is shown")[0]
+        s.shot(desk, "menu-bar-alone")
+        s.check_below_toolbar(desk, main)
+        desk.click(main.client.x + 100, main.client.y + main.client.height // 2)
+        wait_until(desk.popups, 6, "a click on File opens its menu")
+        s.shot(desk, "file-menu")
+        desk.key("Escape")
+    with s.step("nothing is left behind"):
+        s.quit_and_check(desk, program, "ctrl+q")
+        s.check_left_clean()

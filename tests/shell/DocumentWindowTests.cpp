@@ -360,6 +360,53 @@ TEST_F(DocumentWindows, FitInWindowFollowsTheScreenAndKeepsTheDocumentClean)
     }
 }
 
+// Tiled (in rows or columns) or stacked, every document window's frame lies below the
+// docked toolbar, so that its title bar and menu bar stay reachable; tiles fit the screen
+// and do not overlap.
+TEST_F(DocumentWindows, TiledAndStackedWindowsLieBelowTheToolbarAndOnTheScreen)
+{
+    const Rect screen { 0, 0, 800, 1280 };
+    lv::set_screens({ screen }, { screen });
+    CreateDocumentWindow(kToolbarWindowKind, true);
+    ASSERT_NE(gToolbarWindow, nullptr);
+    std::vector<WindowRef> windows;
+    for (int n = 1; n <= 5; ++n) {
+        windows.push_back(WindowOfBlock(new_document()));
+        ConstrainToolbarWindowToScreen();
+        Rect bar {};
+        ASSERT_TRUE(IsToolbarAtScreenTop(&bar));
+        struct Arrangement {
+            const char* what;
+            void (*arrange)();
+            bool tiles;
+        };
+        const Arrangement arrangements[] = {
+            { "tiled in rows", [] { TileDocumentWindows(true); }, true },
+            { "tiled in columns", [] { TileDocumentWindows(false); }, true },
+            { "stacked", [] { StackDocumentWindows(); }, false },
+        };
+        for (const Arrangement& a : arrangements) {
+            SCOPED_TRACE(std::string(a.what) + " with " + std::to_string(n));
+            a.arrange();
+            std::vector<Rect> frames;
+            for (WindowRef w : windows) {
+                Rect frame {};
+                GetWindowBounds(w, kWindowStructureRgn, &frame);
+                EXPECT_GE(frame.top, bar.bottom);
+                EXPECT_GE(frame.left, screen.left);
+                // Stacking keeps the windows' sizes: only tiles are sized to the screen.
+                EXPECT_LE(a.tiles ? frame.bottom : frame.top, screen.bottom);
+                EXPECT_LE(a.tiles ? frame.right : frame.left, screen.right);
+                for (const Rect& other : frames) {
+                    Rect common {};
+                    EXPECT_FALSE(a.tiles && SectRect(&frame, &other, &common)) << "tiles overlap";
+                }
+                frames.push_back(frame);
+            }
+        }
+    }
+}
+
 TEST_F(DocumentWindows, ScreensComeFromTheDisplayLayout)
 {
     lv::set_screens({ Rect { 0, 0, 800, 1280 }, Rect { 0, 1280, 1080, 3200 } },

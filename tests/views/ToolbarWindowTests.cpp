@@ -437,6 +437,53 @@ TEST_F(ToolbarWindow, DraggedNearTheTopTheWindowSnapsAndDockedItSpansTheScreen)
     EXPECT_EQ(fit.right, 1400);
 }
 
+// Docked, the window keeps its band along the top: the positioning bounds start below
+// it, and once the desktop's work area leaves the band out the window still counts as
+// docked (it measures against the area with its band). Undocked or hidden, it has none.
+TEST_F(ToolbarWindow, DockedTheWindowKeepsItsBandAndUndockedGivesItBack)
+{
+    WindowRef window = CreateToolbarWindow();
+    Rect docked {};
+    GetWindowBounds(window, kWindowStructureRgn, &docked);
+    ASSERT_EQ(docked.top, 25);
+    struct Case {
+        const char* what;
+        SInt16 down;        // the window moved this far below the docked place
+        bool shown;
+        SInt16 desktopTop;  // the work area's top as the desktop reports it
+        bool atTop;
+        SInt16 positioningTop;
+    };
+    const SInt16 height = SInt16(docked.bottom - docked.top);
+    const Case cases[] = {
+        { "docked", 0, true, 25, true, docked.bottom },
+        { "docked, the desktop leaves the band out", 0, true, docked.bottom, true, docked.bottom },
+        { "undocked", 200, true, 25, false, 25 },
+        { "docked again", 0, true, 25, true, docked.bottom },
+        { "hidden", 0, false, 25, false, 25 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.shown ? ShowWindow(window) : HideWindow(window);
+        Rect placed = docked;
+        OffsetRect(&placed, 0, c.down);
+        SetWindowBounds(window, kWindowStructureRgn, &placed);
+        ConstrainToolbarWindowToScreen();
+        lv::set_screens({ Rect { 0, 0, 900, 1400 } }, { Rect { c.desktopTop, 0, 900, 1400 } });
+        Rect bar {};
+        EXPECT_EQ(IsToolbarAtScreenTop(&bar), c.atTop);
+        EXPECT_EQ(bar.top, placed.top);
+        EXPECT_EQ(bar.bottom, SInt16(placed.top + height));
+        if (c.atTop) {
+            EXPECT_EQ(bar.left, 0);
+            EXPECT_EQ(bar.right, 1400);
+        }
+        Rect area {};
+        GetAvailableWindowPositioningBounds(GetMainDevice(), &area);
+        EXPECT_EQ(area.top, c.positioningTop);
+    }
+}
+
 TEST_F(ToolbarWindow, TheFontsItemOpensTheFontPanelAndOtherCommandsAreConsumed)
 {
     WindowRef window = CreateToolbarWindow();

@@ -88,6 +88,9 @@ WindowRef CreateToolbarWindow()
             return nullptr;
         }
         gToolbarWindow = window;
+        // The window has no close box (closed, nothing in the program would show it again)
+        // and no title bar: it is dragged by its toolbar strip between the items.
+        lv::show_without_window_frame(window);
         const HISize minimum { 520, 12 }, maximum { 3200, 52 };
         SetWindowResizeLimits(window, &minimum, &maximum);
         InstallWindowEventHandler(window, ToolbarWindowEventHandler, std::size(kWindowEvents), kWindowEvents, window,
@@ -145,6 +148,28 @@ Boolean GetToolbarWindowFitBounds(Rect* bounds)
     return false;
 }
 
+Boolean IsToolbarAtScreenTop(Rect* outBounds)
+{
+    Rect bounds {};
+    if (gToolbarWindow)
+        bounds = structure_bounds(gToolbarWindow);
+    if (outBounds)
+        *outBounds = bounds;
+    if (!gToolbarWindow || !IsWindowVisible(gToolbarWindow))
+        return false;
+    const std::vector<Rect> work = lv::screen_work_rects();
+    if (work.empty())
+        return false;
+    const Rect& available = work[std::min(work.size() - 1, greatest_screen(bounds))];
+    if (bounds.top != available.top)
+        return false;
+    if (outBounds) {
+        outBounds->left = available.left;
+        outBounds->right = available.right;
+    }
+    return true;
+}
+
 void ConstrainToolbarWindowToScreen()
 {
     if (!gToolbarWindow)
@@ -152,6 +177,9 @@ void ConstrainToolbarWindowToScreen()
     Rect fit {};
     const bool docked = GetToolbarWindowFitBounds(&fit);
     SetWindowBounds(gToolbarWindow, kWindowContentRgn, &fit);
+    // Docked, the window keeps its band: the window manager's maximising and placing, and
+    // the program's tiling and stacking, keep the other windows below it.
+    lv::reserve_top_band(gToolbarWindow, docked);
     if (!docked)
         return;
     const std::vector<Rect> screens = lv::screen_rects();

@@ -599,3 +599,51 @@ TEST_F(Windows, TypedTextOfAnyCharacterReachesTheTextInput)
     CFRelease(typed);
     lv::input::begin_script();
 }
+
+// A window docked along the top reserves its band: the positioning bounds start below it
+// whether or not the desktop's work area already leaves the band out, and the usable area
+// the docked window itself measures against still holds the band.
+TEST_F(Windows, AReservedTopBandKeepsThePositioningBoundsBelowIt)
+{
+    const Rect screen { 0, 0, 800, 1280 };
+    WindowRef band = make(kFloatingWindowClass, { 40, 0, 97, 1280 }, kWindowNoAttributes);
+    Rect s {};
+    GetWindowBounds(band, kWindowStructureRgn, &s);
+    ASSERT_GE(s.top, 0);
+    struct Case {
+        const char* what;
+        bool reserved, shown;
+        SInt16 desktopTop;  // the work area's top as the desktop reports it
+        SInt16 usableTop, positioningTop;
+    };
+    const Case cases[] = {
+        { "no band", false, true, 0, 0, 0 },
+        { "reserved, before the desktop answers", true, true, 0, 0, s.bottom },
+        { "reserved, the desktop leaves the band out", true, true, s.bottom, s.top, s.bottom },
+        { "reserved under a taller panel", true, true, SInt16(s.bottom + 30), SInt16(s.bottom + 30),
+            SInt16(s.bottom + 30) },
+        { "reserved but hidden", true, false, 0, 0, 0 },
+        { "given back", false, true, 0, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lv::set_screens({ screen }, { Rect { c.desktopTop, 0, 800, 1280 } });
+        c.shown ? ShowWindow(band) : HideWindow(band);
+        lv::reserve_top_band(band, c.reserved);
+        EXPECT_EQ(lv::screen_work_rects().front().top, c.usableTop);
+        Rect area {};
+        ASSERT_EQ(GetAvailableWindowPositioningBounds(GetMainDevice(), &area), noErr);
+        EXPECT_EQ(area.top, c.positioningTop);
+        EXPECT_EQ(area.bottom, 800);
+        // A window maximised (zoomed out) fills the bounds, below the band.
+        WindowRef doc = make(kDocumentWindowClass, { 300, 100, 400, 400 });
+        ShowWindow(doc);
+        ZoomWindow(doc, inZoomOut, false);
+        Rect zoomed {};
+        GetWindowBounds(doc, kWindowStructureRgn, &zoomed);
+        EXPECT_EQ(zoomed.top, c.positioningTop);
+        HideWindow(doc);
+    }
+    lv::reserve_top_band(band, false);
+    lv::set_screens({}, {});
+}

@@ -442,10 +442,11 @@ OSStatus GetAvailableWindowPositioningBounds(GDHandle inDevice, Rect* outAvailab
     for (std::size_t i = 0; i < screens.size(); ++i) {
         if (EqualRect(&screens[i], &target)) {
             Rect area = work[i];
-            // Below a reserved band, which reaches from the screen's top down to its window's
-            // bottom edge, whether or not the window manager has answered it yet.
+            // Below a band reserved at the top of the usable area, whether or not the window
+            // manager has answered the reservation yet (a band's window dragged away from
+            // the top, until it gives the band back, keeps no one out).
             for (const Rect& band : top_bands_on(screens[i])) {
-                if (band.bottom > area.top && band.bottom < area.bottom)
+                if (band.top <= area.top && band.bottom > area.top && band.bottom < area.bottom)
                     area.top = band.bottom;
             }
             *outAvailableRect = area;

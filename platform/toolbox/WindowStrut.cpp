@@ -74,8 +74,10 @@ bool top_strut_of(QWidget* w, Strut* strut)
     return (*strut)[2] > 0;
 }
 
-// Keeps the strut on the frame as it moves, resizes and shows; the window manager frames
-// a window after it is shown, so a showing is looked at again once it has.
+// Keeps the strut on the frame while it stays where it was when the band was reserved
+// (it may grow or shrink there); moved away, the frame keeps no band until the band is
+// reserved again. The window manager frames a window after it is shown, so a showing is
+// looked at again once it has.
 class StrutKeeper final : public QObject {
 public:
     explicit StrutKeeper(QWidget* w)
@@ -83,7 +85,7 @@ public:
         , m_widget(w)
     {
         w->installEventFilter(this);
-        update();
+        reserve();
     }
     ~StrutKeeper() override
     {
@@ -93,17 +95,13 @@ public:
         }
     }
 
-    void update()
+    // The band is reserved where the frame stands now.
+    void reserve()
     {
         if (!m_widget)
             return;
-        Strut strut;
-        const bool on = top_strut_of(m_widget, &strut);
-        if (on == m_written && (!on || strut == m_strut))
-            return;
-        write_strut(m_widget, on ? &strut : nullptr);
-        m_written = on;
-        m_strut = strut;
+        m_top = m_widget->frameGeometry().top();
+        apply();
     }
 
 protected:
@@ -111,11 +109,11 @@ protected:
     {
         switch (e->type()) {
         case QEvent::Move: case QEvent::Resize: case QEvent::Hide:
-            update();
+            apply();
             break;
         case QEvent::Show:
-            update();
-            QTimer::singleShot(250, this, [this] { update(); });
+            apply();
+            QTimer::singleShot(250, this, [this] { apply(); });
             break;
         default:
             break;
@@ -124,7 +122,21 @@ protected:
     }
 
 private:
+    void apply()
+    {
+        if (!m_widget)
+            return;
+        Strut strut;
+        const bool on = m_widget->frameGeometry().top() == m_top && top_strut_of(m_widget, &strut);
+        if (on == m_written && (!on || strut == m_strut))
+            return;
+        write_strut(m_widget, on ? &strut : nullptr);
+        m_written = on;
+        m_strut = strut;
+    }
+
     QPointer<QWidget> m_widget;
+    int m_top = 0;
     Strut m_strut {};
     bool m_written = false;
 };
@@ -141,7 +153,7 @@ void lv::keep_top_strut(QWidget* widget, bool on)
         return;
     }
     if (keeper)
-        keeper->update();
+        keeper->reserve();
     else
         new StrutKeeper(widget);
 }

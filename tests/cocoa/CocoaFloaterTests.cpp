@@ -101,8 +101,8 @@ TEST_F(CocoaFloaterTest, AShownFloaterOpensBelowTheBandAtTheTopAndKeepsAPlaceInT
     StartCocoaLayer();
     ZQController& c = *ZQController::sharedZQController();
     WindowRef band = floater(true);
-    Rect top { 25, 0, 80, 1280 };
-    SetWindowBounds(band, kWindowContentRgn, &top);
+    Rect top { 0, 0, 60, 1280 };  // docked at the top of the screen
+    SetWindowBounds(band, kWindowStructureRgn, &top);
     lv::reserve_top_band(band, true);
     Rect bar {};
     GetWindowBounds(band, kWindowStructureRgn, &bar);
@@ -110,7 +110,7 @@ TEST_F(CocoaFloaterTest, AShownFloaterOpensBelowTheBandAtTheTopAndKeepsAPlaceInT
         SInt16 contentTop;  // where the floater was placed
         SInt16 frameTop;    // its frame's top once shown; 0: where it was placed
     };
-    const Case cases[] = { { 30, bar.bottom }, { 90, bar.bottom }, { 300, 0 } };
+    const Case cases[] = { { 30, bar.bottom }, { 70, bar.bottom }, { 300, 0 } };
     for (const Case& k : cases) {
         WindowRef w = floater(false);
         Rect placed { k.contentTop, 40, SInt16(k.contentTop + 200), 340 };

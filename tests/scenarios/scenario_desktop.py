@@ -144,6 +144,10 @@ def quit_commands(s):
                 desk.key("ctrl+w")
                 wait_until(lambda: not s.documents(desk), 5, "Ctrl+W closes the untouched document without asking")
                 check(program.running(), "closing the last document leaves the program running")
+                # The program's only menu bar is then a small window of its own, within reach.
+                bar = wait_until(lambda: [w for w in desk.windows() if w.name == "Lettrovane" and not w.is_dialog
+                                          and not w.is_floating], 8, "the menu bar's window is shown")[0]
+                s.check_below_toolbar(desk, bar)
                 s.shot(desk, f"closed-when-{state.replace(' ', '-')}")
                 s.quit_and_check(desk, program, "ctrl+q")
             else:
@@ -564,6 +568,21 @@ def window_commands(s):
             s.check_below_toolbar(desk, palette)
             s.press_toolbar(desk, button)
             wait_until(lambda: not [w for w in desk.windows() if w.name == title], 8, f"the {title} palette closes")
+    with s.step("dragged by its strip the toolbar leaves the top and gives its band back; dragged up, it docks"):
+        bar = s.toolbar(desk)
+        desk.drag((bar.client.x + 1100, bar.client.y + 25), (bar.client.x + 1100, bar.client.y + 325))
+        time.sleep(1.5)
+        moved = wait_until(lambda: [w for w in desk.windows() if w.wid == bar.wid and w.frame.y > 200], 8,
+                           "the toolbar follows the drag")[0]
+        s.shot(desk, "toolbar-undocked")
+        work = [int(v) for v in desk.xprop_root("_NET_WORKAREA").split("=")[1].split(",")[:4]]
+        check(work[1] == 0, f"the undocked toolbar {moved.frame} keeps no band: work area {work}")
+        desk.drag((moved.client.x + 900, moved.client.y + 25), (moved.client.x + 900, 30))
+        time.sleep(1.5)
+        docked = wait_until(lambda: s.toolbar(desk), 8, "the toolbar docks again across the screen")
+        check(docked.frame.y == 0, f"the toolbar {docked.frame} docks at the top")
+        work = [int(v) for v in desk.xprop_root("_NET_WORKAREA").split("=")[1].split(",")[:4]]
+        check(work[1] >= docked.frame.bottom, f"the work area {work} starts below the docked toolbar again")
     with s.step("with the last document closed, the menu bar stands below the toolbar and opens File"):
         for _ in range(2):
             desk.key("ctrl+w")

@@ -607,28 +607,34 @@ TEST_F(Windows, AReservedTopBandKeepsThePositioningBoundsBelowIt)
 {
     const Rect screen { 0, 0, 800, 1280 };
     WindowRef band = make(kFloatingWindowClass, { 40, 0, 97, 1280 }, kWindowNoAttributes);
-    Rect s {};
+    Rect s { 0, 0, 57, 1280 };  // docked at the top of the screen
+    SetWindowBounds(band, kWindowStructureRgn, &s);
     GetWindowBounds(band, kWindowStructureRgn, &s);
-    ASSERT_GE(s.top, 0);
+    ASSERT_EQ(s.top, 0);
     struct Case {
         const char* what;
         bool reserved, shown;
+        SInt16 down;        // the band's window moved this far below the top
         SInt16 desktopTop;  // the work area's top as the desktop reports it
         SInt16 usableTop, positioningTop;
     };
     const Case cases[] = {
-        { "no band", false, true, 0, 0, 0 },
-        { "reserved, before the desktop answers", true, true, 0, 0, s.bottom },
-        { "reserved, the desktop leaves the band out", true, true, s.bottom, s.top, s.bottom },
-        { "reserved under a taller panel", true, true, SInt16(s.bottom + 30), SInt16(s.bottom + 30),
+        { "no band", false, true, 0, 0, 0, 0 },
+        { "reserved, before the desktop answers", true, true, 0, 0, 0, s.bottom },
+        { "reserved, the desktop leaves the band out", true, true, 0, s.bottom, s.top, s.bottom },
+        { "reserved, moved away from the top", true, true, 300, 0, 0, 0 },
+        { "reserved under a taller panel", true, true, 0, SInt16(s.bottom + 30), SInt16(s.bottom + 30),
             SInt16(s.bottom + 30) },
-        { "reserved but hidden", true, false, 0, 0, 0 },
-        { "given back", false, true, 0, 0, 0 },
+        { "reserved but hidden", true, false, 0, 0, 0, 0 },
+        { "given back", false, true, 0, 0, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         lv::set_screens({ screen }, { Rect { c.desktopTop, 0, 800, 1280 } });
         c.shown ? ShowWindow(band) : HideWindow(band);
+        Rect placed = s;
+        OffsetRect(&placed, 0, c.down);
+        SetWindowBounds(band, kWindowStructureRgn, &placed);
         lv::reserve_top_band(band, c.reserved);
         EXPECT_EQ(lv::screen_work_rects().front().top, c.usableTop);
         Rect area {};

@@ -165,7 +165,7 @@ def make_text(s, desk, where, words):
 def text_place(doc):
     """Where the scenarios' text is made, low on the page, below where the workshop and
     the font panel open; and the area it is drawn in."""
-    at = (doc.client.x + doc.client.width // 2 - 100, doc.client.y + 520)
+    at = (doc.client.x + doc.client.width // 2 - 100, doc.client.y + 540)
     return at, Rect(at[0] - 20, at[1] - 20, 380, 170)
 
 

@@ -192,16 +192,7 @@ public:
         m_shape = prefix->shape;
         m_shapeF = *shapeF;
         m_active = true;
-        const CurrentStyleSettings& s = gCurrentStyleSettings;
-        DistortionRec envelope = prefix->shape;
-        envelope.set_parallelCharacters(0);
-        envelope.set_squareShapeSides(0);
-        ProjectCastShadowEnvelope(&envelope, 0, s.castShadowElevation, s.castShadowAzimuth, s.lightDistance);
-        prefix->shape = envelope;
-        ConvertDistortionRecToF(&envelope, shapeF, nullptr);
-        MyFixedRect bounds;
-        GetFixedShapeBounds(shapeF, &bounds);
-        shapeF->boundsF = bounds;
+        ThrowCastShadowEnvelope(&prefix->shape, shapeF);
     }
     ~ThrownEnvelope()
     {

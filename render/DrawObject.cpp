@@ -1242,7 +1242,6 @@ SInt32 CShadowObject::CastSilhouetteWidth() const
 
 Boolean CShadowObject::MakeCastOutline()
 {
-    const CurrentStyleSettings& s = gCurrentStyleSettings;
     PanelObjectData* prefix = lv::styled_prefix(objectHandle);
     DistortionRecF* shapeF = lv::shape_f_of(objectHandle);
     if (!prefix || !shapeF)
@@ -1260,15 +1259,7 @@ Boolean CShadowObject::MakeCastOutline()
                 *f = shapeF;
         }
     } restorer { objectHandle, prefix->shape, *shapeF };
-    DistortionRec envelope = prefix->shape;
-    envelope.set_parallelCharacters(0);
-    envelope.set_squareShapeSides(0);
-    ProjectCastShadowEnvelope(&envelope, 0, s.castShadowElevation, s.castShadowAzimuth, s.lightDistance);
-    prefix->shape = envelope;
-    ConvertDistortionRecToF(&envelope, shapeF, nullptr);
-    MyFixedRect bounds;
-    GetFixedShapeBounds(shapeF, &bounds);
-    shapeF->boundsF = bounds;
+    ThrowCastShadowEnvelope(&prefix->shape, shapeF);
     return MakeOutline(0, 1, 0);
 }
 

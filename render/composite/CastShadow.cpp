@@ -1,6 +1,8 @@
 #include "render/composite/CastShadow.h"
 
 #include "model/EnvelopeTopEdge.h"
+#include "model/ShapeConversions.h"
+#include "paths/ShapeEnvelopes.h"
 #include "paths/DistortionRec.h"
 #include "platform/core/FixMath.h"
 #include "styles/CurrentStyleSettings.h"
@@ -113,4 +115,18 @@ void ProjectCastShadowEnvelope(DistortionRec* envelope, Fixed, Fixed elevation, 
     else
         MoveEnvelopeTopEdge(&e.topPt1, &e.topPt2, &e.topCtlPt1, &e.topCtlPt2, corners[0], corners[1], true, flip);
     *envelope = e;
+}
+
+void ThrowCastShadowEnvelope(DistortionRec* shape, DistortionRecF* shapeF)
+{
+    const CurrentStyleSettings& s = gCurrentStyleSettings;
+    DistortionRec envelope = *shape;
+    envelope.set_parallelCharacters(0);
+    envelope.set_squareShapeSides(0);
+    ProjectCastShadowEnvelope(&envelope, 0, s.castShadowElevation, s.castShadowAzimuth, s.lightDistance);
+    *shape = envelope;
+    ConvertDistortionRecToF(&envelope, shapeF, nullptr);
+    MyFixedRect bounds;
+    GetFixedShapeBounds(shapeF, &bounds);
+    shapeF->boundsF = bounds;
 }

@@ -22,3 +22,9 @@ struct DistortionRec;
 // base. The current style's perspective balance shortens one side. An envelope whose
 // bottom edge has no length is left as it is.
 void ProjectCastShadowEnvelope(DistortionRec* envelope, Fixed tilt, Fixed elevation, Fixed azimuth, Fixed distance);
+
+struct DistortionRecF;
+// The envelope thrown as the current style casts its shadow: the shape without parallel
+// characters or square sides, its top edge projected onto the page, into *shape and its
+// fixed-point form (with the bounds of that form) into *shapeF.
+void ThrowCastShadowEnvelope(DistortionRec* shape, DistortionRecF* shapeF);

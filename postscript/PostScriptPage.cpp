@@ -56,6 +56,41 @@ Fixed scale_fixed(Fixed value, SInt32 origin, SInt32 k)
     return Fixed(std::clamp<SInt64>(moved, -0x7FFFFFFFLL, 0x7FFFFFFFLL));
 }
 
+// An object's envelope records (the shape and its fixed-point form) as they were when
+// kept, put back when the keeper goes: the writer changes them only for its own output.
+class KeptShape {
+public:
+    // Keeps the records of an object that has both; answers whether it has.
+    bool keep(ObjectRecHandle h)
+    {
+        PanelObjectData* prefix = lv::styled_prefix(h);
+        DistortionRecF* shapeF = lv::shape_f_of(h);
+        if (!prefix || !shapeF)
+            return false;
+        m_h = h;
+        m_shape = prefix->shape;
+        m_shapeF = *shapeF;
+        return true;
+    }
+    KeptShape() = default;
+    ~KeptShape()
+    {
+        if (!m_h)
+            return;
+        if (PanelObjectData* prefix = lv::styled_prefix(m_h))
+            prefix->shape = m_shape;
+        if (DistortionRecF* shapeF = lv::shape_f_of(m_h))
+            *shapeF = m_shapeF;
+    }
+    KeptShape(const KeptShape&) = delete;
+    KeptShape& operator=(const KeptShape&) = delete;
+
+private:
+    ObjectRecHandle m_h {};
+    DistortionRec m_shape {};
+    DistortionRecF m_shapeF {};
+};
+
 // The output geometry of one object: its shapes moved so that the artwork's top-left
 // corner is the origin and, in tenths, scaled by ten; put back when the object is done.
 class OutputShape {
@@ -63,27 +98,11 @@ public:
     OutputShape(ObjectRecHandle h, Point origin, SInt32 k)
         : m_h(h)
     {
-        PanelObjectData* prefix = lv::styled_prefix(h);
-        DistortionRecF* shapeF = lv::shape_f_of(h);
-        if (!prefix || !shapeF)
+        if (!m_kept.keep(h))
             return;
-        m_shape = prefix->shape;
-        m_shapeF = *shapeF;
-        m_active = true;
-        map(prefix->shape, origin, k);
-        map(*shapeF, origin, k);
+        map(lv::styled_prefix(h)->shape, origin, k);
+        map(*lv::shape_f_of(h), origin, k);
     }
-    ~OutputShape()
-    {
-        if (!m_active)
-            return;
-        if (PanelObjectData* prefix = lv::styled_prefix(m_h))
-            prefix->shape = m_shape;
-        if (DistortionRecF* shapeF = lv::shape_f_of(m_h))
-            *shapeF = m_shapeF;
-    }
-    OutputShape(const OutputShape&) = delete;
-    OutputShape& operator=(const OutputShape&) = delete;
 
     const DistortionRec* shape() const
     {
@@ -130,9 +149,7 @@ private:
     }
 
     ObjectRecHandle m_h;
-    DistortionRec m_shape {};
-    DistortionRecF m_shapeF {};
-    bool m_active = false;
+    KeptShape m_kept;
 };
 
 bool skipped(ObjectRecHandle h, Boolean markedOnly)
@@ -182,35 +199,16 @@ void write_plate_screen()
 class ThrownEnvelope {
 public:
     ThrownEnvelope(ObjectRecHandle h, bool cast)
-        : m_h(h)
     {
-        PanelObjectData* prefix = lv::styled_prefix(h);
-        DistortionRecF* shapeF = lv::shape_f_of(h);
         // An arc's record holds its angles where an envelope holds its top edge.
-        if (!cast || !prefix || !shapeF || prefix->shape.IsCircleRec)
+        PanelObjectData* prefix = lv::styled_prefix(h);
+        if (!cast || !prefix || prefix->shape.IsCircleRec || !m_kept.keep(h))
             return;
-        m_shape = prefix->shape;
-        m_shapeF = *shapeF;
-        m_active = true;
-        ThrowCastShadowEnvelope(&prefix->shape, shapeF);
+        ThrowCastShadowEnvelope(&prefix->shape, lv::shape_f_of(h));
     }
-    ~ThrownEnvelope()
-    {
-        if (!m_active)
-            return;
-        if (PanelObjectData* prefix = lv::styled_prefix(m_h))
-            prefix->shape = m_shape;
-        if (DistortionRecF* shapeF = lv::shape_f_of(m_h))
-            *shapeF = m_shapeF;
-    }
-    ThrownEnvelope(const ThrownEnvelope&) = delete;
-    ThrownEnvelope& operator=(const ThrownEnvelope&) = delete;
 
 private:
-    ObjectRecHandle m_h;
-    DistortionRec m_shape {};
-    DistortionRecF m_shapeF {};
-    bool m_active = false;
+    KeptShape m_kept;
 };
 
 // A text object: the text system lays out its glyphs in the object's (moved) shape and

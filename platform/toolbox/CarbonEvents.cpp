@@ -2,6 +2,7 @@
 #include "platform/toolbox/Toolbox_p.h"
 
 #include "platform/toolbox/AppleEvents.h"
+#include "platform/toolbox/CharacterPalette.h"
 
 #include <algorithm>
 #include <cmath>
@@ -276,6 +277,10 @@ OSStatus application_standard(EventHandlerCallRef, EventRef event, void*)
             // Quit becomes a quit Apple event to the program itself: its handler asks about
             // unsaved documents and decides whether the program ends.
             lv::post_apple_event(kCoreEventClass, kAEQuitApplication);
+            return noErr;
+        }
+        if (cmd.commandID == kHICommandShowCharacterPalette) {
+            lv::show_character_palette();
             return noErr;
         }
     }

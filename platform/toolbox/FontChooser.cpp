@@ -1,4 +1,5 @@
 #include "platform/toolbox/FontChooser.h"
+#include "platform/toolbox/FontChooser_p.h"
 
 #include "platform/core/PascalStrings.h"
 #include "platform/fonts/ATSFonts.h"
@@ -50,25 +51,7 @@ void show_selection_in_dialog()
 {
     if (!g_dialog || g_panel.family.empty())
         return;
-    // A family several foundries make is listed with its foundry ("C059 [urw]"): the
-    // panel shows the selection's family under the name its list gives it.
-    QString family = QString::fromStdString(g_panel.family);
-    // A classic family name stands for an installed font of another name: the panel lists
-    // the installed one.
-    Str255 name {};
-    lv::set_pstring(name, g_panel.family);
-    if (const FMFontFamily number = FMGetFontFamilyFromName(name); number != kInvalidFontFamily)
-        if (auto face = lv::font_for_number(number, Style(g_panel.face & (bold | italic))))
-            family = QString::fromStdString(face->family());
-    const QStringList listed = QFontDatabase::families();
-    if (!listed.contains(family)) {
-        for (const QString& name : listed)
-            if (name.startsWith(family + QStringLiteral(" ["))) {
-                family = name;
-                break;
-            }
-    }
-    QFont font(family);
+    QFont font(lv::listed_font_family(g_panel.family, g_panel.face));
     if (g_panel.size > 0)
         font.setPointSize(g_panel.size);
     font.setBold(g_panel.face & bold);
@@ -179,7 +162,31 @@ OSStatus SetFontInfoForSelection(OSType styleType, UInt32 numStyles, void* style
     return noErr;
 }
 
+QString lv::listed_font_family(const std::string& familyName, Style face)
+{
+    // A family several foundries make is listed with its foundry ("C059 [urw]"): a
+    // family is shown under the name the font list gives it.
+    QString family = QString::fromStdString(familyName);
+    // A classic family name stands for an installed font of another name: the list has
+    // the installed one.
+    Str255 name {};
+    lv::set_pstring(name, familyName);
+    if (const FMFontFamily number = FMGetFontFamilyFromName(name); number != kInvalidFontFamily)
+        if (auto font = lv::font_for_number(number, Style(face & (bold | italic))))
+            family = QString::fromStdString(font->family());
+    const QStringList listed = QFontDatabase::families();
+    if (!listed.contains(family)) {
+        for (const QString& n : listed)
+            if (n.startsWith(family + QStringLiteral(" ["))) {
+                family = n;
+                break;
+            }
+    }
+    return family;
+}
+
 std::string lv::font_panel_family() { return g_panel.family; }
+Style lv::font_panel_face() { return g_panel.face; }
 SInt16 lv::font_panel_size() { return g_panel.size; }
 
 bool lv::modal_window_shown()

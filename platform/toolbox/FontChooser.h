@@ -64,6 +64,8 @@ namespace lv {
 // What the panel shows: the family name and size of the selection's font ("" and 0 when
 // none was given).
 std::string font_panel_family();
+// Its face (bold, italic) as the selection gave it.
+Style font_panel_face();
 SInt16 font_panel_size();
 // Whether the panel takes choices while a modal dialog is shown: yes, unless the program
 // says otherwise (its font panel class does, once, at start).

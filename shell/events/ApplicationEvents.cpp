@@ -5,6 +5,7 @@
 #include "model/CurrentObject.h"
 #include "model/PaletteNotices.h"
 #include "palettes/PaletteServices.h"
+#include "platform/toolbox/CharacterPalette.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/FontChooser.h"
@@ -231,6 +232,10 @@ OSStatus HandleApplicationEvent(EventHandlerCallRef callRef, EventRef event, voi
     default:
         break;
     }
+    // The character palette is the system's: its command goes on to the standard handler,
+    // from the menu bar as from the toolbar.
+    if (command.commandID == kHICommandShowCharacterPalette)
+        return eventNotHandledErr;
     if (HandleCocoaTextEditorCommand(command.commandID) == noErr)
         return noErr;
     // A menu item chosen in the menu bar (or by its key there) is the menu command it names.

@@ -7,6 +7,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/CharacterPalette.h"
 #include "platform/toolbox/Icons.h"
 #include "platform/toolbox/MacWindows.h"
 #include "shell/menus/MenuCommands.h"
@@ -26,13 +27,14 @@ std::vector<MenuID> g_missing;
 EventHandlerRef g_menuCommandHandler = nullptr;
 
 // An item chosen on a shown menu bar arrives as a menu command event; whatever no other
-// handler takes goes to the dispatcher, as a choice made with MenuSelect would. Quit is
-// left to the application's standard handling.
+// handler takes goes to the dispatcher, as a choice made with MenuSelect would. Quit and
+// the character palette are left to the application's standard handling.
 OSStatus dispatch_menu_command(EventHandlerCallRef, EventRef event, void*)
 {
     HICommand command {};
     GetEventParameter(event, kEventParamDirectObject, typeHICommand, nullptr, sizeof command, nullptr, &command);
-    if (!(command.attributes & kHICommandFromMenu) || !command.menu.menuRef || command.commandID == kHICommandQuit)
+    if (!(command.attributes & kHICommandFromMenu) || !command.menu.menuRef || command.commandID == kHICommandQuit
+        || command.commandID == kHICommandShowCharacterPalette)
         return eventNotHandledErr;
     HandleMenuCommand(SInt32(UInt32(UInt16(GetMenuID(command.menu.menuRef))) << 16 | command.menu.menuItemIndex));
     return noErr;

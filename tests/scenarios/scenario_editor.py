@@ -14,6 +14,19 @@ def double_click(desk, x, y):
     desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "--repeat", "2", "--delay", "90", "1")
 
 
+# The character palette's table of characters: its first cell's centre from the palette's
+# client corner, the cell's side and the cells a row; and the place of é in the table of
+# the first block, Latin-1 Supplement (printable characters from U+00A1, the soft hyphen
+# left out).
+CHARACTER_TABLE = (27, 64, 30, 12)
+CHARACTER_E_ACUTE = 0xE9 - 0xA1 - 1
+
+
+def character_cell(palette, index):
+    x0, y0, side, columns = CHARACTER_TABLE
+    return (palette.client.x + x0 + (index % columns) * side, palette.client.y + y0 + (index // columns) * side)
+
+
 def editor_windows(desk):
     """Top-level windows the editor would have made of its own."""
     return [w for w in desk.windows() if w.name == "Text Editor"]
@@ -89,6 +102,27 @@ def editor_in_place(s):
         desk.run("xdotool", "type", "--delay", "120", "\u011f\u20ac\u6f22")
         wider = page.shot("editor-typed-unicode", key=True)
         page.check_changed(typed, wider, area, "the letters show after the typed words")
+    with s.step("Edit > Special Characters opens the character palette; a character chosen there is typed"):
+        s.open_menu(desk, doc, "Edit")
+        # Special Characters is the menu's last item.
+        desk.key("Up", "Return")
+        palette = wait_until(lambda: [w for w in desk.windows() if w.name == "Characters"], 5,
+                             "the character palette opens")[0]
+        s.shot(desk, "character-palette")
+        check(palette.is_floating, "the palette floats above the documents")
+        s.check_below_toolbar(desk, palette)
+        cell = character_cell(palette, CHARACTER_E_ACUTE)
+        double_click(desk, *cell)
+        time.sleep(0.8)
+        chosen = page.shot("editor-character-chosen", key=True)
+        page.check_changed(wider, chosen, area, "the chosen character shows after the typed letters")
+        # The palette never took the keyboard: typing goes on into the text.
+        desk.run("xdotool", "type", "--delay", "70", "s")
+        page.check_changed(chosen, page.shot("editor-typed-after-palette", key=True), area,
+                           "typing after the choice goes on into the text")
+        desk.run("xdotool", "windowclose", str(palette.wid))
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Characters"], 5, "the palette closes")
+        wider = page.shot("editor-palette-closed", key=True)
     with s.step("Escape closes the editor without the typing; Undo brings the typing back"):
         desk.key("Escape")
         escaped = page.shot("editor-escaped", settle=area)

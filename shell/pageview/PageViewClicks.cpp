@@ -5,6 +5,7 @@
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
 #include "model/Undo.h"
+#include "platform/toolbox/Events.h"
 #include "platform/toolbox/Sound.h"
 #include "palettes/PaletteServices.h"
 #include "render/RenderServices.h"
@@ -89,6 +90,19 @@ void end_mover(SInt32 toolBefore, bool taken)
         DrawToolPalette();
     if (taken)
         SendControlRedrawEvent(1);
+}
+
+// A click whose release came with its press (a touchpad's tap, or any click quicker than
+// the program) ends with that release still waiting: no tracking loop took it, and every
+// drawing of the page meanwhile left the overlay alone, as it does while a loop draws its
+// own feedback there with the button down. The click ends as a held one does: the release
+// is taken, as the loops take it, and the selection's handles are drawn again.
+void end_with_release()
+{
+    if (!Button() || StillDown())
+        return;
+    (void)WaitMouseUp();
+    RefreshFrontOverlayWindow();
 }
 
 OSStatus ruler_click(WindowRef window, EventRef event, WindowControlBlock* block, Point where)
@@ -190,6 +204,7 @@ OSStatus HandlePageViewContentClick(Point where, EventRef event, WindowControlBl
     }
     gBusyCursorEnabled = 1;
     gObjectDragActive = 0;
+    end_with_release();
     const bool changed = gFileIsDirty;
     gFileIsDirty = UInt8(dirtyBefore | gFileIsDirty);
     if (changed) {

@@ -424,4 +424,43 @@ TEST_F(ContentClicks, ControlClickShowsTheObjectMenu)
     EXPECT_EQ((*h)->rect.left, before.left + 40);
 }
 
+
+// A click on the page view's scroll bar is the scroll bar's to track: a tap there (its
+// release come with its press) pages once, as a click at a hand's pace does, and is not
+// taken for a click of the page that ends with its release.
+TEST_F(ContentClicks, ATapOnTheScrollBarPagesOnceAsAHeldClickDoes)
+{
+    ControlRef bar = scroller(m_doc)->wVertScrollBar;
+    ASSERT_TRUE(bar);
+    WindowRef window = WindowOfBlock(m_doc);
+    HIViewRef content = nullptr;
+    HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content);
+    HIRect frame {};
+    HIViewGetFrame(bar, &frame);
+    HIViewConvertRect(&frame, HIViewGetSuperview(bar), content);
+    Rect bounds {};
+    GetWindowBounds(window, kWindowContentRgn, &bounds);
+    // In the track below the thumb, above the down arrow.
+    const Point at { SInt16(bounds.top + frame.origin.y + frame.size.height - 40),
+        SInt16(bounds.left + frame.origin.x + frame.size.width / 2) };
+    SInt32 steps[2] {};
+    for (int tap = 0; tap < 2; ++tap) {
+        SInt32 h = 0, before = 0, after = 0;
+        ReadScrollerControlValues(scroller(m_doc), &h, &before);
+        lv::input::mouse_down(at);
+        if (!tap)
+            lv::input::pause(0.1); // shorter than the wait before the track repeats
+        lv::input::mouse_up(at);
+        // A release gone astray leaves the track paging on its own until Escape.
+        lv::input::pause(1.0);
+        lv::input::key_down(kVK_Escape);
+        lv::input::key_up(kVK_Escape);
+        run();
+        ReadScrollerControlValues(scroller(m_doc), &h, &after);
+        steps[tap] = after - before;
+    }
+    EXPECT_NE(steps[0], 0) << "the held click paged";
+    EXPECT_EQ(steps[1], steps[0]) << "the tap pages as far as the held click";
+}
+
 }

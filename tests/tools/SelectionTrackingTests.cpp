@@ -5,7 +5,9 @@
 
 #include "model/ObjectScaling.h"
 #include "model/Undo.h"
+#include "platform/toolbox/WindowHost.h"
 #include "render/SelectionServices.h"
+#include "shell/pageview/PageViewClicks.h"
 #include "tools/OverlayWindow.h"
 #include "tools/SelectionTracking.h"
 #include "tools/TrackingSupport.h"
@@ -186,6 +188,78 @@ TEST_F(SelectionTracking, AMarqueeHeldPastTheEdgeScrollsThePage)
     EXPECT_EQ(gFeedbackRect.left, anchorPage.h);
     EXPECT_EQ(gFeedbackRect.right, lv::window_to_page(m_doc, outside).h);
     EXPECT_EQ(gAutoScrollDeltaH, 0);
+}
+
+}
+
+namespace {
+
+// A tap (a touchpad's tap-to-click) brings the press and the release together: the mover
+// takes the press while the release already waits, and the window paints before the event
+// loop reads that release. It must leave what a click at a hand's pace leaves: the same
+// selection, the page not moved, and the selection's handles in the overlay.
+TEST_F(SelectionTracking, ATapEndsAsASlowClickDoes)
+{
+    gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kMoverTool;
+    ObjectRecHandle left = make_panel({ 100, 100, 150, 200 }, false);
+    ObjectRecHandle right = make_panel({ 100, 300, 150, 400 }, false);
+    lv::test::paint_for_look(left);
+    lv::test::paint_for_look(right);
+    struct Case {
+        const char* name;
+        bool leftBefore;
+        Point at;
+        bool shift;
+        bool leftAfter, rightAfter;
+    } cases[] = {
+        { "a click on an object selects it", false, { 120, 150 }, false, true, false },
+        { "Shift adds an object to the selection", true, { 120, 350 }, true, true, true },
+        { "a click on the empty page lets go of the selection", true, { 300, 250 }, false, false, false },
+    };
+    for (const Case& c : cases) {
+        struct Result {
+            bool left, right;
+            Rect rect[2];
+            Rect ink;
+        } results[2] {};
+        for (int tap = 0; tap < 2; ++tap) {
+            SelectAllObjects(false);
+            (*left)->rect = { 100, 100, 150, 200 };
+            (*right)->rect = { 100, 300, 150, 400 };
+            if (c.leftBefore)
+                (*left)->set_active(1);
+            // The window shows the selection before the click.
+            std::vector<UInt32> pixels;
+            int w = 0, h = 0;
+            ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
+            if (c.shift)
+                lv::input::key_down(kVK_Shift);
+            lv::input::mouse_down(global(c.at));
+            if (!tap)
+                lv::input::pause(0.3);
+            lv::input::mouse_up(global(c.at));
+            EventRecord e {};
+            while (GetNextEvent(lv::test::kInputMask, &e) && e.what != mouseDown) { }
+            HandlePageViewContentClick(local(c.at), nullptr, m_doc);
+            ASSERT_TRUE(lv::render_window_pixels(window(), pixels, w, h));
+            if (c.shift)
+                lv::input::key_up(kVK_Shift);
+            while (GetNextEvent(lv::test::kInputMask, &e)) { }
+            results[tap] = { bool((*left)->active()), bool((*right)->active()), { (*left)->rect, (*right)->rect },
+                lv::scan_overlay_ink(window()) };
+        }
+        const Result& slow = results[0];
+        const Result& tapped = results[1];
+        EXPECT_EQ(slow.left, c.leftAfter) << c.name;
+        EXPECT_EQ(slow.right, c.rightAfter) << c.name;
+        EXPECT_EQ(tapped.left, slow.left) << c.name << ": the tap selects what the slow click selects";
+        EXPECT_EQ(tapped.right, slow.right) << c.name << ": the tap selects what the slow click selects";
+        for (int i = 0; i < 2; ++i)
+            EXPECT_TRUE(equal_rect(tapped.rect[i], slow.rect[i])) << c.name << ": the tap moved nothing";
+        EXPECT_EQ(EmptyRect(&slow.ink), !c.leftAfter && !c.rightAfter) << c.name << ": handles " << slow.ink;
+        EXPECT_TRUE(equal_rect(tapped.ink, slow.ink))
+            << c.name << ": the tap's handles " << tapped.ink << ", the slow click's " << slow.ink;
+    }
 }
 
 }

@@ -6,6 +6,7 @@
 #include "documents/ImageCatalog.h"
 #include "documents/OpenModeFlags.h"
 #include "documents/records/ResourceFlippers.h"
+#include "foundation/AlertRequests.h"
 #include "render/output/DocumentThumbnail.h"
 #include "foundation/files/DocumentResourceFile.h"
 #include "model/CurrentDocument.h"
@@ -399,10 +400,69 @@ OSErr InitNewDocumentPackage(ConstStr255Param name)
     return noErr;
 }
 
+namespace {
+
+// The path with every link on the way resolved; the item itself need not exist yet (a
+// name typed for a new package).
+std::string resolved_location(const std::string& path)
+{
+    if (std::string whole = lv::resolved_path(path); !whole.empty())
+        return whole;
+    const std::string folder = lv::resolved_path(parent_of(path));
+    if (folder.empty())
+        return path;
+    return (folder == "/" ? folder : folder + "/") + name_of(path);
+}
+
+bool same_or_inside(const std::string& path, const std::string& folder)
+{
+    return path == folder
+        || (path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/');
+}
+
+// The document window other than `except` whose saved package or working copy is the
+// item at `path` (with `orInside`, also one that holds it).
+WindowControlBlock* window_with_document(const std::string& path, const WindowControlBlock* except, bool orInside)
+{
+    const std::string wanted = resolved_location(path);
+    for (WindowControlBlock& w : gWindowTable) {
+        if (&w == except || w.wWindowKind != kDocumentWindowKind || !w.wWindow)
+            continue;
+        for (const FSRefStorage* ref : { &w.wDocumentWindow.wDocOverallFileFSRef, &w.wDocumentWindow.wTempDocOverallFileFSRef }) {
+            const std::string held = ref_path(*ref);
+            if (held.empty())
+                continue;
+            const std::string item = resolved_location(held);
+            if (orInside ? same_or_inside(wanted, item) : wanted == item)
+                return &w;
+        }
+    }
+    return nullptr;
+}
+
+// The stop alert of a save refused because another window has that document open. The
+// window's name is Mac Roman, as the alert's text is, and so are the quotation marks.
+void say_open_in_another_window(const WindowControlBlock& other)
+{
+    const UInt8* name = other.wDocumentWindow.wDocumentName;
+    const std::string text = "\xD2" + std::string(reinterpret_cast<const char*>(name + 1), std::min<UInt8>(name[0], 63))
+        + "\xD3 is open in another window and cannot be replaced. Save under another name, or close that window first.";
+    ShowLocalizedAlert(1, text.c_str());
+}
+
+}
+
 OSErr SaveDocumentPackage(WindowControlBlock* block, const std::string& destination)
 {
     if (!block || destination.empty() || name_of(destination).empty())
         return paramErr;
+    // Replacing the package of another window would leave that window showing a document
+    // whose files are this one's, and its next Save would write over this one. Nothing is
+    // touched: the undo, the working copy and the changes stay as they are.
+    if (const WindowControlBlock* other = window_with_document(destination, block, true)) {
+        say_open_in_another_window(*other);
+        return userCanceledErr;
+    }
     std::string wc = lv::working_copy_path(block);
     if (wc.empty())
         return fnfErr;
@@ -461,22 +521,10 @@ OSErr DeleteDocumentWorkingCopy(WindowControlBlock* block)
 
 namespace {
 
-bool same_item(const FSRefStorage& stored, const std::string& path)
-{
-    std::string p = ref_path(stored);
-    return !p.empty() && p == path;
-}
-
 // An item already open in a window, as its saved package or as its working copy.
 bool open_elsewhere(const std::string& path, const WindowControlBlock* except)
 {
-    for (const WindowControlBlock& w : gWindowTable) {
-        if (&w == except || w.wWindowKind != kDocumentWindowKind || !w.wWindow)
-            continue;
-        if (same_item(w.wDocumentWindow.wDocOverallFileFSRef, path) || same_item(w.wDocumentWindow.wTempDocOverallFileFSRef, path))
-            return true;
-    }
-    return false;
+    return window_with_document(path, except, false) != nullptr;
 }
 
 bool is_native(const std::string& path, bool folder)

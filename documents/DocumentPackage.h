@@ -52,6 +52,10 @@ OSErr InitNewDocumentPackage(ConstStr255Param name);
 // and the saved package replaced by a flushed copy in one rename. On failure the saved
 // package (and any item at the destination) is byte-identical to before, the document
 // stays dirty and the error is returned.
+// A destination that is the saved package or working copy of another document window, or
+// lies inside one, is refused before anything is written: a stop alert names the
+// document open there, and userCanceledErr is returned, as for a save the user called
+// off (the caller has nothing more to tell).
 OSErr SaveDocumentPackage(WindowControlBlock* block, const std::string& destination);
 
 // Opens the item (a package or a flat contents file) into the current document: a fresh

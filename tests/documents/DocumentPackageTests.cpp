@@ -3,6 +3,7 @@
 #include "documents/DocumentExport.h"
 #include "documents/DocumentPackage.h"
 #include "documents/ImageCatalog.h"
+#include "foundation/AlertRequests.h"
 #include "model/ObjectDeletion.h"
 #include "platform/media/RasterFiles.h"
 #include "model/ObjectBounds.h"
@@ -324,6 +325,95 @@ TEST_F(DocumentPackage, DocumentsWithTheSamePackageNameHaveTheirOwnWorkingCopies
     EXPECT_TRUE(tree(a) == firstPackage);
     EXPECT_FALSE(tree(b) == firstPackage);
     MakeDocumentCurrent(m_block.get(), false);
+}
+
+// The texts of the stop alerts shown while it lives.
+class NotedAlerts {
+public:
+    NotedAlerts() : m_old(lv::show_localized_alert.install(note)) { s_texts.clear(); }
+    ~NotedAlerts() { lv::show_localized_alert.install(m_old); }
+    std::vector<std::string>& texts() { return s_texts; }
+
+private:
+    static void note(OSStatus, const char* text) { s_texts.emplace_back(text); }
+    static inline std::vector<std::string> s_texts;
+    void (*m_old)(OSStatus, const char*);
+};
+
+// A save over the package that another window has open would leave that window showing
+// a document whose files are this one's, and its next Save would write over this one: it
+// is refused with an alert naming that document, and neither document changes. Once that
+// window has closed, the same save replaces the package.
+TEST_F(DocumentPackage, SavingOverTheDocumentOfAnotherWindowIsRefused)
+{
+    const std::string mine = save_new_document("Mine.zqdx");
+    ObjectRecHandle moved = make(kFrameObject, { 1, 1, 9, 9 });
+    SetAllObjectsSelected(false);
+    (*moved)->set_active(1);
+    MoveSelectedObjects(5, 0, false, true);
+    const UndoRecord undo = *CurrentUndoRecord();
+    ASSERT_EQ(undo.undoIsValid, 1);
+
+    // The other window, in the window table, with its document saved as Open.zqdx.
+    WindowControlBlock* other = AllocateWindowControlBlock();
+    ASSERT_NE(other, nullptr);
+    struct Closing {
+        WindowControlBlock* block;
+        ~Closing()
+        {
+            (void)DeleteDocumentWorkingCopy(block);
+            DisposeImageCatalog(block);
+            block->wWindow = {};
+        }
+    } closing { other };
+    other->wWindowKind = kDocumentWindowKind;
+    other->wWindow = Ref32<OpaqueWindowPtr> { 2 };
+    MakeDocumentCurrent(other, false);
+    NewImageCatalog(other);
+    static const UInt8 kUntitled[] = "\x0aUntitled-2";
+    ASSERT_EQ(InitNewDocumentPackage(kUntitled), noErr);
+    const std::string open = m_dir + "/Open.zqdx";
+    ASSERT_EQ(SaveDocumentPackage(other, open), noErr);
+    MakeDocumentCurrent(m_block.get(), false);
+    gFileIsDirty = 1;
+    ASSERT_EQ(::symlink(m_dir.c_str(), (m_dir + "/link").c_str()), 0);
+
+    NotedAlerts alerts;
+    struct Case {
+        const char* label;
+        std::string destination;
+    };
+    const Case cases[] = {
+        { "its saved package", open },
+        { "its saved package through a link to the folder", m_dir + "/link/Open.zqdx" },
+        { "a new package inside it", open + "/contents/Nested.zqdx" },
+        { "its working copy", lv::working_copy_path(other) },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        alerts.texts().clear();
+        const auto before = tree(m_dir);
+        const auto working = tree(lv::working_copy_path(other));
+        EXPECT_EQ(SaveDocumentPackage(m_block.get(), c.destination), userCanceledErr);
+        EXPECT_TRUE(tree(m_dir) == before) << "a package changed on the disk";
+        EXPECT_TRUE(tree(lv::working_copy_path(other)) == working);
+        ASSERT_EQ(alerts.texts().size(), 1u);
+        EXPECT_EQ(alerts.texts().front().rfind("\xD2Open\xD3 is open in another window", 0), 0u) << alerts.texts().front();
+        EXPECT_EQ(lv::saved_package_path(m_block.get()), mine);
+        EXPECT_EQ(lv::saved_package_path(other), open);
+        EXPECT_EQ(gFileIsDirty, 1);
+        EXPECT_EQ(CurrentUndoRecord()->undoIsValid, undo.undoIsValid) << "the move can still be undone";
+        EXPECT_EQ(CurrentUndoRecord()->operation, undo.operation);
+    }
+
+    // The other window closes: now the package is only a file on the disk.
+    const auto closed = tree(open);
+    other->wWindow = {};
+    alerts.texts().clear();
+    EXPECT_EQ(SaveDocumentPackage(m_block.get(), open), noErr);
+    EXPECT_TRUE(alerts.texts().empty());
+    EXPECT_FALSE(tree(open) == closed);
+    EXPECT_EQ(lv::saved_package_path(m_block.get()), open);
 }
 
 TEST_F(DocumentPackage, HostilePackagesTouchNothingOutside)

@@ -125,6 +125,42 @@ TEST_F(FileCommands, SaveAsThenSaveThenOpenAgain)
     EXPECT_EQ(open_documents(), 1);
 }
 
+// Save As onto the package that another window has open: one alert, naming that
+// document (no error dialog after it); the package, both windows' documents and the
+// unsaved changes stay as they were.
+TEST_F(FileCommands, SaveAsOverTheDocumentOfAnotherWindowIsRefused)
+{
+    add_panel();
+    const std::string poster = m_docs + "/Poster.zqdx";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { m_docs + "/Poster" } });
+    file_command(kFileSaveAsItem);
+    const std::string contents = poster + "/contents/ZQDoc.zqx";
+    ASSERT_TRUE(fs::is_regular_file(contents));
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string saved = bytes(contents);
+
+    WindowControlBlock* second = lv::test::new_document();
+    ASSERT_TRUE(second && second != m_block);
+    add_panel();
+    add_panel();
+    const std::string title = lv::test::title_of(second);
+    const unsigned alerts = lv::alerts_noted();
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { poster } });
+    file_command(kFileSaveAsItem);
+    EXPECT_EQ(lv::alerts_noted(), alerts + 1) << "one alert, and no error dialog after it";
+    EXPECT_EQ(lv::last_localized_alert_text().rfind("\xD2Poster\xD3 is open in another window", 0), 0u)
+        << lv::last_localized_alert_text();
+    EXPECT_TRUE(bytes(contents) == saved) << "the other window's package was written over";
+    EXPECT_TRUE(lv::saved_package_path(second).empty());
+    EXPECT_EQ(lv::test::title_of(second), title);
+    EXPECT_EQ(gFileIsDirty, 1);
+    EXPECT_EQ(CountLiveObjects(), 2);
+    EXPECT_EQ(lv::saved_package_path(m_block), poster);
+}
+
 // Open as Template makes an untitled copy: Save asks for a new name, and neither the
 // template package nor a flat template file is written over or removed, even while the
 // template itself is open in another window.

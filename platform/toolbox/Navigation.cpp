@@ -13,6 +13,7 @@
 #include "platform/toolbox/WindowHost.h"
 #include "platform/toolbox/WindowLevels_p.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -21,14 +22,18 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <QDir>
+#include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileIconProvider>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QItemSelectionModel>
 #include <QPixmap>
 #include <QMessageBox>
 #include <QPushButton>
@@ -190,11 +195,60 @@ private:
     std::string m_shownDirectory;
 };
 
-// A file dialog in which a document package named in the name field and confirmed is
-// chosen as one item, as a double click on it chooses it: the toolkit's dialog would go
-// into it as into any folder. Saving onto an existing package asks first, as saving onto
-// a file does.
-class PackageFileDialog : public QFileDialog {
+// The kinds of document that are folders on the disk.
+struct PackageKind {
+    const char* extension;
+    const char* name;
+};
+constexpr PackageKind kPackageKinds[] = {
+    { ".zqdx", "Lettrovane document" },
+    { ".rtfd", "RTFD document" },  // the text editor's rich text with attachments
+};
+
+// The kind of a path whose name has a package extension (the item may be anything).
+const PackageKind* package_kind_of_name(const std::string& path)
+{
+    std::string ext = fs::path(path).extension().string();
+    for (char& c : ext)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    for (const PackageKind& kind : kPackageKinds)
+        if (ext == kind.extension)
+            return &kind;
+    return nullptr;
+}
+
+// What the dialogs' lists show of an item: a package has a document's icon and kind,
+// not a folder's. The toolkit may ask from its file-information thread: nothing here
+// touches anything but the item's name and the information it was given.
+class PackageIconProvider : public QFileIconProvider {
+public:
+    using QFileIconProvider::icon;
+    QIcon icon(const QFileInfo& info) const override
+    {
+        if (info.isDir() && package_kind_of_name(info.fileName().toStdString()))
+            return QFileIconProvider::icon(QAbstractFileIconProvider::File);
+        return QFileIconProvider::icon(info);
+    }
+    QString type(const QFileInfo& info) const override
+    {
+        if (info.isDir())
+            if (const PackageKind* kind = package_kind_of_name(info.fileName().toStdString()))
+                return QString::fromUtf8(kind->name);
+        return QFileIconProvider::type(info);
+    }
+};
+
+// The dialog's file model asks the provider from a thread of its own until the dialog
+// is gone: as the dialog's first base, the provider is made before it and goes after it.
+struct PackageIcons {
+    PackageIconProvider icons;
+};
+
+// A file dialog in which a document package is one item, as it is on the desktop: named
+// in the name field and confirmed, or double-clicked, it is chosen, where the toolkit's
+// dialog would go into it as into any folder. Saving onto an existing package asks first,
+// as saving onto a file does.
+class PackageFileDialog : private PackageIcons, public QFileDialog {
 public:
     PackageFileDialog(QWidget* parent, const QString& title, bool packages) : QFileDialog(parent, title), m_packages(packages) { }
 
@@ -203,6 +257,54 @@ public:
     {
         m_package = path;
         done(QDialog::Accepted);
+    }
+
+    // Called once the dialog is set up (its widgets are made by then).
+    void treat_packages_as_documents()
+    {
+        if (!m_packages)
+            return;
+        setIconProvider(&icons);
+        if (acceptMode() != QFileDialog::AcceptSave)
+            return;
+        // The toolkit renames the default button "Open" whenever the name names a folder,
+        // on each change of the name, of the list's selection or of its current item, and
+        // on entering a folder; each time, after it, a package is given its "Save" back.
+        if (auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            connect(name, &QLineEdit::textChanged, this, [this] { keep_save_label(); });
+        for (auto* view : findChildren<QAbstractItemView*>())
+            if (view->selectionModel())
+                connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { keep_save_label(); });
+        connect(this, &QFileDialog::currentChanged, this, [this] { keep_save_label(); });
+        connect(this, &QFileDialog::directoryEntered, this, [this] { keep_save_label(); });
+        keep_save_label();
+    }
+
+    // A package gone into from a save dialog (double-clicked, or its path typed): the
+    // dialog comes back out with the package's name in the name field, and saving over
+    // it is asked as when that name is confirmed.
+    void save_over_package(const std::string& path)
+    {
+        const fs::path package(path);
+        setDirectory(QString::fromStdString(package.parent_path().string()));
+        selectFile(QString::fromStdString(package.filename().string()));
+        QMetaObject::invokeMethod(this, [this] { accept(); }, Qt::QueuedConnection);
+    }
+
+    // The item the name field names, when there is one on the disk.
+    std::string named_item() const
+    {
+        const QStringList files = selectedFiles();
+        std::error_code ec;
+        if (files.size() != 1 || !fs::exists(files.front().toStdString(), ec))
+            return {};
+        return files.front().toStdString();
+    }
+
+    QPushButton* accept_button() const
+    {
+        auto* box = findChild<QDialogButtonBox*>();
+        return box ? box->button(acceptMode() == AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open) : nullptr;
     }
 
 protected:
@@ -225,6 +327,15 @@ protected:
     }
 
 private:
+    void keep_save_label()
+    {
+        QPushButton* button = accept_button();
+        if (button && lv::nav::is_package_path(named_item())) {
+            button->setText(QFileDialog::tr("&Save"));
+            button->setEnabled(true);
+        }
+    }
+
     bool m_packages;
     std::string m_package;
 };
@@ -447,11 +558,16 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
         }
     }
 
-    // A package the user went into is the choice.
+    dialog.treat_packages_as_documents();
+
+    // A package the user went into is the choice: to open, or to save over.
     QObject::connect(&dialog, &QFileDialog::directoryEntered, &dialog, [&](const QString& dir) {
         std::string path = dir.toStdString();
         if ((d->flags & kNavSupportPackages) && lv::nav::is_package_path(path)) {
-            dialog.choose_package(path);
+            if (put)
+                dialog.save_over_package(path);
+            else
+                dialog.choose_package(path);
             return;
         }
         if (proxy) {
@@ -465,6 +581,9 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
             // The file a click in the list would make current.
             if (!answer->current.empty())
                 Q_EMIT dialog.currentChanged(QString::fromStdString(answer->current));
+            if (!answer->typed.empty())
+                if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    name->setText(QString::fromStdString(answer->typed));
             static_cast<QDialog&>(dialog).done(answer->action == kNavUserActionCancel ? QDialog::Rejected : QDialog::Accepted);
         });
     } else {
@@ -472,6 +591,10 @@ void run_file_dialog(NavDialogRef d, const lv::nav::Answer* answer)
         lv::end_with_session(dialog, [&dialog] { static_cast<QDialog&>(dialog).done(QDialog::Rejected); });
     }
     const int result = dialog.exec();
+    if (QPushButton* button = dialog.accept_button())
+        g_shown.acceptLabel = button->text().remove(QLatin1Char('&')).toStdString();
+    if (const std::string named = dialog.named_item(); !named.empty() && dialog.iconProvider())
+        g_shown.namedItemKind = dialog.iconProvider()->type(QFileInfo(QString::fromStdString(named))).toStdString();
     if (answer) {
         take_answer(d, *answer);
         return;
@@ -932,13 +1055,7 @@ std::string lv::nav::name_filter_for_type(OSType type)
 bool lv::nav::is_package_path(const std::string& path)
 {
     std::error_code ec;
-    if (!fs::is_directory(path, ec))
-        return false;
-    std::string ext = fs::path(path).extension().string();
-    for (char& c : ext)
-        c = char(std::tolower(static_cast<unsigned char>(c)));
-    // The program's documents and the text editor's RTFD packages.
-    return ext == ".zqdx" || ext == ".rtfd";
+    return package_kind_of_name(path) && fs::is_directory(path, ec);
 }
 
 void lv::nav::reset_navigation()

@@ -10,8 +10,10 @@
 // modal loop for the callback to end it) works unchanged: the loop's end was requested
 // before it started, so RunAppModalLoopForWindow returns at once.
 //
-// A document package (a folder with a package extension) is chosen as one item: opening
-// it in the dialog chooses it instead of showing its inside.
+// A document package (a folder with a package extension) is a document in the dialogs:
+// it is listed with a document's icon and kind, opening it chooses it instead of showing
+// its inside, and a save dialog whose name names one offers "Save" (asking first whether
+// to replace it), never "Open".
 //
 // Tests answer a dialog before it runs (lv::nav::answer_next); the dialog is still made
 // and shown when a display is there. Without an answer and without a display, or while
@@ -246,6 +248,7 @@ struct Answer {
     std::vector<std::string> paths;  // open: the items chosen; save: the full path to save as
     std::vector<ControlValue> controls;
     std::string current;  // an open dialog's file made current (as a click in the list) before the answer
+    std::string typed;    // typed into the name field (over what it held) before the answer
 };
 
 // Adds controls to the dialog's custom area. paramErr for a dialog that is not live.
@@ -279,6 +282,11 @@ struct ShownDialog {
     std::string previewedFile;
     SInt16 previewWidth = 0, previewHeight = 0;
     std::vector<UInt32> previewPixels;
+    // The label of the default button as the dialog ended ("Save", "Open"; without the
+    // mnemonic's "&"), and what its list calls the item named in the name field then
+    // ("Folder", "Lettrovane document"; empty for a new name).
+    std::string acceptLabel;
+    std::string namedItemKind;
 };
 const ShownDialog& last_shown_dialog();
 unsigned dialogs_run();

@@ -497,3 +497,53 @@ TEST_F(Navigation, DialogsStartBesideADocumentPackageNeverInsideIt)
     EXPECT_EQ(run_put("", (folder / "other" / "a.png").string()), work.string());
     EXPECT_EQ(run_put("", ""), (folder / "other").string());
 }
+
+// A document package is a document in the file dialogs, not a folder: named in a save
+// dialog's name field, it is listed as a document and the default button reads "Save" (the
+// toolkit's dialog says "Open" and goes into it), as for a file of that name; a plain
+// folder still reads "Open". An open dialog lists it as a document too.
+TEST_F(Navigation, APackageNamedInTheNameFieldIsADocumentNotAFolder)
+{
+    if (!lv::host_available())
+        GTEST_SKIP() << "the button and the list are widgets of the Qt dialog";
+    fs::create_directories(folder / "Poster.zqdx" / "contents");
+    fs::create_directories(folder / "Archive.2024");
+    struct Case {
+        bool put;
+        const char* typed;
+        const char* label;
+        const char* kind;
+    };
+    const Case cases[] = {
+        { true, "Poster.zqdx", "Save", "Lettrovane document" },
+        { true, "Poster", "Save", "Lettrovane document" },  // the dialog adds the extension
+        { true, "Archive.2024", "Open", "Folder" },  // a name without a dot would take the extension
+        { true, "New.zqdx", "Save", "" },
+        { false, "Poster.zqdx", "Open", "Lettrovane document" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.put ? "save: " : "open: ") + c.typed);
+        NavDialogCreationOptions options;
+        ASSERT_EQ(NavGetDefaultDialogCreationOptions(&options), noErr);
+        options.optionFlags |= kNavSupportPackages;
+        LocationRequest request { folder.string() };
+        NavDialogRef dialog = nullptr;
+        if (c.put)
+            ASSERT_EQ(NavCreatePutFileDialog(&options, FOUR_CHAR_CODE("ZQDX"), 0, set_location_at_start, &request,
+                          &dialog),
+                noErr);
+        else
+            ASSERT_EQ(NavCreateGetFileDialog(&options, nullptr, set_location_at_start, nullptr, nullptr, &request,
+                          &dialog),
+                noErr);
+        lv::nav::Answer answer;
+        answer.typed = c.typed;
+        lv::nav::answer_next(answer);
+        ASSERT_EQ(NavDialogRun(dialog), noErr);
+        NavDialogDispose(dialog);
+        EXPECT_EQ(request.answer, noErr);
+        const auto& shown = lv::nav::last_shown_dialog();
+        EXPECT_EQ(shown.acceptLabel, c.label);
+        EXPECT_EQ(shown.namedItemKind, c.kind);
+    }
+}

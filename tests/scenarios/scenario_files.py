@@ -9,6 +9,7 @@ import tempfile
 import time
 
 from harness import MENU_BAR_HEIGHT, Rect, check, click_menu_title, scenario, selection_frame, wait_until
+from scenario_print import ocr, text_of
 
 # The File menu as it is built, "-" a separator and "n" an item, and the numbers of the
 # items the scenarios choose.
@@ -349,6 +350,7 @@ def save_and_reopen(s):
         desk.key("ctrl+o")
         s.wait_dialog(desk)
         time.sleep(0.6)
+        s.shot(desk, "open-dialog")
         desk.run("xdotool", "type", "--delay", "40", "Poster.zqdx")
         desk.key("Return")
         wait_until(lambda: [d for d in s.documents(desk) if d.name.startswith("Poster")], 10,
@@ -399,6 +401,74 @@ def save_and_reopen(s):
             check(f.read() == template_bytes, "the template's contents are unchanged")
         wait_until(lambda: [d for d in s.documents(desk) if d.name.startswith("PosterCopy")], 5,
                    "the copy's window takes its new name")
+    with s.step("Save As on the copy, named as Poster (open in the other window): the button reads Save, not Open"):
+        poster_files = package_files(package)
+        desk.key("ctrl+shift+s")
+        dialog = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name.startswith("Save")], 10,
+                            "the Save As dialog asks")[0]
+        time.sleep(0.6)
+        desk.key("ctrl+a")
+        desk.run("xdotool", "type", "--delay", "40", "Poster.zqdx")
+        time.sleep(0.6)
+        # The name field offers the names it knows that start so; the offer is put away.
+        if desk.popups():
+            desk.key("Escape")
+            time.sleep(0.3)
+        shot = s.shot(desk, "save-as-named-as-open-package")
+        buttons = text_of(ocr(desk, shot, Rect(dialog.client.right - 160, dialog.client.bottom - 90, 160, 90), scale=3))
+        check("Save" in buttons and "Open" not in buttons, f"the dialog's buttons read {buttons!r}; see {shot}")
+    with s.step("Save, and Yes to replacing it: an alert says Poster is open in another window; nothing is written"):
+        desk.key("Return")
+        question = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.wid != dialog.wid], 10,
+                              "Save asks whether to replace Poster.zqdx")[0]
+        time.sleep(0.6)
+        asked = text_of(ocr(desk, s.shot(desk, "save-as-replace-question"), question.client, scale=2))
+        check("already exists" in asked and "replace" in asked, f"the question reads {asked!r}")
+        desk.key("y")
+        wait_until(lambda: not [w for w in desk.windows() if w.wid in (dialog.wid, question.wid)], 10,
+                   "the dialog and its question close")
+        alert = wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 10, "an alert is shown")[0]
+        time.sleep(0.6)
+        said = text_of(ocr(desk, s.shot(desk, "save-as-refused"), alert.client, scale=2))
+        check("Poster" in said and "open in another window" in said, f"the alert names the open document: {said!r}")
+        check(package_files(package) == poster_files, "Poster's package is as it was")
+        names = [d.name for d in s.documents(desk)]
+        check([n for n in names if n.startswith("PosterCopy @")] and [n for n in names if n.startswith("Poster.zqdx @")],
+              f"both windows keep their documents' names: {names}")
+    with s.step("OK, then Save As and a double click on Poster.zqdx: Save asks to replace it, never goes into it"):
+        desk.key("Return")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the alert closes")
+        time.sleep(0.5)
+        desk.key("ctrl+shift+s")
+        dialog = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.name.startswith("Save")], 10,
+                            "the Save As dialog asks")[0]
+        time.sleep(0.8)
+        files = Rect(dialog.client.x + 100, dialog.client.y + 60, dialog.client.width - 100, dialog.client.height - 140)
+        listed = ocr(desk, s.shot(desk, "save-as-list"), files, scale=2)
+        rows = [r for w, r in listed if w == "Poster.zqdx"]
+        check(rows, f"the list shows Poster.zqdx: {text_of(listed)!r}")
+        x, y = rows[0].center()
+        desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
+        question = wait_until(lambda: [w for w in desk.windows() if w.is_dialog and w.wid != dialog.wid], 10,
+                              "Save asks whether to replace Poster.zqdx")[0]
+        time.sleep(0.6)
+        asked = text_of(ocr(desk, s.shot(desk, "save-as-double-click-question"), question.client, scale=2))
+        check("Poster.zqdx already exists" in asked and "replace" in asked, f"the question reads {asked!r}")
+        check([w for w in desk.windows() if w.wid == dialog.wid], "the Save As dialog is still open under the question")
+    with s.step("No: the dialog still shows the folder beside the package; Cancel saves nothing"):
+        desk.key("n")
+        wait_until(lambda: not [w for w in desk.windows() if w.wid == question.wid], 5, "the question closes")
+        time.sleep(0.6)
+        shot = s.shot(desk, "save-as-double-click-declined")
+        listed = text_of(ocr(desk, shot, files, scale=2))
+        check("PosterCopy.zqdx" in listed and "contents" not in listed, f"the dialog lists {listed!r}")
+        buttons = text_of(ocr(desk, shot, Rect(dialog.client.right - 160, dialog.client.bottom - 90, 160, 90), scale=3))
+        check("Save" in buttons and "Open" not in buttons, f"the dialog's buttons read {buttons!r}; see {shot}")
+        desk.key("Escape")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the dialog closes")
+        check(package_files(package) == poster_files, "Poster's package is as it was")
+    with s.step("the copy's window closes without asking"):
+        time.sleep(0.5)
         desk.key("ctrl+w")
         wait_until(lambda: len(s.documents(desk)) == windows, 5, "the copy's window closes without asking")
         check(os.path.isdir(os.path.join(copy_package, "contents")), "the copy was written under its new name")
@@ -413,6 +483,17 @@ def save_and_reopen(s):
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):
         s.check_left_clean()
+
+
+def package_files(package):
+    """Every file of a package with its bytes, by its path inside the package."""
+    found = {}
+    for root, _, files in os.walk(package):
+        for name in files:
+            path = os.path.join(root, name)
+            with open(path, "rb") as f:
+                found[os.path.relpath(path, package)] = f.read()
+    return found
 
 
 def compare_screens(s, desk, before, after, doc, label):

@@ -1,6 +1,6 @@
 // What the object model asks of the palettes after it changed the document's objects or
 // the tool: the object palette's list brought up to date, the tool palette redrawn and
-// every palette reloaded from the active object.
+// every palette reloaded from the active object, also after an undo or redo.
 // The palettes install the work in the slots below; while none is installed (an engine
 // without windows) nothing is shown and nothing needs to be.
 #pragma once
@@ -18,6 +18,10 @@ void DrawToolPalette();
 // Reloads every palette from the active object, or from the library style chosen for
 // new objects when there is none.
 void RefreshAllPalettes();
+// The same reload after an undo or redo gave the objects back another state: the style
+// workshop keeps the page, element and colour the user was editing, so that what it shows
+// there goes back with the page.
+void RefreshPalettesAfterUndo();
 
 namespace lv {
 extern UpwardCall<void(Boolean deferred)> redraw_object_list;
@@ -25,4 +29,5 @@ extern UpwardCall<void()> draw_tool_palette;
 // Whether the object palette's list is open (false while no palette is installed).
 extern UpwardCall<bool()> object_list_is_open;
 extern UpwardCall<void()> refresh_all_palettes;
+extern UpwardCall<void()> refresh_palettes_after_undo;
 }

@@ -289,6 +289,10 @@ void PerformUndo()
     SaveDocStateToControlBlock(gCurDocControlBlock);
     InvalidateDocumentWindow(0);
     SendControlRedrawEvent(1);
+    // The palettes showed the state just taken back; they follow the objects as after a
+    // change of the selection.
+    if (changed)
+        RefreshPalettesAfterUndo();
 }
 
 void ResetUndo()

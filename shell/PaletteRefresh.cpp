@@ -78,8 +78,9 @@ void refresh_from_library_entry()
     RefreshWorkshopFromStyle(&style);
 }
 
-// RefreshAllPalettes: every palette reloaded from the active object.
-void refresh_all_palettes()
+// RefreshAllPalettes: every palette reloaded from the active object. After an undo the
+// workshop stays where the user was editing (resetWorkshop false).
+void refresh_palettes(bool resetWorkshop)
 {
     ++g_refreshes;
     ObjectRecHandle active = gCurObjectHandle;
@@ -93,7 +94,8 @@ void refresh_all_palettes()
         RefreshColorBlendPalette(1);
         RefreshColorSliderPalette(1);
         RefreshToolBarOpacityPopup(1);
-        ResetStyleWorkshop();
+        if (resetWorkshop)
+            ResetStyleWorkshop();
         if ((*active)->active() && !(*active)->deleted())
             LoadWorkshopFromSelection();
         else
@@ -102,7 +104,8 @@ void refresh_all_palettes()
         // The shape palettes still hide when no styled object is left to follow; with a
         // styled object the four refreshes above have done it.
         RefreshShapePalettes(1);
-        ResetStyleWorkshop();
+        if (resetWorkshop)
+            ResetStyleWorkshop();
         refresh_from_library_entry();
     }
     RefreshStylePaletteWindow(0);
@@ -113,7 +116,11 @@ void refresh_all_palettes()
     SyncTypesettingPaletteToObject(text);
 }
 
+void refresh_all_palettes() { refresh_palettes(true); }
+void refresh_palettes_after_undo() { refresh_palettes(false); }
+
 const lv::InstallUpwardCall g_install_refresh_all_palettes(lv::refresh_all_palettes, refresh_all_palettes);
+const lv::InstallUpwardCall g_install_refresh_after_undo(lv::refresh_palettes_after_undo, refresh_palettes_after_undo);
 
 }
 

@@ -2,6 +2,7 @@
 // pages as the user sees them.
 #include "palettes/workshop/StyleWorkshopWindow.h"
 
+#include "cocoa/ColorPanelBridge.h"
 #include "model/Undo.h"
 #include "palettes/PaletteDocumentFixture.h"
 #include "palettes/PaletteTestMenus.h"
@@ -14,6 +15,8 @@
 #include "palettes/workshop/WorkshopOpacityButtons.h"
 #include "palettes/workshop/WorkshopShadowPage.h"
 #include "palettes/popups/FillTypePopup.h"
+#include "palettes/popups/OpacityPopup.h"
+#include "platform/toolbox/ColorPanel.h"
 #include "views/CastShadowDrawer.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
@@ -33,6 +36,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -233,6 +237,60 @@ TEST_F(StyleWorkshopWindowTest, EditsOnTheMainPageReachTheSelectedObjectAndUndo)
     PerformUndo();
     ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
     EXPECT_EQ(lv::styled_prefix(gTopObjectHandle)->style.mainOutline, 0) << "the run of edits undoes at once";
+}
+
+// An undo or redo gives the selected object another state: every open palette that shows
+// the object follows it, as after a change of the selection, and the workshop stays on
+// the element being edited, so that the colour panel goes on showing that element's
+// colour.
+TEST_F(StyleWorkshopWindowTest, OpenPalettesShowWhatUndoAndRedoGiveTheObject)
+{
+    ObjectRecHandle panel = make(9);
+    SetActiveObject(panel);
+    lv::styled_prefix(panel)->style.mainOutline = 0;
+    WindowRef window = open();
+    ASSERT_TRUE(window);
+    // The outline tab.
+    const Rect tabs = WorkshopViewRectInWindow(gElementTabs);
+    click(window, { SInt16(tabs.top + 12), SInt16(tabs.left + 4 + 2 * ((tabs.right - tabs.left - 8) / 3) + 20) });
+    ASSERT_EQ(gWorkshopElement, 2u);
+    ToggleOpacityPopup(HIRectMake(400, 40, 40, 30));
+    WindowRef opacity = GetOpacityPopupWindow();
+    ASSERT_TRUE(opacity && IsWindowVisible(opacity));
+    ShowColorPanelForWorkshop();
+    NSColorPanel& colours = NSColorPanel::sharedColorPanel();
+    const RGBColor outline = colours.color();
+
+    const Rect track = gOpacityPopupLayout[1];
+    const struct Case {
+        const char* palette;
+        std::function<void()> edit;
+        std::function<SInt32()> shown;
+    } cases[] = {
+        { "the workshop's outline box", [&] { click(window, centre(gOutlineCheck)); },
+            [] { return GetControl32BitValue(gOutlineCheck); } },
+        { "the opacity slider",
+            [&] { click(opacity, { SInt16(track.top + 4), SInt16(track.left + (track.right - track.left) * 3 / 10) }); },
+            [] { return SInt32(gOpacitySliderValue); } },
+        { "the colour panel", [&] { colours.userChoseColor(RGBColor { 0, 0, 0x7F7F }); },
+            [&] { return SInt32(colours.color().blue) << 16 | colours.color().red; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.palette);
+        const SInt32 before = c.shown();
+        c.edit();
+        const SInt32 after = c.shown();
+        ASSERT_NE(after, before) << "the edit shows";
+        PerformUndo();
+        EXPECT_EQ(c.shown(), before) << "undone";
+        EXPECT_EQ(gWorkshopElement, 2u) << "the workshop stays on the outline";
+        PerformUndo();
+        EXPECT_EQ(c.shown(), after) << "redone";
+    }
+    PerformUndo();
+    EXPECT_EQ(colours.color().red, outline.red) << "the outline's own colour, not the fill's";
+    EXPECT_EQ(colours.color().green, outline.green);
+    lv::reset_opacity_popup();
 }
 
 // The main page's inline and outline panes show where the stroke lies beside their

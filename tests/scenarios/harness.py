@@ -17,8 +17,8 @@ SCENARIOS = {}
 TOOL_BUTTONS = {"arrow": (17, 44), "text": (17, 70), "rectangle": (17, 98), "oval": (17, 122)}
 TOOL_PALETTE_SIZE = (65, 298)
 # The toolbar's buttons, centres relative to the toolbar window's content.
-TOOLBAR_BUTTONS = {"workshop": (244, 25), "fonts": (404, 25), "spacing": (521, 25), "glyphs": (588, 25),
-                   "panels": (640, 25)}
+TOOLBAR_BUTTONS = {"workshop": (244, 25), "colours": (296, 25), "opacity": (346, 25), "fonts": (404, 25),
+                   "spacing": (521, 25), "glyphs": (588, 25), "panels": (640, 25)}
 # The document window's menu bar: the band at the top of its content, and the band its
 # titles are written in.
 MENU_BAR_HEIGHT = 22

@@ -25,6 +25,13 @@ WORKSHOP = {"main": (87, 18), "shadow": (155, 18), "effects": (222, 18), "bevel"
             "shadow box": (25, 60), "block shadow": (164, 87), "outline tab": (250, 123), "outline box": (27, 150)}
 
 
+# The opacity slider's track in its popup's content: its left end (no opacity) and its
+# height; 600 pixels long, one for each step.
+OPACITY_TRACK = (18, 41)
+# Where the Colours panel's colour field starts, right of its basic colours.
+COLOUR_FIELD_LEFT = 240
+
+
 def near(p, q, within=40):
     return max(abs(x - y) for x, y in zip(p, q)) <= within
 
@@ -101,19 +108,28 @@ class Page:
               f"{what}: {back * 100:.1f} % of {rect} differs from the state it should show, "
               f"{away * 100:.1f} % from the other")
 
-    def step_with_undo(self, label, rect, action, least=0.02):
+    def step_with_undo(self, label, rect, action, least=0.02, shown=None):
         """Does a step that must change the rectangle on screen; then Undo must show the
-        state before it again and Redo the state after it. Answers the state after."""
+        state before it again and Redo the state after it. With `shown`, the rectangle of
+        a palette that shows the value changed: it must follow the page both ways. Answers
+        the state after."""
         before = self.shot(f"before-{label}", settle=rect)
         action()
         after = self.shot(label, key=True, settle=rect)
         self.check_changed(before, after, rect, label, least)
+        if shown:
+            self.check_changed(before, after, shown, f"the palette shows {label}")
         # Undo, and then Redo: one item of the Edit menu, which takes turns.
         self.desk.key("ctrl+z")
-        self.check_back(before, after, self.shot(f"undo-{label}", settle=rect), rect, f"Undo takes back {label}")
+        undone = self.shot(f"undo-{label}", settle=rect)
+        self.check_back(before, after, undone, rect, f"Undo takes back {label}")
+        if shown:
+            self.check_back(before, after, undone, shown, f"the palette shows what Undo took {label} back to")
         self.desk.key("ctrl+z")
         redone = self.shot(f"redo-{label}", settle=rect)
         self.check_back(after, before, redone, rect, f"Redo puts back {label}")
+        if shown:
+            self.check_back(after, before, redone, shown, f"the palette shows {label} put back")
         return redone
 
     def menu(self, title, downs):
@@ -219,6 +235,26 @@ def styling_text(s):
         box = (workshop.x + WORKSHOP["shadow box"][0], workshop.y + WORKSHOP["shadow box"][1])
         check(checked(desk, page.shot("workshop-shadow"), *box), "the shadow is on")
         page.step_with_undo("drop-shadow", text, lambda: press("block shadow"))
+    with s.step("the Opacity slider takes the text to 30 %; Undo and Redo take the slider along"):
+        s.press_toolbar(desk, "opacity")
+        popup = window_named(desk, "Opacity").client
+        track, y = popup.x + OPACITY_TRACK[0], popup.y + OPACITY_TRACK[1]
+        # From the thumb at full opacity to 30 %: the thumb, the sample and the percentage.
+        page.step_with_undo("opacity-slider", popup, lambda: desk.drag((track + 600, y), (track + 180, y)))
+        desk.key("Escape")
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Opacity"], 5, "Escape closes the slider")
+    with s.step("a colour from the Colours panel fills the text; Control-Z over the panel takes the panel's colour along"):
+        press("main")
+        s.press_toolbar(desk, "colours")
+        colours = window_named(desk, "Colours")
+        panel = colours.client
+        # The colour the panel shows: its field, its swatch and its numbers, right of the
+        # basic colours (which keep the one last clicked framed).
+        shows = Rect(panel.x + COLOUR_FIELD_LEFT, panel.y + 10, panel.width - COLOUR_FIELD_LEFT - 10,
+                     panel.height - 20)
+        page.step_with_undo("colour-panel", text, lambda: desk.click(panel.x + 30, panel.y + 60), shown=shows)
+        desk.click(colours.frame.right - 12, colours.frame.y + 9)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Colours"], 5, "the Colours panel closes")
         s.press_toolbar(desk, "workshop")
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Style Workshop"], 5, "the workshop closes")
     with s.step("Quit, Don't Save: the program ends"):

@@ -7,6 +7,7 @@
 #include "model/Undo.h"
 #include "palettes/popups/PopupDrawers.h"
 #include "palettes/popups/PopupWindows.h"
+#include "palettes/shapes/ShapePopups.h"
 #include "palettes/WindowCloseWidget.h"
 #include "palettes/workshop/WorkshopControls.h"
 #include "palettes/workshop/WorkshopLayouts.h"
@@ -60,10 +61,16 @@ void invalidate_document()
         InvalidateWindowContent(window);
 }
 
-// The close box hides a palette: the window is made once and kept for the run.
-OSStatus hide_on_close(EventHandlerCallRef, EventRef, void* userData)
+// The close box hides a palette: the window is made once and kept for the run. However
+// it was hidden, the toolbar button that opened it lets go.
+OSStatus palette_window_event(EventHandlerCallRef, EventRef event, void* userData)
 {
-    HideWindow(static_cast<WindowRef>(userData));
+    WindowRef window = static_cast<WindowRef>(userData);
+    if (GetEventKind(event) == kEventWindowHidden) {
+        ReleasePanelShapeButton(window);
+        return eventNotHandledErr;
+    }
+    HideWindow(window);
     return noErr;
 }
 
@@ -88,8 +95,9 @@ OSStatus BuildShapePaletteWindow(ShapePaletteFrame& frame, int slot, EventHandle
         block->wWindowKind = frame.windowKind;
         block->wWindow = { lv::window_reference(window) };
     }
-    static const EventTypeSpec kClose[] = { { kEventClassWindow, kEventWindowClose } };
-    InstallWindowEventHandler(window, hide_on_close, 1, kClose, window, nullptr);
+    static const EventTypeSpec kWindowEvents[] = { { kEventClassWindow, kEventWindowClose },
+        { kEventClassWindow, kEventWindowHidden } };
+    InstallWindowEventHandler(window, palette_window_event, 2, kWindowEvents, window, nullptr);
     // The palettes stay on screen while the program is in the background.
     ChangeWindowAttributes(window, 0, kWindowHideOnSuspendAttribute);
     EnsurePopupWindowGroup();

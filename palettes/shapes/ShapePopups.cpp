@@ -16,6 +16,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
 #include "views/SegmentView.h"
+#include "views/toolbar/ToolbarItems.h"
 #include "views/toolbar/ToolbarWindow.h"
 
 namespace {
@@ -178,15 +179,33 @@ WindowRef GetShapePopupWindow(SInt16 popup)
     return popup >= 0 && popup < kShapePopupCount ? make(popup) : nullptr;
 }
 
+namespace {
+
+// The palette each segment of the panel shape chooser opens; -1 for none.
+SInt16 popup_of_part(SInt32 part)
+{
+    switch (part) {
+    case 1: return kShapePopupPolygonal;
+    case 2: return kShapePopupShape3;
+    case 3: return kShapePopupCircle;
+    case 4: return kShapePopupShape5;
+    default: return -1;
+    }
+}
+
+}
+
 void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part)
 {
-    static const SInt16 kPopupOfPart[5] = { -1, kShapePopupPolygonal, kShapePopupShape3, kShapePopupCircle,
-        kShapePopupShape5 };
-    if (part < 1 || part > 4)
+    const SInt16 popup = popup_of_part(part);
+    if (popup < 0)
         return;
     WindowRef owner = view ? GetControlOwner(view) : nullptr;
     if (owner && owner == gToolbarWindow) {
-        show_placed(kPopupOfPart[part], nullptr, owner);
+        show_placed(popup, nullptr, owner);
+        // The toolbar's strip is drawn apart from the window's content: asking for the
+        // view's display alone would leave the segment looking as it was.
+        HIViewRender(view);
         return;
     }
     Rect anchor {};
@@ -201,7 +220,20 @@ void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part)
             SInt16(content.top + bounds.origin.y + bounds.size.height),
             SInt16(content.left + bounds.origin.x + bounds.size.width) };
     }
-    ShowShapePopup(kPopupOfPart[part], anchor);
+    ShowShapePopup(popup, anchor);
+}
+
+void ReleasePanelShapeButton(WindowRef hidden)
+{
+    HIViewRef button = gPanelPaletteView;
+    if (!button || !hidden)
+        return;
+    // Another segment's palette opening hides this one: that segment stays pressed.
+    const SInt16 popup = popup_of_part(GetControl32BitValue(button));
+    if (popup < 0 || window_of(popup) != hidden)
+        return;
+    SetControl32BitValue(button, 0);
+    HIViewRender(button);
 }
 
 void RefreshShapePalettes(Boolean invalidate)
@@ -218,11 +250,22 @@ void HideShapePopups()
         SetShapePopupVisible(popup, false);
 }
 
+namespace {
+// The pressed segment clicked again: the chooser, which the click left without a segment,
+// is drawn so, and its palette closes.
+void hide_from_chooser()
+{
+    HideShapePopups();
+    if (gPanelPaletteView)
+        HIViewRender(gPanelPaletteView);
+}
+}
+
 void InstallPanelShapeChooser()
 {
     PanelShapeChooser chooser;
     chooser.choose = ChoosePanelShapePalette;
-    chooser.hideToolPopup = HideShapePopups;
+    chooser.hideToolPopup = hide_from_chooser;
     SetPanelShapeChooser(chooser);
 }
 

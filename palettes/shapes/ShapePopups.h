@@ -22,6 +22,10 @@ void SetShapePopupVisible(SInt16 popup, Boolean visible);
 void ShowShapePopup(SInt16 popup, const Rect& anchor);
 // The panel shape chooser's click on segment `part` (1 corners, 2 polygon, 3 arcs, 4 stars).
 void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part);
+// A shape palette's window was hidden, however it closed (its close box, a key, another
+// palette opening, the selection leaving its family): the toolbar's chooser lets go of
+// its segment when that segment stands for this palette.
+void ReleasePanelShapeButton(WindowRef hidden);
 // After the selection or the document changed: each shown palette shows the settings of
 // the one panel of its family, or hides when there is not exactly one.
 void RefreshShapePalettes(Boolean invalidate);

@@ -10,7 +10,10 @@
 #include "palettes/shapes/ShapePaletteFrame.h"
 #include "palettes/shapes/ShapePopups.h"
 #include "palettes/shapes/StarPalette.h"
+#include "views/SegmentView.h"
+#include "views/toolbar/ToolbarItems.h"
 #include "views/toolbar/ToolbarWindow.h"
+#include "views/ViewServices.h"
 
 #include "foundation/ui/BusyCursor.h"
 #include "model/ActiveObject.h"
@@ -18,10 +21,12 @@
 #include "model/Undo.h"
 #include "paths/PathEngineState.h"
 #include "platform/core/FixMath.h"
+#include "platform/files/Bundle.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/WindowHost.h"
+#include "shell/events/TextInputKeyHandler.h"
 #include "shell/PaletteRefresh.h"
 #include "styles/CurrentStyleSettings.h"
 #include "support/ImagePredicate.h"
@@ -32,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 namespace {
@@ -285,6 +291,60 @@ TEST_F(ShapePaletteWindowTest, AShapeChosenOnTheToolbarOpensItsPaletteBelowTheTo
         gToolbarWindow = nullptr;
     }
     lv::set_screens({}, {});
+}
+
+// The toolbar's panel shape chooser shows which palette is open: however the palette
+// closes, the segment that opened it lets go, so that the next press opens it again
+// instead of being taken for the press that closes it. Another segment's palette taking
+// its place leaves that other segment pressed.
+TEST_F(ShapePaletteWindowTest, TheToolbarsShapeChooserLetsGoWhenItsPaletteCloses)
+{
+    ObjectRecHandle rounded = panel(1);
+    lv::set_bundle_directory(LV_BUILD_DIR "/share/lettrovane");
+    InstallPanelShapeChooser();
+    ASSERT_TRUE(CreateToolbarWindow());
+    ASSERT_TRUE(gPanelPaletteView);
+    auto* chooser = static_cast<TSegmentView*>(
+        HIObjectDynamicCast(gPanelPaletteView, CFSTR("com.brellansoftware.lettrovane.TBigSegmentView")));
+    ASSERT_NE(chooser, nullptr);
+    const struct Way {
+        const char* how;
+        std::function<void()> close;
+    } ways[] = {
+        { "Escape", [] { ClosePopupWindowsForKey(27, false); } },
+        { "its close box",
+            [] {
+                EventRef close = nullptr;
+                ASSERT_EQ(CreateEvent(nullptr, kEventClassWindow, kEventWindowClose, GetCurrentEventTime(), 0, &close),
+                    noErr);
+                SendEventToEventTarget(close, GetWindowEventTarget(gCornerPaletteWindow));
+                ReleaseEvent(close);
+            } },
+        { "its segment pressed again", [&] { chooser->ControlHit(1, 0); } },
+        { "the selection leaving its family",
+            [&] {
+                (*rounded)->set_active(0);
+                RefreshShapePalettes(true);
+                (*rounded)->set_active(1);
+            } },
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.how);
+        chooser->ControlHit(1, 0);
+        ASSERT_TRUE(gCornerPaletteWindow && IsWindowVisible(gCornerPaletteWindow)) << "one press opens the palette";
+        EXPECT_EQ(GetControl32BitValue(gPanelPaletteView), 1);
+        way.close();
+        ASSERT_FALSE(IsWindowVisible(gCornerPaletteWindow));
+        EXPECT_EQ(GetControl32BitValue(gPanelPaletteView), 0) << "the button lets go";
+    }
+    chooser->ControlHit(1, 0);
+    chooser->ControlHit(2, 0);
+    EXPECT_FALSE(IsWindowVisible(gCornerPaletteWindow));
+    EXPECT_TRUE(gPolygonPaletteWindow && IsWindowVisible(gPolygonPaletteWindow));
+    EXPECT_EQ(GetControl32BitValue(gPanelPaletteView), 2) << "the polygon's segment shows its palette open";
+    HideShapePopups();
+    lv::reset_toolbars();
+    lv::set_bundle_directory("");
 }
 
 // The star palette draws the star its sliders show. Loading another object's style (as

@@ -6,7 +6,7 @@ import os
 import plistlib
 import time
 
-from harness import check, click_menu_title, scenario, wait_until
+from harness import Rect, check, click_menu_title, scenario, wait_until
 from scenario_styling import changed_share, inked_share, make_text, quit_without_saving, start, text_place, window_named
 
 # The palette's controls in its content, by row: sliders from x 104 to 224 (a 16-pixel
@@ -53,6 +53,17 @@ def pick_basic_colour(desk, panel):
     """Clicks a swatch of the colour panel's basic colours (their grid starts at its top
     left)."""
     desk.click(panel.x + 30, panel.y + 60)
+
+
+# The toolbar's Panels button in its content: its first segment, the one for corners.
+PANELS_BUTTON = (625, 9, 30, 30)
+
+
+def pressed_share(desk, shot, rect):
+    """The share of the rectangle drawn in the blue of a pressed segment."""
+    rows = desk.pixels(shot, rect)
+    blue = sum(1 for row in rows for p in row if p[2] > 200 and p[2] - p[0] > 90)
+    return blue / float(rect.width * rect.height)
 
 
 def palette_windows(desk):
@@ -117,6 +128,28 @@ def panels_typesetting(s):
         wait_until(lambda: not palette_windows(desk), 5, "the palette hides")
         press_spacing(s, desk)
         window_named(desk, "Typesetting")
+    with s.step("the toolbar's Panels button shows the Corners palette open; closed by Escape or its close box, the button lets go"):
+        bar = s.toolbar(desk)
+        button = Rect(bar.client.x + PANELS_BUTTON[0], bar.client.y + PANELS_BUTTON[1], PANELS_BUTTON[2],
+                      PANELS_BUTTON[3])
+        check(pressed_share(desk, s.shot(desk, "panels-button-up", key=False), button) < 0.05,
+              "the button starts up")
+        for how in ("Escape", "its close box"):
+            # Each time one press opens the palette: a button left pressed would take it
+            # for a press that closes it.
+            s.press_toolbar(desk, "panels")
+            corners = window_named(desk, "Corners")
+            time.sleep(0.5)
+            share = pressed_share(desk, s.shot(desk, "panels-button-pressed"), button)
+            check(share > 0.2, f"the button shows its palette open ({share * 100:.0f} % of it pressed)")
+            if how == "Escape":
+                desk.key("Escape")
+            else:
+                desk.click(corners.frame.right - 12, corners.frame.y + 9)
+            wait_until(lambda: not [w for w in desk.windows() if w.name == "Corners"], 5, f"{how} closes the palette")
+            time.sleep(0.5)
+            share = pressed_share(desk, s.shot(desk, "panels-button-released"), button)
+            check(share < 0.05, f"closed by {how}, the button lets go ({share * 100:.0f} % of it still pressed)")
     with s.step("Quit, Don't Save: the program ends"):
         quit_without_saving(s, desk, program)
     with s.step("nothing is left behind"):

@@ -314,7 +314,8 @@ bool covered_from_the_front(ObjectRecHandle object)
     return false;
 }
 
-// Whether some visible styled object of the page draws what only pixels carry.
+// Whether some visible styled object of the page draws what only pixels carry, or is
+// see-through as a whole.
 bool page_needs_pixels(Boolean markedOnly)
 {
     bool needed = false;
@@ -322,6 +323,11 @@ bool page_needs_pixels(Boolean markedOnly)
     for (ObjectRecHandle h = GetLastObject(); h && *h && !needed; h = (*h)->PrevObjectRecH) {
         if (skipped(h, markedOnly) || !IsStyledKind(lv::kind_of(h)))
             continue;
+        // An object below full opacity lets the page show through it: pixels carry that.
+        if ((*h)->opacity() < 100) {
+            needed = true;
+            break;
+        }
         SetActiveObject(h);
         needed = style_needs_pixels();
     }
@@ -444,9 +450,10 @@ Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32, SInt32, SInt32, Boolean mar
             else
                 UnionRect(&gPageObjectsRect, &r, &gPageObjectsRect);
         }
-        if (!skipped(object, markedOnly) && g_overRaster && covered_from_the_front(object)) {
+        if (!skipped(object, markedOnly) && g_overRaster
+            && (covered_from_the_front(object) || (styled && (*object)->opacity() < 100))) {
             // The raster under the objects carries it: a vector copy would cover the
-            // objects in front of it.
+            // objects in front of it, or the page a see-through object shows.
         } else if (styled) {
             SetupObjectOutputUnits();
             SetActiveObject(object);

@@ -827,29 +827,25 @@ void cover_alpha_where_drawn(CGrafPtr port, GWorldPtr image, const Rect& src, co
     DisposeRgn(other);
     DisposeRgn(area);
 }
-}
 
-void CDrawObject::DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld)
+// Copies an image onto the port through its mask (src in the pair's coordinates, dst in
+// the port's), and darkens the caller's 32-bit mask world by the coverage.
+void draw_pair(CGrafPtr port, GWorldPtr maskWorld, GWorldPtr image, GWorldPtr mask, const Rect& src, const Rect& dst)
 {
-    if (!HasFinishedImage() || !port)
-        return;
-    Rect src = finishedImageRect;
-    Rect dst = src;
-    OffsetRect(&dst, placeOffsetH, placeOffsetV);
     StSaveGWorld saved;
     SetGWorld(port, nullptr);
     ForeColor(blackColor);
     BackColor(whiteColor);
-    CopyDeepMask(GetPortBitMapForCopyBits(finishedImageWorld), GetPortBitMapForCopyBits(finishedMaskWorld),
-        GetPortBitMapForCopyBits(port), &src, &src, &dst, srcCopy, nullptr);
-    cover_alpha_where_drawn(port, finishedImageWorld, src, dst);
+    CopyDeepMask(GetPortBitMapForCopyBits(image), GetPortBitMapForCopyBits(mask), GetPortBitMapForCopyBits(port),
+        &src, &src, &dst, srcCopy, nullptr);
+    cover_alpha_where_drawn(port, image, src, dst);
     if (maskWorld && GetPixDepth(GetGWorldPixMap(maskWorld)) == 32) {
         // The coverage darkens the caller's mask world towards black.
         PixMapHandle mp = GetGWorldPixMap(maskWorld);
         Rect mb = (*mp)->bounds;
         Rect area;
         if (SectRect(&dst, &mb, &area)) {
-            PixMapHandle fm = GetGWorldPixMap(finishedMaskWorld);
+            PixMapHandle fm = GetGWorldPixMap(mask);
             for (SInt32 y = area.top; y < area.bottom; ++y) {
                 UInt32* row = reinterpret_cast<UInt32*>(GetPixBaseAddr(mp) + (y - mb.top) * GetPixRowBytes(mp));
                 const UInt8* m = reinterpret_cast<const UInt8*>(GetPixBaseAddr(fm))
@@ -863,6 +859,109 @@ void CDrawObject::DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld)
             }
         }
     }
+}
+
+// The pixel of a world at a point of its own coordinates.
+template <typename T> T* world_pixel(GWorldPtr w, SInt32 h, SInt32 v)
+{
+    PixMapHandle pm = GetGWorldPixMap(w);
+    const Rect& b = (*pm)->bounds;
+    return reinterpret_cast<T*>(GetPixBaseAddr(pm) + (v - b.top) * GetPixRowBytes(pm)) + (h - b.left);
+}
+
+// Lays a finished pair (straight colours, the mask's brightness its coverage) over what the
+// group pair holds, its src rectangle at dst in the group's coordinates.
+void lay_over_group(GWorldPtr image, GWorldPtr mask, const Rect& src, const Rect& dst, GWorldPtr groupImage,
+    GWorldPtr groupMask)
+{
+    const SInt32 w = src.right - src.left, h = src.bottom - src.top;
+    for (SInt32 y = 0; y < h; ++y) {
+        const UInt32* top = world_pixel<const UInt32>(image, src.left, src.top + y);
+        const UInt8* topMask = world_pixel<const UInt8>(mask, src.left, src.top + y);
+        UInt32* under = world_pixel<UInt32>(groupImage, dst.left, dst.top + y);
+        UInt8* underMask = world_pixel<UInt8>(groupMask, dst.left, dst.top + y);
+        for (SInt32 x = 0; x < w; ++x) {
+            const UInt32 ct = 255u - topMask[x];
+            if (ct == 0)
+                continue;
+            if (ct == 255) {
+                under[x] = top[x];
+                underMask[x] = 0;
+                continue;
+            }
+            const UInt32 cu = (255u - underMask[x]) * (255u - ct) / 255u;
+            const UInt32 cover = ct + cu;
+            UInt32 px = 0;
+            for (int sh = 0; sh <= 16; sh += 8) {
+                const UInt32 a = (top[x] >> sh) & 0xFF, b = (under[x] >> sh) & 0xFF;
+                px |= ((a * ct + b * cu + cover / 2) / cover) << sh;
+            }
+            under[x] = px;
+            underMask[x] = UInt8(255u - cover);
+        }
+    }
+}
+}
+
+void CDrawObject::DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld)
+{
+    if (!HasFinishedImage() || !port)
+        return;
+    Rect dst = finishedImageRect;
+    OffsetRect(&dst, placeOffsetH, placeOffsetV);
+    draw_pair(port, maskWorld, finishedImageWorld, finishedMaskWorld, finishedImageRect, dst);
+}
+
+void DrawFinishedImagesAtOpacity(
+    CGrafPtr port, GWorldPtr maskWorld, CDrawObject* shadow, CDrawObject* object, unsigned percent)
+{
+    if (!port || percent == 0)
+        return;
+    CDrawObject* const parts[2] = { shadow && shadow->HasFinishedImage() ? shadow : nullptr,
+        object && object->HasFinishedImage() ? object : nullptr };
+    Rect group {};
+    for (CDrawObject* part : parts)
+        if (part) {
+            Rect dst = part->finishedImageRect;
+            OffsetRect(&dst, part->placeOffsetH, part->placeOffsetV);
+            if (EmptyRect(&group))
+                group = dst;
+            else
+                UnionRect(&group, &dst, &group);
+        }
+    if (EmptyRect(&group))
+        return;
+    OSErr err = noErr;
+    GWorldPtr image = lv::new_cache_world(32, group, &err);
+    GWorldPtr mask = image ? lv::new_cache_world(8, group, &err) : nullptr;
+    if (!image || !mask) {
+        // Without room for the group the object is drawn as it is, opaque, rather than not at all.
+        if (image)
+            DisposeGWorld(image);
+        for (CDrawObject* part : parts)
+            if (part)
+                part->DrawFinishedImage(port, maskWorld);
+        return;
+    }
+    const SInt32 w = group.right - group.left, h = group.bottom - group.top;
+    for (SInt32 y = 0; y < h; ++y)
+        std::memset(world_pixel<UInt8>(mask, group.left, group.top + y), 0xFF, std::size_t(w));
+    for (CDrawObject* part : parts)
+        if (part) {
+            Rect dst = part->finishedImageRect;
+            OffsetRect(&dst, part->placeOffsetH, part->placeOffsetV);
+            lay_over_group(part->finishedImageWorld, part->finishedMaskWorld, part->finishedImageRect, dst, image, mask);
+        }
+    // The picture's coverage taken down to the percentage, and its alpha with it.
+    for (SInt32 y = 0; y < h; ++y) {
+        UInt8* m = world_pixel<UInt8>(mask, group.left, group.top + y);
+        for (SInt32 x = 0; x < w; ++x)
+            m[x] = UInt8(255u - ((255u - m[x]) * percent + 50) / 100);
+    }
+    MaskToAlpha32(GetGWorldPixMap(image), GetGWorldPixMap(mask), &group, false);
+    draw_pair(port, maskWorld, image, mask, group, group);
+    DisposeGWorld(mask);
+    DisposeGWorld(image);
 }
 
 Boolean CDrawObject::CoversPoint(Point pt) const

@@ -139,6 +139,12 @@ constexpr SInt32 kMaxShadowSteps = 64;
 
 enum : SInt16 { kShadowNone = 0, kShadowDrop = 1, kShadowBlock = 2, kShadowCast = 3, kShadowZoom = 4 };
 
+// Draws the finished images of a shadow and of its object (either may be null) onto the
+// port as one picture at `percent` opacity (below 100): the object lies over its shadow
+// within the picture, so the shadow does not show through it. 0 draws nothing.
+void DrawFinishedImagesAtOpacity(
+    CGrafPtr port, GWorldPtr maskWorld, CDrawObject* shadow, CDrawObject* object, unsigned percent);
+
 class CShadowObject : public CDrawObject {
 public:
     OSErr RenderObject() override;

@@ -205,11 +205,18 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SI
 
     // Each part is drawn only when asked for: a layered export takes the object and its
     // shadow apart, and a cache rebuild (drawNow clear) draws neither.
+    // An object below full opacity lies on the page as one picture, its shadow within it,
+    // with its coverage taken down to the percentage.
     if (port && drawNow) {
-        if (shadow)
-            shadow->DrawFinishedImage(port, maskWorld);
-        if (drawMain)
-            draw->DrawFinishedImage(port, maskWorld);
+        const unsigned percent = std::min<unsigned>((*h)->opacity(), 100);
+        if (percent < 100) {
+            DrawFinishedImagesAtOpacity(port, maskWorld, shadow, drawMain ? draw : nullptr, percent);
+        } else {
+            if (shadow)
+                shadow->DrawFinishedImage(port, maskWorld);
+            if (drawMain)
+                draw->DrawFinishedImage(port, maskWorld);
+        }
     }
     // The object's bounds are those of the whole object, shadow included: a render of one
     // part leaves them as they were.

@@ -177,8 +177,8 @@ TEST_F(DocumentPackage, SavedPackageHasItsLayoutAndOutsideToolsReadIt)
     EXPECT_EQ(info.fdCreator, FOUR_CHAR_CODE("ZQLX"));
 
     // libpng decodes the thumbnail: the objects at 1:1, cut to their common bounds, on a
-    // transparent background; each red object shows opaque red where it lies, and the
-    // thumbnail has nothing outside the objects.
+    // transparent background; each red object shows opaque red where it lies (a see-through
+    // object as see-through as it is drawn), and the thumbnail has nothing outside the objects.
     lv::test::Image thumbnail;
     ASSERT_TRUE(lv::test::read_png(package + "/QuickLook/Thumbnail.png", thumbnail));
     lv::test::write_png(lv::test::test_output_dir() + "/package-thumbnail.png", thumbnail.view());
@@ -208,7 +208,10 @@ TEST_F(DocumentPackage, SavedPackageHasItsLayoutAndOutsideToolsReadIt)
             continue;
         ++objects;
         const Rect shape = (*h)->rect;
-        EXPECT_GT(pixels_in(shape, opaque), 0) << "object of kind " << (*h)->type() << " at " << shape.left << "," << shape.top;
+        const unsigned alpha = (std::min<unsigned>((*h)->opacity(), 100) * 255 + 50) / 100;
+        auto as_drawn = [alpha](UInt32 p) { return std::abs(int(p >> 24) - int(alpha)) <= 2; };
+        EXPECT_GT(pixels_in(shape, as_drawn), 0) << "object of kind " << (*h)->type() << " at " << shape.left << ","
+                                                 << shape.top << ", " << (*h)->opacity() << " % opaque";
     }
     EXPECT_GE(objects, 5);
     const Rect whole { -32768, -32768, 32767, 32767 };

@@ -1028,6 +1028,43 @@ TEST_F(EPSExportTest, ImageFillsAreWrittenAsTheirPictures)
     KillPicture(picture);
 }
 
+// An object below full opacity lets the page show through it, as the program draws it:
+// the program's EPS and PostScript carry it as the page's raster (PostScript has no
+// see-through paint), a red panel at 40 % coming out pink.
+TEST_F(EPSExportTest, ASeeThroughObjectIsWrittenAsTheScreenShowsIt)
+{
+    StyleSpec styling;
+    styling.fill = { 1, { 0xFFFF, 0, 0 }, {}, 0 };
+    ObjectRecHandle h = panel({ 40, 40, 140, 200 }, styling);
+    (*h)->set_opacity(40);
+    PageWorld page({ 0, 0, 200, 260 });
+    draw_all(page.world);
+    Image ours = page.image();
+    const UInt32 drawn = ours.at(120, 90);
+    ASSERT_NEAR(int((drawn >> 8) & 0xFF), 153, 3) << "the program draws the panel at 40 %";
+    for (const char* name : { "see-through.eps", "see-through.ps" }) {
+        SCOPED_TRACE(name);
+        const std::string file = path(name);
+        const bool eps = std::string(name).ends_with(".eps");
+        ASSERT_EQ(ExportDocumentPostScript(file, eps ? lv::fourcc("EPSF") : lv::fourcc("TEXT"), PostScriptForm::Program),
+            noErr);
+        std::string log;
+        Image theirs;
+        ASSERT_TRUE(ghostscript(file, path(std::string(name) + ".png"), 72, theirs, &log, true)) << log;
+        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+        write_png(test_output_dir() + "/" + name + ".png", theirs.view());
+        int pink = 0, red = 0;
+        for (UInt32 p : theirs.pixels) {
+            const int r = int((p >> 16) & 0xFF), g = int((p >> 8) & 0xFF), b = int(p & 0xFF);
+            pink += r > 240 && std::abs(g - 153) <= 12 && std::abs(b - 153) <= 12;
+            red += r > 200 && g < 60 && b < 60;
+        }
+        EXPECT_GT(pink, 100 * 160 * 8 / 10) << "the panel shows the page through it";
+        EXPECT_EQ(red, 0) << "nothing of it is written opaque";
+    }
+    dispose_current_list();
+}
+
 // A cast shadow lies where the light throws the object: a light low in front of it
 // throws the shadow up the page, well above the object's top, as the program draws it.
 // The Illustrator form and a vector page write the shadow's outline through the thrown

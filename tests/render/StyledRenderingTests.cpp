@@ -219,6 +219,42 @@ TEST_F(CacheReuse, TheMainAndShadowFlagsChooseThePartsDrawn)
     }
 }
 
+// The object's opacity lays the object and its shadow on the page as one picture at that
+// share: where the object lies over its shadow the shadow does not show through it, and
+// the part the shadow alone covers is as see-through as the object. The cached picture
+// stays as rendered: a change of opacity renders nothing again.
+TEST_F(CacheReuse, TheObjectsOpacityLaysObjectAndShadowAsOnePicture)
+{
+    ObjectRecHandle h = panel({ 20, 30, 70, 110 }, ring_style());
+    // (x, y): over both the object and its shadow; the shadow alone.
+    const int onBoth[2] = { 70, 45 }, onShadowOnly[2] = { 116, 76 };
+    const int fill[3] = { 0xE0, 0x20, 0x20 }, shadow = 0x50;
+    struct Case {
+        unsigned percent;
+    };
+    const Case cases[] = { { 100 }, { 50 }, { 20 }, { 0 } };
+    bool first = true;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.percent << " %");
+        (*h)->set_opacity(c.percent);
+        PageWorld page({ 0, 0, 100, 140 });
+        const UInt32 renders = lv::render_counters().objectsRendered;
+        ASSERT_EQ(DrawStyledObject(h, page.world, nullptr, 0, 0, 1, 1, 1, first, first, 0, 0, 0, 0, 0, nullptr), noErr);
+        if (!first)
+            EXPECT_EQ(lv::render_counters().objectsRendered, renders) << "only the cached picture is drawn again";
+        first = false;
+        Image img = page.image();
+        write_png(test_output_dir() + "/opacity-" + std::to_string(c.percent) + ".png", img.view());
+        auto over_white = [&](int colour) { return (colour * int(c.percent) + 255 * int(100 - c.percent) + 50) / 100; };
+        const UInt32 both = img.at(onBoth[0], onBoth[1]), alone = img.at(onShadowOnly[0], onShadowOnly[1]);
+        for (int k = 0; k < 3; ++k) {
+            const int shift = 16 - 8 * k;
+            EXPECT_NEAR(int((both >> shift) & 0xFF), over_white(fill[k]), 2) << "channel " << k << " over the shadow";
+            EXPECT_NEAR(int((alone >> shift) & 0xFF), over_white(shadow), 2) << "channel " << k << " of the shadow";
+        }
+    }
+}
+
 } // namespace
 
 namespace {

@@ -235,12 +235,14 @@ def styling_text(s):
         box = (workshop.x + WORKSHOP["shadow box"][0], workshop.y + WORKSHOP["shadow box"][1])
         check(checked(desk, page.shot("workshop-shadow"), *box), "the shadow is on")
         page.step_with_undo("drop-shadow", text, lambda: press("block shadow"))
-    with s.step("the Opacity slider takes the text to 30 %; Undo and Redo take the slider along"):
+    with s.step("the Opacity slider takes the text to 30 %; Undo and Redo take the page and the slider along"):
         s.press_toolbar(desk, "opacity")
         popup = window_named(desk, "Opacity").client
         track, y = popup.x + OPACITY_TRACK[0], popup.y + OPACITY_TRACK[1]
-        # From the thumb at full opacity to 30 %: the thumb, the sample and the percentage.
-        page.step_with_undo("opacity-slider", popup, lambda: desk.drag((track + 600, y), (track + 180, y)))
+        # From the thumb at full opacity to 30 %: the text shows the page through it, and the
+        # popup's thumb, sample and percentage follow the page both ways.
+        page.step_with_undo("opacity-slider", text, lambda: desk.drag((track + 600, y), (track + 180, y)),
+                            shown=popup)
         desk.key("Escape")
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Opacity"], 5, "Escape closes the slider")
     with s.step("a colour from the Colours panel fills the text; Control-Z over the panel takes the panel's colour along"):

@@ -849,18 +849,35 @@ void ZQVisualizer::redraw()
 
 void ZQVisualizer::beginTurn(int x, int y)
 {
-    m_ball.setOrientation(m_controls.pitch, m_controls.angle, 0);
-    m_ball.mouseDown(float(x), float(kViewHeight - y)); // the ball's y runs upwards
+    m_turnX = x;
+    m_turnY = y;
 }
 
 void ZQVisualizer::turnTo(int x, int y)
 {
-    const TrackBallAngles before = m_ball.orientation();
-    if (!m_ball.mouseDragged(float(x), float(kViewHeight - y)))
+    const int dx = x - m_turnX, dy = y - m_turnY;
+    if (dx == 0 && dy == 0)
         return;
+    m_turnX = x;
+    m_turnY = y;
+    turn_camera(float(dx), float(dy));
+}
+
+void ZQVisualizer::turn_camera(float angle, float pitch)
+{
+    // The camera's own two angles move, each within a half turn either way. A ball rolled
+    // about the viewer's axes would need a third angle, which the camera does not keep:
+    // dropping it tipped the model over as it was turned round.
+    auto wrapped = [](float a) {
+        a = std::fmod(a, 360.0f);
+        return a > 180 ? a - 360 : (a <= -180 ? a + 360 : a);
+    };
+    m_ball.setOrientation(m_controls.pitch, m_controls.angle, 0);
+    const TrackBallAngles before = m_ball.orientation();
+    m_controls.angle = wrapped(m_controls.angle + angle);
+    m_controls.pitch = wrapped(m_controls.pitch + pitch);
+    m_ball.setOrientation(m_controls.pitch, m_controls.angle, 0);
     PostTrackBallValueChanges(m_pane, before, m_ball.orientation());
-    // The camera keeps two of the ball's angles (about x and y).
-    take_camera_from_ball();
     syncCurrentExhibitWithUI();
     redraw();
 }
@@ -875,6 +892,14 @@ bool ZQVisualizer::turnByKey(UInt32 keyCode, bool option)
     case kKeyDown: arrow = TrackBall::Arrow::down; break;
     case kKeyUp: arrow = TrackBall::Arrow::up; break;
     default: return false;
+    }
+    if (!option) {
+        // Across about the upright axis, up and down about x, as a drag turns it.
+        constexpr float kStep = 180.0f / 48;
+        turn_camera(arrow == TrackBall::Arrow::left ? -kStep : arrow == TrackBall::Arrow::right ? kStep : 0,
+            arrow == TrackBall::Arrow::up ? -kStep : arrow == TrackBall::Arrow::down ? kStep : 0);
+        setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
+        return true;
     }
     m_ball.setOrientation(m_controls.pitch, m_controls.angle, 0);
     const TrackBallAngles before = m_ball.orientation();
@@ -901,7 +926,6 @@ bool ZQVisualizer::tabFocus(bool back)
 
 void ZQVisualizer::endTurn()
 {
-    m_ball.mouseUp();
     // The turned camera is the document's own from now on.
     setDocWindowControlBlockFromVisualizer(gCurDocControlBlock);
 }

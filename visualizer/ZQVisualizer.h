@@ -57,13 +57,14 @@ public:
     void renderTick();
     // Redraws the frame now and repaints the view.
     void redraw();
-    // A drag in the view turns the model as a trackball under the pointer (view pixels,
-    // y downwards): the press, each movement, the release.
+    // A drag in the view turns the model (view pixels, y downwards): each pixel across
+    // turns it a degree about the upright axis, each pixel down tips it a degree towards
+    // the viewer. The press, each movement, the release.
     void beginTurn(int x, int y);
     void turnTo(int x, int y);
     void endTurn();
-    // The arrow keys turn the model as the trackball's keys do (π/48 a press, with Option
-    // about the axis towards the viewer); true when the key was an arrow.
+    // The arrow keys turn the model as a drag does, by π/48 a press (with Option about the
+    // axis towards the viewer, as the trackball's keys do); true when the key was an arrow.
     bool turnByKey(UInt32 keyCode, bool option);
     // Tab and back-tab move the keyboard focus among the ball and its three angle fields
     // (as assistive programs see them); false when the focus is at the end (the key
@@ -143,6 +144,8 @@ private:
     void make_trackball_accessible();
     // The camera's pitch and turn from the ball's angles about x and y.
     void take_camera_from_ball();
+    // Turns the camera by the degrees about the upright axis and about x, and shows it.
+    void turn_camera(float angle, float pitch);
     void make_commands_popup();
     void show_model_row();
     void show_command_marks();
@@ -179,8 +182,10 @@ private:
     SInt32 m_docChangeCount = 0;
     UInt8 m_docKind = 0; // the shown document's kind when last loaded
 
-    // The ball covers the whole view, so a press anywhere in it grips the model.
+    // The view's angles as assistive programs read and set them (about x and y).
     TrackBall m_ball { kViewWidth / 2.0f, kViewHeight / 2.0f, 400.0f };
+    // Where the drag that turns the model was last.
+    int m_turnX = 0, m_turnY = 0;
     bool m_loading = false;
     bool m_dirtyFrame = true;
 };

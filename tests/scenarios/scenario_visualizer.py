@@ -166,13 +166,25 @@ def visualizer(s):
         check(len(shades) > 20, "the view is drawn flat: no box, backdrop or floor")
         check(art > 500, "no artwork shows on the box")
     with s.step("a drag in the view turns the box"):
-        desk.drag((view.x + 250, view.y + 240), (view.x + 400, view.y + 260), steps=12)
+        # A degree a pixel: a little across and down, the box's front still in view.
+        desk.drag((view.x + 250, view.y + 240), (view.x + 280, view.y + 244), steps=6)
         time.sleep(1.0)
         turned = s.shot(desk, "turned")
         a, b = view_pixels(desk, first, view), view_pixels(desk, turned, view)
         moved = sum(1 for p, q in zip(a, b) if max(abs(x - y) for x, y in zip(p, q)) > 40) / len(a)
         print(f"    turned: {moved:.3f} of the view changed", flush=True)
         check(moved > 0.02, "the drag did not turn the box")
+    with s.step("two more drags across take the box a whole way round: it stands as it did"):
+        # A degree a pixel: 240 and 120 pixels are a full turn about the upright axis.
+        desk.drag((view.x + 150, view.y + 300), (view.x + 390, view.y + 300), steps=16)
+        time.sleep(0.5)
+        s.shot(desk, "turned-two-thirds", key=False)
+        desk.drag((view.x + 200, view.y + 300), (view.x + 320, view.y + 300), steps=8)
+        time.sleep(1.0)
+        round_again = s.shot(desk, "turned-round")
+        share = changed_share(desk, turned, round_again, view)
+        print(f"    a whole turn: {share:.3f} of the view changed", flush=True)
+        check(share < 0.01, "the box does not stand as it did after a whole turn")
     with s.step("Snapshot saves the box as a PNG cropped to what was drawn"):
         desk.click(view.x + SNAPSHOT_BUTTON[0], view.y + SNAPSHOT_BUTTON[1])
         s.wait_dialog(desk)

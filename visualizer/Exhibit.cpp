@@ -64,7 +64,9 @@ constexpr float kFoldUpScale = 0.75f;
 constexpr float kPageScale = 0.75f;
 
 // The quadrics the simple models are made of, about the z axis as the modelview has it:
-// texture s runs once round, t along the axis (from the south pole or the base).
+// texture s runs once round, t along the axis (from the south pole or the base). Stood
+// upright (turned about x), the angle runs from right to left across the side that faces
+// the viewer, so s runs against it: the artwork reads from left to right, as on the page.
 void draw_sphere(float radius, int slices, int stacks)
 {
     constexpr float kPi = 3.14159265f;
@@ -76,7 +78,7 @@ void draw_sphere(float radius, int slices, int stacks)
                 const float phi = kPi * float(k) / float(stacks) - kPi / 2;
                 const float x = std::cos(phi) * std::sin(theta), y = std::cos(phi) * std::cos(theta), z = std::sin(phi);
                 glNormal3f(x, y, z);
-                glTexCoord2f(float(i) / float(slices), float(k) / float(stacks));
+                glTexCoord2f(1 - float(i) / float(slices), float(k) / float(stacks));
                 glVertex3f(radius * x, radius * y, radius * z);
             }
         }
@@ -97,7 +99,7 @@ void draw_cylinder(float base, float top, float height, int slices, int stacks)
             glNormal3f(sx * n, cy * n, slope * n);
             for (int k = j + 1; k >= j; --k) {
                 const float t = float(k) / float(stacks), r = base + (top - base) * t;
-                glTexCoord2f(float(i) / float(slices), t);
+                glTexCoord2f(1 - float(i) / float(slices), t);
                 glVertex3f(r * sx, r * cy, height * t);
             }
         }

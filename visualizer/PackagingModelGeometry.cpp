@@ -380,10 +380,21 @@ bool BuildContourPatches(ObjectRecHandle object, std::int32_t* segments)
     return built;
 }
 
+bool ContourProfileRises(std::int32_t segments)
+{
+    if (segments <= 0 || segments > kMaxContourSegments)
+        return false;
+    // Ring 0 of the first segment and ring 3 of the last: heights above the profile's foot.
+    return gContourPoints[0][2] < gContourPoints[12 * (segments - 1) + 12][2];
+}
+
 std::int32_t DrawContourPatches(std::int32_t segments, float size, std::int32_t n, GLenum polygonMode)
 {
     if (segments <= 0 || n < 1)
         return 0;
+    // The label's top (t = 1) goes to the top of the model, whichever end of the profile
+    // its path was drawn from.
+    const bool rises = ContourProfileRises(segments);
     float total = 0;
     for (std::int32_t s = 0; s < segments; ++s)
         total += gContourSegmentLengths[s];
@@ -403,8 +414,10 @@ std::int32_t DrawContourPatches(std::int32_t segments, float size, std::int32_t 
         const float length = gContourSegmentLengths[s];
         // The label runs down the profile by arc length; a profile of no length (all its
         // points on the axis) gets equal shares instead of a division by zero.
-        const float t0 = total > 0 ? 1 - start / total : 1 - float(s) / float(segments);
-        const float t1 = total > 0 ? 1 - (start + length) / total : 1 - float(s + 1) / float(segments);
+        float t0 = total > 0 ? 1 - start / total : 1 - float(s) / float(segments);
+        float t1 = total > 0 ? 1 - (start + length) / total : 1 - float(s + 1) / float(segments);
+        if (rises)
+            t0 = 1 - t0, t1 = 1 - t1;
         start += length;
         const float(*quarter)[3] = &gContourPoints[12 * s];
         // The quarter as built (x ≥ 0, y ≤ 0), then mirrored round to close the circle.

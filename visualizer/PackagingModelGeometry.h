@@ -71,6 +71,9 @@ bool BuildContourPatchesFromPath(std::int32_t* segments);
 // The same for an object's stored path, loaded into the working list while the object is
 // made active (the active object and graphics world are put back afterwards).
 bool BuildContourPatches(ObjectRecHandle object, std::int32_t* segments);
+// True when the built profile was drawn from its foot up (its first point lower than its
+// last); the label's top then lies at the profile's end.
+bool ContourProfileRises(std::int32_t segments);
 // Draws the built patches, `size` across, each quarter net four times round, on an n × n
 // grid with the evaluator mesh mode; returns the number of cells drawn.
 std::int32_t DrawContourPatches(std::int32_t segments, float size, std::int32_t n, GLenum polygonMode);

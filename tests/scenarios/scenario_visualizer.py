@@ -415,3 +415,54 @@ def visualizer(s):
     with s.step("Quit with the visualizer shown: the program ends"):
         s.quit_and_check(desk, program)
     s.check_left_clean()
+
+
+@scenario("visualizer-round-models")
+def visualizer_round_models(s):
+    """Artwork wraps round the turned models as it lies on the page, not mirrored: a narrow
+    panel left of a wide one on the page stays left of it on the cylinder and the cone."""
+    desk = s.login()
+    with s.step("a page with a narrow panel left of a wide one, shown in the visualizer"):
+        program, doc = start_document(s, desk)
+        # Where the round models, turned as the visualizer first shows them, face the
+        # viewer: from the page's middle to three quarters across it.
+        for left, right in ((622, 652), (683, 775)):
+            s.choose_tool(desk, "rectangle")
+            desk.drag((doc.client.x + left, doc.client.y + 300), (doc.client.x + right, doc.client.y + 420))
+            time.sleep(0.5)
+        desk.click(doc.client.x + 1100, doc.client.y + 650)
+        time.sleep(1.0)
+        s.shot(desk, "panels-on-page")
+        bar = s.toolbar(desk)
+        desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
+        window = window_named(desk, "Visualizer")
+        view = Rect(window.client.x, window.client.y, 640, 480)
+        time.sleep(2.0)
+
+    def thumb(row):
+        return (round(view.x + MODEL_SLIDER[0] + MODEL_STEP * (row - 1)), view.y + MODEL_SLIDER[1])
+
+    def runs_of_artwork(shot):
+        """The runs of columns of the model's body that show the artwork, left to right."""
+        rows = desk.pixels(shot, Rect(view.x, view.y + 120, view.width, 220))
+        inked = [sum(1 for row in rows if colourful(row[x])) > 3 for x in range(view.width)]
+        runs, start = [], None
+        for x, on in enumerate(inked + [False]):
+            if on and start is None:
+                start = x
+            elif not on and start is not None:
+                runs.append((start, x - start))
+                start = None
+        return runs
+
+    cylinder = MODEL_ROWS["Cylinder"]
+    for name, row, was in (("cylinder", cylinder, 1), ("cone", cylinder + 1, cylinder)):
+        with s.step(f"on the {name} the narrow panel stays left of the wide one"):
+            desk.drag(thumb(was), thumb(row), steps=10)
+            time.sleep(2.0)
+            runs = runs_of_artwork(s.shot(desk, f"panels-on-{name}"))
+            print(f"    {name}: runs of artwork {runs}", flush=True)
+            check(len(runs) == 2, f"the {name} does not show the two panels apart: {runs}")
+            check(runs[0][1] < runs[1][1], f"the {name} shows the artwork mirrored: {runs}")
+    with s.step("Quit, Don't Save: the program ends"):
+        s.quit_without_saving(desk, program)

@@ -220,6 +220,13 @@ TEST_F(PackagingModelGeometryTest, ContourProfileBecomesRingsOfPatches)
     EXPECT_NEAR(gContourPoints[8][0], 2 - 21845.0 / 65536.0, 1e-5);
     EXPECT_NEAR(gContourSegmentLengths[0], std::sqrt(2.0f), 1e-4);
     EXPECT_NEAR(gContourSegmentLengths[1], std::sqrt(5.0f), 1e-4);
+    // Drawn from the top down, as here, the profile falls; drawn from its foot up (as the
+    // bundled bottles are), it rises, and its label's top goes to its far end.
+    EXPECT_FALSE(ContourProfileRises(segments));
+    path({ { 0, 144, kPathMove }, { 144, 72, kPathLine }, { 72, 0, kPathLine } });
+    ASSERT_TRUE(BuildContourPatchesFromPath(&segments));
+    EXPECT_TRUE(ContourProfileRises(segments));
+    EXPECT_FALSE(ContourProfileRises(0));
     // A closed path is refused; so are 128 segments; an empty one is no model.
     path({ { 0, 0, kPathMove }, { 10, 10, kPathLine }, { 0, 20, kPathLine }, { 0, 0, kPathClose } });
     EXPECT_FALSE(BuildContourPatchesFromPath(&segments));

@@ -376,6 +376,93 @@ TEST_F(VisualizerFrameTest, EachTemplateRegionLandsOnItsFaceOfTheBox)
     clear_labels();
 }
 
+namespace {
+
+// A label picture in four quarters: red at its top left, green top right, blue bottom
+// left, yellow bottom right.
+CGImageRef quartered_label_picture()
+{
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(nullptr, 16, 16, 8, 64, rgb,
+        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(rgb);
+    auto* p = static_cast<std::uint32_t*>(CGBitmapContextGetData(c));
+    for (int y = 0; y < 16; ++y) // the first row of memory is the picture's top
+        for (int x = 0; x < 16; ++x)
+            p[16 * y + x] = y < 8 ? (x < 8 ? 0xFFFF0000u : 0xFF00FF00u) : (x < 8 ? 0xFF0000FFu : 0xFFFFFF00u);
+    CGImageRef image = CGBitmapContextCreateImage(c);
+    CGContextRelease(c);
+    return image;
+}
+
+// Where the frame shows a colour: the mean column and row of its pixels, and how many.
+struct Patch {
+    double x = 0, y = 0;
+    int count = 0;
+};
+
+Patch patch_of(const OpenGLView& v, bool (*is)(int r, int g, int b))
+{
+    Patch p;
+    for (int y = 0; y < v.frameHeight(); ++y)
+        for (int x = 0; x < v.frameWidth(); ++x) {
+            const std::uint32_t w = v.frameWords()[std::size_t(y) * std::size_t(v.frameWidth()) + std::size_t(x)];
+            if (is(int(w >> 16 & 0xFF), int(w >> 8 & 0xFF), int(w & 0xFF)))
+                p.x += x, p.y += y, ++p.count;
+        }
+    if (p.count)
+        p.x /= p.count, p.y /= p.count;
+    return p;
+}
+
+}
+
+// Seen from outside, a picture wrapped round a turned model reads as it does on the page:
+// its left half left of its right half, its top above its bottom.
+TEST_F(VisualizerFrameTest, ArtworkReadsTheRightWayRoundOnEveryRoundModel)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    const struct {
+        const char* name;
+        int model;
+        float front; // the s facing the viewer
+    } models[] = { { "sphere", 4, 0.5f }, { "cylinder", 5, 0.5f }, { "cone", 6, 0.5f }, { "bottle", 9, 0.25f } };
+    OpenGLView view;
+    view.floorReflection = false;
+    view.pitch = 0;
+    view.angle = 0;
+    StandardRender* e = view.mainExhibit();
+    e->docLabelVisible = false;
+    CGImageRef picture = quartered_label_picture();
+    SetVisualizerLabelImage(0, picture);
+    CGImageRelease(picture);
+    gCurDocTemplate.docSetupDocKind = 7;
+    for (const auto& m : models) {
+        SCOPED_TRACE(m.name);
+        e->setSelectedModel(m.model, 0);
+        // The picture once round the model, all the way up it, its middle (where the four
+        // quarters meet) on the side facing the viewer.
+        e->labelRects[0] = { m.front - 0.5f, 0, m.front + 0.5f, 1 };
+        e->labelOpacity[0] = 1;
+        ASSERT_TRUE(view.renderFrame(160, 160));
+        const Patch red = patch_of(view, [](int r, int g, int b) { return r > 120 && g < r / 2 && b < r / 2; });
+        const Patch green = patch_of(view, [](int r, int g, int b) { return g > 120 && r < g / 2 && b < g / 2; });
+        const Patch blue = patch_of(view, [](int r, int g, int b) { return b > 120 && r < b / 2 && g < b / 2; });
+        const Patch yellow = patch_of(view, [](int r, int g, int b) { return r > 120 && g > 120 && b < r / 2; });
+        ASSERT_GT(red.count, 20);
+        ASSERT_GT(green.count, 20);
+        ASSERT_GT(blue.count, 20);
+        ASSERT_GT(yellow.count, 20);
+        EXPECT_LT(red.x, green.x) << "the picture's left half shows at the right";
+        EXPECT_LT(blue.x, yellow.x) << "the picture's left half shows at the right";
+        EXPECT_LT(red.y, blue.y) << "the picture's top shows at the bottom";
+        EXPECT_LT(green.y, yellow.y) << "the picture's top shows at the bottom";
+    }
+    view.releaseGL();
+    clear_labels();
+}
+
 TEST_F(VisualizerFrameTest, BoxBagAndBottleGoldens)
 {
     if (!lv::gl_available())

@@ -264,7 +264,8 @@ void ZQTextView::refit()
         return;
     }
     if (!m_fitRect) {
-        m_map = { m_scale, m_scale, 0, 0 };
+        // A text document's one container scrolls down the window.
+        m_map = { m_scale, m_scale, -m_scrollOrigin.x, -m_scrollOrigin.y };
         return;
     }
     const HIRect r = *m_fitRect;
@@ -332,7 +333,7 @@ void ZQTextView::setSelectedRange(NSRange range)
 
 void ZQTextView::reveal_selection()
 {
-    if (m_reveal && !m_pageOrigins.empty() && m_text)
+    if (m_reveal && !m_fitRect && m_text)
         m_reveal(caretRectForCharacterIndex(m_selection.end()));
 }
 
@@ -381,6 +382,7 @@ void ZQTextView::replace_text(NSRange range, const NSAttributedString& text, NSR
         return;
     }
     invalidate_changed_lines();
+    reveal_selection();
 }
 
 std::shared_ptr<ZQTextView::TextEdit> ZQTextView::change_text(NSRange range, const NSAttributedString& text,

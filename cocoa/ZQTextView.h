@@ -75,10 +75,13 @@ public:
     // view's own one container from its top left.
     void setPageOrigins(std::vector<NSPoint> origins);
     bool showsPages() const { return !m_pageOrigins.empty(); }
-    // The point of the pages shown at the view's top left, in pixels at the zoom.
+    // The point of the pages (or, without pages and a fit rectangle, of the view's own
+    // container) shown at the view's top left, in pixels at the zoom.
     void setScrollOrigin(HIPoint origin);
+    HIPoint scrollOrigin() const { return m_scrollOrigin; }
     // Told where the caret (or the selection's end) is after an edit or a new selection,
-    // in the pages' points, so that what scrolls the pages can bring it into sight.
+    // in the pages' points (the container's without pages), so that what scrolls the view
+    // can bring it into sight. Free text fitted to its object is never told.
     void setRevealHandler(std::function<void(NSRect)> handler) { m_reveal = std::move(handler); }
     // View pixels per layout point, across and down, and where a layout point is shown.
     double horizontalScale() const { return m_map.sx; }

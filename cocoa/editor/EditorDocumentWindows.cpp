@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -52,6 +53,8 @@ struct DocumentWindow {
     ZQPrintingData printing {};
     // While the text wraps to the page: the pages it flows through.
     std::unique_ptr<DocumentPages> pages;
+    // While it wraps to the window: the scroll view the text view lies in.
+    HIViewRef scroller = nullptr;
 };
 
 struct DocumentWindows {
@@ -105,11 +108,90 @@ void update_title(DocumentWindow& d)
     d.wasEdited = edited;
 }
 
-// The text view fills the window's content; its text wraps at the window's width. Laid
-// out in pages, the pages' scroll view fills it.
+// Wrapped to the window, the text scrolls down it by the line, and a little room stays
+// below its last line.
+constexpr float kTextLineStep = 16;
+constexpr float kTextBottomRoom = 8;
+
+// The text as tall as the window shows it (never less than the view), the caret's line
+// after a last line break included.
+float text_image_height(ZQTextView* view)
+{
+    const float shown = view->Bounds().size.height;
+    float bottom = view->usedHeight();
+    if (ZQTextStorage* text = view->textStorage()) {
+        const NSRect caret = view->caretRectForCharacterIndex(text->length());
+        bottom = std::max(bottom, caret.origin.y + caret.size.height);
+    }
+    const double text = std::ceil(double(bottom) * view->scale()) + kTextBottomRoom;
+    return std::isfinite(text) ? std::max(shown, float(text)) : shown;
+}
+
+// Scrolls the text to `y` (pixels from its top), kept within the text, and shows where
+// in the scroll bar.
+void scroll_text_to(DocumentWindow& d, float y)
+{
+    const float most = std::max(0.0f, text_image_height(d.view) - d.view->Bounds().size.height);
+    // Whole pixels, so that the lines stay sharp and the bar shows the same place.
+    d.view->setScrollOrigin({ 0, std::isfinite(y) ? std::round(std::clamp(y, 0.0f, std::floor(most))) : 0.0f });
+    if (!d.scroller)
+        return;
+    EventRef changed = nullptr;
+    if (CreateEvent(nullptr, kEventClassScrollable, kEventScrollableInfoChanged, GetCurrentEventTime(), 0, &changed) == noErr) {
+        (void)SendEventToEventTarget(changed, HIObjectGetEventTarget(d.scroller)); // the bar shows it at the next change
+        ReleaseEvent(changed);
+    }
+}
+
+// Brings the caret's rectangle (container points) into sight, with a little of the
+// lines around it.
+void reveal_in_window(DocumentWindow& d, NSRect caret)
+{
+    constexpr float kRoom = 4;
+    const float scale = float(d.view->scale());
+    const float top = caret.origin.y * scale, bottom = (caret.origin.y + caret.size.height) * scale;
+    const float height = d.view->Bounds().size.height;
+    float y = d.view->scrollOrigin().y;
+    if (top - kRoom < y)
+        y = top - kRoom;
+    else if (bottom + kRoom > y + height)
+        y = bottom + kRoom - height;
+    scroll_text_to(d, y);
+}
+
+// The text view's side of its scroll view: how tall the text is and where it is scrolled.
+OSStatus text_scroll_event(EventHandlerCallRef, EventRef event, void* data)
+{
+    auto* d = static_cast<DocumentWindow*>(data);
+    if (GetEventClass(event) != kEventClassScrollable || d->pages)
+        return eventNotHandledErr;
+    if (GetEventKind(event) == kEventScrollableGetInfo) {
+        const HISize view = d->view->Bounds().size;
+        const HISize image { view.width, text_image_height(d->view) };
+        const HIPoint origin = d->view->scrollOrigin();
+        const HISize line { kTextLineStep, kTextLineStep };
+        SetEventParameter(event, kEventParamImageSize, typeHISize, sizeof image, &image);
+        SetEventParameter(event, kEventParamViewSize, typeHISize, sizeof view, &view);
+        SetEventParameter(event, kEventParamOrigin, typeHIPoint, sizeof origin, &origin);
+        SetEventParameter(event, kEventParamLineSize, typeHISize, sizeof line, &line);
+        return noErr;
+    }
+    if (GetEventKind(event) == kEventScrollableScrollTo) {
+        HIPoint to {};
+        if (GetEventParameter(event, kEventParamOrigin, typeHIPoint, nullptr, sizeof to, nullptr, &to) == noErr)
+            scroll_text_to(*d, to.y);
+        return noErr;
+    }
+    return eventNotHandledErr;
+}
+
+// The text view fills the window's content, in a scroll view that scrolls it down; its
+// text wraps at the window's width. Laid out in pages, the pages' scroll view fills it.
 void fit_view(DocumentWindow& d)
 {
     if (d.pages) {
+        if (d.scroller)
+            HIViewSetVisible(d.scroller, false);
         d.pages->fitToWindow();
         return;
     }
@@ -117,8 +199,22 @@ void fit_view(DocumentWindow& d)
     GetWindowBounds(d.window, kWindowContentRgn, &bounds);
     const float width = float(bounds.right - bounds.left), height = float(bounds.bottom - bounds.top);
     d.view->setFitRect(std::nullopt);
-    d.view->SetFrame(HIRectMake(0, 0, width, height));
+    if (d.scroller) {
+        // Back from the pages, the text view is taken into the scroll view again.
+        if (HIViewGetSuperview(d.view->GetViewRef()) != d.scroller)
+            HIViewAddSubview(d.scroller, d.view->GetViewRef());
+        HIViewSetVisible(d.view->GetViewRef(), true);
+        HIViewSetVisible(d.scroller, true);
+        const HIRect frame = HIRectMake(0, 0, width, height);
+        HIViewSetFrame(d.scroller, &frame);
+        DocumentWindow* record = &d;
+        d.view->setRevealHandler([record](NSRect caret) { reveal_in_window(*record, caret); });
+    } else {
+        d.view->SetFrame(HIRectMake(0, 0, width, height));
+    }
     d.view->setContainerWidth(std::max(40.0f, width - 16));
+    // A narrower or wider window changes how tall the text is.
+    scroll_text_to(d, d.view->scrollOrigin().y);
     d.view->Invalidate();
 }
 
@@ -203,6 +299,19 @@ DocumentWindow* make_window(std::unique_ptr<EditorDocument> document)
         { kEventClassWindow, kEventWindowActivated } };
     InstallWindowEventHandler(w, document_window_event, sizeof events / sizeof events[0], events, w, nullptr);
     DocumentWindow* d = record.get();
+    // The text scrolls down the window; without the scroll view it still shows, unscrolled.
+    if (HIScrollViewCreate(kHIScrollViewOptionsVertScroll, &d->scroller) == noErr) {
+        HIViewRef content = nullptr;
+        HIViewFindByID(HIViewGetRoot(w), kHIViewWindowContentID, &content);
+        HIViewAddSubview(content, d->scroller);
+        HIViewSetVisible(d->scroller, true);
+        const EventTypeSpec scrolling[] = { { kEventClassScrollable, kEventScrollableGetInfo },
+            { kEventClassScrollable, kEventScrollableScrollTo } };
+        InstallEventHandler(HIObjectGetEventTarget(view->GetViewRef()), text_scroll_event, 2, scrolling, d, nullptr);
+        HIViewAddSubview(d->scroller, view->GetViewRef());
+    } else {
+        d->scroller = nullptr;
+    }
     // The edited state follows the undo steps, and the title follows it.
     d->document->track_undo();
     view->undoManager().setObserver([d](lv::UndoManager::Change c) {

@@ -141,6 +141,65 @@ TEST_F(EditorPagesTest, PagesComeAsTheTextGrowsAndGoAsItShrinks)
     EXPECT_EQ(m.glyphRangeForTextContainer(m.firstTextContainer()).end(), m.numberOfGlyphs());
 }
 
+// Wrapped to the window, a text taller than the window scrolls: the caret where the
+// typing ends is brought into sight, the window's scroll bar spans the text, a click
+// finds the character drawn under it, and the caret at the start scrolls back up.
+TEST_F(EditorPagesTest, WrappedToTheWindowTheTextScrollsToTheCaret)
+{
+    SizeWindow(window, 500, 300, true);
+    set_text(paragraphs(60));
+    ASSERT_FALSE(document_pages(window));
+    const HIRect frame = view->Frame();
+    ASSERT_GT(view->usedHeight(), 3 * frame.size.height) << "the text is far taller than the window";
+    const auto shown = [&](UInt32 index) {
+        const NSRect caret = view->caretRectForCharacterIndex(index);
+        const HIPoint top = view->viewPointForLayoutPoint(caret.origin);
+        const HIPoint bottom = view->viewPointForLayoutPoint({ caret.origin.x, caret.origin.y + caret.size.height });
+        return top.y >= 0 && bottom.y <= frame.size.height;
+    };
+    const UInt32 end = view->textStorage()->length();
+    EXPECT_TRUE(shown(end)) << "the caret after the typing is in sight";
+
+    // The text view lies in a scroll view whose bar spans the text and stands where the
+    // view is scrolled to.
+    HIViewRef scroller = HIViewGetSuperview(view->GetViewRef());
+    ASSERT_TRUE(scroller);
+    ControlKind kind {};
+    ASSERT_EQ(GetControlKind(scroller, &kind), noErr);
+    ASSERT_EQ(kind.kind, OSType(kControlKindHIScrollView));
+    ControlRef bar = nullptr;
+    for (HIViewRef v = HIViewGetFirstSubview(scroller); v; v = HIViewGetNextView(v))
+        if (GetControlKind(v, &kind) == noErr && kind.kind == OSType(kControlKindScrollBar))
+            bar = v;
+    ASSERT_TRUE(bar) << "the window shows a scroll bar";
+    EXPECT_GT(GetControl32BitMaximum(bar), SInt32(2 * frame.size.height));
+    EXPECT_EQ(GetControl32BitValue(bar), SInt32(view->scrollOrigin().y));
+    EXPECT_GT(view->scrollOrigin().y, 0);
+
+    // A click where a character shows finds that character.
+    const UInt32 target = end - 40;
+    const NSRect caret = view->caretRectForCharacterIndex(target);
+    ASSERT_TRUE(shown(target));
+    const HIPoint at = view->viewPointForLayoutPoint({ caret.origin.x + 2, caret.origin.y + caret.size.height / 2 });
+    EXPECT_NEAR(double(view->characterIndexForPoint(at)), double(target), 1.0);
+
+    // Back to the start of the text: the view scrolls back to the top.
+    view->setSelectedRange({ 0, 0 });
+    EXPECT_EQ(view->scrollOrigin().y, 0);
+    EXPECT_TRUE(shown(0));
+
+    // Wrap to Page and back to the window: the text view is in the window's scroll view
+    // again, and still scrolls.
+    ASSERT_EQ(handle_document_command(kCommandWrapToPage), noErr);
+    ASSERT_TRUE(document_pages(window));
+    ASSERT_EQ(handle_document_command(kCommandWrapToPage), noErr);
+    EXPECT_EQ(HIViewGetSuperview(view->GetViewRef()), scroller);
+    EXPECT_TRUE(HIViewIsVisible(scroller));
+    view->setSelectedRange({ end, 0 });
+    EXPECT_GT(view->scrollOrigin().y, 0);
+    EXPECT_TRUE(shown(end));
+}
+
 // The caret and clicks find the text on every page, and the down arrow goes on from a
 // page's last line to the next page's first.
 TEST_F(EditorPagesTest, CaretClicksAndArrowsReachEveryPage)

@@ -193,6 +193,50 @@ def editor_documents(s):
         s.shot(desk, "encodings-default")
 
 
+@scenario("editor-document-scrolling")
+def editor_document_scrolling(s):
+    """A text longer than its window: the window scrolls down as the typing goes on, so
+    the line being typed stays in sight, and the wheel brings the first lines back."""
+    desk, program, doc, page = start(s)
+    lines = 30
+    with s.step("File > New Text Document opens an empty text window"):
+        choose_file_item(s, desk, doc, "New Text Document")
+        window = window_named(desk, "Untitled")
+        time.sleep(0.8)
+    with s.step("typing more lines than the window holds keeps the last one in sight"):
+        for n in range(1, lines + 1):
+            desk.run("xdotool", "type", "--delay", "8", f"Line {n} typed")
+            desk.key("Return")
+        desk.run("xdotool", "type", "--delay", "40", "The end")
+        # The text holds every line: the title says it is edited once the typing is in.
+        wait_until(lambda: [w for w in desk.windows() if w.name.startswith("Untitled") and "Edited" in w.name], 10,
+                   "the title says the document is edited")
+        window = window_named(desk, "Untitled")
+        text = Rect(window.client.x, window.client.y + MENU_BAR_HEIGHT, window.client.width - 16,
+                    window.client.height - MENU_BAR_HEIGHT)
+
+        def seen():
+            return text_of(ocr(desk, s.shot(desk, "text-document-long", key=False), text, scale=2))
+        words = wait_until(lambda: (lambda w: w if f"Line {lines} typed" in w and "The end" in w else None)(seen()),
+                           15, "the last lines typed are shown in the window")
+        check("Line 1 typed" not in words, f"the window scrolled down to the typing: {words!r}")
+        s.shot(desk, "text-document-scrolled-to-typing")
+    with s.step("the wheel scrolls the window back to the first lines"):
+        desk.run("xdotool", "mousemove", "--sync", str(text.center()[0]), str(text.center()[1]),
+                 "click", "--repeat", "40", "--delay", "20", "4")
+        time.sleep(0.8)
+        shot = s.shot(desk, "text-document-scrolled-back")
+        words = text_of(ocr(desk, shot, text, scale=2))
+        check("Line 1 typed" in words and "The end" not in words, f"the first lines are shown: {words!r}")
+    with s.step("Quit, Don't Save: the program ends"):
+        desk.key("ctrl+q")
+        s.wait_dialog(desk)
+        time.sleep(0.5)
+        desk.key("Tab", "space")
+        status = program.wait_exit(10)
+        check(status == 0, f"the program ended with status {status}")
+
+
 PICTURE_PACKAGE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "appkit", "Picture.rtfd")
 
 

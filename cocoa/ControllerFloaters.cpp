@@ -61,11 +61,15 @@ void ZQController::ShowHideCocoaNewMediaBrowserFloater(Boolean keepShown, Boolea
 
 void ZQController::ShowHideCocoaGlyphBrowser(Boolean keepShown, Boolean forceHide, const Rect*)
 {
+    if (glyphBrowserController && glyphBrowserController->browserWindow() && !forceHide)
+        glyphBrowserController->browserWindow()->placeForFirstShowing();
     show_hide_browser(glyphBrowserFloater, keepShown, forceHide);
 }
 
 void ZQController::ShowHideCocoaStyleBrowser(Boolean keepShown, Boolean forceHide, const Rect*)
 {
+    if (styleBrowserController && styleBrowserController->browserWindow() && !forceHide)
+        styleBrowserController->browserWindow()->placeForFirstShowing();
     show_hide_browser(styleBrowserFloater, keepShown, forceHide);
     // Its controls were made before the Font menu was filled: shown, they name the
     // font popup's item.

@@ -75,6 +75,12 @@ public:
     // The side band's area; empty when the client has none.
     Rect sideArea() const;
 
+    // Before the window first shows: it moves down below the current document window's
+    // title and menu bars (the document's content starts under them), so that they stay
+    // in reach, and right of the tool palette should it stand there. Afterwards the window
+    // shows where the user left it.
+    void placeForFirstShowing();
+
     void Close() override;
     void DrawContent() override;
     OSStatus HandleEvent(EventHandlerCallRef callRef, TCarbonEvent& event) override;
@@ -95,4 +101,5 @@ private:
     double m_scroll = 0; // points of the grid scrolled away above the window
     EventLoopTimerRef m_showingTimer = nullptr;
     Delegate* m_delegate = nullptr;
+    bool m_placed = false;
 };

@@ -52,6 +52,8 @@ def browsers_style(s):
         page.menu("Styles", 1)
         browser = window_named(desk, "Style Browser").client
         check(not browser.intersects(area), f"the browser {browser} leaves the rectangle {area} in view")
+        # The document's menus stay in reach: its Styles menu hides the browser again.
+        s.check_menu_titles_uncovered(desk, doc)
         shot = page.shot("style-browser-open")
         # Each of the first row's cells shows a drawing, not a blank cell.
         for i in range(STYLE_COLUMNS):
@@ -274,6 +276,7 @@ def browsers_glyphs(s):
         desk.click(*item)
         frame = window_named(desk, "Glyph Browser")
         browser = frame.client
+        s.check_menu_titles_uncovered(desk, doc)
         shot = page.shot("glyph-browser-open", key=True, settle=browser)
         grid = Rect(browser.x, browser.y + GLYPH_HEADER, browser.width - GLYPH_SIDE, browser.height - GLYPH_HEADER)
         rows = [dark_share(desk, shot, Rect(grid.x, grid.y + 32 * r + 4, grid.width, 24)) for r in range(5)]

@@ -828,7 +828,7 @@ void RedrawCocoaTextEditor()
     if (WindowRef doc = current_document_window())
         InvalidateWindowContent(doc);
     if (e.view)
-        e.view->Invalidate();
+        e.view->textChangedElsewhere();
     EnableAllScreenUpdates();
 }
 

@@ -205,6 +205,14 @@ void ZQTextView::setFitRect(std::optional<HIRect> rect, HIRect cover)
     Invalidate();
 }
 
+void ZQTextView::textChangedElsewhere()
+{
+    // Wider or narrower letters make another box, which the object's rectangle takes.
+    if (m_fitRect)
+        refit();
+    Invalidate();
+}
+
 HIPoint ZQTextView::viewPointForLayoutPoint(NSPoint p) const
 {
     return { float(p.x * m_map.sx + m_map.tx), float(p.y * m_map.sy + m_map.ty) };

@@ -69,6 +69,10 @@ public:
     // from the view's top left.
     void setFitRect(std::optional<HIRect> rect, HIRect cover = {});
     bool fitsText() const { return m_fitRect.has_value(); }
+    // The text's attributes were changed by something other than the view's own editing
+    // (the typesetting palette, the colour panel): the view shows it again, fitted text
+    // following its new box.
+    void textChangedElsewhere();
     // Pages: the text flows through the layout manager's containers, and container n is
     // shown with its top left at origins[n] (points, before scrolling), at the view's
     // zoom; the view draws only the text, over the pages drawn behind it. No origins: the

@@ -8,6 +8,7 @@
 #include "cocoa/CocoaController.h"
 #include "cocoa/text/ObjectTextBridge.h"
 #include "cocoa/TextEditorWindow.h"
+#include "cocoa/TypesettingPalette.h"
 #include "cocoa/text/ZQTextStorage.h"
 #include "cocoa/ZQTextView.h"
 #include "model/ObjectAccess.h"
@@ -530,6 +531,38 @@ TEST_F(TextEditorSession, TheEditorShowsTheTextWhereAndAsLargeAsThePage)
     EXPECT_NEAR(edited.right, page.right, kTolerance) << lv::test::str(edited) << " " << lv::test::str(page);
     EXPECT_NEAR(edited.top, page.top, kTolerance) << lv::test::str(edited) << " " << lv::test::str(page);
     EXPECT_NEAR(edited.bottom, page.bottom, kTolerance) << lv::test::str(edited) << " " << lv::test::str(page);
+}
+
+// Spacing or widening the letters from the typesetting palette while the editor is open
+// keeps the edited text over its object as the page shows it: the wider text is drawn
+// narrower to fit the object's box, never running past the editor's frame.
+TEST_F(TextEditorSession, ThePalettesSpacingKeepsTheEditedTextWithinItsBox)
+{
+    click_new_headline({ 200, 100 });
+    type("Hello World");
+    ZQTextView* view = lv::cocoa_text_view();
+    ASSERT_TRUE(view && view->fitsText());
+    view->selectAll();
+    const auto right_edge = [&] {
+        NSLayoutManager& m = view->layoutManager();
+        const NSRect used = m.usedRectForTextContainer(m.firstTextContainer());
+        return view->viewPointForLayoutPoint({ used.origin.x + used.size.width, used.origin.y }).x;
+    };
+    const double scale = view->horizontalScale();
+    const HIRect frame = view->Frame();
+    ASSERT_LE(right_edge(), frame.size.width + 1);
+    struct Case {
+        lv::TypesettingControl control;
+        float value;
+    } const cases[] = { { lv::TypesettingControl::letterSpacing, 500 }, { lv::TypesettingControl::widthExpansion, 100 } };
+    for (const Case& c : cases) {
+        lv::typesetting_slider_moved(c.control, c.value);
+        EXPECT_LT(view->horizontalScale(), scale * 0.9) << "the wider text is squeezed into the same box";
+        EXPECT_LE(right_edge(), view->Frame().size.width + 1) << "the text runs past the editor's frame";
+        lv::typesetting_reset_letter_spacing();
+        lv::typesetting_reset_width_expansion();
+        EXPECT_NEAR(view->horizontalScale(), scale, scale * 0.01) << "reset, the text is drawn as before";
+    }
 }
 
 // Text held by a container panel is edited on the panel as the page draws it: the text

@@ -5,9 +5,9 @@ with a click outside (the typing kept), and saves the document with the new word
 import os
 import time
 
-from harness import Rect, check, scenario, wait_until, wait_zoom
+from harness import Rect, check, click_menu_title, scenario, wait_until, wait_zoom
 from scenario_files import save_through_dialog
-from scenario_styling import changed_share, inked_share, make_text, start, text_place
+from scenario_styling import changed_share, inked_share, make_text, start, text_place, window_named
 
 
 def double_click(desk, x, y):
@@ -181,6 +181,62 @@ def editor_in_place(s):
         desk.key("Escape")
         time.sleep(0.8)
     with s.step("Quit ends the program without asking: nothing is unsaved"):
+        s.quit_and_check(desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
+# The Text menu's title, from the left of the document window's menu bar.
+TEXT_MENU_TITLE = 414
+
+
+def dark(p):
+    return max(p) < 70
+
+
+def inside(frame):
+    """The editor's frame without its stroke and handles."""
+    return Rect(frame.x + 7, frame.y + 7, frame.width - 14, frame.height - 14)
+
+
+@scenario("editor-typesetting")
+def editor_typesetting(s):
+    """Letter spacing from the typesetting palette while the editor is open: the edited
+    text stays within the editor's frame, squeezed into its object's box as the page will
+    draw it, every letter in sight."""
+    desk, program, doc, page = start(s)
+    at, area = text_place(doc)
+    with s.step("a text made with the text tool, its words selected in the editor"):
+        make_text(s, desk, at, "Vane Lettro")
+        time.sleep(0.8)
+        desk.key("ctrl+a")
+        window = Rect(doc.client.x + 100, doc.client.y + 40, doc.client.width - 140, doc.client.height - 60)
+        shot = page.shot("editor-before-spacing", key=True)
+        frame = box_of(desk, shot, window, frame_green)
+        check(frame is not None, "the editor's frame is shown")
+        words = box_of(desk, shot, inside(frame), dark)
+        check(words and words.right < frame.right - 12, f"the words {words} lie inside the editor's frame {frame}")
+    with s.step("Text > Typesetting Palette, and more letter spacing: the words stay inside the frame"):
+        # The Text menu's third item, with the mouse (rows of 22 pixels): the keys go to
+        # the editor.
+        menu = click_menu_title(desk, doc, TEXT_MENU_TITLE, "the Text menu opens")[-1][1]
+        desk.click(menu.x + 60, menu.y + 1 + 2 * 22 + 11)
+        palette = window_named(desk, "Typesetting").client
+        check(not palette.intersects(frame), f"the palette {palette} leaves the editor {frame} in view")
+        # Well right of the letter spacing slider's middle.
+        desk.click(palette.x + 215, palette.y + 19)
+        spaced = page.shot("editor-letter-spaced", key=True, settle=frame)
+        page.check_changed(shot, spaced, frame, "the spaced letters")
+        frame = box_of(desk, spaced, window, frame_green)
+        ink = box_of(desk, spaced, inside(frame), dark)
+        # The object's box is the same: the wider words are squeezed into it, and end where
+        # the words ended before, not cut off at the frame's edge.
+        check(ink and abs(ink.right - words.right) <= 10 and abs(ink.x - words.x) <= 10,
+              f"the spaced words {ink} fill the box the words {words} filled, in the editor's frame {frame}")
+    with s.step("Escape takes the new text away; Quit ends the program without asking"):
+        desk.click(frame.x + 20, frame.y + 20)
+        desk.key("Escape")
+        time.sleep(0.8)
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):
         s.check_left_clean()

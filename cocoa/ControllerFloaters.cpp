@@ -2,6 +2,7 @@
 // through which the menus and the toolbar toggle them.
 #include "cocoa/CocoaController.h"
 #include "cocoa/text/PlainFunctionBridge.h"
+#include "cocoa/TypesettingPalette.h"
 #include "cocoa/editor/DocumentPropertiesPanel.h"
 #include "panels/PanelServices.h"
 #include "visualizer/VisualizerServices.h"
@@ -93,6 +94,8 @@ void ZQController::ShowHideCocoaVisualizerFloater(Boolean keepShown, Boolean for
 
 void ZQController::ShowHideCocoaTextAttributesFloater(Boolean keepShown, Boolean forceHide)
 {
+    if (!forceHide && textAttributesFloater == lv::typesetting_palette_window())
+        lv::place_typesetting_palette_for_first_showing();
     show_hide_floater(textAttributesFloater, keepShown, forceHide);
 }
 

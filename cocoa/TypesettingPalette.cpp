@@ -19,6 +19,7 @@
 #include "model/SelectionQueries.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
+#include "palettes/popups/PopupPlacement.h"
 #include "panels/PanelServices.h"
 #include "platform/cf/CFString.h"
 #include "platform/core/MacRoman.h"
@@ -106,6 +107,8 @@ constexpr SInt32 kLetterShapeCount = 9;
 // answers the same whether or not its window exists) and the fields' texts.
 struct Palette {
     WindowRef window = nullptr;
+    // Placed for its first showing: later it shows where the user left it.
+    bool placed = false;
     std::array<ControlRef, kSliderCount> sliders {};
     std::array<ControlRef, kSliderCount> fields {};
     std::array<float, kSliderCount> values {};
@@ -931,6 +934,21 @@ WindowRef typesetting_palette_window()
 {
     Palette& p = palette();
     return p.window && IsValidWindowPtr(p.window) ? p.window : nullptr;
+}
+
+void place_typesetting_palette_for_first_showing()
+{
+    Palette& p = palette();
+    WindowRef window = typesetting_palette_window();
+    if (p.placed || !window)
+        return;
+    p.placed = true;
+    Rect structure {};
+    if (GetWindowBounds(window, kWindowStructureRgn, &structure) != noErr)
+        return;
+    const Rect placed = ClearOfToolPalette(BelowDocumentBars(structure));
+    if (placed.left != structure.left || placed.top != structure.top)
+        (void)MoveWindowStructure(window, placed.left, placed.top); // a window that cannot move stays where it was made
 }
 
 void typesetting_slider_moved(TypesettingControl control, float value)

@@ -50,6 +50,10 @@ enum class TypesettingControl {
 // Makes the palette's window (hidden) once; answers it.
 WindowRef make_typesetting_palette();
 WindowRef typesetting_palette_window();
+// Before the palette first shows: it moves below the current document window's title and
+// menu bars, and right of the tool palette, so that neither is covered. Afterwards it
+// shows where the user left it.
+void place_typesetting_palette_for_first_showing();
 
 // What a user does in the palette, as the controls' actions run it: a slider moved to a
 // value (clamped to its range), a reset button, a caps column (0 normal, 1 small capitals,

@@ -1,7 +1,6 @@
 #include "panels/GridBrowserWindow.h"
 
 #include "foundation/QDStateSavers.h"
-#include "model/CurrentObject.h"
 #include "model/WindowTable.h"
 #include "palettes/popups/PopupPlacement.h"
 #include "platform/fonts/QuickDrawText.h"
@@ -94,21 +93,14 @@ void GridBrowserWindow::showingTimer(EventLoopTimerRef, void* window)
 
 void GridBrowserWindow::placeForFirstShowing()
 {
-    // The room left between the document's menu bar and the browser's title bar.
-    constexpr SInt16 kGap = 8;
     WindowRef window = GetWindowRef();
     if (m_placed || !window)
         return;
     m_placed = true;
-    Rect structure {}, document {};
+    Rect structure {};
     if (GetWindowBounds(window, kWindowStructureRgn, &structure) != noErr)
         return;
-    Rect placed = structure;
-    WindowRef doc = gCurDocControlBlock ? WindowOfBlock(gCurDocControlBlock) : nullptr;
-    if (doc && IsValidWindowPtr(doc) && GetWindowBounds(doc, kWindowContentRgn, &document) == noErr
-        && placed.top < document.top + kGap)
-        OffsetRect(&placed, 0, SInt16(document.top + kGap - placed.top));
-    placed = ClearOfToolPalette(placed);
+    const Rect placed = ClearOfToolPalette(BelowDocumentBars(structure));
     if (placed.left != structure.left || placed.top != structure.top)
         (void)MoveWindowStructure(window, placed.left, placed.top); // a window that cannot move stays where it was made
 }

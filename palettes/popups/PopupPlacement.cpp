@@ -69,6 +69,18 @@ void MoveWindowClearOfToolPalette(WindowRef window)
         (void)MoveWindowStructure(window, moved.left, moved.top); // a window that cannot move stays where it is
 }
 
+Rect BelowDocumentBars(const Rect& structure, SInt16 gap)
+{
+    WindowRef doc = gCurDocControlBlock ? WindowOfBlock(gCurDocControlBlock) : nullptr;
+    Rect content {};
+    if (!doc || !IsValidWindowPtr(doc) || GetWindowBounds(doc, kWindowContentRgn, &content) != noErr
+        || structure.top >= content.top + gap)
+        return structure;
+    Rect moved = structure;
+    OffsetRect(&moved, 0, SInt16(content.top + gap - structure.top));
+    return moved;
+}
+
 void PlacePaletteWindow(WindowRef window)
 {
     if (!IsValidWindowPtr(window))

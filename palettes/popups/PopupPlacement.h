@@ -24,3 +24,7 @@ OSStatus PlaceWindow(WindowRef window, WindowRef parent, UInt32 method, SInt16 d
 Rect ClearOfToolPalette(const Rect& structure);
 // Moves the window's structure by ClearOfToolPalette.
 void MoveWindowClearOfToolPalette(WindowRef window);
+// A window's structure rectangle moved down to start `gap` pixels below where the
+// current document window's content starts (under its title bar and the menu bar it
+// carries), when it would start higher and so cover them; otherwise unchanged.
+Rect BelowDocumentBars(const Rect& structure, SInt16 gap = 8);

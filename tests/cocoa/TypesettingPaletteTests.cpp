@@ -1,6 +1,8 @@
+#include "cocoa/CocoaServices.h"
 #include "cocoa/FillSeriesControls.h"
 #include "cocoa/TypesettingPalette.h"
 #include "cocoa/TypesettingScales.h"
+#include "cocoa/text/PlainFunctionBridge.h"
 #include "cocoa/text/DistortionSettings.h"
 #include "cocoa/text/ObjectTextBridge.h"
 #include "cocoa/text/ZQTextContainer.h"
@@ -314,6 +316,36 @@ TEST_F(TypesettingPaletteTest, PaletteWindowIsAFloater)
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(lv::make_typesetting_palette(), w) << "one palette";
     EXPECT_EQ(lv::typesetting_palette_window(), w);
+}
+
+// Text > Typesetting Palette opens the palette the first time below the document
+// window's title and menu bars, and beside the tool palette's column, so that the menus
+// stay in reach; moved by the user, it opens again where it was left.
+TEST_F(TypesettingPaletteTest, ThePaletteFirstOpensBelowTheDocumentsMenuBarThenWhereItWasLeft)
+{
+    StartCocoaLayer();
+    WindowRef w = lv::typesetting_palette_window();
+    ASSERT_TRUE(w);
+    Rect content { 99, 0, 790, 1000 };
+    WindowRef document = nullptr;
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &content, &document), noErr);
+    ShowWindow(document);
+    const auto saved = gCurDocControlBlock->wWindow;
+    gCurDocControlBlock->wWindow = { lv::window_reference(document) };
+    ToggleCocoaTextAttributesPanel(false);
+    ASSERT_TRUE(IsWindowVisible(w));
+    Rect frame {};
+    GetWindowBounds(w, kWindowStructureRgn, &frame);
+    EXPECT_GE(frame.top, content.top) << "the palette covers the document's title or menu bar";
+    ToggleCocoaTextAttributesPanel(false);
+    ASSERT_EQ(MoveWindowStructure(w, 260, 120), noErr);
+    ToggleCocoaTextAttributesPanel(false);
+    GetWindowBounds(w, kWindowStructureRgn, &frame);
+    EXPECT_EQ(frame.left, 260);
+    EXPECT_EQ(frame.top, 120);
+    ToggleCocoaTextAttributesPanel(false);
+    gCurDocControlBlock->wWindow = saved;
+    DisposeWindow(document);
 }
 
 // The kind and letter-shape preview wells show the choice in effect, follow the pointer

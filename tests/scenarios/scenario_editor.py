@@ -223,6 +223,11 @@ def editor_typesetting(s):
         desk.click(menu.x + 60, menu.y + 1 + 2 * 22 + 11)
         palette = window_named(desk, "Typesetting").client
         check(not palette.intersects(frame), f"the palette {palette} leaves the editor {frame} in view")
+        # The document's menus stay in reach, and the tool palette in sight.
+        s.check_menu_titles_uncovered(desk, doc)
+        tools = s.tool_palette(desk)
+        check(tools and not window_named(desk, "Typesetting").frame.intersects(tools.frame),
+              f"the palette {palette} leaves the tool palette {tools} in view")
         # Well right of the letter spacing slider's middle.
         desk.click(palette.x + 215, palette.y + 19)
         spaced = page.shot("editor-letter-spaced", key=True, settle=frame)

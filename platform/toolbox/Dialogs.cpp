@@ -593,6 +593,18 @@ void ModalDialog(ModalFilterUPP filter, DialogItemIndex* itemHit)
             ReleaseEvent(e);
             continue;
         }
+        // A press in a window under the dialog (a document, a palette, the toolbar) gets a
+        // beep and nothing else, as the Dialog Manager answers it: the dialog waits for
+        // its answer, and what lies behind it must not change meanwhile.
+        if (classic && record.what == mouseDown) {
+            WindowRef under = nullptr;
+            if (FindWindow(record.where, &under) != inMenuBar && under && under != d
+                && lv::window_layer(under) < lv::window_layer(d)) {
+                SysBeep(1);
+                ReleaseEvent(e);
+                continue;
+            }
+        }
         if (classic && record.what == mouseDown) {
             Rect content {};
             GetWindowBounds(d, kWindowContentRgn, &content);

@@ -26,6 +26,8 @@ SAVED_SETUPS = Rect(272, 371, 262, 16)
 TEMPLATE_POPUP = Rect(412, 397, 125, 16)
 SETUP_OK = (520, 446)
 SETUP_CANCEL = (420, 446)
+# The toolbar's Visualizer button, from the toolbar's client corner.
+VISUALIZER_BUTTON = (710, 25)
 
 
 def open_setup(s, desk, doc):
@@ -101,6 +103,13 @@ def document_setup(s):
         shown = what_dialog_shows(s, desk, dialog, "fold-up-box")
         check_box(shown, "Fold-up Box", "Fold-Up Box", (3.10, 4.30, 1.70), "the Fold-up Box kind")
         check(shown["setup"].startswith("Fold-up Box"), f"its saved setup is chosen ({shown['setup']!r})")
+    with s.step("while the dialog waits, the toolbar's buttons and the page take no click"):
+        bar = s.toolbar(desk)
+        desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
+        time.sleep(1.5)
+        s.shot(desk, "setup-toolbar-refused")
+        check(not [w for w in desk.windows() if w.name == "Visualizer"], "the Visualizer does not open under the dialog")
+        check([w for w in desk.windows() if w.name == "Document Setup"], "the dialog still waits for its answer")
     with s.step("the Saved Setups pop-up lists the program's setups; a Gift Bag there moves the kind"):
         desk.click(*at(dialog, SAVED_SETUPS.x + 130, SAVED_SETUPS.y + 10))
         menu = wait_until(desk.popups, 5, "the Saved Setups menu opens")[-1][1]

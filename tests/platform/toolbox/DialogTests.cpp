@@ -7,6 +7,8 @@
 #include "platform/files/Bundle.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/Sound.h"
+#include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/CarbonEvents.h"
 
 #include "support/OutsideTools.h"
 
@@ -141,6 +143,48 @@ TEST_F(Dialogs, ModalDialogReturnsTheItemHit)
     // The script runs out before any item is hit.
     ModalDialog(nullptr, &hit);
     EXPECT_EQ(hit, kNoItem);
+    DisposeDialog(d);
+}
+
+OSStatus count_press(EventHandlerCallRef, EventRef, void* data)
+{
+    ++*static_cast<int*>(data);
+    return noErr;
+}
+
+// While the dialog waits for its answer, a press in a window under it (a document, a
+// palette) beeps and reaches nothing; the dialog's own items still take theirs.
+TEST_F(Dialogs, APressInAWindowUnderTheDialogOnlyBeeps)
+{
+    DialogRef d = GetNewDialog(500, nullptr, nullptr);
+    ASSERT_NE(d, nullptr);
+    struct Under {
+        WindowClass cls;
+        Rect content;
+    };
+    const Under under[] = { { kDocumentWindowClass, { 400, 500, 600, 800 } }, { kFloatingWindowClass, { 60, 600, 150, 800 } } };
+    std::vector<WindowRef> windows;
+    int presses = 0;
+    const EventTypeSpec press { kEventClassMouse, kEventMouseDown };
+    for (const Under& u : under) {
+        WindowRef w = nullptr;
+        ASSERT_EQ(CreateNewWindow(u.cls, kWindowStandardHandlerAttribute, &u.content, &w), noErr);
+        ShowWindow(w);
+        InstallWindowEventHandler(w, count_press, 1, &press, &presses, nullptr);
+        windows.push_back(w);
+    }
+    SelectWindow(d);
+    lv::reset_beep_count();
+    click({ 500, 650 });  // the document
+    click({ 100, 700 });  // the palette
+    click({ SInt16(100 + 130), SInt16(100 + 180) });  // Cancel
+    DialogItemIndex hit = 0;
+    ModalDialog(nullptr, &hit);
+    EXPECT_EQ(hit, 2);
+    EXPECT_EQ(presses, 0);
+    EXPECT_EQ(lv::beep_count(), 2);
+    for (WindowRef w : windows)
+        DisposeWindow(w);
     DisposeDialog(d);
 }
 

@@ -1172,6 +1172,10 @@ OSStatus HIViewSetNeedsDisplay(HIViewRef v, Boolean needs)
     if (needs && v->window && v->drawingEnabled) {
         Rect r = lv::rect_from_hirect(lv::view_rect_in_window(v));
         InvalWindowRect(v->window, &r);
+        // A view of the toolbar strip lies above the content, which the update region
+        // covers: the strip is drawn again with the window.
+        if (r.top < 0 && lv::window_toolbar_height(v->window) > 0)
+            lv::host_window_invalidated(v->window);
     }
     return noErr;
 }
@@ -1186,6 +1190,8 @@ OSStatus HIViewSetNeedsDisplayInRect(HIViewRef v, const HIRect* rect, Boolean ne
         HIViewConvertRect(&r, v, v->window->contentView);
         Rect q = lv::rect_from_hirect(r);
         InvalWindowRect(v->window, &q);
+        if (q.top < 0 && lv::window_toolbar_height(v->window) > 0)
+            lv::host_window_invalidated(v->window);
     }
     return noErr;
 }

@@ -10,6 +10,7 @@
 #include "platform/toolbox/DragTypes.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/WindowHost.h"
 
 #include <gtest/gtest.h>
 
@@ -271,6 +272,28 @@ TEST_F(Toolbars, ItemsAreAskedOnceForAViewWhichSitsInTheStripAndTheFlexibleSpace
     EXPECT_NEAR(last.origin.x + last.size.width, 500 - 6, 0.5) << "the flexible space pushes the last item right";
     EXPECT_GT(flexible.size.width, 100);
     EXPECT_LT(last.origin.y, 0) << "the strip lies above the content";
+}
+
+// A view of the strip that asks to be drawn again is drawn again (a button showing a
+// palette open or closed): the strip lies above the content, outside the update region.
+TEST_F(Toolbars, AStripViewAskingToBeDrawnAgainIsDrawn)
+{
+    ASSERT_TRUE(lv::host_available());
+    attach_and_show();
+    HIViewRef view = HIToolbarItemGetView(HIToolbarGetItemAtIndex(toolbar, 2));
+    ASSERT_NE(view, nullptr);
+    lv::input::end_script();
+    RunCurrentEventLoop(0.1);
+    const unsigned long before = lv::host_window_paint_count(window);
+    HIViewSetNeedsDisplay(view, true);
+    RunCurrentEventLoop(0.1);
+    EXPECT_GT(lv::host_window_paint_count(window), before);
+    const HIRect part = HIRectMake(0, 0, 4, 4);
+    const unsigned long again = lv::host_window_paint_count(window);
+    HIViewSetNeedsDisplayInRect(view, &part, true);
+    RunCurrentEventLoop(0.1);
+    EXPECT_GT(lv::host_window_paint_count(window), again);
+    lv::input::begin_script();
 }
 
 TEST_F(Toolbars, ClicksPerformTheItemsActionThenSendTheirCommandWhenNotTaken)

@@ -189,7 +189,7 @@ resource 'MENU' 134 "Zoom" {
 resource 'MENU' 136 "Style Library" {
     title "Styles"
     item "Style Workshop..."
-    item "Add Current Style"
+    item "Style Browser"
     item "-"
 }
 

@@ -1,6 +1,7 @@
 #include "shell/menus/MenuEnabling.h"
 
 #include "cocoa/CocoaServices.h"
+#include "cocoa/editor/EditorDocumentWindows.h"
 #include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
@@ -191,9 +192,13 @@ void AdjustFileMenu(SInt32, SInt32, SInt16)
     bool hasFile = document_is_current() && gCurDocControlBlock->wDocumentWindow.wDocOverallFileFSRef.hidden[0] != 0;
     enable(file, { 11 }, hasFile && gFileIsDirty);
     enable_range(file, 13, kFileBackgroundImageItem);
-    // The text editor's own documents, after the separator the menu bar adds.
-    if (CountMenuItems(file) > 29)
-        enable_range(file, 30, SInt16(CountMenuItems(file)));
+    // The text editor's own documents, after the separator the menu bar adds: saving,
+    // printing and the rest want an editor document open.
+    for (SInt16 item = 30; item <= SInt16(CountMenuItems(file)); ++item) {
+        MenuCommand command = 0;
+        if (GetMenuItemCommandID(file, MenuItemIndex(item), &command) == noErr)
+            enable(file, { MenuItemIndex(item) }, lv::editor::document_command_enabled(command));
+    }
 }
 
 void AdjustEditMenu(SInt32 selectedCount, SInt32 liveCount, SInt16 selectionMode)

@@ -13,11 +13,15 @@
 #include "model/ActiveObject.h"
 #include "model/ObjectAccess.h"
 #include "model/Undo.h"
+#include "cocoa/editor/EditorDocumentWindows.h"
+#include "cocoa/editor/EncodingManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <vector>
 
@@ -258,6 +262,37 @@ TEST_F(MenuEnablingTest, ItemsFollowTheSelection)
         EXPECT_TRUE(IsMenuItemEnabled(edit, 9)) << "Select All with objects and a selecting tool";
         EXPECT_FALSE(IsMenuItemEnabled(gMenuHandles[kFileMenuSlot], 11)) << "a never-saved document has no Revert";
     }
+}
+
+// The text editor's own File items: those that act on an editor document are off while
+// none is open, and on once one is; opening, a new one and the preferences always work.
+TEST_F(MenuEnablingTest, TheTextDocumentItemsWantATextDocumentOpen)
+{
+    MenuRef file = gMenuHandles[kFileMenuSlot];
+    const std::set<MenuCommand> always { lv::editor::kCommandNewTextDocument, lv::editor::kCommandOpenTextDocument,
+        lv::editor::kCommandEditorPreferences };
+    auto check_items = [&](bool documentOpen) {
+        adjust();
+        int items = 0;
+        for (MenuItemIndex item = 30; item <= CountMenuItems(file); ++item) {
+            MenuCommand command = 0;
+            ASSERT_EQ(GetMenuItemCommandID(file, item, &command), noErr);
+            EXPECT_EQ(IsMenuItemEnabled(file, item), documentOpen || always.count(command) != 0) << item;
+            ++items;
+        }
+        EXPECT_EQ(items, 11);
+    };
+    check_items(false);
+    char folder[] = "/tmp/lv-menu-text-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string note = std::string(folder) + "/note.txt";
+    std::ofstream(note) << "Notes";
+    ASSERT_EQ(lv::editor::open_documents({ note }, lv::editor::kNoEncoding, false, false), 1u);
+    check_items(true);
+    for (WindowRef w : lv::editor::document_windows_front_to_back())
+        lv::editor::close_document_window_unsaved(w);
+    check_items(false);
+    std::filesystem::remove_all(folder);
 }
 
 // The typesetting palette opens with or without a text selected.

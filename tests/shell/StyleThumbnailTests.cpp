@@ -219,7 +219,7 @@ TEST_F(StyleThumbnails, AStylesMenuPreviewRendersAMissingThumbnail)
     Str255 text {};
     lv::set_pstring(text, "Styles");
     MenuRef styles = NewMenu(136, text);
-    for (const char* item : { "Style Workshop...", "Add Current Style", "-", "Ocean", "Gold Leaf" }) {
+    for (const char* item : { "Style Workshop...", "Style Browser", "-", "Ocean", "Gold Leaf" }) {
         lv::set_pstring(text, item);
         AppendMenu(styles, text);
     }

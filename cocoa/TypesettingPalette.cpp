@@ -943,12 +943,7 @@ void place_typesetting_palette_for_first_showing()
     if (p.placed || !window)
         return;
     p.placed = true;
-    Rect structure {};
-    if (GetWindowBounds(window, kWindowStructureRgn, &structure) != noErr)
-        return;
-    const Rect placed = ClearOfToolPalette(BelowDocumentBars(structure));
-    if (placed.left != structure.left || placed.top != structure.top)
-        (void)MoveWindowStructure(window, placed.left, placed.top); // a window that cannot move stays where it was made
+    MoveWindowBelowDocumentBars(window);
 }
 
 void typesetting_slider_moved(TypesettingControl control, float value)

@@ -97,12 +97,7 @@ void GridBrowserWindow::placeForFirstShowing()
     if (m_placed || !window)
         return;
     m_placed = true;
-    Rect structure {};
-    if (GetWindowBounds(window, kWindowStructureRgn, &structure) != noErr)
-        return;
-    const Rect placed = ClearOfToolPalette(BelowDocumentBars(structure));
-    if (placed.left != structure.left || placed.top != structure.top)
-        (void)MoveWindowStructure(window, placed.left, placed.top); // a window that cannot move stays where it was made
+    MoveWindowBelowDocumentBars(window);
 }
 
 // The close box hides the browser: it is made once and shown again from its menu. The

@@ -106,19 +106,27 @@ void drop_hidden_parts(Handle list)
     RecomputeOutlineListBounds(list);
 }
 
-// Lays a glyph's finished pair over the pair of the glyphs before it: the coverages join
-// as one layer over another, and the colour where both cover is the new glyph's over the
-// old. Masks hold 0 where covered.
-void lay_pair_over(GWorldPtr image, GWorldPtr mask, GWorldPtr underImage, GWorldPtr underMask, const Rect& r)
+// The pixel of a world at a point of its own coordinates.
+template <typename T> T* world_pixel(GWorldPtr w, SInt32 h, SInt32 v)
 {
-    PixMapHandle ip = GetGWorldPixMap(image), mp = GetGWorldPixMap(mask);
-    PixMapHandle up = GetGWorldPixMap(underImage), ump = GetGWorldPixMap(underMask);
-    const SInt32 w = r.right - r.left, h = r.bottom - r.top;
+    PixMapHandle pm = GetGWorldPixMap(w);
+    const Rect& b = (*pm)->bounds;
+    return reinterpret_cast<T*>(GetPixBaseAddr(pm) + (v - b.top) * GetPixRowBytes(pm)) + (h - b.left);
+}
+
+// Lays a finished pair over another (a glyph's over the glyphs before it, an object's over
+// its shadow): the coverages join as one layer over another, and the colour where both
+// cover is the top's over the under's. Masks hold 0 where covered. The top pair's `from`
+// rectangle lands on the under pair's `to`, each in its own world's coordinates.
+void lay_pair_over(GWorldPtr image, GWorldPtr mask, const Rect& from, GWorldPtr underImage, GWorldPtr underMask,
+    const Rect& to)
+{
+    const SInt32 w = from.right - from.left, h = from.bottom - from.top;
     for (SInt32 y = 0; y < h; ++y) {
-        const UInt32* top = reinterpret_cast<const UInt32*>(GetPixBaseAddr(ip) + y * GetPixRowBytes(ip));
-        const UInt8* topMask = reinterpret_cast<const UInt8*>(GetPixBaseAddr(mp)) + y * GetPixRowBytes(mp);
-        UInt32* under = reinterpret_cast<UInt32*>(GetPixBaseAddr(up) + y * GetPixRowBytes(up));
-        UInt8* underM = reinterpret_cast<UInt8*>(GetPixBaseAddr(ump)) + y * GetPixRowBytes(ump);
+        const UInt32* top = world_pixel<const UInt32>(image, from.left, from.top + y);
+        const UInt8* topMask = world_pixel<const UInt8>(mask, from.left, from.top + y);
+        UInt32* under = world_pixel<UInt32>(underImage, to.left, to.top + y);
+        UInt8* underM = world_pixel<UInt8>(underMask, to.left, to.top + y);
         for (SInt32 x = 0; x < w; ++x) {
             // Most of a glyph's world lies outside it: sixteen uncovered samples are passed
             // in one test.
@@ -134,7 +142,7 @@ void lay_pair_over(GWorldPtr image, GWorldPtr mask, GWorldPtr underImage, GWorld
             if (ct == 0)
                 continue;
             if (ct == 255) {
-                // Wholly covered: the new letter's colour, as the sums below give it.
+                // Wholly covered: the top's colour, as the sums below give it.
                 under[x] = (under[x] & 0xFF000000u) | (top[x] & 0x00FFFFFFu);
                 underM[x] = 0;
                 continue;
@@ -717,7 +725,7 @@ OSErr CDrawObject::CompositeGlyphByGlyph()
             mask = finishedMaskWorld;
             finishedImageWorld = finishedMaskWorld = nullptr;
         } else {
-            lay_pair_over(finishedImageWorld, finishedMaskWorld, image, mask, worldRect);
+            lay_pair_over(finishedImageWorld, finishedMaskWorld, worldRect, image, mask, worldRect);
         }
         DisposeFinishedImagePair();
     }
@@ -861,46 +869,6 @@ void draw_pair(CGrafPtr port, GWorldPtr maskWorld, GWorldPtr image, GWorldPtr ma
     }
 }
 
-// The pixel of a world at a point of its own coordinates.
-template <typename T> T* world_pixel(GWorldPtr w, SInt32 h, SInt32 v)
-{
-    PixMapHandle pm = GetGWorldPixMap(w);
-    const Rect& b = (*pm)->bounds;
-    return reinterpret_cast<T*>(GetPixBaseAddr(pm) + (v - b.top) * GetPixRowBytes(pm)) + (h - b.left);
-}
-
-// Lays a finished pair (straight colours, the mask's brightness its coverage) over what the
-// group pair holds, its src rectangle at dst in the group's coordinates.
-void lay_over_group(GWorldPtr image, GWorldPtr mask, const Rect& src, const Rect& dst, GWorldPtr groupImage,
-    GWorldPtr groupMask)
-{
-    const SInt32 w = src.right - src.left, h = src.bottom - src.top;
-    for (SInt32 y = 0; y < h; ++y) {
-        const UInt32* top = world_pixel<const UInt32>(image, src.left, src.top + y);
-        const UInt8* topMask = world_pixel<const UInt8>(mask, src.left, src.top + y);
-        UInt32* under = world_pixel<UInt32>(groupImage, dst.left, dst.top + y);
-        UInt8* underMask = world_pixel<UInt8>(groupMask, dst.left, dst.top + y);
-        for (SInt32 x = 0; x < w; ++x) {
-            const UInt32 ct = 255u - topMask[x];
-            if (ct == 0)
-                continue;
-            if (ct == 255) {
-                under[x] = top[x];
-                underMask[x] = 0;
-                continue;
-            }
-            const UInt32 cu = (255u - underMask[x]) * (255u - ct) / 255u;
-            const UInt32 cover = ct + cu;
-            UInt32 px = 0;
-            for (int sh = 0; sh <= 16; sh += 8) {
-                const UInt32 a = (top[x] >> sh) & 0xFF, b = (under[x] >> sh) & 0xFF;
-                px |= ((a * ct + b * cu + cover / 2) / cover) << sh;
-            }
-            under[x] = px;
-            underMask[x] = UInt8(255u - cover);
-        }
-    }
-}
 }
 
 void CDrawObject::DrawFinishedImage(CGrafPtr port, GWorldPtr maskWorld)
@@ -950,7 +918,7 @@ void DrawFinishedImagesAtOpacity(
         if (part) {
             Rect dst = part->finishedImageRect;
             OffsetRect(&dst, part->placeOffsetH, part->placeOffsetV);
-            lay_over_group(part->finishedImageWorld, part->finishedMaskWorld, part->finishedImageRect, dst, image, mask);
+            lay_pair_over(part->finishedImageWorld, part->finishedMaskWorld, part->finishedImageRect, image, mask, dst);
         }
     // The picture's coverage taken down to the percentage, and its alpha with it.
     for (SInt32 y = 0; y < h; ++y) {

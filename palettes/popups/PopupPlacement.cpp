@@ -102,3 +102,13 @@ void PlacePaletteWindow(WindowRef window)
     else
         MoveWindow(window, SInt16(screen.left + 3), SInt16(belowBars + 1), false);
 }
+
+void MoveWindowBelowDocumentBars(WindowRef window)
+{
+    Rect structure {};
+    if (!IsValidWindowPtr(window) || GetWindowBounds(window, kWindowStructureRgn, &structure) != noErr)
+        return;
+    const Rect placed = ClearOfToolPalette(BelowDocumentBars(structure));
+    if (placed.left != structure.left || placed.top != structure.top)
+        (void)MoveWindowStructure(window, placed.left, placed.top); // a window that cannot move stays where it was made
+}

@@ -28,3 +28,6 @@ void MoveWindowClearOfToolPalette(WindowRef window);
 // current document window's content starts (under its title bar and the menu bar it
 // carries), when it would start higher and so cover them; otherwise unchanged.
 Rect BelowDocumentBars(const Rect& structure, SInt16 gap = 8);
+// Moves the window's structure below the document's bars and clear of the tool palette
+// (BelowDocumentBars, then ClearOfToolPalette).
+void MoveWindowBelowDocumentBars(WindowRef window);

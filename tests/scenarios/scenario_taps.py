@@ -4,12 +4,11 @@ it on the empty page exactly as a click at a hand's pace does, the selection's h
 drawn at once; two taps open the text editor as a double-click does; and three clicks in
 the text being edited select its whole paragraph."""
 
-import os
 import time
 
 from harness import Rect, check, check_handles_on_object, scenario, selection_frame, wait_until
 from scenario_desktop import hand_click
-from scenario_editor import box_of, frame_green
+from scenario_editor import box_of, frame_green, package_holds
 from scenario_files import save_through_dialog
 
 
@@ -26,16 +25,6 @@ def tap(desk, x, y, keys=()):
 
 def taps(desk, x, y, count):
     desk.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "--repeat", str(count), "--delay", "90", "1")
-
-
-def package_holds(package, word):
-    data = word.encode()
-    for folder, _, files in os.walk(package):
-        for name in files:
-            with open(os.path.join(folder, name), "rb") as f:
-                if data in f.read():
-                    return True
-    return False
 
 
 @scenario("taps")

@@ -94,6 +94,10 @@ void sync_screens()
 
 // Whether this program is the one the user works in; see WindowWidget::keep_level.
 bool g_programActive = true;
+// Set while a modal dialog of our own (a file dialog, a question) has the keyboard: the
+// window system's next activation of a program window gives the keyboard back to where it
+// was before the dialog, which is no choice of the user's.
+bool g_keyboardInModalDialog = false;
 // Every window's level after the program became active or inactive.
 void keep_window_levels();
 // The toolkit's own panels (font and colour panels) that float like palettes.
@@ -757,8 +761,22 @@ public:
                 e->ignore();
             return true;
         }
-        if (e->type() == QEvent::WindowActivate && m_window)
-            lv::window_system_activated(m_window);
+        if (e->type() == QEvent::WindowActivate && m_window) {
+            if (std::exchange(g_keyboardInModalDialog, false)) {
+                // Back from a modal dialog: the window the program put in front meanwhile
+                // (a document the dialog opened) keeps the front and takes the keyboard,
+                // where following the window system would raise the one the dialog was
+                // opened over above it.
+                const WindowRef front = FrontNonFloatingWindow();
+                if (front && front != m_window)
+                    QTimer::singleShot(0, [front] {
+                        if (IsValidWindowPtr(front) && front == FrontNonFloatingWindow())
+                            lv::host_window_take_keyboard(front);
+                    });
+            } else {
+                lv::window_system_activated(m_window);
+            }
+        }
         return QWidget::event(e);
     }
 
@@ -1880,6 +1898,9 @@ void keyboard_went_to(QWindow* window)
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->windowHandle() == window && window && (dynamic_cast<WindowWidget*>(w) || dynamic_cast<MenuBarHost*>(w)))
             return;
+    // A modal dialog of ours, or somewhere else: another program, or a panel of ours,
+    // from which the user's next activation of a window is a choice of theirs.
+    g_keyboardInModalDialog = window && window->modality() != Qt::NonModal;
     lv::input::forget_held_keys();
 }
 

@@ -141,6 +141,7 @@ OSStatus HandlePageViewContentClick(Point where, EventRef event, WindowControlBl
     gFileIsDirty = 0;
     OSStatus status = eventNotHandledErr;
     const SInt32 toolBefore = gCurrentTool;
+    bool selects = false; // the click ran a selecting tool
     switch (gEffectiveTool) {
     case kHandTool:
         // Looking around the page changes nothing in the document.
@@ -156,6 +157,7 @@ OSStatus HandlePageViewContentClick(Point where, EventRef event, WindowControlBl
         break;
     case kMoverTool:
         end_mover(toolBefore, run_mover(window, event, where, block));
+        selects = true;
         break;
     case kLineTool:
         status = TrackLineTool(window, event);
@@ -166,10 +168,12 @@ OSStatus HandlePageViewContentClick(Point where, EventRef event, WindowControlBl
         break;
     case kShaperTool:
         // The shaper reshapes the one selected object; otherwise a click selects.
-        if (CountSelectedObjects() == 1)
+        if (CountSelectedObjects() == 1) {
             TrackShaperTool(window, event, block, where);
-        else
+        } else {
             end_mover(toolBefore, run_mover(window, event, where, block));
+            selects = true;
+        }
         break;
     case kRotateTool:
     case kRotateTool + 1:
@@ -181,6 +185,7 @@ OSStatus HandlePageViewContentClick(Point where, EventRef event, WindowControlBl
         if (CountSelectedObjects() == 0) {
             end_mover(toolBefore, run_mover(window, event, where, block));
             ResetRotateCenter();
+            selects = true;
         } else
             TrackRotateToolClick(window, event, block, where);
         break;
@@ -188,6 +193,7 @@ OSStatus HandlePageViewContentClick(Point where, EventRef event, WindowControlBl
     case kConvertPointTool:
     case kConvertPointToolAlt:
         status = HandleDirectSelectionClick(window, event, where, IsKeyDown(kVK_Shift));
+        selects = true;
         break;
     case kPenTool:
         TrackPenTool(window, event, where);
@@ -204,7 +210,10 @@ OSStatus HandlePageViewContentClick(Point where, EventRef event, WindowControlBl
     }
     gBusyCursorEnabled = 1;
     gObjectDragActive = 0;
-    end_with_release();
+    // A click that selects shows the selection's handles when it ends; the other tools
+    // leave their release to the event loop, as before (a new text's editor wants it).
+    if (selects)
+        end_with_release();
     const bool changed = gFileIsDirty;
     gFileIsDirty = UInt8(dirtyBefore | gFileIsDirty);
     if (changed) {

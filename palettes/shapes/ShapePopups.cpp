@@ -203,9 +203,7 @@ void ChoosePanelShapePalette(HIViewRef view, ControlPartCode part)
     WindowRef owner = view ? GetControlOwner(view) : nullptr;
     if (owner && owner == gToolbarWindow) {
         show_placed(popup, nullptr, owner);
-        // The toolbar's strip is drawn apart from the window's content: asking for the
-        // view's display alone would leave the segment looking as it was.
-        HIViewRender(view);
+        HIViewSetNeedsDisplay(view, true);
         return;
     }
     Rect anchor {};
@@ -233,7 +231,7 @@ void ReleasePanelShapeButton(WindowRef hidden)
     if (popup < 0 || window_of(popup) != hidden)
         return;
     SetControl32BitValue(button, 0);
-    HIViewRender(button);
+    HIViewSetNeedsDisplay(button, true);
 }
 
 void RefreshShapePalettes(Boolean invalidate)
@@ -257,7 +255,7 @@ void hide_from_chooser()
 {
     HideShapePopups();
     if (gPanelPaletteView)
-        HIViewRender(gPanelPaletteView);
+        HIViewSetNeedsDisplay(gPanelPaletteView, true);
 }
 }
 

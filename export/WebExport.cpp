@@ -31,6 +31,7 @@
 #include "postscript/PostScriptStream.h"
 #include "render/page/DocumentRendering.h"
 #include "render/cache/PictureWorlds.h"
+#include "render/page/OutputRenderState.h"
 #include "render/page/PageGeometry.h"
 #include "render/page/RenderScale.h"
 #include "foundation/AlertRequests.h"
@@ -1265,6 +1266,8 @@ OSErr ExportWebPage(FSSpec* htmlSpec, const std::string& baseName, const std::st
     if (!lv::create_folders(images))
         return dirNFErr;
     lv::ScopedChange scale(gRenderScalePercent);
+    // In the slices no object is quite opaque: each lies over the page at 99 % at most.
+    const lv::ScopedChange web(gWebExportActive, UInt8(1));
     SliceGrid* grid = nullptr;
     BuildSliceGrid(&grid);
     OSErr err = WriteSliceImagesGif(grid, images, base);

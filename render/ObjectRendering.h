@@ -22,5 +22,13 @@ void set_draw_observer(DrawObserver observer, void* context);
 // get once: the screen, an export at any resolution and a reopened document give the
 // same widths for it); otherwise 100.
 void scale_style_with_object(ObjectRecHandle h);
+// The share of the object, in percent, that lies over what is drawn below it: its opacity
+// (at most 100). The web export's slices hold no object quite opaque: while it renders
+// them the share is at most 99.
+unsigned object_drawing_opacity(ObjectRecHandle h);
+// Text the text system lays out (DrawObjectCocoaText, the arguments passed on) drawn into
+// the context at the object's drawing opacity, as one picture: the page shows through the
+// words as through a styled object's image. Nothing without a context or at 0 %.
+void draw_cocoa_text_at_opacity(ObjectRecHandle h, CGrafPtr port, CGContextRef context, Boolean rebuild, Boolean offscreen);
 }
 

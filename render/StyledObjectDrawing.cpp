@@ -7,6 +7,7 @@
 #include "render/page/RenderScale.h"
 
 #include "cocoa/text/CocoaTypes.h"
+#include "platform/quartz/CGLayer.h"
 #include "platform/quartz/QuartzPorts.h"
 
 #include "model/ActiveObject.h"
@@ -69,7 +70,7 @@ void draw_pure_type_text(ObjectRecHandle h, CGrafPtr port, CGContextRef context,
         GetPortBounds(port, &bounds);
         CGContextTranslateCTM(c, -CGFloat(bounds.left), -CGFloat(bounds.top));
     }
-    DrawObjectCocoaText(h, port, c, rebuild, false);
+    lv::draw_cocoa_text_at_opacity(h, port, c, rebuild, false);
     CGContextRestoreGState(c);
     if (own) {
         CGContextFlush(own);
@@ -108,6 +109,50 @@ void scale_style_with_object(ObjectRecHandle h)
     };
     s.lineWidthPercent = percent(s.scaleLinesWithObject);
     s.shadowOffsetPercent = percent(s.scaleShadowWithObject);
+}
+
+unsigned object_drawing_opacity(ObjectRecHandle h)
+{
+    const unsigned percent = std::min<unsigned>((*h)->opacity(), 100);
+    return gWebExportActive && gDrawingForOutput ? std::min(percent, 99u) : percent;
+}
+
+void draw_cocoa_text_at_opacity(ObjectRecHandle h, CGrafPtr port, CGContextRef context, Boolean rebuild, Boolean offscreen)
+{
+    if (!h || !*h || !context)
+        return;
+    const unsigned percent = object_drawing_opacity(h);
+    if (percent == 0)
+        return;
+    if (percent >= 100) {
+        DrawObjectCocoaText(h, port, context, rebuild, offscreen);
+        return;
+    }
+    // The words lie on the page as one picture at the object's opacity, as a styled
+    // object's image does: where glyphs overlap (close spacing, an underline through a
+    // descender) the page shows through them once, not twice. The picture is a layer over
+    // the part of the page the context may paint, in the context's own pixels.
+    const CGAffineTransform ctm = CGContextGetCTM(context);
+    const CGRect area = CGRectIntegral(CGRectApplyAffineTransform(CGContextGetClipBoundingBox(context), ctm));
+    if (CGRectIsNull(area) || CGRectIsEmpty(area))
+        return;
+    CGLayerRef layer = CGLayerCreateWithContext(context, area.size, nullptr);
+    CGContextRef words = CGLayerGetContext(layer);
+    if (!words) {
+        // Without room for the picture the text is drawn as it is, opaque, rather than not at all.
+        CGLayerRelease(layer);
+        DrawObjectCocoaText(h, port, context, rebuild, offscreen);
+        return;
+    }
+    CGContextTranslateCTM(words, -area.origin.x, -area.origin.y);
+    CGContextConcatCTM(words, ctm);
+    DrawObjectCocoaText(h, port, words, rebuild, offscreen);
+    CGContextSaveGState(context);
+    CGContextConcatCTM(context, CGAffineTransformInvert(ctm));
+    CGContextSetAlpha(context, CGFloat(percent) / 100);
+    CGContextDrawLayerInRect(context, area, layer);
+    CGContextRestoreGState(context);
+    CGLayerRelease(layer);
 }
 
 void set_draw_observer(DrawObserver observer, void* context)
@@ -208,7 +253,7 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SI
     // An object below full opacity lies on the page as one picture, its shadow within it,
     // with its coverage taken down to the percentage.
     if (port && drawNow) {
-        const unsigned percent = std::min<unsigned>((*h)->opacity(), 100);
+        const unsigned percent = lv::object_drawing_opacity(h);
         if (percent < 100) {
             DrawFinishedImagesAtOpacity(port, maskWorld, shadow, drawMain ? draw : nullptr, percent);
         } else {

@@ -47,7 +47,13 @@ Pattern& gSteppedShadowPattern = gOutputRenderState.steppedShadowPattern;
 SInt16& gRenderScalePercent = gOutputState.renderScalePercent;
 UInt8& gDrawingForOutput = gOutputState.drawingForOutput;
 
-void lv::reset_output_render_state() { gOutputRenderState = OutputRenderState {}; }
+UInt8 gWebExportActive;
+
+void lv::reset_output_render_state()
+{
+    gOutputRenderState = OutputRenderState {};
+    gWebExportActive = 0;
+}
 
 const lv::RegisterReset g_reset_output_render_state("output render state", 190, lv::reset_output_render_state);
 
@@ -506,7 +512,7 @@ void draw_one_object(const Request& q, GWorldPtr world, GWorldPtr mask, bool rer
     SetGWorld(world, nullptr);
     if (IsStyledKind(kind)) {
         if (IsPureTypeTextObject(h)) {
-            DrawObjectCocoaText(h, world, ctx, true, true);
+            lv::draw_cocoa_text_at_opacity(h, world, ctx, true, true);
         } else if (GetObjectDrawObject(h) || (*h)->needsCacheReMade()) {
             DrawStyledObject(h, world, mask, 0, 0, 1, q.mainPart, q.shadowPart, rerender || (*h)->needsCacheReMade(),
                 rerender || (*h)->needsShadowCacheReMade(), 0, 0, 0, 0, 1, ctx);

@@ -46,6 +46,10 @@ inline SInt32& gCacheRenderPercent = gOutputRenderState.cacheRenderPercent;
 inline Point& gOutputOrigin = gOutputRenderState.outputOrigin;
 inline Rect& gObjectsBounds = gOutputRenderState.objectsBounds;
 
+// Raised by the web export while it renders its slices (the objects' drawing opacity is
+// then at most 99 %, lv::object_drawing_opacity).
+extern UInt8 gWebExportActive;
+
 namespace lv {
 void reset_output_render_state();
 }

@@ -638,6 +638,48 @@ TEST_F(WebExport, AFailedImageLeavesTheOldPageAsItWas)
 
 }
 
+// The slices hold no object quite opaque: an object's opacity is written at most 99 %, a
+// red panel at full opacity coming out red with a hundredth of the white page in it, and
+// one below full opacity at its own share.
+TEST_F(WebExport, AnObjectsOpacityIsWrittenAtMost99Percent)
+{
+    ObjectRecHandle h = panel({ 40, 60, 120, 180 }, flat({ 0xFFFF, 0, 0 }));
+    const struct {
+        unsigned opacity, written;
+    } cases[] = { { 100, 99 }, { 99, 99 }, { 50, 50 } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.opacity << " %");
+        (*h)->set_opacity(c.opacity);
+        const std::string name = "opacity" + std::to_string(c.opacity);
+        FSSpec page {};
+        ASSERT_EQ(export_page(name + ".html", name, &page), noErr);
+        std::vector<fs::path> slices;
+        for (const auto& entry : fs::directory_iterator(m_folder / "images"))
+            if (entry.path().filename().string().starts_with(name))
+                slices.push_back(entry.path());
+        ASSERT_EQ(slices.size(), 1u) << "the panel's one slice";
+        std::string rgb;
+        ASSERT_EQ(run_program({ "/usr/bin/python3", "-c",
+                                  "import sys\nfrom PIL import Image\nim = Image.open(sys.argv[1]).convert('RGB')\n"
+                                  "print(*im.getpixel((im.width // 2, im.height // 2)))",
+                                  slices[0].string() },
+                      &rgb),
+            0);
+        int r = -1, g = -1, b = -1;
+        std::istringstream(rgb) >> r >> g >> b;
+        // The panel's red over the white page at the written share.
+        const int white = 255 - (255 * int(c.written) + 50) / 100;
+        EXPECT_EQ(r, 255) << rgb;
+        EXPECT_NEAR(g, white, 1) << rgb;
+        EXPECT_NEAR(b, white, 1) << rgb;
+    }
+    // The screen keeps the object's own opacity.
+    (*h)->set_opacity(100);
+    PageWorld screen({ 0, 0, 160, 240 });
+    draw_all(screen.world);
+    EXPECT_EQ(screen.image().at(120, 80) & 0xFFFFFF, 0xFF0000u);
+}
+
 TEST_F(WebExport, AnAnimatedCellIsOneAnimatedGifOfTheTimeline)
 {
     ObjectRecHandle h = panel({ 20, 20, 60, 100 }, flat(kRed));

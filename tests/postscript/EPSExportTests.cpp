@@ -22,6 +22,7 @@
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintJob.h"
 #include "postscript/PrintLayout.h"
+#include "foundation/ScopedChange.h"
 #include "postscript/RasterEPS.h"
 #include "support/OutsideTools.h"
 
@@ -1063,6 +1064,68 @@ TEST_F(EPSExportTest, ASeeThroughObjectIsWrittenAsTheScreenShowsIt)
         EXPECT_EQ(red, 0) << "nothing of it is written opaque";
     }
     dispose_current_list();
+}
+
+// A text the text system sets inside its panel is see-through in the program's EPS and in
+// the print job's PDF as the program draws it: its darkest pixel, black-ish at full
+// opacity, comes out at 40 % as that share of it over the white page, in Ghostscript and
+// in poppler alike; nothing of it is written opaque over the raster.
+TEST_F(EPSExportTest, ASeeThroughTextSetByTheTextSystemIsWrittenAsTheScreenShowsIt)
+{
+    use_output_page(140, 320);
+    const Rect box { 30, 30, 110, 290 };
+    ObjectRecHandle container = panel(box, StyleSpec {}); // no part of its own to draw
+    ObjectRecHandle text = text_object(box);
+    lv::set_object_text(text, u"Seen through");
+    (*text)->containerPartner = container;
+    (*container)->containerPartner = text;
+    (*text)->set_canBeRenderedWithPureType(1);
+    // The darkest green level of an image (the text is the only ink).
+    auto darkest = [](const Image& img) {
+        int d = 255;
+        for (UInt32 p : img.pixels)
+            d = std::min(d, int((p >> 8) & 0xFF));
+        return d;
+    };
+    // The page's raster at the screen's resolution: the check is of the words' opacity, and
+    // a finer raster does not yet place a contained text where it belongs.
+    const lv::ScopedChange resolution(gOutputResolutionFactor, UInt16(1));
+    // The raster alone, at full opacity too: a vector page has no form for these words yet.
+    gPrintTileLayout.contentSetting = 2;
+    gPrintOptions.contentSetting = 2;
+    int opaque = 0;
+    for (unsigned percent : { 100u, 40u }) {
+        SCOPED_TRACE(testing::Message() << percent << " %");
+        (*text)->set_opacity(percent);
+        PageWorld page({ 0, 0, 140, 320 });
+        draw_all(page.world);
+        const int ours = darkest(page.image());
+        if (percent == 100) {
+            opaque = ours;
+            ASSERT_LT(opaque, 60) << "the program draws the words dark";
+        } else {
+            ASSERT_NEAR(ours, 255 - (255 - opaque) * 40 / 100, 4) << "the program draws the words at 40 %";
+        }
+        const std::string tag = "pure-type-" + std::to_string(percent);
+        const std::string eps = path(tag + ".eps");
+        ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
+        std::ofstream(test_output_dir() + "/" + tag + ".eps", std::ios::binary) << read_file(eps);
+        std::string log;
+        Image byGhostscript;
+        ASSERT_TRUE(ghostscript(eps, path(tag + "-eps.png"), 72, byGhostscript, &log, true)) << log;
+        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+        write_png(test_output_dir() + "/" + tag + "-eps.png", byGhostscript.view());
+        const std::string pdf = path(tag + ".pdf");
+        ASSERT_EQ(SavePrintJobAsPDF(pdf), noErr) << lv::last_print_message();
+        Image byPoppler;
+        ASSERT_TRUE(rasterise_pdf(pdf, path(tag + "-pdf"), byPoppler, 72));
+        write_png(test_output_dir() + "/" + tag + "-pdf.png", byPoppler.view());
+        // Another renderer resamples the page's raster a little.
+        EXPECT_NEAR(darkest(byGhostscript), ours, 12) << "the EPS";
+        EXPECT_NEAR(darkest(byPoppler), ours, 12) << "the PDF";
+    }
+    (*text)->containerPartner = nullptr;
+    (*container)->containerPartner = nullptr;
 }
 
 // A cast shadow lies where the light throws the object: a light low in front of it

@@ -6,6 +6,7 @@
 #include "cocoa/CocoaController.h"
 #include "cocoa/text/ObjectTextBridge.h"
 #include "documents/DocumentContentsFile.h"
+#include "model/DrawObjects.h"
 #include "model/TextObjectFonts.h"
 #include "model/ObjectList.h"
 #include "model/ObjectRegions.h"
@@ -13,6 +14,10 @@
 #include "render/DrawObject.h"
 #include "render/cache/DrawCacheOutlines.h"
 #include "render/OutlineLists.h"
+#include "render/PortCGContext.h"
+#include "render/page/DocumentRendering.h"
+#include "foundation/WorldPixels.h"
+#include "platform/quartz/QuartzPorts.h"
 #include "model/ActiveObject.h"
 #include "styles/MaskTestHelpers.h"
 
@@ -334,4 +339,101 @@ TEST_F(TextObjectRendering, LettersThatDoNotMeetShareARenderPass)
         EXPECT_GE(crowded, 6) << "neighbours meet";
         EXPECT_LT(*std::max_element(passes.begin(), passes.end()) + 1, parts) << "fewer passes than letters";
     }
+}
+
+namespace {
+
+using namespace lv::test;
+
+class PureTypeOpacity : public RenderTest { };
+
+// The world's pixels, opaque, top row first.
+Image pixels_of(GWorldPtr world)
+{
+    std::vector<UInt32> words;
+    std::size_t w = 0, h = 0;
+    EXPECT_TRUE(lv::world_words(world, words, w, h, true));
+    Image img { int(w), int(h) };
+    img.pixels = words;
+    return img;
+}
+
+// A text the text system sets inside its panel lies on the page at the object's opacity,
+// as a styled object does: drawn through the page view's context, through the port alone
+// and in a raster export, every pixel of it is the pixel at full opacity taken that share
+// towards the white page; at 0 % nothing of it is drawn.
+TEST_F(PureTypeOpacity, ATextSetByTheTextSystemLiesOnThePageAtItsOpacity)
+{
+    const Rect box { 20, 20, 110, 380 };
+    use_output_page(130, 400);
+    ObjectRecHandle container = panel(box, StyleSpec {}); // no part of its own to draw
+    ObjectRecHandle text = text_object(box);
+    lv::set_object_text(text, u"Words seen through");
+    (*text)->containerPartner = container;
+    (*container)->containerPartner = text;
+    (*text)->set_canBeRenderedWithPureType(1);
+
+    enum class Road { PageView, Port, ImageExport };
+    auto draw = [&](Road road) {
+        if (road == Road::ImageExport) {
+            GWorldPtr world = nullptr;
+            SInt32 scale = 100;
+            const Rect page { 0, 0, 130, 400 };
+            EXPECT_TRUE(RenderDocumentForImageExport(&world, nullptr, &page, &scale, true, 32, true, false));
+            if (!world)
+                return Image(0, 0);
+            Image img = pixels_of(world);
+            DisposeGWorld(world);
+            return img;
+        }
+        PageWorld page({ 0, 0, 130, 400 });
+        CGContextRef context = nullptr;
+        if (road == Road::PageView) {
+            EXPECT_EQ(QDBeginCGContext(page.world, &context), noErr);
+            SetupCGContextForPort(context, page.world);
+        }
+        DrawAllObjects(0, 0, page.world, nullptr, 0, false, false, nullptr, Point {}, 0, context);
+        if (context)
+            QDEndCGContext(page.world, &context);
+        return pixels_of(page.world);
+    };
+    const struct {
+        Road road;
+        const char* name;
+    } roads[] = { { Road::PageView, "page-view" }, { Road::Port, "port" }, { Road::ImageExport, "image-export" } };
+    for (const auto& r : roads) {
+        SCOPED_TRACE(r.name);
+        (*text)->set_opacity(100);
+        const Image opaque = draw(r.road);
+        ASSERT_GT(opaque.width, 0);
+        write_png(test_output_dir() + "/pure-type-" + r.name + "-100.png", opaque.view());
+        int darkest = 255, inked = 0;
+        for (UInt32 p : opaque.pixels) {
+            darkest = std::min(darkest, int((p >> 8) & 0xFF));
+            inked += (p & 0xFFFFFF) != 0xFFFFFF;
+        }
+        ASSERT_LT(darkest, 60) << "the words are drawn dark at full opacity";
+        ASSERT_GT(inked, 300);
+        for (unsigned percent : { 50u, 0u }) {
+            SCOPED_TRACE(testing::Message() << percent << " %");
+            (*text)->set_opacity(percent);
+            const Image seen = draw(r.road);
+            ASSERT_EQ(seen.pixels.size(), opaque.pixels.size());
+            write_png(test_output_dir() + "/pure-type-" + r.name + "-" + std::to_string(percent) + ".png", seen.view());
+            int wrong = 0;
+            for (std::size_t i = 0; i < seen.pixels.size(); ++i)
+                for (int shift : { 16, 8, 0 }) {
+                    const int full = int((opaque.pixels[i] >> shift) & 0xFF), got = int((seen.pixels[i] >> shift) & 0xFF);
+                    const int expected = 255 - ((255 - full) * int(percent) + 50) / 100;
+                    if (std::abs(got - expected) > 3 && ++wrong <= 3)
+                        ADD_FAILURE() << "pixel " << i % std::size_t(seen.width) << "," << i / std::size_t(seen.width)
+                                      << ": " << got << ", not " << expected << " (" << full << " at full opacity)";
+                }
+            EXPECT_EQ(wrong, 0);
+        }
+    }
+    (*text)->containerPartner = nullptr;
+    (*container)->containerPartner = nullptr;
+}
+
 }

@@ -14,7 +14,7 @@ SCENARIOS = {}
 
 # The tool palette's buttons, centres relative to the palette's content (two columns of
 # 29 pixels; rows as drawn).
-TOOL_BUTTONS = {"arrow": (17, 44), "text": (17, 70), "rectangle": (17, 98), "oval": (17, 122)}
+TOOL_BUTTONS = {"arrow": (17, 44), "text": (17, 70), "body text": (47, 70), "rectangle": (17, 98), "oval": (17, 122)}
 TOOL_PALETTE_SIZE = (65, 298)
 # The toolbar's buttons, centres relative to the toolbar window's content.
 TOOLBAR_BUTTONS = {"workshop": (244, 25), "colours": (296, 25), "opacity": (346, 25), "fonts": (404, 25),

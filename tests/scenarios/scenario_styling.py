@@ -259,10 +259,57 @@ def styling_text(s):
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Colours"], 5, "the Colours panel closes")
         s.press_toolbar(desk, "workshop")
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Style Workshop"], 5, "the workshop closes")
+    with s.step("a body text, set in its panel by the text system, at 30 % shows its panel through its words"):
+        # Dragged out with the body text tool right of the workshop's place; the editor opens
+        # on it, the typing replaces its sample words. Black from the Colours panel sets them
+        # apart from the panel's blue.
+        box = Rect(doc.client.x + doc.client.width // 2 - 160, doc.client.y + 260, 440, 150)
+        line = Rect(box.x + 4, box.y + 4, 200, 24)
+        s.choose_tool(desk, "body text")
+        desk.drag((box.x, box.y), (box.right, box.bottom))
+        time.sleep(1.5)
+        desk.run("xdotool", "type", "--delay", "70", "Seen through")
+        time.sleep(0.5)
+        desk.key("ctrl+a")
+        s.press_toolbar(desk, "colours")
+        colours = window_named(desk, "Colours")
+        desk.click(colours.client.x + 30, colours.client.y + 36)
+        desk.click(colours.frame.right - 12, colours.frame.y + 9)
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Colours"], 5, "the Colours panel closes")
+        desk.click(box.x + 40, box.y + 12)
+        desk.key("ctrl+Return")
+        page.click_object(Rect(box.x, box.y, 60, 30))
+
+        def opacity(steps, label):
+            """The Opacity slider dragged from full opacity to `steps` of its 600; the page
+            as it then is."""
+            s.press_toolbar(desk, "opacity")
+            popup = window_named(desk, "Opacity").client
+            track, y = popup.x + OPACITY_TRACK[0], popup.y + OPACITY_TRACK[1]
+            desk.drag((track + 600, y), (track + steps, y))
+            desk.key("Escape")
+            wait_until(lambda: not [w for w in desk.windows() if w.name == "Opacity"], 5, "Escape closes the slider")
+            return page.shot(label, key=True, settle=box)
+        opaque = page.shot("body-text", key=True, settle=box)
+        faded = opacity(180, "body-text-at-30")
+        # With no words at all the panel alone shows: what the words add to it at 30 % is
+        # some 30 % of what they add at full opacity.
+        bare = opacity(0, "body-text-at-0")
+        full, seen = difference(desk, bare, opaque, line), difference(desk, bare, faded, line)
+        check(full > 2000, f"the words are drawn at full opacity, and taken away at 0 % ({full})")
+        check(0.15 < seen / full < 0.5,
+              f"at 30 % the words show the panel through them: {seen} of {full} of their difference to it")
     with s.step("Quit, Don't Save: the program ends"):
         quit_without_saving(s, desk, program)
     with s.step("nothing is left behind"):
         s.check_left_clean()
+
+
+def difference(desk, a, b, rect):
+    """The sum over the rectangle's pixels of the largest channel difference between two
+    screenshots."""
+    return sum(max(abs(x - y) for x, y in zip(p, q))
+               for row_a, row_b in zip(desk.pixels(a, rect), desk.pixels(b, rect)) for p, q in zip(row_a, row_b))
 
 
 @scenario("styling-fonts")

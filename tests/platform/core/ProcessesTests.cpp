@@ -84,7 +84,12 @@ TEST(Processes, LocksAndUnlocksMemory)
     // A small lock fits the default limit; the answer is the system's.
     if (lv::lock_memory(page, sizeof page))
         lv::unlock_memory(page, sizeof page);
+#if defined(__SANITIZE_ADDRESS__)
+    // The address sanitizer answers every lock itself, with success: it never asks the system.
+    GTEST_SKIP() << "memory locks are not the system's under the address sanitizer";
+#else
     EXPECT_FALSE(lv::lock_memory(nullptr, std::size_t(1) << 62));
+#endif
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "cocoa/TextEditorWindow.h"
 #include "foundation/QDStateSavers.h"
+#include "foundation/ToolSelection.h"
 #include "foundation/ui/LoneWindow.h"
 #include "platform/core/MacErrors.h"
 
@@ -9,9 +10,24 @@
 
 namespace {
 
+// A click outside the text ended editing in the document window: with the mover in
+// effect it is the page's click as well, as if no editor had lain there, so it selects
+// what lies under it. The page then sees every click of a double-click on another text
+// (its first one included) and opens the editor on that text, not on the one just left.
+void pass_closing_click_to_page(WindowRef window, EventRef event)
+{
+    if (gEffectiveTool != kMoverTool || !window || !IsValidWindowPtr(window))
+        return;
+    HIViewRef content = nullptr;
+    HIViewFindByID(HIViewGetRoot(window), kHIViewWindowContentID, &content);
+    if (content)
+        (void)SendEventToEventTarget(event, GetControlEventTarget(content)); // an empty page takes nothing
+}
+
 // The editor's views lie over a document window's page view while it is open; the
 // window's content passes every click on its subviews to the page. A click on an editor
-// view is the view's own: it is tracked here and goes no further.
+// view is the view's own: it is tracked here and goes no further, unless it ended
+// editing.
 OSStatus editor_view_click(EventHandlerCallRef, EventRef event, void* data)
 {
     auto view = static_cast<HIViewRef>(data);
@@ -25,7 +41,10 @@ OSStatus editor_view_click(EventHandlerCallRef, EventRef event, void* data)
     Rect content {};
     GetWindowBounds(window, kWindowContentRgn, &content);
     const Point local { SInt16(std::lround(where.y) - content.top), SInt16(std::lround(where.x) - content.left) };
+    const bool editing = IsCocoaTextEditorVisible() && lv::cocoa_text_editor_host_window() == window;
     HandleControlClick(view, local, EventModifiers(modifiers), nullptr);
+    if (editing && !IsCocoaTextEditorVisible())
+        pass_closing_click_to_page(window, event);
     return noErr;
 }
 

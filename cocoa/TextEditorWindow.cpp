@@ -12,6 +12,7 @@
 #include "cocoa/TypesettingPalette.h"
 #include "cocoa/text/ZQTextStorage.h"
 #include "cocoa/ZQTextView.h"
+#include "foundation/ToolSelection.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -21,6 +22,7 @@
 #include "model/ObjectList.h"
 #include "model/ObjectNames.h"
 #include "model/ObjectTransforms.h"
+#include "model/PaletteNotices.h"
 #include "model/PathShapes.h"
 #include "model/SelectionQueries.h"
 #include "model/StackingOrder.h"
@@ -68,6 +70,10 @@ struct Editor {
     WindowRef host = nullptr;
     // Watches the host for its closing: the views must leave it before it goes.
     EventHandlerRef hostHandler = nullptr;
+    // The tool the opening replaced by the text tool (0 when a text tool was current):
+    // the text tool is lent for the editing, and closing gives this one back, so that
+    // the next double-click on a text opens it as the first did.
+    SInt32 lentTool = 0;
 };
 
 Editor& editor()
@@ -430,6 +436,8 @@ OSStatus ShowCocoaTextEditorForObject(ObjectRecHandle text, ObjectRecHandle pane
     // Moving on to another text keeps what was typed into the first.
     if (e.visible && e.text)
         SaveEditorTextToObject();
+    else
+        e.lentTool = 0;
     if (e.text)
         e.view->setTextStorage(nullptr);
     e.target = text;
@@ -458,8 +466,10 @@ OSStatus ShowCocoaTextEditorForObject(ObjectRecHandle text, ObjectRecHandle pane
     else
         e.view->setSelectedRange({ e.text->length(), 0 });
     HandleCocoaTextEditorCommand(kCommandResyncReload);
-    if (gCurrentTool != kBodyTextTool && gCurrentTool != kHeadlineTextTool)
+    if (gCurrentTool != kBodyTextTool && gCurrentTool != kHeadlineTextTool) {
+        e.lentTool = gCurrentTool;
         SelectTextTool();
+    }
     return noErr;
 }
 
@@ -612,6 +622,12 @@ SInt32 HideTextEditingWindow()
     if (gCocoaTextEditingWindowRef && !hosted)
         HideWindow(gCocoaTextEditingWindowRef);
     EnableAllScreenUpdates();
+    // The text tool lent for the editing goes back, unless the user chose a tool since.
+    if (e.lentTool && gCurrentTool == kBodyTextTool) {
+        gCurrentTool = gEffectiveTool = gSelectedPaletteTool = e.lentTool;
+        DrawToolPalette();
+    }
+    e.lentTool = 0;
     return 0;
 }
 

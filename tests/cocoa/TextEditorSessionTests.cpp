@@ -244,6 +244,61 @@ TEST_F(TextEditorSession, DoubleClickWithTheSelectionToolOpensTheEditor)
     EXPECT_EQ(m_doc->wChangeCount, changes);
 }
 
+// Leaving one text for another with the selection tool: a click elsewhere ends editing
+// (or the double-click's first click does, on the other text itself), and a double-click
+// on the other text opens the editor on that text. The tool the opening lent the text
+// tool for comes back when editing ends.
+TEST_F(TextEditorSession, ADoubleClickOnAnotherTextAfterEditingOpensThatText)
+{
+    ObjectRecHandle first = click_new_headline({ 260, 100 });
+    press(kVK_ANSI_KeypadEnter, 3);
+    ObjectRecHandle second = click_new_headline({ 260, 300 });
+    press(kVK_ANSI_KeypadEnter, 3);
+    auto centre = [](ObjectRecHandle h) {
+        const Rect r = (*h)->rect;
+        return Point { SInt16((r.top + r.bottom) / 2), SInt16((r.left + r.right) / 2) };
+    };
+    const double gap = GetDblTime() / 60.0 / 3;
+    auto click = [&](Point at) {
+        lv::input::pause(1);
+        lv::input::mouse_down(global(at));
+        lv::input::mouse_up(global(at));
+    };
+    auto double_click = [&](Point at) {
+        click(at);
+        lv::input::pause(gap);
+        lv::input::mouse_down(global(at));
+        lv::input::mouse_up(global(at));
+        for (int pass = 0; pass < 50 && lv::input::pending() > 0; ++pass)
+            RunEventLoopPass(60);
+        run();
+    };
+    struct Case {
+        const char* what;
+        bool clickElsewhere;
+    };
+    for (const Case& c : { Case { "a click on the empty page first", true }, Case { "straight on", false } }) {
+        SelectAllObjects(false);
+        choose(kMoverTool);
+        double_click(centre(first));
+        ASSERT_TRUE(IsCocoaTextEditorVisible()) << c.what;
+        ASSERT_EQ(lv::cocoa_text_view()->curContainerTextObject(), first) << c.what;
+        EXPECT_EQ(gCurrentTool, kBodyTextTool) << c.what << ": the text tool while editing";
+        if (c.clickElsewhere) {
+            click({ 600, 500 });
+            run();
+            EXPECT_FALSE(IsCocoaTextEditorVisible()) << c.what;
+            EXPECT_EQ(gCurrentTool, kMoverTool) << c.what << ": the selection tool is back";
+            EXPECT_EQ(gEffectiveTool, kMoverTool) << c.what;
+        }
+        double_click(centre(second));
+        EXPECT_TRUE(IsCocoaTextEditorVisible()) << c.what;
+        EXPECT_EQ(lv::cocoa_text_view()->curContainerTextObject(), second) << c.what;
+        EXPECT_TRUE((*second)->active() && !(*first)->active()) << c.what;
+        press(kVK_Escape, 27);
+    }
+}
+
 // While the editor has the keyboard, the editing command keys act on its text (select
 // all, copy, paste, cut, undo and redo); the other command keys reach the menus as they
 // stand while the editor is open, where the Edit menu's Duplicate is off.

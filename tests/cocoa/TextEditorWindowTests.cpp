@@ -302,18 +302,30 @@ TEST_F(TextEditorWindowTest, AnEmptyContainerPanelGetsATextToEdit)
     EXPECT_FALSE(ObjectIsInList(text));
 }
 
+// The text tool is lent for the editing: closing gives the tool before it back, unless
+// the user chose another tool meanwhile.
 TEST_F(TextEditorWindowTest, OpeningChoosesTheTextToolUnlessATextToolIsCurrent)
 {
     struct Case {
-        SInt32 before, after;
+        SInt32 before, whileOpen, chosenMeanwhile, afterClosing;
     };
-    for (const Case& c : { Case { kMoverTool, kBodyTextTool }, Case { kHeadlineTextTool, kHeadlineTextTool },
-             Case { kBodyTextTool, kBodyTextTool } }) {
+    for (const Case& c : { Case { kMoverTool, kBodyTextTool, 0, kMoverTool },
+             Case { kRotateTool, kBodyTextTool, 0, kRotateTool },
+             Case { kMoverTool, kBodyTextTool, kHeadlineTextTool, kHeadlineTextTool },
+             Case { kHeadlineTextTool, kHeadlineTextTool, 0, kHeadlineTextTool },
+             Case { kBodyTextTool, kBodyTextTool, 0, kBodyTextTool } }) {
         gCurrentTool = gEffectiveTool = gSelectedPaletteTool = c.before;
         ASSERT_EQ(ShowCocoaTextEditorForObject(text_object(u"t"), nullptr, true), noErr);
-        EXPECT_EQ(gCurrentTool, c.after) << c.before;
-        EXPECT_EQ(gSelectedPaletteTool, c.after) << c.before;
+        EXPECT_EQ(gCurrentTool, c.whileOpen) << c.before;
+        EXPECT_EQ(gSelectedPaletteTool, c.whileOpen) << c.before;
+        // Moving on to another text keeps the tool lent.
+        ASSERT_EQ(ShowCocoaTextEditorForObject(text_object(u"u"), nullptr, true), noErr);
+        if (c.chosenMeanwhile)
+            gCurrentTool = gEffectiveTool = gSelectedPaletteTool = c.chosenMeanwhile;
         CloseCocoaTextEditor(true);
+        EXPECT_EQ(gCurrentTool, c.afterClosing) << c.before;
+        EXPECT_EQ(gEffectiveTool, c.afterClosing) << c.before;
+        EXPECT_EQ(gSelectedPaletteTool, c.afterClosing) << c.before;
     }
     gCurrentTool = gEffectiveTool = gSelectedPaletteTool = kMoverTool;
 }

@@ -258,6 +258,19 @@ WindowRef shown_window()
     return e.host ? e.host : gCocoaTextEditingWindowRef;
 }
 
+// The edited text is the selection while it is edited, with the panel it flows in: the
+// page is dimmed around it, other objects with the rest, and what follows the current
+// object follows this text.
+void select_alone(ObjectRecHandle text, ObjectRecHandle panel)
+{
+    SetAllObjectsSelected(false);
+    (*text)->set_active(1);
+    if (panel && *panel)
+        (*panel)->set_active(1);
+    if (gCurObjectHandle != text && gCurObjectHandle != panel)
+        SetActiveObject(text);
+}
+
 // Makes the text that an empty container panel is to hold: a text of the panel's frame
 // bounds, linked to the panel, styled by the current container shape's library style.
 ObjectRecHandle make_container_text(ObjectRecHandle panel)
@@ -443,6 +456,7 @@ OSStatus ShowCocoaTextEditorForObject(ObjectRecHandle text, ObjectRecHandle pane
     e.target = text;
     gEditorTargetObject = text;
     gEditorContainerPanel = panel;
+    select_alone(text, panel);
     ZQTextStorage* source = lv::text_storage((*text)->nsTextStorage);
     e.text = std::make_unique<ZQTextStorage>(source ? source->attributedString() : NSAttributedString());
     e.view->setTextStorage(e.text.get());

@@ -23,6 +23,8 @@
 #include "platform/core/MacErrors.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/WindowHost.h"
+#include "model/ActiveObject.h"
+#include "model/ObjectList.h"
 #include "model/PageViewState.h"
 #include "support/DocumentFixture.h"
 #include "support/ImagePredicate.h"
@@ -300,6 +302,35 @@ TEST_F(TextEditorWindowTest, AnEmptyContainerPanelGetsATextToEdit)
     // Closing without saving takes the text made for this editing away again.
     CloseCocoaTextEditor(false);
     EXPECT_FALSE(ObjectIsInList(text));
+}
+
+// Editing one of several selected objects makes it the selection (with the panel its
+// text flows in): the rest of the page, the other objects with it, is dimmed around it.
+TEST_F(TextEditorWindowTest, TheEditedObjectAloneIsSelectedWhileEdited)
+{
+    ObjectRecHandle other = make(kPanelObject, { 200, 60, 260, 200 }, true);
+    ObjectRecHandle otherText = text_object(u"other", { 300, 60, 360, 300 });
+    ObjectRecHandle panel = make(kPanelObject, { 400, 60, 560, 360 }, true);
+    ObjectRecHandle contained = text_object(u"in the panel", { 400, 60, 560, 360 });
+    (*panel)->containerPartner = contained;
+    (*contained)->containerPartner = panel;
+    struct Case {
+        const char* what;
+        ObjectRecHandle text, panel;
+    };
+    for (const Case& c : { Case { "free text", text_object(u"edited"), nullptr }, Case { "contained text", contained, panel } }) {
+        for (ObjectRecHandle h : { other, otherText, c.text })
+            (*h)->set_active(1);
+        SetActiveObject(otherText);
+        ASSERT_EQ(ShowCocoaTextEditorForObject(c.text, c.panel, true), noErr) << c.what;
+        EXPECT_EQ(CountSelectedObjects(), c.panel ? 2 : 1) << c.what;
+        EXPECT_TRUE((*c.text)->active()) << c.what;
+        EXPECT_TRUE(!c.panel || (*c.panel)->active()) << c.what;
+        EXPECT_FALSE((*other)->active() || (*otherText)->active()) << c.what;
+        EXPECT_EQ(gCurObjectHandle, c.text) << c.what << ": the current object is the edited text";
+        CloseCocoaTextEditor(true);
+        EXPECT_TRUE((*c.text)->active()) << c.what << ": the text stays selected after editing";
+    }
 }
 
 // The text tool is lent for the editing: closing gives the tool before it back, unless

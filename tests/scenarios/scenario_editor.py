@@ -245,3 +245,79 @@ def editor_typesetting(s):
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):
         s.check_left_clean()
+
+
+def brightness(desk, shot, rect):
+    rows = desk.pixels(shot, rect)
+    return sum(sum(p) for row in rows for p in row) / float(3 * rect.width * rect.height)
+
+
+@scenario("editor-next-text")
+def editor_next_text(s):
+    """A designer edits one text, then another: a click out of the editor and a
+    double-click on the next text open the editor there; so does a double-click straight
+    on the next text. A text edited among several selected objects is edited alone, the
+    other objects dimmed with the page."""
+    desk, program, doc, page = start(s)
+    lower, _ = text_place(doc)
+    upper = (lower[0], lower[1] - 330)
+    window = Rect(doc.client.x + 100, doc.client.y + 40, doc.client.width - 140, doc.client.height - 60)
+    # Points on the letters' strokes (a click between letters misses the text).
+    on_upper, on_lower = (upper[0] + 20, upper[1]), (lower[0] + 15, lower[1] + 40)
+
+    def editing(label):
+        """Which text the editor's frame lies over: "upper", "lower" or None."""
+        frame = box_of(desk, page.shot(label, key=True), window, frame_green)
+        return None if frame is None else "upper" if frame.center()[1] < (upper[1] + lower[1]) // 2 else "lower"
+
+    with s.step("two texts made with the text tool, and a rectangle beside them"):
+        for at, words in ((upper, "Vane"), (lower, "Rover")):
+            make_text(s, desk, at, words)
+            time.sleep(0.5)
+            desk.key("ctrl+Return")
+        s.choose_tool(desk, "rectangle")
+        box = Rect(lower[0] - 180, lower[1] - 250, 140, 80)
+        desk.drag((box.x, box.y), (box.right, box.bottom))
+        s.choose_tool(desk, "arrow")
+        desk.click(*empty_spot(doc))
+        time.sleep(0.5)
+    with s.step("a click out of the editor, then a double-click on the other text: the editor opens there"):
+        double_click(desk, *on_upper)
+        time.sleep(1.2)
+        check(editing("upper-open") == "upper", "the double-click opens the editor on the upper text")
+        desk.click(*empty_spot(doc))
+        time.sleep(0.4)
+        double_click(desk, *on_lower)
+        time.sleep(1.2)
+        check(editing("lower-open") == "lower", "the editor lies over the lower text")
+        desk.key("Escape")
+        time.sleep(0.8)
+    with s.step("a double-click straight on the other text while editing moves the editor there"):
+        double_click(desk, *on_upper)
+        time.sleep(1.2)
+        check(editing("upper-again") == "upper", "the editor opens on the upper text")
+        double_click(desk, *on_lower)
+        time.sleep(1.2)
+        check(editing("lower-straight") == "lower", "the editor moves to the lower text")
+        desk.key("Escape")
+        time.sleep(0.8)
+    with s.step("the text edited among several selected objects is edited alone: the rest is dimmed"):
+        inner = Rect(box.x + 20, box.y + 20, box.width - 40, box.height - 40)
+        desk.click(*empty_spot(doc))
+        desk.click(*box.center())
+        desk.run("xdotool", "keydown", "shift")
+        desk.click(*on_upper)
+        desk.run("xdotool", "keyup", "shift")
+        both = page.shot("both-selected", settle=inner)
+        double_click(desk, *on_upper)
+        time.sleep(1.2)
+        edited = page.shot("editing-among-selected", key=True, settle=inner)
+        check(editing("editing-among-selected-frame") == "upper", "the editor opens on the text")
+        before, during = brightness(desk, both, inner), brightness(desk, edited, inner)
+        check(during < 0.75 * before, f"the rectangle is dimmed with the page ({before:.0f} before, {during:.0f} now)")
+        desk.key("Escape")
+        time.sleep(0.8)
+    with s.step("Quit asks about the new texts; Don't Save ends the program"):
+        s.quit_without_saving(desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()

@@ -318,6 +318,66 @@ ObjectRecHandle make_container_text(ObjectRecHandle panel)
 
 }
 
+namespace {
+
+// How far from the page view's edges the caret and the editing box are kept, in pixels.
+constexpr double kRevealMargin = 12;
+
+// The scroll along one axis that brings [lo, hi] within [from, to]: the box when it fits,
+// else as much of it as fits from its start; the caret wins over the box. The caret is
+// shown only inside the box (the text view draws nothing outside its frame): past it, it
+// counts as at the box's edge.
+double reveal_shift(double boxLo, double boxHi, double caretLo, double caretHi, double from, double to)
+{
+    caretLo = std::clamp(caretLo, boxLo, boxHi);
+    caretHi = std::clamp(caretHi, boxLo, boxHi);
+    double d = 0;
+    if (boxHi > to)
+        d = boxHi - to;
+    if (boxLo - d < from)
+        d = boxLo - from;
+    if (caretHi - d > to)
+        d = caretHi - to;
+    if (caretLo - d < from)
+        d = caretLo - from;
+    return d;
+}
+
+}
+
+void lv::keep_cocoa_text_editor_in_view(NSRect caret)
+{
+    Editor& e = editor();
+    static bool scrolling = false;
+    if (!e.visible || !e.view || !e.host || scrolling || !gCurDocControlBlock
+        || gCurDocControlBlock->wWindowKind != kDocumentWindowKind || WindowOfBlock(gCurDocControlBlock) != e.host)
+        return;
+    ScalingScrollerData* data = ResolveScalingScrollerData(gCurDocControlBlock->wDocumentWindow.wScalingScrollerData);
+    if (!data)
+        return;
+    const Rect& area = data->pageViewBounds;
+    if (area.right - area.left <= 2 * kRevealMargin || area.bottom - area.top <= 2 * kRevealMargin)
+        return;
+    // The box and the caret in the window's content, where the page view lies.
+    const HIRect box = e.view->Frame();
+    const HIPoint a = e.view->viewPointForLayoutPoint(caret.origin);
+    const HIPoint b = e.view->viewPointForLayoutPoint(
+        { caret.origin.x + std::max(caret.size.width, 1.0f), caret.origin.y + caret.size.height });
+    const double caretLeft = box.origin.x + std::min(a.x, b.x), caretRight = box.origin.x + std::max(a.x, b.x);
+    const double caretTop = box.origin.y + std::min(a.y, b.y), caretBottom = box.origin.y + std::max(a.y, b.y);
+    const double dx = reveal_shift(box.origin.x, box.origin.x + box.size.width, caretLeft, caretRight,
+        area.left + kRevealMargin, area.right - kRevealMargin);
+    const double dy = reveal_shift(box.origin.y, box.origin.y + box.size.height, caretTop, caretBottom,
+        area.top + kRevealMargin, area.bottom - kRevealMargin);
+    if (std::lround(dx) == 0 && std::lround(dy) == 0)
+        return;
+    // The page scrolls under the editor, which follows its object.
+    scrolling = true;
+    ScrollPageViewTo(data, CGPoint { CGFloat(std::round(data->wScrollOrigin.x + dx)),
+        CGFloat(std::round(data->wScrollOrigin.y + dy)) });
+    scrolling = false;
+}
+
 SInt32 CreateCocoaEditorDocumentWindow()
 {
     if (!gCocoaTextEditingWindowRef) {
@@ -340,6 +400,8 @@ SInt32 CreateCocoaEditorDocumentWindow()
         gCocoaTextEditingWindowRef = w;
         editor().view = view;
         editor().canvas = canvas;
+        // Typing and moving the caret keep the editing box and the caret in sight.
+        view->setRevealHandler(lv::keep_cocoa_text_editor_in_view);
     }
     if (ZQController* c = ZQController::sharedZQController())
         c->initializeContainerTextDrawingSystem();

@@ -87,6 +87,11 @@ ZQTextView* cocoa_text_view();
 // Whether the editor's text runs past its container's shape (the pages behind the one
 // layout ended in are removed first); false while no editor exists.
 bool cocoa_text_editor_overflows();
+// While the editor is open in a document window: the page scrolls the least that brings
+// the editing box (when it fits, else as much of it as fits from its start) and the caret
+// (a rectangle in the text's layout points, as the text view reveals it) within the page
+// view, a margin from its edges. Nothing happens when they are in sight already.
+void keep_cocoa_text_editor_in_view(NSRect caret);
 // The canvas behind the editor's text view; null before the editor is made.
 LayoutCanvasView* cocoa_text_editor_canvas();
 // The document window the editor lies in while it is open (null while closed, and while

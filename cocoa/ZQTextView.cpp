@@ -341,7 +341,7 @@ void ZQTextView::setSelectedRange(NSRange range)
 
 void ZQTextView::reveal_selection()
 {
-    if (m_reveal && !m_fitRect && m_text)
+    if (m_reveal && m_text)
         m_reveal(caretRectForCharacterIndex(m_selection.end()));
 }
 
@@ -387,6 +387,7 @@ void ZQTextView::replace_text(NSRange range, const NSAttributedString& text, NSR
         // The view follows the text's box, which any edit may change.
         refit();
         Invalidate();
+        reveal_selection();
         return;
     }
     invalidate_changed_lines();

@@ -84,8 +84,9 @@ public:
     void setScrollOrigin(HIPoint origin);
     HIPoint scrollOrigin() const { return m_scrollOrigin; }
     // Told where the caret (or the selection's end) is after an edit or a new selection,
-    // in the pages' points (the container's without pages), so that what scrolls the view
-    // can bring it into sight. Free text fitted to its object is never told.
+    // in the pages' points (the container's without pages, the laid-out text's for free
+    // text fitted to its object; viewPointForLayoutPoint shows where those lie), so that
+    // what scrolls the view can bring it into sight.
     void setRevealHandler(std::function<void(NSRect)> handler) { m_reveal = std::move(handler); }
     // View pixels per layout point, across and down, and where a layout point is shown.
     double horizontalScale() const { return m_map.sx; }

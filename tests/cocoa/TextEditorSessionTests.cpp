@@ -514,6 +514,44 @@ TEST_F(TextEditorSession, TheEditorMovesWithTheScrolledPage)
     EXPECT_TRUE(IsCocoaTextEditorVisible());
 }
 
+// A text made near the page view's bottom or right edge: the page scrolls so that the
+// editing box and the caret are in sight, at opening and as lines are typed; a text well
+// inside the view scrolls nothing.
+TEST_F(TextEditorSession, ThePageScrollsToKeepTheEditorInSight)
+{
+    ScalingScrollerData* data = ResolveScalingScrollerData(m_doc->wDocumentWindow.wScalingScrollerData);
+    ASSERT_TRUE(data);
+    const Rect area = data->pageViewBounds;
+    struct Case {
+        const char* what;
+        SInt16 h, v; // where the text is made, in the window's content
+        bool scrolls;
+    };
+    // Right of and below the tool palette, which floats over the window's top left.
+    const SInt16 h = SInt16(area.left + 400), v = SInt16(area.top + 400);
+    for (const Case& c : { Case { "well inside", h, v, false }, Case { "near the bottom edge", h, SInt16(area.bottom - 40), true },
+             Case { "near the right edge", SInt16(area.right - 120), v, true } }) {
+        ScrollPageViewTo(data, CGPoint { 3000 - 40, 3000 - 40 });
+        const CGPoint before = data->wScrollOrigin;
+        const Point offset = GetCocoaTextEditorPageOffset();
+        click_new_headline({ SInt16(c.v - offset.v), SInt16(c.h - offset.h) });
+        ASSERT_TRUE(IsCocoaTextEditorVisible()) << c.what;
+        EXPECT_EQ(data->wScrollOrigin.x != before.x || data->wScrollOrigin.y != before.y, c.scrolls) << c.what;
+        for (const char* line : { "One", "Two", "Three" }) {
+            press(kVK_Return, 13);
+            type(line);
+            const HIRect frame = lv::cocoa_text_view()->Frame();
+            EXPECT_GE(frame.origin.x, area.left) << c.what << " " << line;
+            EXPECT_GE(frame.origin.y, area.top) << c.what << " " << line;
+            EXPECT_LE(frame.origin.x + frame.size.width, area.right) << c.what << " " << line;
+            EXPECT_LE(frame.origin.y + frame.size.height, area.bottom) << c.what << " " << line;
+        }
+        if (!c.scrolls)
+            EXPECT_TRUE(data->wScrollOrigin.x == before.x && data->wScrollOrigin.y == before.y) << c.what;
+        press(kVK_Escape, 27);
+    }
+}
+
 // Opening the editor and leaving it with Escape, having changed nothing, leaves the
 // document as it was: nothing to save.
 TEST_F(TextEditorSession, LookingWithoutChangingLeavesNothingToSave)

@@ -164,12 +164,19 @@ def editor_in_place(s):
         editing = page.shot("zoomed-200-editor", key=True)
         frame = box_of(desk, editing, window, frame_green)
         check(frame is not None, "the editor's frame is shown")
+        check(frame.bottom <= window.bottom, f"the editor {frame} is in sight, above the window's bottom {window}")
+        desk.key("Escape")
+        time.sleep(0.8)
+        # The text ran past the window's bottom: the page scrolled to show the editor
+        # whole, and stays so. The text is measured where the page shows it now, without
+        # the selection's handles (blue too).
+        desk.click(*empty_spot(doc))
+        ink = box_of(desk, page.shot("zoomed-200-after-editor"), window, bluish)
+        check(ink, "the text is drawn")
         check(frame.x <= ink.x + 4 and frame.y <= ink.y + 4 and frame.right >= ink.right - 4
               and frame.bottom >= ink.bottom - 4, f"the editor {frame} lies over the text {ink}")
         check(frame.width < ink.width * 1.5 and frame.height < ink.height * 2,
               f"the editor {frame} is the text's size {ink}, at the page's zoom")
-        desk.key("Escape")
-        time.sleep(0.8)
     with s.step("the saved document holds the new words"):
         package = save_through_dialog(s, desk, doc, "Edited", desk.home)
         wait_until(lambda: package_holds(package, "Rover"), 10, "the package holds the new words")
@@ -316,6 +323,41 @@ def editor_next_text(s):
         before, during = brightness(desk, both, inner), brightness(desk, edited, inner)
         check(during < 0.75 * before, f"the rectangle is dimmed with the page ({before:.0f} before, {during:.0f} now)")
         desk.key("Escape")
+        time.sleep(0.8)
+    with s.step("Quit asks about the new texts; Don't Save ends the program"):
+        s.quit_without_saving(desk, program)
+    with s.step("nothing is left behind"):
+        s.check_left_clean()
+
+
+@scenario("editor-at-the-edge")
+def editor_at_the_edge(s):
+    """A text made near the window's bottom edge, or its right edge: the page scrolls so
+    that the editor and the typing stay in sight, above the scroll bars."""
+    desk, program, doc, page = start(s)
+    # The page view: below the rulers, left of and above the scroll bars.
+    view = Rect(doc.client.x + 16, doc.client.y + 40, doc.client.width - 32, doc.client.height - 56)
+
+    def frame_in_view(label):
+        frame = box_of(desk, page.shot(label, key=True), doc.client, frame_green)
+        check(frame is not None, f"{label}: the editor's frame is shown")
+        check(view.x <= frame.x and view.y <= frame.y and frame.right <= view.right and frame.bottom <= view.bottom,
+              f"{label}: the editor {frame} lies within the page view {view}")
+        return frame
+
+    with s.step("a text made near the bottom edge: the page scrolls it into sight, lines typed stay there"):
+        make_text(s, desk, (doc.client.x + doc.client.width // 2 - 100, view.bottom - 40), "One")
+        frame_in_view("bottom-opened")
+        for word in ("Two", "Three", "Four"):
+            desk.key("Return")
+            desk.run("xdotool", "type", "--delay", "70", word)
+        frame_in_view("bottom-typed")
+        desk.key("ctrl+Return")
+        time.sleep(0.8)
+    with s.step("a text made near the right edge: the page scrolls it into sight"):
+        make_text(s, desk, (view.right - 120, doc.client.y + 300), "Edge words")
+        frame_in_view("right-typed")
+        desk.key("ctrl+Return")
         time.sleep(0.8)
     with s.step("Quit asks about the new texts; Don't Save ends the program"):
         s.quit_without_saving(desk, program)

@@ -1110,8 +1110,10 @@ NSRange ZQTextView::rangeForClick(UInt32 index, UInt32 clicks) const
             --from;
         while (to < length && !breaks_paragraph(s[to]))
             ++to;
+        // A paragraph is selected whole, with its paragraph mark: typing over it replaces
+        // the mark too and joins the next paragraph, as deleting it does.
         if (to < length)
-            ++to; // with its paragraph mark, as a typed replacement keeps the paragraphs apart
+            ++to;
         return { from, to - from };
     }
     auto word_at = [&](UInt32 i) -> NSRange {

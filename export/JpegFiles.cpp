@@ -84,14 +84,17 @@ OSErr ImportJpegFile(const FSSpec* fsSpec, GWorldPtr* outWorld)
         return lv::path_exists(lv::path_from_spec(*fsSpec)) ? OSErr(codecBadDataErr) : OSErr(fnfErr);
     // The markers are read first: a file whose header is damaged or unsupported is refused
     // before anything is decoded, and the decoded image must be the size its frame header
-    // gives.
+    // gives (turned a quarter, when its EXIF orientation stands it upright so).
     std::string bytes;
     if (lv::read_whole_file(lv::path_from_spec(*fsSpec), &bytes, true, kMaxJpegFileBytes) != noErr)
         return codecBadDataErr;
     JpegHeaderInfo info;
     Rect bounds {};
-    if (ParseJpegHeader(reinterpret_cast<const UInt8*>(bytes.data()), bytes.size(), &info, &bounds) != noErr)
+    const auto* data = reinterpret_cast<const UInt8*>(bytes.data());
+    if (ParseJpegHeader(data, bytes.size(), &info, &bounds) != noErr)
         return codecBadDataErr;
+    if (lv::jpeg_exif_orientation(data, bytes.size()) >= 5)
+        bounds = Rect { 0, 0, bounds.right, bounds.bottom };
     bytes = std::string();
     GWorldPtr world = nullptr;
     if (OSErr err = read_into_world(fsSpec, &world, true); err != noErr)

@@ -570,6 +570,10 @@ OSErr write_raster_file(RasterFormat format, const RasterView& view, const Raste
     return file.commit();
 }
 
+namespace {
+void apply_orientation(RasterImage& img, int orientation);
+}
+
 OSErr read_raster_bytes(const uint8_t* data, std::size_t size, RasterImage& out)
 {
     out = RasterImage {};
@@ -579,9 +583,13 @@ OSErr read_raster_bytes(const uint8_t* data, std::size_t size, RasterImage& out)
     try {
         if (std::memcmp(data, "\x89PNG\r\n\x1a\n", 8) == 0)
             err = decode_png(data, size, out);
-        else if (data[0] == 0xFF && data[1] == 0xD8)
+        else if (data[0] == 0xFF && data[1] == 0xD8) {
+            // A camera stores the sensor's rows and says in EXIF how to turn them: the
+            // picture is what every viewer shows, upright.
             err = decode_jpeg(data, size, out);
-        else if (std::memcmp(data, "II*\0", 4) == 0 || std::memcmp(data, "MM\0*", 4) == 0)
+            if (err == noErr)
+                apply_orientation(out, jpeg_exif_orientation(data, size));
+        } else if (std::memcmp(data, "II*\0", 4) == 0 || std::memcmp(data, "MM\0*", 4) == 0)
             err = decode_tiff(data, size, out);
         else if (std::memcmp(data, kPhotoshopSignature, 4) == 0)
             err = read_photoshop_bytes(data, size, out);

@@ -55,7 +55,9 @@ struct RasterWriteOptions {
     const std::string& path);
 
 // Reads the first image of a PNG, TIFF or JPEG file, or the merged image of a Photoshop
-// file (PhotoshopReader.h); the format is taken from the first bytes. fnfErr when the file cannot be opened, codecBadDataErr for anything not decodable,
+// file (PhotoshopReader.h); the format is taken from the first bytes. A JPEG comes upright,
+// turned by its EXIF orientation (its width and height swap for a quarter turn). fnfErr
+// when the file cannot be opened, codecBadDataErr for anything not decodable,
 // truncated or beyond the size limits, memFullErr when its pixels cannot be allocated,
 // noCodecErr for a TIFF when libtiff is not installed.
 [[nodiscard]] OSErr read_raster_file(const std::string& path, RasterImage& out);

@@ -82,6 +82,37 @@ TEST_F(ImageFiles, JpegWrittenAtEachQualityReadsBackInDjpegAndOurImport)
     DisposeGWorld(world);
 }
 
+TEST_F(ImageFiles, ImportTurnsAJpegUprightByItsExifOrientation)
+{
+    GWorldPtr world = quadrants();
+    const FSSpec fsSpec = spec_for("turned.jpg");
+    ASSERT_EQ(WriteJpegFile(world, &fsSpec, 2, 72), noErr);
+    DisposeGWorld(world);
+    std::ifstream in(path("turned.jpg"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    // EXIF (big-endian TIFF) with one entry: orientation 6, a quarter turn clockwise.
+    const std::string tiff = std::string("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 26);
+    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    bytes.insert(2, std::string("\xFF\xE1", 2) + char(0) + char(body.size() + 2) + body);
+    std::ofstream(path("turned.jpg"), std::ios::binary | std::ios::trunc) << bytes;
+
+    GWorldPtr back = nullptr;
+    ASSERT_EQ(ImportJpegFile(&fsSpec, &back), noErr);
+    std::vector<UInt32> words;
+    std::size_t w = 0, h = 0;
+    ASSERT_TRUE(lv::world_words(back, words, w, h, false));
+    DisposeGWorld(back);
+    ASSERT_EQ(w, 40u);
+    ASSERT_EQ(h, 64u);
+    // The file's bottom-left quadrant (blue) is now at the top left, its top-left (red)
+    // at the top right.
+    const UInt32 topLeft = words[5 * 40 + 5], topRight = words[5 * 40 + 35];
+    EXPECT_GT(topLeft & 0xFF, 0x90u) << std::hex << topLeft;
+    EXPECT_GT((topRight >> 16) & 0xFF, 0xB0u) << std::hex << topRight;
+    EXPECT_LT(topRight & 0xFF, 0x60u) << std::hex << topRight;
+}
+
 TEST_F(ImageFiles, ImportRefusesWhatIsNotAJpegAndFailsWithoutAWorld)
 {
     GWorldPtr world = reinterpret_cast<GWorldPtr>(1);

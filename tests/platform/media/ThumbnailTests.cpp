@@ -1,5 +1,5 @@
-// Thumbnails of picture files: upright by the JPEG's EXIF orientation, at most the asked
-// size on the longer side, and the hostile EXIF blocks a file may carry read safely.
+// Thumbnails of picture files: upright by the JPEG's EXIF orientation (as the full
+// picture is), at most the asked size on the longer side, and the hostile EXIF blocks a file may carry read safely.
 #include "platform/media/RasterFiles.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +85,18 @@ TEST_F(Thumbnails, AJpegStandsUprightByItsOrientation)
         const uint32_t across = c.redTop ? thumb.pixels[(thumb.height - 3) * thumb.width + 2]
                                          : thumb.pixels[2 * thumb.width + thumb.width - 3];
         EXPECT_EQ(reddish(across), !c.redFirst) << "the halves lie along the turned side: " << c.orientation;
+
+        // The full picture (what is placed, opened or made a background) stands as its
+        // thumbnail does.
+        lv::RasterImage full;
+        ASSERT_EQ(lv::read_raster_file(path, full), noErr) << c.orientation;
+        EXPECT_EQ(full.width, c.width * 400 / 120) << c.orientation;
+        EXPECT_EQ(full.height, c.height * 400 / 120) << c.orientation;
+        const uint32_t fullFirst = full.pixels[2 * full.width + 2];
+        const uint32_t fullAcross = c.redTop ? full.pixels[(full.height - 3) * full.width + 2]
+                                             : full.pixels[2 * full.width + full.width - 3];
+        EXPECT_EQ(reddish(fullFirst), c.redFirst) << "full picture, orientation " << c.orientation;
+        EXPECT_EQ(reddish(fullAcross), !c.redFirst) << "full picture, orientation " << c.orientation;
     }
 }
 

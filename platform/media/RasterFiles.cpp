@@ -347,7 +347,12 @@ OSErr decode_jpeg(const uint8_t* data, std::size_t size, RasterImage& out, std::
         out.dpiX = d.X_density * k;
         out.dpiY = d.Y_density * k;
     }
-    d.out_color_space = JCS_RGB;
+    // Print work comes as CMYK (Photoshop writes it inverted, with its Adobe marker): the
+    // decoder gives the inks and the pixels are made from them here, as the library has
+    // no CMYK-to-RGB step.
+    const bool cmyk = d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK;
+    const bool inverted = cmyk && d.saw_Adobe_marker;
+    d.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     if (minSide > 0) {
         // The decoder scales by 1/2, 1/4 or 1/8 in its inverse DCT, far cheaper than
         // decoding every pixel; the largest step that keeps the longer side at minSide.
@@ -363,14 +368,25 @@ OSErr decode_jpeg(const uint8_t* data, std::size_t size, RasterImage& out, std::
     jpeg_start_decompress(&d);
     const std::size_t w = d.output_width, h = d.output_height;
     out.pixels.assign(w * h, 0);
-    row.resize(w * 3);
+    row.resize(w * (cmyk ? 4 : 3));
     while (d.output_scanline < d.output_height) {
         const std::size_t y = d.output_scanline;
         JSAMPROW p = row.data();
         if (jpeg_read_scanlines(&d, &p, 1) != 1)
             break;
-        for (std::size_t x = 0; x < w; ++x)
-            out.pixels[y * w + x] = 0xFF000000u | uint32_t(row[x * 3]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3 + 2];
+        if (cmyk) {
+            for (std::size_t x = 0; x < w; ++x) {
+                // What is left of white under each ink and the black.
+                uint32_t left[4];
+                for (int c = 0; c < 4; ++c)
+                    left[c] = inverted ? row[x * 4 + c] : 255u - row[x * 4 + c];
+                auto channel = [&](int c) { return (left[c] * left[3] + 127) / 255; };
+                out.pixels[y * w + x] = 0xFF000000u | channel(0) << 16 | channel(1) << 8 | channel(2);
+            }
+        } else {
+            for (std::size_t x = 0; x < w; ++x)
+                out.pixels[y * w + x] = 0xFF000000u | uint32_t(row[x * 3]) << 16 | uint32_t(row[x * 3 + 1]) << 8 | row[x * 3 + 2];
+        }
     }
     // A stream that ends early is padded by the library with a warning; it is damaged.
     const bool damaged = err.mgr.num_warnings != 0;

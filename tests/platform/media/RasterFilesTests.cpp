@@ -127,6 +127,31 @@ TEST(RasterFiles, EachFormatDecodesToItsPixelsInOurReaderAndImageMagick)
     EXPECT_TRUE(ImagesMatch("libpng", clear_transparent_colour(png).view(), clear_transparent_colour(picture).view()));
 }
 
+// A print job's photo is a CMYK JPEG (ImageMagick, as Photoshop, stores the inks inverted
+// under an Adobe marker): it reads as the picture it was made from, as ImageMagick reads it.
+TEST(RasterFiles, ACmykJpegReadsAsItsColours)
+{
+    const Image picture = on_white(test_picture());
+    const std::string png = out_path("to-cmyk.png"), jpeg = out_path("cmyk.jpg");
+    ASSERT_EQ(lv::write_raster_file(RasterFormat::PNG, { picture.pixels.data(), 40, 24, 40 }, {}, png), noErr);
+    ASSERT_EQ(run_program({ "convert", png, "-colorspace", "CMYK", "-quality", "100", jpeg }), 0);
+    std::string kind;
+    ASSERT_EQ(run_program({ "identify", "-format", "%[colorspace]", jpeg }, &kind), 0);
+    ASSERT_EQ(kind, "CMYK");
+
+    lv::RasterImage ours;
+    ASSERT_EQ(lv::read_raster_file(jpeg, ours), noErr);
+    ASSERT_EQ(ours.width, 40u);
+    ASSERT_EQ(ours.height, 24u);
+    Image read(40, 24);
+    read.pixels = ours.pixels;
+    EXPECT_TRUE(ImagesMatch("cmyk-ours", box_blur(read).view(), box_blur(picture).view(), 20));
+    Image magick;
+    double dpi = 0;
+    ASSERT_TRUE(magick_read(jpeg, magick, &dpi));
+    EXPECT_TRUE(ImagesMatch("cmyk-magick", box_blur(read).view(), box_blur(magick).view(), 12));
+}
+
 // A PNG made in bands of rows on several threads is one valid zlib stream over IDAT
 // chunks: the test reader (which checks the stream's checksum) and pngcheck read it, and its
 // pixels are those of the view, whatever the band boundaries cut through (one row, rows

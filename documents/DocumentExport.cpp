@@ -229,16 +229,19 @@ Boolean place_or_hand_back(PicHandle picture, Boolean pictureOnly, PicHandle* ou
     return lv::place_picture_object(picture);
 }
 
+// A placed image file is the picture a drop or a paste of it gives: one point a pixel,
+// its see-through parts laid over white. (Recorded as it was read, the alpha of a
+// 32-bit picture is lost in drawing and the colour under it shows: a logo's clear
+// background came out black.)
 PicHandle picture_from_image_file(const FSSpec& fileSpec, OSErr* err)
 {
-    GWorldPtr world = nullptr;
-    *err = DrawFileIntoNewGWorld(&fileSpec, &world, 32);
-    if (*err || !world)
+    std::string bytes;
+    *err = lv::read_whole_file(lv::path_from_spec(fileSpec), &bytes, true, std::size_t(kMaxPlacedFileSize));
+    if (*err)
         return nullptr;
-    PicHandle picture = lv::picture_of_world(world, srcCopy);
-    DisposeGWorld(world);
+    PicHandle picture = lv::picture_from_image_bytes(bytes, Point { 0, 0 }, false, lv::kMaxPictureSide);
     if (!picture)
-        *err = memFullErr;
+        *err = codecBadDataErr;
     return picture;
 }
 

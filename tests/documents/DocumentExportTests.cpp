@@ -11,6 +11,7 @@
 #include "platform/core/ByteOrder.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
+#include "platform/media/RasterFiles.h"
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/InputScript.h"
 #include "foundation/PreferencesRecord.h"
@@ -343,6 +344,43 @@ TEST_F(DocumentExport, ImportedFilesPlaceAPictureOrAreRefused)
         EXPECT_EQ(lv::take_pending_cocoa_alert(), b.alert);
         EXPECT_EQ(lv::take_pending_cocoa_alert(), 0);
     }
+}
+
+// A placed picture with see-through parts shows them as a drop or a paste does, laid
+// over white: a logo's clear background whose stored colour is black stays white, a
+// half-covered band is half its colour.
+TEST_F(DocumentExport, APlacedPictureLaysItsSeeThroughPartsOverWhite)
+{
+    std::vector<uint32_t> pixels(40 * 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            pixels[std::size_t(y * 40 + x)] = x < 10 ? 0x00000000u : x < 20 ? 0x800000FFu : 0xFFFF0000u;
+    const std::string png = m_dir + "/logo.png";
+    ASSERT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, { pixels.data(), 40, 30, 40 }, {}, png), noErr);
+    ASSERT_EQ(lv::spec_from_path(png, &gImportReply.sfFile), noErr);
+    gImportReply.sfType = FOUR_CHAR_CODE("PNGf");
+    PicHandle picture = nullptr;
+    ASSERT_TRUE(ImportPlacedFile(nullptr, true, &picture, false));
+    ASSERT_TRUE(picture);
+    Rect frame {};
+    QDGetPictureBounds(picture, &frame);
+    EXPECT_EQ(frame.right - frame.left, 40);
+    EXPECT_EQ(frame.bottom - frame.top, 30);
+    GWorldPtr world = world_of(40, 30);
+    {
+        StSaveGWorld saver(world);
+        const Rect all { 0, 0, 30, 40 };
+        PaintRect(&all); // black under the picture: only what the picture draws counts
+        DrawPicture(picture, &all);
+    }
+    const auto drawn = lv::test::port_pixels(world);
+    EXPECT_EQ(drawn.at(5, 15) & 0x00FFFFFF, 0x00FFFFFFu) << std::hex << drawn.at(5, 15);
+    const std::uint32_t half = drawn.at(15, 15);
+    EXPECT_NEAR(int((half >> 16) & 0xFF), 127, 2) << std::hex << half;
+    EXPECT_NEAR(int(half & 0xFF), 255, 2) << std::hex << half;
+    EXPECT_EQ(drawn.at(30, 15) & 0x00FFFFFF, 0x00FF0000u) << std::hex << drawn.at(30, 15);
+    DisposeGWorld(world);
+    KillPicture(picture);
 }
 
 TEST_F(DocumentExport, PlainEpsIsDrawnByGhostscriptAndHandedBack)

@@ -410,7 +410,7 @@ std::string lower_extension(const std::string& path)
 bool is_image_type(OSType t)
 {
     return t == FOUR_CHAR_CODE("PNGf") || t == FOUR_CHAR_CODE("JPEG") || t == FOUR_CHAR_CODE("TIFF")
-        || t == FOUR_CHAR_CODE("GIFf") || t == FOUR_CHAR_CODE("PICT");
+        || t == FOUR_CHAR_CODE("GIFf") || t == FOUR_CHAR_CODE("PICT") || t == FOUR_CHAR_CODE("8BPS");
 }
 
 // The document's setup follows the image it was opened from: a custom page of the
@@ -522,6 +522,8 @@ OSType lv::placed_file_type(const std::string& path)
         return FOUR_CHAR_CODE("TIFF");
     if (starts("GIF87a") || starts("GIF89a"))
         return FOUR_CHAR_CODE("GIFf");
+    if (starts("8BPS"))
+        return FOUR_CHAR_CODE("8BPS");
     if (starts("%PDF"))
         return FOUR_CHAR_CODE("PDF ");
     if (starts("\xC5\xD0\xD3\xC6") || starts("%!PS-Adobe") || starts("%!"))
@@ -554,7 +556,8 @@ OSErr lv::open_foreign_file(const std::string& path, Boolean importing)
     // An image opened as a document: its page is the image at the image's resolution,
     // and the picture covers it.
     PicHandle picture = nullptr;
-    if (type == FOUR_CHAR_CODE("PNGf") || type == FOUR_CHAR_CODE("JPEG") || type == FOUR_CHAR_CODE("TIFF")) {
+    if (type == FOUR_CHAR_CODE("PNGf") || type == FOUR_CHAR_CODE("JPEG") || type == FOUR_CHAR_CODE("TIFF")
+        || type == FOUR_CHAR_CODE("8BPS")) {
         std::string bytes;
         OSErr err = lv::read_whole_file(path, &bytes);
         if (!err) {

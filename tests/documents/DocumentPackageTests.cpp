@@ -569,6 +569,20 @@ TEST_F(DocumentPackage, ImportedAndOpenedImagesArePlacedAndDamagedOnesChangeNoth
     EXPECT_NE(OpenDocumentFile(nullptr, &wordsItem, false, false, false), noErr);
     EXPECT_EQ(CountObjects(), 2);
 
+    // A Photoshop file imported: its merged image is the picture.
+    const std::string psd = m_dir + "/quarters.psd";
+    ASSERT_EQ(lv::test::run_program({ "convert", png, psd }), 0);
+    EXPECT_EQ(lv::placed_file_type(psd), FOUR_CHAR_CODE("8BPS"));
+    FSRef psdItem = ref_of(psd);
+    gImportIntoCurrentDocument = 1;
+    ASSERT_EQ(OpenDocumentFile(nullptr, &psdItem, false, false, false), noErr);
+    ASSERT_EQ(CountObjects(), 3);
+    ASSERT_EQ((*gTopObjectHandle)->type(), kPictureObject);
+    EXPECT_TRUE(lv::test::ImagesMatch("imported_psd",
+        lv::test::picture_pixels(PicHandle((*gTopObjectHandle)->thePicHandle)).view(), expected.view()));
+    DeleteObject(gTopObjectHandle);
+    ASSERT_EQ(CountObjects(), 2);
+
     // A GIF animation imported: one picture object with a state for its second image.
     const std::string gif = m_dir + "/blink.gif";
     ASSERT_EQ(lv::test::run_program({ "convert", "-delay", "20", "-size", "12x8", "xc:red", "xc:blue", gif }), 0);

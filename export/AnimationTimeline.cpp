@@ -6,6 +6,7 @@
 #include "model/AlternateStateRec.h"
 #include "model/AlternateStates.h"
 #include "model/ObjectList.h"
+#include "model/WindowTable.h"
 #include "platform/core/MacErrors.h"
 
 #include <cstring>
@@ -247,14 +248,16 @@ SeriesStatesGuard::~SeriesStatesGuard()
 {
     for (auto& [series, index] : m_states)
         if (ObjectRecHandle h = shown_object(series, m_animationsOnly))
-            SwitchToAlternateState(h, UInt32(index), false);
+            m_switched |= SwitchToAlternateState(h, UInt32(index), false) != 0;
+    if (m_switched)
+        InvalidateWindowContent(gFrontDocumentWindow);
 }
 
 void SeriesStatesGuard::show_states_at(SInt32 time) const
 {
     for (auto& entry : m_states)
         if (ObjectRecHandle h = shown_object(entry.first, true))
-            SwitchToAlternateState(h, UInt32(GetAnimationStateAtTime(h, time)), false);
+            m_switched |= SwitchToAlternateState(h, UInt32(GetAnimationStateAtTime(h, time)), false) != 0;
 }
 
 bool animation_times(std::vector<SInt32>& times)

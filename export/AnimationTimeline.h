@@ -56,7 +56,9 @@ struct AnimationFrameTable {
 namespace lv {
 // The state every object with a series shows (only animations when animationsOnly), shown
 // again when the guard ends. Objects change places in the list as their states switch,
-// so each is found again by its series record, which all its states share.
+// so each is found again by its series record, which all its states share. The window
+// may have drawn a state shown meanwhile: when any other was shown, the front document
+// window is drawn again at the end.
 class SeriesStatesGuard {
 public:
     explicit SeriesStatesGuard(bool animationsOnly);
@@ -70,6 +72,7 @@ public:
 private:
     bool m_animationsOnly;
     std::vector<std::pair<Handle, SInt32>> m_states;
+    mutable bool m_switched = false;
 };
 
 // The timeline's instants, built for the caller and not kept; false when no timeline

@@ -3,6 +3,8 @@
 #include "export/WebExport.h"
 #include "foundation/SmallStateRoutines.h"
 #include "model/ObjectList.h"
+#include "model/WindowTable.h"
+#include "platform/toolbox/MacWindows.h"
 #include "render/page/PageGeometry.h"
 #include "render/RenderFixture.h"
 #include "support/OutsideTools.h"
@@ -121,6 +123,29 @@ TEST_F(AnimationMovie, EachSpanOfTheTimelineIsAFrameShowingItsStates)
     // The first state shows again.
     EXPECT_EQ(gTopObjectHandle, first);
     EXPECT_EQ(CountLiveObjects(), 1);
+}
+
+// The export shows each frame's states in the document's own list; the window may draw
+// one of them meanwhile. When the states the user had come back, the window is drawn
+// again: it never keeps showing the last frame's.
+TEST_F(AnimationMovie, TheWindowIsDrawnAgainWhenTheStatesComeBack)
+{
+    make_animation();
+    Rect bounds { 100, 100, 400, 500 };
+    WindowRef window = nullptr;
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardHandlerAttribute, &bounds, &window), noErr);
+    const auto savedFront = gFrontDocumentWindow;
+    gFrontDocumentWindow = Ref32<OpaqueWindowPtr>(lv::window_reference(window));
+    Rect content { 0, 0, 300, 400 };
+    ValidWindowRect(window, &content);
+    ASSERT_FALSE(IsWindowUpdatePending(window));
+    FSSpec fsSpec {};
+    const OSErr specErr = lv::spec_from_path(out("redrawn.mp4"), &fsSpec);
+    ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
+    ASSERT_EQ(ExportAnimationMovie(&fsSpec, lv::MovieCodec::H264, 100), noErr);
+    EXPECT_TRUE(IsWindowUpdatePending(window));
+    gFrontDocumentWindow = savedFront;
+    DisposeWindow(window);
 }
 
 TEST_F(AnimationMovie, ADocumentWithoutAnimationWritesNoMovieAndNoAnimatedGif)

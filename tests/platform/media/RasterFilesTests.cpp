@@ -150,6 +150,13 @@ TEST(RasterFiles, ACmykJpegReadsAsItsColours)
     double dpi = 0;
     ASSERT_TRUE(magick_read(jpeg, magick, &dpi));
     EXPECT_TRUE(ImagesMatch("cmyk-magick", box_blur(read).view(), box_blur(magick).view(), 12));
+    // Cut short anywhere, it is refused as any damaged JPEG is.
+    const std::string bytes = file_bytes(jpeg);
+    for (std::size_t n = 0; n + 1 < bytes.size(); n += 13) {
+        lv::RasterImage cut;
+        EXPECT_NE(lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), n, cut), noErr) << n;
+        EXPECT_TRUE(cut.pixels.empty()) << n;
+    }
 }
 
 // A PNG made in bands of rows on several threads is one valid zlib stream over IDAT

@@ -97,6 +97,10 @@ OSErr ExportPhotoshopDocument(const FSSpec* fsSpec, SInt32 percent, SInt32 resol
         return paramErr;
     lv::ScopedChange keepCompress(gPhotoshopCompressLayers, compress);
     lv::ScopedChange scale(gRenderScalePercent);
+    // Past the largest scale the pixels are fewer than the resolution asks: the file says
+    // the resolution they have, so that it prints at the document's size.
+    if (resolution > 0 && percent > 0 && std::lround(resolution * 100.0 / 72.0) > percent)
+        resolution = SInt32(std::lround(percent * 72.0 / 100.0));
     OSErr err;
     {
         OutputMarksGuard marks;

@@ -247,6 +247,32 @@ TEST(RasterExportScale, ResolutionGivesThePercentThatRendersIt)
         EXPECT_EQ(MapResolutionToScalePercent(c.dpi), c.percent) << c.dpi;
 }
 
+// A layered copy prints at the document's size whatever resolution was chosen: past the
+// largest scale the pixels are fewer than the resolution asks, and the file then says
+// the resolution they have (1200 dpi rendered at 1000 % is 720 dpi), not the one asked.
+TEST_F(RasterExport, PhotoshopFileSaysTheResolutionItsPixelsHave)
+{
+    make_document();
+    const struct {
+        SInt32 asked;
+        double stated;
+    } cases[] = { { 144, 144 }, { 360, 360 }, { 1200, 720 } };
+    double width72 = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        const FSSpec fsSpec = spec_for("resolution.psd");
+        ASSERT_EQ(ExportPhotoshopDocument(&fsSpec, MapResolutionToScalePercent(c.asked), c.asked, 1), noErr);
+        const PsdFacts f = read_psd(file_bytes(out("resolution.psd")));
+        ASSERT_TRUE(f.ok);
+        EXPECT_NEAR(f.resolution, c.stated, 0.01);
+        // The printed width in points: the same at every resolution.
+        const double width = double(f.columns) * 72 / f.resolution;
+        if (width72 == 0)
+            width72 = width;
+        EXPECT_NEAR(width, width72, 2) << f.columns << " columns at " << f.resolution << " dpi";
+    }
+}
+
 TEST_F(RasterExport, LayersAreCountedWithTheirShadows)
 {
     make_document();

@@ -3,7 +3,8 @@ viewer. A logo's clear background stays white (not the black stored under it), a
 camera's photo stands upright by its EXIF orientation, a CMYK photo for print and a
 Photoshop file are placed in their colours, and a damaged file is refused with a message
 while the page keeps its picture. A movie exported afterwards holds the picture, and the
-window shows the animation's state as the user left it, not the movie's last frame."""
+window shows the animation's state as the user left it, not the movie's last frame. A
+Photoshop copy at 1200 dpi holds the picture at its size in points."""
 
 import os
 import struct
@@ -12,11 +13,12 @@ import time
 
 from harness import Rect, check, scenario, wait_until
 from scenario_background_image import QUARTERS, check_quarters_on_screen, client_rows, make_picture, quarter_boxes
-from scenario_files import (FILE_ITEMS, RECTANGLE, answer_file_dialog_in_home, apply_animation_preset, choose_file_item,
+from scenario_files import (FILE_ITEMS, OPTION_ROW_LAST, RECTANGLE, answer_file_dialog_in_home, apply_animation_preset, choose_file_item,
                             draw, export_through_dialog, keep, rgb_rows, start_document, tool_output,
                             wait_file)
 
 IMPORT_ITEM = 13
+PHOTOSHOP_COPY_ITEM = 15
 
 
 def import_file(s, desk, doc, name):
@@ -142,6 +144,33 @@ def placed_pictures(s):
         print(f"    the rectangle's colour before the movie {before}, after {after}", flush=True)
         check(max(abs(before[i] - after[i]) for i in range(3)) <= 8,
               f"the rectangle shows {after} after the movie, not its own state's {before}")
+    with s.step("a Photoshop copy at 1200 dpi holds the picture at its size in points"):
+        FILE_ITEMS.setdefault("Save a Photoshop Copy...", PHOTOSHOP_COPY_ITEM)
+        choose_file_item(s, desk, doc, "Save a Photoshop Copy...")
+        dialog = wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 10, "the copy's dialog asks")[0]
+        time.sleep(0.6)
+        desk.key("ctrl+a")
+        desk.run("xdotool", "type", "--delay", "40", "Pictures.psd")
+        time.sleep(0.4)
+        if desk.popups():
+            desk.key("Escape")
+            time.sleep(0.3)
+        # The resolution, the sheet's only option row.
+        desk.click(dialog.client.x + dialog.client.width // 2 + 40, dialog.client.bottom - OPTION_ROW_LAST)
+        time.sleep(0.6)
+        desk.run("xdotool", "type", "--delay", "60", "1200")
+        desk.key("Return")
+        time.sleep(0.4)
+        s.shot(desk, "photoshop-copy-1200-dpi")
+        desk.key("Return")
+        psd = wait_file(os.path.join(home, "Pictures.psd"), 60)
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 30, "the copy's dialog closes")
+        layers = [line.split() for line in tool_output("identify", "-units", "PixelsPerInch", "-format",
+                                                        "%w %h %x\n", psd).split("\n") if line.strip()]
+        print(f"    the copy's images (width, height, dpi): {layers}", flush=True)
+        sizes = [(int(w) * 72 / float(dpi), int(h) * 72 / float(dpi)) for w, h, dpi in layers]
+        check(any(abs(w - 400) <= 4 and abs(h - 300) <= 4 for w, h in sizes),
+              f"no layer of the copy prints at the picture's 400 x 300 points: {sizes}")
     with s.step("Quit, Don't Save: the program ends"):
         s.quit_without_saving(desk, program)
     with s.step("nothing is left behind"):

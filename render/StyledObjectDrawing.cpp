@@ -304,8 +304,11 @@ Boolean HitTestObjectPixels(ObjectRecHandle h, Point pt)
     Rect grown = (*h)->totalImageRect;
     InsetRect(&grown, -1, -1);
     CDrawObject* draw = IsStyledKind((*h)->type()) ? GetObjectDrawObject(h) : nullptr;
+    // Without a drawn cache an object is hit within its rectangle: a placed picture too,
+    // which has no cache of its own and would otherwise never be picked up or dragged.
     if (!draw)
-        return IsImageObject(h) || IsStyledKind((*h)->type()) ? PtInRect(pt, &grown) : false;
+        return IsImageObject(h) || IsStyledKind((*h)->type()) || (*h)->type() == kPictureObject ? PtInRect(pt, &grown)
+                                                                                                 : false;
 
     const Point asPassed = pt;
     if (IsGroupedContainerPanel(h)) {

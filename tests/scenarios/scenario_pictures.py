@@ -96,6 +96,19 @@ def placed_pictures(s):
         expected = tuple(round((c + 255) / 2) for c in QUARTERS["yellow"])
         check(max(abs(half[i] - expected[i]) for i in range(3)) <= 12,
               f"the half-clear quarter is {half}, not yellow half over white {expected}")
+    with s.step("the placed logo is an object the arrow picks up and moves"):
+        s.choose_tool(desk, "arrow")
+        time.sleep(0.3)
+        # A click on the empty page below the logo, then a drag from the red quarter's middle.
+        desk.click(doc.client.x + red[0] + 100, doc.client.y + min(red[3] + 300, doc.client.height - 60))
+        time.sleep(0.6)
+        grab = (doc.client.x + (red[0] + red[2]) // 2, doc.client.y + (red[1] + red[3]) // 2)
+        desk.drag(grab, (grab[0] + 80, grab[1] + 50))
+        time.sleep(1.2)
+        moved = quarter_boxes(page_rows(s, desk, doc, "logo-moved"))["red"]
+        print(f"    the red quarter {red} -> {moved}", flush=True)
+        check(moved and abs(moved[0] - red[0] - 80) <= 3 and abs(moved[1] - red[1] - 50) <= 3,
+              f"the logo did not follow the drag: its red quarter went from {red} to {moved}")
         clear_page(s, desk)
     for name, what in (("Photo.jpg", "a camera's photo stands upright by its EXIF orientation"),
                        ("Print.jpg", "a CMYK photo for print is placed in its colours"),

@@ -33,6 +33,7 @@
 #include "documents/records/PageSetupRecord.h"
 #include "documents/DocumentContentsFile.h"
 #include "documents/DocumentExport.h"
+#include "export/PictureImportOptions.h"
 #include "documents/records/DocumentLinkResources.h"
 #include "documents/ImageCatalog.h"
 #include "documents/ObjectPresets.h"
@@ -185,6 +186,31 @@ TEST_F(DragAndDrop, FlavoursDecideWhetherADragIsTaken)
     gDragSourceWindow = window;
     EXPECT_EQ(lv::deliver_drop(window, g, { own }, kDragInsideSenderApplication), noErr);
     EXPECT_EQ(gDropInDocumentWindow, 0);
+}
+
+// A placed picture is an object like any other: the mover picks it up where it is drawn
+// and drags it, as a bare picture and as the panel filled with it that the import options
+// can make of it.
+TEST_F(DragAndDrop, TheMoverPicksUpAndDragsADroppedPicture)
+{
+    const bool panels = (lv::picture_preference_flags() & kPrefsPicturesBecomePanels) != 0;
+    for (const bool panel : { false, true }) {
+        SCOPED_TRACE(panel ? "a panel filled with the picture" : "the picture itself");
+        lv::set_picture_preference_flag(kPrefsPicturesBecomePanels, panel);
+        const std::size_t count = objects().size();
+        const SInt16 top = SInt16(150 + 200 * panel);
+        drop({ top, 120 }, { { "text/uri-list", uri(png_file(64, 32, "photo.png")) } });
+        ASSERT_EQ(objects().size(), count + 1);
+        ObjectRecHandle picture = gTopObjectHandle;
+        EXPECT_EQ((*picture)->type(), panel ? kPanelObject : kPictureObject);
+        EXPECT_TRUE(same((*picture)->rect, { top, 120, SInt16(top + 32), 184 })) << str((*picture)->rect);
+        SelectAllObjects(false);
+        choose(kMoverTool);
+        drag({ SInt16(top + 16), 152 }, { { SInt16(top + 26), 172 }, { SInt16(top + 46), 192 } });
+        EXPECT_TRUE((*picture)->active()) << "the click on the picture selects it";
+        EXPECT_TRUE(same((*picture)->rect, { SInt16(top + 30), 160, SInt16(top + 62), 224 })) << str((*picture)->rect);
+    }
+    lv::set_picture_preference_flag(kPrefsPicturesBecomePanels, panels);
 }
 
 // JPEG and TIFF files are placed like PNG files, at their size in points: 200 x 100 pixels

@@ -116,6 +116,28 @@ OSStatus widget_event(EventHandlerCallRef, EventRef, void* data)
     return noErr;
 }
 
+// The veil over the controls while no document is open: the window's own grey, mostly
+// opaque, so that what lies under it reads as out of use.
+OSStatus veil_event(EventHandlerCallRef, EventRef event, void* data)
+{
+    auto* veil = static_cast<ControlRef>(data);
+    CGContextRef context = nullptr;
+    if (GetEventParameter(event, kEventParamCGContextRef, typeCGContextRef, nullptr, sizeof context, nullptr, &context)
+            != noErr
+        || !context)
+        return noErr;
+    HIRect frame {};
+    (void)HIViewGetBounds(veil, &frame); // a view always has bounds
+    CGContextSetRGBFillColor(context, 0xEC / 255.0, 0xEC / 255.0, 0xEC / 255.0, 0.7);
+    CGContextFillRect(context, CGRectMake(frame.origin.x, frame.origin.y, frame.size.width, frame.size.height));
+    // The panel's veil carries the note on a band of its own, clear of the rows under it.
+    if (frame.size.height == ZQVisualizer::kPanelHeight) {
+        CGContextSetRGBFillColor(context, 0xEC / 255.0, 0xEC / 255.0, 0xEC / 255.0, 1.0);
+        CGContextFillRect(context, CGRectMake(frame.origin.x, frame.origin.y + frame.size.height / 2 - 14, ZQVisualizer::kViewWidth, 28));
+    }
+    return noErr;
+}
+
 OSStatus snapshot_event(EventHandlerCallRef, EventRef, void*)
 {
     ZQVisualizer::sharedZQVisualizer()->snapshotCommand();
@@ -359,6 +381,7 @@ void ZQVisualizer::tearDown()
     m_colourWells = {};
     m_colourWell = -1;
     m_backdropBalls = {};
+    m_veils = {};
     m_commands = nullptr;
     m_controlsPane.clear();
     m_modesPane.clear();
@@ -419,9 +442,54 @@ WindowRef ZQVisualizer::makeWindow()
     make_render_modes();
     if (gCurDocControlBlock)
         setVisualizerFromDocWindowControlBlock(gCurDocControlBlock);
+    else
+        syncCurrentExhibitWithUI(); // the view shows the model the controls name
     showControls();
+    make_veils();
+    show_document_enabling();
     layout_panes();
     return m_window;
+}
+
+void ZQVisualizer::show_document_enabling()
+{
+    if (!m_window)
+        return;
+    // With no document open the event loop hands the visualizer's window no presses, and
+    // the settings they would change have no document to be kept in: rather than look live
+    // and do nothing, every control is disabled and veiled, with a word of why, until a
+    // document is open. The view itself keeps showing the scene.
+    const bool live = gCurDocControlBlock != nullptr;
+    ControlRef root = nullptr;
+    if (GetRootControl(m_window, &root) == noErr && root)
+        for (HIViewRef v = HIViewGetFirstSubview(root); v; v = HIViewGetNextView(v))
+            if (v != m_pane && std::find(m_veils.begin(), m_veils.end(), v) == m_veils.end()
+                && bool(IsControlEnabled(v)) != live)
+                (void)(live ? EnableControl(v) : DisableControl(v)); // a control that cannot change keeps its state
+    for (ControlRef veil : m_veils)
+        if (veil)
+            SetControlVisibility(veil, !live, true);
+}
+
+void ZQVisualizer::make_veils()
+{
+    // Over everything but the view: the panel below it, and the toolbar and panes beside it
+    // (wider than any layout, the window clips them). The note lies on the panel's veil.
+    const SInt16 right = SInt16(kViewWidth + kVisualizerToolbarWidth + kSideWidth + kModesWidth);
+    const Rect areas[2] = { { kViewHeight, 0, SInt16(kViewHeight + kPanelHeight), right }, { 0, kViewWidth, kViewHeight, right } };
+    static const EventTypeSpec kDraw[] = { { kEventClassControl, kEventControlDraw } };
+    for (std::size_t i = 0; i < 2; ++i) {
+        ControlRef veil = nullptr;
+        if (CreateUserPaneControl(m_window, &areas[i], 0, &veil) != noErr || !veil)
+            continue; // without it the controls are disabled all the same
+        (void)InstallControlEventHandler(veil, NewEventHandlerUPP(veil_event), 1, kDraw, veil, nullptr);
+        m_veils[i] = veil;
+    }
+    const Rect note = { SInt16(kViewHeight + kPanelHeight / 2 - 7), 152, SInt16(kViewHeight + kPanelHeight / 2 + 13), 520 };
+    ControlRef text = nullptr;
+    if (CreateStaticTextControl(m_window, &note, CFSTR("No document is open: open or make one to see it in 3D."),
+            nullptr, &text) == noErr && text)
+        m_veils[2] = text;
 }
 
 // The view is the trackball: assistive programs read and set its angles as the camera's.
@@ -647,6 +715,8 @@ bool ZQVisualizer::isShown() const { return m_window && IsWindowVisible(m_window
 void ZQVisualizer::windowVisibilityChanged()
 {
     if (isShown()) {
+        // Documents may have been opened or closed while it was hidden.
+        show_document_enabling();
         m_dirtyFrame = true;
         start_timer();
         redraw();
@@ -787,10 +857,13 @@ bool ZQVisualizer::docTextureNeedsToBeRemade()
     // Another document, or this one made another kind of package (Document Setup): the
     // visualizer loads it again and shows the package's own model.
     if (block != m_curDocWindowBlock || gCurDocTemplate.docSetupDocKind != m_docKind) {
+        const bool opened = !m_curDocWindowBlock || !block;
         m_curDocWindowBlock = nullptr;
         if (block)
             setVisualizerFromDocWindowControlBlock(block);
         m_curDocWindowBlock = block;
+        if (opened)
+            show_document_enabling();
     }
     m_docChangeCount = block ? block->wChangeCount : 0;
     return true;

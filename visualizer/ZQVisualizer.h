@@ -150,6 +150,11 @@ private:
     void show_model_row();
     void show_command_marks();
     void make_render_modes();
+    // The controls are disabled and veiled while no document is open, live again with one.
+    void show_document_enabling();
+    void make_veils();
+    // The two veils and the note on them (none until made).
+    std::array<ControlRef, 3> m_veils {};
     void layout_panes();
     void show_render_modes();
     // Every source's mirror and freeze follow their check boxes.

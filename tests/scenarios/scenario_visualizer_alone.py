@@ -1,0 +1,68 @@
+"""Scenario of the visualizer with no document open: the program's menu bar alone in its
+own window, the toolbar's Visualizer button shows the visualizer with its controls out of
+use and a word of why; a new document brings them back to life."""
+
+import time
+
+from harness import Rect, check, scenario, wait_until
+from scenario_files import start_document
+from scenario_styling import window_named
+from scenario_visualizer import VISUALIZER_BUTTON, changed_share
+
+# Relative to the visualizer's content: the "Zoom" label at the panel's first row, the
+# Spin check box beside it, and the note laid over the panel while no document is open.
+ZOOM_LABEL = Rect(10, 490, 60, 16)
+SPIN_BOX = (277, 500)
+NOTE = Rect(150, 568, 340, 16)
+
+
+def darkest(desk, shot, window, area):
+    rows = desk.pixels(shot, Rect(window.client.x + area.x, window.client.y + area.y, area.width, area.height))
+    return min(sum(p) // 3 for row in rows for p in row)
+
+
+@scenario("visualizer-alone")
+def visualizer_alone(s):
+    desk = s.login()
+    with s.step("the last document closed, the menu bar stands alone"):
+        program, doc = start_document(s, desk)
+        desk.key("ctrl+w")
+        time.sleep(1.5)
+        wait_until(lambda: not s.documents(desk), 8, "no document is left")
+        main = wait_until(lambda: [w for w in desk.windows() if w.name == "Lettrovane" and not w.is_dialog
+                                   and not w.is_floating], 8, "the menu bar's window is shown")[0]
+        s.shot(desk, "menu-bar-alone", key=False)
+    with s.step("the Visualizer button shows the visualizer, its controls veiled with a word of why"):
+        bar = s.toolbar(desk)
+        desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
+        window = window_named(desk, "Visualizer")
+        time.sleep(2.0)
+        alone = s.shot(desk, "visualizer-alone")
+        label, note = darkest(desk, alone, window, ZOOM_LABEL), darkest(desk, alone, window, NOTE)
+        print(f"    menu bar {main.frame}, visualizer {window.frame}; darkest label {label}, note {note}", flush=True)
+        check(label > 120, "the controls look live with no document to show")
+        check(note < 80, "no note says why the controls are out of use")
+    with s.step("File > New: the visualizer's controls come back and the Spin box turns the model"):
+        desk.key("ctrl+n")
+        s.wait_dialog(desk)
+        time.sleep(0.5)
+        desk.key("Return")
+        doc = s.wait_document(desk)[0]
+        time.sleep(2.0)
+        window = window_named(desk, "Visualizer")
+        live = s.shot(desk, "visualizer-with-document")
+        check(darkest(desk, live, window, ZOOM_LABEL) < 80, "the controls stay veiled with a document open")
+        desk.click(window.client.x + SPIN_BOX[0], window.client.y + SPIN_BOX[1])
+        time.sleep(0.5)
+        view = Rect(window.client.x, window.client.y, 640, 480)
+        a = s.shot(desk, "spinning-1", key=False)
+        # The page seen edge on shows little: the most that four moments over two seconds change.
+        share = 0.0
+        for k in range(4):
+            time.sleep(0.5)
+            share = max(share, changed_share(desk, a, s.shot(desk, f"spinning-{k + 2}", key=k == 1), view))
+        print(f"    spin: {share:.3f} of the view changed within two seconds", flush=True)
+        check(share > 0.01, "the Spin box does not turn the model")
+    with s.step("Quit: the untouched document closes without asking and the program ends"):
+        s.quit_and_check(desk, program, "ctrl+q")
+    s.check_left_clean()

@@ -209,7 +209,7 @@ void ZQVisualizer::layout_panes()
     }
     m_modesLeft = modesLeft;
     const SInt16 width = SInt16(modesLeft + (m_exhibitsOpen ? kModesWidth : 0));
-    const SInt16 height = SInt16(kViewHeight + (m_controlsOpen ? kPanelHeight : 0));
+    const SInt16 height = SInt16(m_viewHeight + (m_controlsOpen ? kPanelHeight : 0));
     SizeWindow(m_window, width, height, true);
     show_command_marks();
 }

@@ -411,7 +411,7 @@ OSErr receive_media_drop(WindowRef window, void*, DragRef drag)
     Rect content{};
     GetWindowBounds(window, kWindowContentRgn, &content);
     const Point at{ SInt16(mouse.v - content.top), SInt16(mouse.h - content.left) };
-    const Rect view{ 0, 0, ZQVisualizer::kViewHeight, ZQVisualizer::kViewWidth };
+    const Rect view{ 0, 0, ZQVisualizer::sharedZQVisualizer()->viewHeight(), ZQVisualizer::kViewWidth };
     MediaSlot slot = MediaSlot::backdropA;
     if (PtInRect(at, &g_toolbar.mediaButton))
         slot = MediaSlot::label1;
@@ -460,7 +460,8 @@ void export_command(ZQVisualizer* v, int tag)
     if (path.empty())
         return;
     const VisualizerExportMode mode = VisualizerExportMode(tag);
-    if (!StartVisualizerExport(mode, path, ZQVisualizer::kViewWidth, ZQVisualizer::kViewHeight, g_toolbar.exportSession.codec))
+    if (!StartVisualizerExport(mode, path, ZQVisualizer::kViewWidth, ZQVisualizer::sharedZQVisualizer()->viewHeight(),
+            g_toolbar.exportSession.codec))
         SysBeep(1);
     v->redraw();
 }

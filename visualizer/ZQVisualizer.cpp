@@ -6,6 +6,7 @@
 #include "model/CurrentObject.h"
 #include "model/WindowControlBlock.h"
 #include "palettes/PaletteServices.h"
+#include "palettes/popups/PopupPlacement.h"
 #include "panels/TrackBallAccessibility.h"
 #include "platform/gl/OpenGL.h"
 #include "platform/quickdraw/QDOffscreen.h"
@@ -382,6 +383,7 @@ void ZQVisualizer::tearDown()
     m_colourWell = -1;
     m_backdropBalls = {};
     m_veils = {};
+    m_viewHeight = kViewHeight;
     m_commands = nullptr;
     m_controlsPane.clear();
     m_modesPane.clear();
@@ -442,9 +444,15 @@ WindowRef ZQVisualizer::makeWindow()
     make_render_modes();
     if (gCurDocControlBlock)
         setVisualizerFromDocWindowControlBlock(gCurDocControlBlock);
-    else
-        syncCurrentExhibitWithUI(); // the view shows the model the controls name
+    else {
+        // Nothing to load: the view shows the model the controls name, from the front
+        // right as an untouched document's camera shows it.
+        if (m_controls.pitch == 0 && m_controls.angle == 0)
+            m_controls.pitch = 15, m_controls.angle = -30;
+        syncCurrentExhibitWithUI();
+    }
     showControls();
+    place_window();
     make_veils();
     show_document_enabling();
     layout_panes();
@@ -471,12 +479,70 @@ void ZQVisualizer::show_document_enabling()
             SetControlVisibility(veil, !live, true);
 }
 
+void ZQVisualizer::place_window()
+{
+    // Below the document's title bar and menu bar, as the browsers and palettes open.
+    MoveWindowBelowDocumentBars(m_window);
+    Rect structure {}, content {}, area {};
+    if (GetWindowBounds(m_window, kWindowStructureRgn, &structure) != noErr
+        || GetWindowBounds(m_window, kWindowContentRgn, &content) != noErr
+        || GetAvailableWindowPositioningBounds(nullptr, &area) != noErr)
+        return;
+    // The highest it may stand: below the document's bars or, with no document, below the
+    // menu bar's own small window at the top left of the free space under the toolbar (a
+    // title bar, as much again and the bar).
+    Rect highest = structure;
+    OffsetRect(&highest, 0, SInt16(area.top - structure.top));
+    SInt16 floor = std::max(area.top, BelowDocumentBars(highest).top);
+    if (!gCurDocControlBlock)
+        floor = std::max<SInt16>(floor, SInt16(area.top + 3 * GetMBarHeight() + 8));
+    // A window reaching past the bottom of the screen would be pushed up over the bars: it
+    // moves up as far as they allow, and the view gives up what is still missing, down to
+    // where the panes beside it still fit.
+    SInt16 top = std::max(structure.top, floor);
+    const SInt16 height = SInt16(structure.bottom - structure.top);
+    if (top + height > area.bottom)
+        top = std::max<SInt16>(floor, SInt16(area.bottom - height));
+    if (top != structure.top && MoveWindowStructure(m_window, structure.left, top) == noErr)
+        OffsetRect(&structure, 0, SInt16(top - structure.top));
+    const SInt32 missing = SInt32(structure.bottom) - area.bottom;
+    if (missing <= 0)
+        return;
+    SInt16 sideBottom = 0;
+    std::vector<ControlRef> panel;
+    ControlRef root = nullptr;
+    if (GetRootControl(m_window, &root) == noErr && root)
+        for (HIViewRef v = HIViewGetFirstSubview(root); v; v = HIViewGetNextView(v)) {
+            Rect r {};
+            GetControlBounds(v, &r);
+            if (v != m_pane && r.top >= kViewHeight && r.left < kViewWidth + kVisualizerToolbarWidth)
+                panel.push_back(v);
+            else if (v != m_pane)
+                sideBottom = std::max(sideBottom, r.bottom);
+        }
+    const SInt32 spare = SInt32(kViewHeight) + kPanelHeight - (sideBottom + 6);
+    const SInt16 lowered = SInt16(std::clamp<SInt32>(missing, 0, std::max<SInt32>(0, spare)));
+    if (!lowered)
+        return;
+    m_viewHeight = SInt16(kViewHeight - lowered);
+    if (m_pane) {
+        const Rect r = { 0, 0, m_viewHeight, kViewWidth };
+        SetControlBounds(m_pane, &r);
+    }
+    for (ControlRef c : panel) {
+        Rect r {};
+        GetControlBounds(c, &r);
+        MoveControl(c, r.left, SInt16(r.top - lowered));
+    }
+}
+
 void ZQVisualizer::make_veils()
 {
     // Over everything but the view: the panel below it, and the toolbar and panes beside it
     // (wider than any layout, the window clips them). The note lies on the panel's veil.
     const SInt16 right = SInt16(kViewWidth + kVisualizerToolbarWidth + kSideWidth + kModesWidth);
-    const Rect areas[2] = { { kViewHeight, 0, SInt16(kViewHeight + kPanelHeight), right }, { 0, kViewWidth, kViewHeight, right } };
+    const Rect areas[2] = { { m_viewHeight, 0, SInt16(m_viewHeight + kPanelHeight), right },
+        { 0, kViewWidth, m_viewHeight, right } };
     static const EventTypeSpec kDraw[] = { { kEventClassControl, kEventControlDraw } };
     for (std::size_t i = 0; i < 2; ++i) {
         ControlRef veil = nullptr;
@@ -485,7 +551,7 @@ void ZQVisualizer::make_veils()
         (void)InstallControlEventHandler(veil, NewEventHandlerUPP(veil_event), 1, kDraw, veil, nullptr);
         m_veils[i] = veil;
     }
-    const Rect note = { SInt16(kViewHeight + kPanelHeight / 2 - 7), 152, SInt16(kViewHeight + kPanelHeight / 2 + 13), 520 };
+    const Rect note = { SInt16(m_viewHeight + kPanelHeight / 2 - 7), 152, SInt16(m_viewHeight + kPanelHeight / 2 + 13), 520 };
     ControlRef text = nullptr;
     if (CreateStaticTextControl(m_window, &note, CFSTR("No document is open: open or make one to see it in 3D."),
             nullptr, &text) == noErr && text)
@@ -913,7 +979,7 @@ void ZQVisualizer::redraw()
     if (!m_view || !m_window)
         return;
     m_dirtyFrame = false;
-    if (!m_view->renderFrame(kViewWidth, kViewHeight))
+    if (!m_view->renderFrame(kViewWidth, m_viewHeight))
         return;
     paint_frame(m_window, *m_view);
     if (m_pane)
@@ -1007,5 +1073,5 @@ OSErr ZQVisualizer::saveSnapshot(const char* path)
 {
     if (!m_view || !path)
         return paramErr;
-    return m_view->takeSnapshotToImageFile(path, kViewWidth, kViewHeight);
+    return m_view->takeSnapshotToImageFile(path, kViewWidth, m_viewHeight);
 }

@@ -126,6 +126,9 @@ public:
 
     // The size of the drawn view, and of the panel of controls below it.
     static constexpr SInt16 kViewWidth = 640, kViewHeight = 480, kPanelHeight = 190;
+    // The view's height as shown: lower than kViewHeight where the screen's free space
+    // below the menu bar is too low for the whole window.
+    SInt16 viewHeight() const { return m_viewHeight; }
     // The widths of the surroundings' pane and of the render modes' list.
     static constexpr SInt16 kSideWidth = 300, kModesWidth = 150;
 
@@ -153,6 +156,10 @@ private:
     // The controls are disabled and veiled while no document is open, live again with one.
     void show_document_enabling();
     void make_veils();
+    // Opens the window below the menu bar and the toolbar, the view lowered as far as the
+    // panes allow when the window would reach past the bottom of the screen.
+    void place_window();
+    SInt16 m_viewHeight = kViewHeight;
     // The two veils and the note on them (none until made).
     std::array<ControlRef, 3> m_veils {};
     void layout_panes();

@@ -1,6 +1,7 @@
 """Scenario of the visualizer with no document open: the program's menu bar alone in its
-own window, the toolbar's Visualizer button shows the visualizer with its controls out of
-use and a word of why; a new document brings them back to life."""
+own window, the toolbar's Visualizer button shows the visualizer below it, fitted to the
+screen, with its controls out of use and a word of why; a new document brings them back
+to life."""
 
 import time
 
@@ -9,16 +10,22 @@ from scenario_files import start_document
 from scenario_styling import window_named
 from scenario_visualizer import VISUALIZER_BUTTON, changed_share
 
-# Relative to the visualizer's content: the "Zoom" label at the panel's first row, the
-# Spin check box beside it, and the note laid over the panel while no document is open.
-ZOOM_LABEL = Rect(10, 490, 60, 16)
-SPIN_BOX = (277, 500)
-NOTE = Rect(150, 568, 340, 16)
+# The panel of controls below the view is 190 pixels high, at the foot of the window's
+# content; relative to it: the "Zoom" label at its first row, the Spin check box beside
+# it, and the note laid over it while no document is open.
+PANEL_HEIGHT = 190
+ZOOM_LABEL = Rect(10, 10, 60, 16)
+SPIN_BOX = (277, 20)
+NOTE = Rect(150, 88, 340, 16)
+
+
+def panel_area(window, area):
+    top = window.client.bottom - PANEL_HEIGHT
+    return Rect(window.client.x + area.x, top + area.y, area.width, area.height)
 
 
 def darkest(desk, shot, window, area):
-    rows = desk.pixels(shot, Rect(window.client.x + area.x, window.client.y + area.y, area.width, area.height))
-    return min(sum(p) // 3 for row in rows for p in row)
+    return min(sum(p) // 3 for row in desk.pixels(shot, panel_area(window, area)) for p in row)
 
 
 @scenario("visualizer-alone")
@@ -32,7 +39,7 @@ def visualizer_alone(s):
         main = wait_until(lambda: [w for w in desk.windows() if w.name == "Lettrovane" and not w.is_dialog
                                    and not w.is_floating], 8, "the menu bar's window is shown")[0]
         s.shot(desk, "menu-bar-alone", key=False)
-    with s.step("the Visualizer button shows the visualizer, its controls veiled with a word of why"):
+    with s.step("the Visualizer button shows the visualizer below the menu bar, its controls veiled with a word of why"):
         bar = s.toolbar(desk)
         desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
         window = window_named(desk, "Visualizer")
@@ -40,6 +47,8 @@ def visualizer_alone(s):
         alone = s.shot(desk, "visualizer-alone")
         label, note = darkest(desk, alone, window, ZOOM_LABEL), darkest(desk, alone, window, NOTE)
         print(f"    menu bar {main.frame}, visualizer {window.frame}; darkest label {label}, note {note}", flush=True)
+        check(window.frame.y >= main.frame.bottom, f"the visualizer {window.frame} covers the menu bar {main.frame}")
+        check(window.frame.bottom <= desk.height + 2, f"the visualizer {window.frame} reaches past the screen")
         check(label > 120, "the controls look live with no document to show")
         check(note < 80, "no note says why the controls are out of use")
     with s.step("File > New: the visualizer's controls come back and the Spin box turns the model"):
@@ -47,14 +56,15 @@ def visualizer_alone(s):
         s.wait_dialog(desk)
         time.sleep(0.5)
         desk.key("Return")
-        doc = s.wait_document(desk)[0]
+        s.wait_document(desk)
         time.sleep(2.0)
         window = window_named(desk, "Visualizer")
         live = s.shot(desk, "visualizer-with-document")
         check(darkest(desk, live, window, ZOOM_LABEL) < 80, "the controls stay veiled with a document open")
-        desk.click(window.client.x + SPIN_BOX[0], window.client.y + SPIN_BOX[1])
+        spin = panel_area(window, Rect(SPIN_BOX[0], SPIN_BOX[1], 1, 1))
+        desk.click(spin.x, spin.y)
         time.sleep(0.5)
-        view = Rect(window.client.x, window.client.y, 640, 480)
+        view = Rect(window.client.x, window.client.y, 640, window.client.height - PANEL_HEIGHT)
         a = s.shot(desk, "spinning-1", key=False)
         # The page seen edge on shows little: the most that four moments over two seconds change.
         share = 0.0

@@ -238,11 +238,33 @@ GiftBagGeometry GiftBagFaces()
     return bag;
 }
 
+bool PageFrontFacesViewer(const float modelview[16])
+{
+    // The eye, at the origin of eye space, in the sheet's own coordinates: the z of x with
+    // A x = -t (A the matrix's upper 3 x 3, column-major, t its translation), by Cramer's rule.
+    const float* m = modelview;
+    auto det3 = [](float a, float b, float c, float d, float e, float f, float g, float h, float i) {
+        return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    };
+    // Rows of A: (m0 m4 m8), (m1 m5 m9), (m2 m6 m10).
+    const float det = det3(m[0], m[4], m[8], m[1], m[5], m[9], m[2], m[6], m[10]);
+    if (det == 0 || !std::isfinite(det))
+        return true;
+    const float z = det3(m[0], m[4], -m[12], m[1], m[5], -m[13], m[2], m[6], -m[14]) / det;
+    return !(z < 0);
+}
+
 void DrawPageModel()
 {
+    // The two faces of the sheet lie closer together than the depth buffer can tell apart:
+    // drawn both, each translucent face shows through the other in a speckle. Only the face
+    // turned to the eye is drawn (the other lies behind it, and both read the artwork alike).
     const std::vector<PatchFace> faces = PageModelFaces();
+    float modelview[16] {};
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelview);
+    const std::size_t facing = PageFrontFacesViewer(modelview) ? 0 : 1;
     begin_patches();
-    draw_faces(faces, 0, faces.size());
+    draw_faces(faces, facing, facing + 1);
     end_patches();
 }
 

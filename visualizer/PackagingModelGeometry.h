@@ -52,6 +52,10 @@ struct GiftBagGeometry {
 };
 GiftBagGeometry GiftBagFaces();
 
+// Whether the page's front face (the first of PageModelFaces, at +z) is turned to the eye
+// under the modelview matrix (column-major); a matrix that cannot be inverted counts as
+// facing. The page draws only the face turned to the eye.
+bool PageFrontFacesViewer(const float modelview[16]);
 void DrawPageModel();
 void DrawFoldUpBoxModel();
 void DrawGiftBagModel();

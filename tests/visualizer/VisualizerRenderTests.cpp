@@ -4,6 +4,7 @@
 #include "visualizer/ArtworkTexture.h"
 #include "visualizer/Exhibit.h"
 #include "visualizer/OpenGLView.h"
+#include "visualizer/PackagingModelGeometry.h"
 #include "visualizer/VisualizerLabels.h"
 #include "visualizer/VisualizerShaders.h"
 #include "visualizer/VisualizerServices.h"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -548,4 +550,79 @@ TEST_F(VisualizerFrameTest, TheFloorMeetsEachModelAtItsFoot)
     EXPECT_FLOAT_EQ(ExhibitModelBottom(9), -0.95f);
     EXPECT_FLOAT_EQ(ExhibitModelBottom(5), -0.75f);
     EXPECT_FLOAT_EQ(ExhibitModelBottom(6), -0.7f);
+}
+
+namespace {
+
+// Neighbours across that differ by a faint step: the speckle of two translucent surfaces
+// fighting for the same depth gives thousands, where smooth shading steps by a level or two
+// and the edges of shapes by more.
+int faint_steps(const OpenGLView& v)
+{
+    const int w = v.frameWidth(), h = v.frameHeight();
+    const std::vector<std::uint32_t>& f = v.frameWords();
+    int n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x + 1 < w; ++x) {
+            const std::uint32_t a = f[std::size_t(y) * std::size_t(w) + std::size_t(x)], b = f[std::size_t(y) * std::size_t(w) + std::size_t(x) + 1];
+            int gap = 0;
+            for (int shift : { 0, 8, 16 })
+                gap = std::max(gap, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+            n += gap > 3 && gap <= 10;
+        }
+    return n;
+}
+
+}
+
+// The page is a sheet with a face on either side, far thinner than the depth buffer can
+// tell apart: only the face turned to the eye is drawn, so the two never show through each
+// other, from in front, from behind or in the floor's reflection.
+TEST_F(VisualizerFrameTest, TheBlankPageShowsNoSpeckle)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    gCurDocTemplate.docSetupDocKind = 1;
+    gCurDocTemplate.overallBounds = { 0, 0, 792, 612 };
+    OpenGLView view;
+    view.mainExhibit()->setSelectedModel(0, 0);
+    const struct {
+        float pitch, angle, scale;
+        bool floor;
+    } views[] = { { 15, -30, 0.5f, true }, { 15, -30, 0.5f, false }, { 40, 150, 0.3f, true }, { -10, 200, 0.9f, false } };
+    for (const auto& s : views) {
+        SCOPED_TRACE(testing::Message() << "pitch " << s.pitch << ", angle " << s.angle << ", floor " << s.floor);
+        view.pitch = s.pitch;
+        view.angle = s.angle;
+        view.mainExhibit()->modelScale = s.scale;
+        view.floorReflection = s.floor;
+        ASSERT_TRUE(view.renderFrame(640, 480));
+        EXPECT_LT(faint_steps(view), 500);
+    }
+    view.releaseGL();
+}
+
+// Which of the sheet's faces is turned to the eye, for the modelview matrices the view uses:
+// the camera in front, turned half round, mirrored in the floor, and a matrix that cannot
+// be inverted.
+TEST(VisualizerPageModel, TheFaceTurnedToTheEyeIsTheOneDrawn)
+{
+    auto translated_back = [](float m[16]) { m[14] = -6; };
+    float front[16] = { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 };
+    translated_back(front);
+    EXPECT_TRUE(PageFrontFacesViewer(front));
+    // Turned 180 degrees about the upright axis: x and z reversed.
+    float behind[16] = { -1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1 };
+    translated_back(behind);
+    EXPECT_FALSE(PageFrontFacesViewer(behind));
+    // Mirrored upside down in the floor, still seen from the front.
+    float mirrored[16] = { 1, 0, 0, 0, 0, -1, 0, 0, 0, 0, 1, 0, 0, -0.5f, 0, 1 };
+    translated_back(mirrored);
+    EXPECT_TRUE(PageFrontFacesViewer(mirrored));
+    // Turned a quarter and a little more, tipped and moved aside: the eye is behind it.
+    const float a = 100 * 3.14159265f / 180;
+    float turned[16] = { std::cos(a), 0, -std::sin(a), 0, 0, 1, 0, 0, std::sin(a), 0, std::cos(a), 0, 0.4f, -0.3f, -6, 1 };
+    EXPECT_FALSE(PageFrontFacesViewer(turned));
+    float flat[16] = {};
+    EXPECT_TRUE(PageFrontFacesViewer(flat));
 }

@@ -73,6 +73,14 @@ def visualizer_alone(s):
             share = max(share, changed_share(desk, a, s.shot(desk, f"spinning-{k + 2}", key=k == 1), view))
         print(f"    spin: {share:.3f} of the view changed within two seconds", flush=True)
         check(share > 0.01, "the Spin box does not turn the model")
-    with s.step("Quit: the untouched document closes without asking and the program ends"):
+    with s.step("the document closed again (untouched, without asking), the controls are veiled again"):
+        desk.key("ctrl+w")
+        wait_until(lambda: not s.documents(desk), 8, "no document is left")
+        time.sleep(1.5)
+        window = window_named(desk, "Visualizer")
+        closed = s.shot(desk, "visualizer-document-closed")
+        check(darkest(desk, closed, window, ZOOM_LABEL) > 120, "the controls look live again with no document")
+        check(darkest(desk, closed, window, NOTE) < 80, "the note does not come back")
+    with s.step("Quit: the program ends"):
         s.quit_and_check(desk, program, "ctrl+q")
     s.check_left_clean()

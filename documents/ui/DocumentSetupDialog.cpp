@@ -263,6 +263,27 @@ void setup_preview_rects(const Rect& frame, const DocTemplate& setup, Rect* page
     MapRect(artwork, &source, page);
 }
 
+bool setup_changes_document(const DocTemplate& before, const DocTemplate& after)
+{
+    // The lengths the template derives from its sizes, and the unit the dialog last
+    // showed, are the same document whatever they hold.
+    const auto what_is_kept = [](DocTemplate t) {
+        t.measurementUnit = 0;
+        ConstructionDescription& c = t.foldUpDescription;
+        c.closureFlapLengthRatioOfWidth = c.closureFlapLengthRatioOfDepth = 0;
+        c.closureFlapSlitLengthRatioOfDepth = c.closureFlapTongueLengthRatioOfDepth = 0;
+        c.sideGlueTabLengthRatioOfDepth = 0;
+        c.actualClosureFlapTongueLength = c.actualTuckTabLength = c.actualGlueTabLength = 0;
+        c.totalTemplateWidth = c.totalTemplateHeight = 0;
+        c.templateBounds = {};
+        c.bottomFlapLengthRatioOfDepth = 0;
+        c.sideWingHorizontalLocRatioOfDepth = c.sideWingVerticalLocRatioOfDepth = 0;
+        return t;
+    };
+    const DocTemplate a = what_is_kept(before), b = what_is_kept(after);
+    return std::memcmp(&a, &b, sizeof a) != 0;
+}
+
 void reset_setup_dialog_globals() { gSetupDialogUnit = kSetupUnitInches; }
 const lv::RegisterReset g_reset_document_setup_dialog("document setup dialog", 310, reset_setup_dialog_globals);
 

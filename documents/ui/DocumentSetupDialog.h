@@ -92,5 +92,9 @@ SInt16 template_menu_item(SInt32 templateType);
 // or -4, -4, 580, 724 when empty) at 72 dpi, centred, or scaled to fit when it comes
 // within 18 pixels of the frame either way; the artwork (`businessBounds`) mapped into it.
 void setup_preview_rects(const Rect& frame, const DocTemplate& setup, Rect* page, Rect* artwork);
+// Whether a setup accepted in the dialog changes the document it started from: its kind,
+// sizes, saved setup, background or marks. The template's derived lengths are not
+// compared; they follow from the sizes.
+bool setup_changes_document(const DocTemplate& before, const DocTemplate& after);
 void reset_setup_dialog_globals();
 }

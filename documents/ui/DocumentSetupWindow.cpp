@@ -884,6 +884,8 @@ Boolean DocumentSetupDialog()
     }
     DrawDialog(s_dialog);
     SelectDialogItemText(s_dialog, kSetupWidthItem, 0, 32767);
+    // What the document holds as the dialog opens, to tell on OK whether it was changed.
+    const DocTemplate opened = gCurDocTemplate;
 
     DialogItemIndex hit = 0;
     do {
@@ -926,6 +928,12 @@ Boolean DocumentSetupDialog()
             const DocTemplate edited = gCurDocTemplate;
             MakeDocumentCurrent(s_block, false);
             gCurDocTemplate = edited;
+            // Another kind, size or background is a change of the document: closing or
+            // quitting asks to save it, as it does for an object drawn.
+            if (lv::setup_changes_document(opened, edited)) {
+                gFileIsDirty = 1;
+                BumpDocumentChangeCount();
+            }
             SaveDocStateToControlBlock(s_block);
         }
     } else {

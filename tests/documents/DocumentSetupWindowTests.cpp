@@ -646,6 +646,51 @@ TEST_F(SetupWindowTest, TypedBoxSizesKeepTheKindAndARefusedOneShowsTheSizeAgain)
     EXPECT_EQ(t.templateMenuItemNum, 1) << "a box of a size typed is a custom size, not the saved setup";
 }
 
+// A setup accepted with another kind, size or mark changes the document: closing it then
+// asks to save, as for an object drawn. OK on the setup as it opened, and Cancel, leave
+// the document as it was; a box whose derived lengths were not yet computed (as after
+// it is read) is the same box.
+TEST_F(SetupWindowTest, AnAcceptedChangeOfTheSetupIsAChangeOfTheDocument)
+{
+    struct Case {
+        const char* what;
+        bool box;
+        void (*answer)();
+        bool accepted, changed;
+    } cases[] = {
+        {"OK on the page as it opened", false, [] { ok(); }, true, false},
+        {"OK on a box read from a file", true, [] { ok(); }, true, false},
+        {"the box kind chosen", false, [] { kind_radio(kFoldUpBoxRadio); ok(); }, true, true},
+        {"a width typed", false, [] { type("10\r"); }, true, true},
+        {"a box's depth typed", true, [] { type("\t\t2\r"); }, true, true},
+        {"centre marks", false, [] { centre_marks(); ok(); }, true, true},
+        {"the box kind chosen, then Cancel", false, [] { kind_radio(kFoldUpBoxRadio); cancel(); }, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        gCurDocTemplate = lv::builtin_doc_template();
+        if (c.box) {
+            gCurDocTemplate.docSetupDocKind = kDocKindFoldUpBox;
+            ConstructionDescription& box = gCurDocTemplate.foldUpDescription;
+            box.templateType = 1;
+            box.foldUpWidth = 3.1f;
+            box.foldUpHeight = 4.3f;
+            box.foldUpDepth = 1.7f;
+            ComputeFoldUpTemplateGeometry();
+            FitPageToTemplateBounds();
+            box.totalTemplateWidth = box.totalTemplateHeight = 0; // as the reader leaves them
+        }
+        gFileIsDirty = 0;
+        m_block->wDocumentWindow.wDocumentState.wFileIsDirty = 0;
+        const SInt32 changes = m_block->wChangeCount;
+        c.answer();
+        ASSERT_EQ(bool(DocumentSetupDialog()), c.accepted);
+        EXPECT_EQ(gFileIsDirty != 0, c.changed);
+        EXPECT_EQ(m_block->wDocumentWindow.wDocumentState.wFileIsDirty != 0, c.changed) << "kept with the document";
+        EXPECT_EQ(m_block->wChangeCount != changes, c.changed);
+    }
+}
+
 // A key pressed with the Command key is never typed into a size field: Command-A selects
 // the field's text (the next digit replaces it), other letters do nothing, Command-period
 // cancels.

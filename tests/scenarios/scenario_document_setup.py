@@ -1,14 +1,15 @@
 """Scenario of Document Setup as a packaging designer meets it: the Fold-up Box kind takes
 its saved setup (box sizes, caption and construction template), the Saved Setups pop-up
 lists the program's setups and a Gift Bag chosen there moves the kind with it, box sizes
-typed with the keyboard (Ctrl+A, Tab, a refused 0) stay as typed, and the page that OK
-leaves is the box's template, as the dialog shows it when it is opened again."""
+typed with the keyboard (Ctrl+A, Tab, a refused 0) stay as typed, the page that OK
+leaves is the box's template, as the dialog shows it when it is opened again, and a saved
+box given another depth there asks to be saved when it is closed."""
 
 import re
 import time
 
 from harness import Rect, check, scenario, wait_until
-from scenario_files import FILE_ITEMS, choose_file_item, start_document
+from scenario_files import FILE_ITEMS, choose_file_item, save_through_dialog, start_document
 from scenario_print import menu_column, ocr, text_of
 from scenario_styling import window_named
 
@@ -152,3 +153,30 @@ def document_setup(s):
         size = shown["size"].replace(" ", "")
         check("11.93" in size and "9.73" in size and "inches" in size, f"the page is 11.93 x 9.73 inches ({shown['size']!r})")
         close_setup(desk, dialog, SETUP_CANCEL)
+    with s.step("saved, then given another depth in Document Setup: Close asks to save the change"):
+        save_through_dialog(s, desk, doc, "Carton", desk.home)
+        wait_until(lambda: s.documents(desk) and s.documents(desk)[0].name.startswith("Carton"), 5,
+                   "the window takes the document's name")
+        time.sleep(0.5)
+        doc = s.documents(desk)[0]
+        dialog = open_setup(s, desk, doc)
+        depth = FIELDS["depth"]
+        desk.click(*at(dialog, depth.x + 40, depth.y + 9))
+        time.sleep(0.3)
+        desk.key("ctrl+a")
+        desk.key("2", "Tab")
+        time.sleep(0.5)
+        close_setup(desk, dialog, SETUP_OK)
+        desk.key("ctrl+w")
+        question = s.wait_dialog(desk)
+        time.sleep(0.6)
+        shot = s.shot(desk, "close-asks")
+        asked = text_of(ocr(desk, shot, question.client)).lower()
+        print(f"    the question: {asked!r}", flush=True)
+        check("save" in asked, f"the question asks to save the changed document ({asked!r})")
+    with s.step("Cancel keeps it open; Quit asks again, and Don't Save ends the program"):
+        desk.key("Escape")
+        wait_until(lambda: not [w for w in desk.windows() if w.wid == question.wid], 5, "the question is put away")
+        time.sleep(0.5)
+        check(s.documents(desk), "the document stays open after Cancel")
+        s.quit_without_saving(desk, program)

@@ -87,6 +87,33 @@ void GetSetupUnitName(SInt16 unit, StringPtr name)
     std::memcpy(name, gMessageString, gMessageString[0] + 1u);
 }
 
+namespace {
+
+// Gives the box or bag a side typed in hundredths of a point, and the page its template.
+// A side so long that the template would stay past the largest page even with every side
+// halved (a digit typed too many) is refused as a too short one is: the page limit halves
+// the box once to bring it in, and does not shrink the sides not typed to nothing to make
+// room for it.
+bool apply_fold_up_side(Float32 ConstructionDescription::*side, SInt32 hundredths)
+{
+    DocTemplate& t = gCurDocTemplate;
+    const DocTemplate before = t;
+    t.foldUpDescription.*side = Float32(hundredths / 7200.0);
+    // A side still missing would make the box no box and drop the size just typed.
+    lv::fill_missing_fold_up_sizes(t);
+    ComputeFoldUpTemplateGeometry();
+    const ConstructionDescription& c = t.foldUpDescription;
+    constexpr double kLongestHalvable = 2.0 * kMaximumPageExtent / 72; // inches
+    if (!(c.totalTemplateWidth <= kLongestHalvable && c.totalTemplateHeight <= kLongestHalvable)) {
+        t = before;
+        return false;
+    }
+    FitPageToTemplateBounds();
+    return true;
+}
+
+}
+
 Boolean ApplySetupSizeText(SInt16 item, ConstStr255Param text)
 {
     DocTemplate& t = gCurDocTemplate;
@@ -100,11 +127,8 @@ Boolean ApplySetupSizeText(SInt16 item, ConstStr255Param text)
             break;
         applied = true;
         if (foldUp) {
-            (item == kSetupWidthItem ? t.foldUpDescription.foldUpWidth : t.foldUpDescription.foldUpHeight) = Float32(v / 7200.0);
-            // A side still missing would make the box no box and drop the size just typed.
-            lv::fill_missing_fold_up_sizes(t);
-            ComputeFoldUpTemplateGeometry();
-            FitPageToTemplateBounds();
+            applied = apply_fold_up_side(item == kSetupWidthItem ? &ConstructionDescription::foldUpWidth
+                                                                  : &ConstructionDescription::foldUpHeight, v);
         } else {
             // The page edge is a 16-bit coordinate; the clamp below brings it within the
             // largest page.
@@ -118,11 +142,7 @@ Boolean ApplySetupSizeText(SInt16 item, ConstStr255Param text)
     case kSetupDepthItem:
         if (!foldUp || v <= kMinimumDepthHundredths)
             break;
-        applied = true;
-        t.foldUpDescription.foldUpDepth = Float32(v / 7200.0);
-        lv::fill_missing_fold_up_sizes(t);
-        ComputeFoldUpTemplateGeometry();
-        FitPageToTemplateBounds();
+        applied = apply_fold_up_side(&ConstructionDescription::foldUpDepth, v);
         break;
     default:
         return false;

@@ -128,6 +128,50 @@ TEST_F(DocumentSetup, FoldUpSizesMoveTheTemplateAndThePage)
     EXPECT_EQ(text_of(d), "1.00") << "shown lengths are at least 1.00";
 }
 
+// A box side typed so long that its page would stay past the largest page even with the
+// box halved (a digit too many) is refused, as a too short one is: the box and its page
+// stay as they were. One that halving brings within the page is taken, and the page limit
+// halves the whole box once.
+TEST_F(DocumentSetup, ABoxSideTooLongForTheLargestPageIsRefused)
+{
+    struct Case {
+        SInt16 item;
+        const char* typed;
+        bool applied;
+        Float32 width, height, depth;
+    } cases[] = {
+        {kSetupWidthItem, "310", false, 3.1f, 4.3f, 1.7f},
+        {kSetupWidthItem, "138888.88", false, 3.1f, 4.3f, 1.7f},
+        {kSetupHeightItem, "250", false, 3.1f, 4.3f, 1.7f},
+        {kSetupDepthItem, "130", false, 3.1f, 4.3f, 1.7f},
+        {kSetupWidthItem, "70", true, 35, 2.15f, 0.85f},
+        {kSetupWidthItem, "50", true, 50, 4.3f, 1.7f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.typed);
+        gCurDocTemplate = lv::builtin_doc_template();
+        ASSERT_TRUE(SetDocKind(kDocKindFoldUpBox));
+        ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
+        c.foldUpWidth = 3.1f;
+        c.foldUpHeight = 4.3f;
+        c.foldUpDepth = 1.7f;
+        ComputeFoldUpTemplateGeometry();
+        FitPageToTemplateBounds();
+        const Rect before = gCurDocTemplate.overallBounds;
+        EXPECT_EQ(bool(type(k.item, k.typed, kSetupUnitInches)), k.applied);
+        EXPECT_FLOAT_EQ(c.foldUpWidth, k.width);
+        EXPECT_FLOAT_EQ(c.foldUpHeight, k.height);
+        EXPECT_FLOAT_EQ(c.foldUpDepth, k.depth);
+        EXPECT_EQ(gCurDocTemplate.docSetupDocKind, kDocKindFoldUpBox);
+        const Rect& page = gCurDocTemplate.overallBounds;
+        EXPECT_LE(page.right - page.left, kMaximumPageExtent);
+        EXPECT_LE(page.bottom - page.top, kMaximumPageExtent);
+        EXPECT_TRUE(EqualRect(&page, &c.templateBounds)) << "the page is the template's";
+        if (!k.applied)
+            EXPECT_TRUE(EqualRect(&page, &before));
+    }
+}
+
 // A box lacking its height and depth (a fold-up kind without a default setup) keeps the
 // width typed and stays a box: the missing sides come from the page, which then follows
 // the template.

@@ -1,7 +1,7 @@
 """Scenario of Document Setup as a packaging designer meets it: the Fold-up Box kind takes
 its saved setup (box sizes, caption and construction template), the Saved Setups pop-up
 lists the program's setups and a Gift Bag chosen there moves the kind with it, box sizes
-typed with the keyboard (Ctrl+A, Tab, a refused 0) stay as typed, the page that OK
+typed with the keyboard (Ctrl+A, Tab, a refused 0 and a refused 310) stay as typed, the page that OK
 leaves is the box's template, as the dialog shows it when it is opened again, and a saved
 box given another depth there asks to be saved when it is closed."""
 
@@ -141,6 +141,16 @@ def document_setup(s):
         shown = what_dialog_shows(s, desk, dialog, "sizes-typed")
         check_box(shown, "Fold-up Box", "Fold-Up Box", (4.00, 4.30, 1.70), "the typed box")
         check(shown["setup"].startswith("Custom Size"), f"a box of a size typed is a custom size ({shown['setup']!r})")
+    with s.step("a width with a digit too many (310 inches) is refused: the box and its page stay as they were"):
+        desk.click(*at(dialog, width.x + 40, width.y + 9))
+        time.sleep(0.3)
+        desk.key("ctrl+a")
+        desk.key("3", "1", "0", "Tab")
+        time.sleep(1.0)
+        shown = what_dialog_shows(s, desk, dialog, "width-too-long")
+        check_box(shown, "Fold-up Box", "Fold-Up Box", (4.00, 4.30, 1.70), "the box after 310 inches typed")
+        size = shown["size"].replace(" ", "")
+        check("11.93" in size and "9.73" in size, f"the page is still 11.93 x 9.73 inches ({shown['size']!r})")
         close_setup(desk, dialog, SETUP_OK)
         s.shot(desk, "after-ok")
     with s.step("the page is the typed box's template, as Document Setup shows it again"):

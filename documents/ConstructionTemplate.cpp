@@ -103,14 +103,25 @@ void add_ops(CGContextRef c, const std::vector<TemplatePathOp>& ops)
     }
 }
 
-void stroke(CGContextRef c, const TemplateStroke& s)
+// Zoomed out, the lines keep the width and dashes they have at 100 %: scaled down with
+// the page, a bag fitted to the window at 25 % showed its cuts and folds as a tint too
+// faint to see and its dashes as a solid line. Zoomed in they grow with the page.
+CGFloat zoomed_out_factor(float scale) { return scale > 0 && scale < 1 ? 1 / CGFloat(scale) : 1; }
+
+void stroke(CGContextRef c, const TemplateStroke& s, CGFloat dashFactor)
 {
     static const CGFloat kFold[] = { 8, 3, 1, 3 };
     static const CGFloat kGusset[] = { 24, 3, 8, 3, 1, 3 };
+    CGFloat dashes[6];
+    const auto set_dash = [&](const CGFloat* pattern, size_t count) {
+        for (size_t i = 0; i < count; ++i)
+            dashes[i] = pattern[i] * dashFactor;
+        CGContextSetLineDash(c, 0, dashes, count);
+    };
     switch (s.line) {
     case TemplateLine::Cut: CGContextSetLineDash(c, 0, nullptr, 0); break;
-    case TemplateLine::Fold: CGContextSetLineDash(c, 0, kFold, 4); break;
-    case TemplateLine::Gusset: CGContextSetLineDash(c, 0, kGusset, 6); break;
+    case TemplateLine::Fold: set_dash(kFold, 4); break;
+    case TemplateLine::Gusset: set_dash(kGusset, 6); break;
     }
     CGContextBeginPath(c);
     add_ops(c, s.ops);
@@ -161,7 +172,7 @@ bool begin_template(float lineWidth, float scale, ScalingScrollerData* pageView,
     const CGPoint origin = template_origin(scale, pageView, mode);
     CGContextSaveGState(c);
     CGContextTranslateCTM(c, origin.x, origin.y);
-    CGContextSetLineWidth(c, lineWidth);
+    CGContextSetLineWidth(c, lineWidth * zoomed_out_factor(scale));
     CGContextScaleCTM(c, scale, scale);
     const double unit = 1.0 / 65536.0;
     CGContextSetRGBStrokeColor(c, gSelectionColor.red * unit, gSelectionColor.green * unit, gSelectionColor.blue * unit,
@@ -378,7 +389,7 @@ void DrawFoldUpBoxTemplateCG(float lineWidth, float scale, ScalingScrollerData* 
     if (!begin_template(lineWidth, scale, pageView, c, mode, { kDocKindGiftBag, kDocKindFoldUpBox }))
         return;
     for (const TemplateStroke& s : lv::fold_up_box_strokes(gCurDocTemplate.foldUpDescription))
-        stroke(c, s);
+        stroke(c, s, zoomed_out_factor(scale));
     CGContextRestoreGState(c);
 }
 
@@ -387,7 +398,7 @@ void DrawGiftBagTemplateCG(float lineWidth, float scale, ScalingScrollerData* pa
     if (!begin_template(lineWidth, scale, pageView, c, mode, { kDocKindGiftBag }))
         return;
     for (const TemplateStroke& s : lv::gift_bag_strokes(gCurDocTemplate.foldUpDescription))
-        stroke(c, s);
+        stroke(c, s, zoomed_out_factor(scale));
     CGContextRestoreGState(c);
 }
 

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -131,6 +132,54 @@ TEST_F(ConstructionTemplate, BoxOutlineFollowsTheLengthsOfItsDescription)
                 EXPECT_LE(op.v[0], c.totalTemplateWidth * 72 + 1e-2);
                 EXPECT_LE(op.v[1], c.totalTemplateHeight * 72 + 1e-2);
             }
+}
+
+// The page view draws the lines half a pixel wide at 100 %. Zoomed out to 25 % (a box
+// fitted to a small window) they keep that width and their dashes: the front panel's left
+// fold reads as dashes as strong as at 100 %, the cut above it as a solid line.
+TEST_F(ConstructionTemplate, ZoomedOutTheLinesKeepTheirWidthAndDashes)
+{
+    box(3.1f, 4.3f, 1.7f);
+    gCurDocTemplate.foldUpDescription.templateOpacity = 100;
+    std::memset(CGBitmapContextGetData(m_context), 0, kSize * kSize * 4);
+    CGContextSaveGState(m_context);
+    CGContextTranslateCTM(m_context, 0, kSize); // rows downwards, as in a window
+    CGContextScaleCTM(m_context, 1, -1);
+    constexpr float kZoom = 0.25f;
+    DrawDocKindTemplateCG(0.5f, kZoom, &m_view, m_context, 0);
+    CGContextRestoreGState(m_context);
+    lv::test::write_png(lv::test::test_output_dir() + "/construction-template-25.png",
+        {static_cast<const UInt32*>(CGBitmapContextGetData(m_context)), int(kSize), int(kSize), int(kSize)});
+
+    const ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
+    const int x = int(c.actualGlueTabLength * 72 * kZoom);
+    const auto alpha = [&](int column, int row) {
+        const auto* p = static_cast<const UInt32*>(CGBitmapContextGetData(m_context));
+        return int(p[size_t(row) * kSize + size_t(column)] >> 24);
+    };
+    const auto strongest = [&](int row) {
+        int most = 0;
+        for (int dx = -1; dx <= 1; ++dx)
+            most = std::max(most, alpha(x + dx, row));
+        return most;
+    };
+    const auto share = [&](float fromInches, float toInches) {
+        const int top = int(fromInches * 72 * kZoom) + 2, bottom = int(toInches * 72 * kZoom) - 2;
+        int inked = 0, most = 0;
+        for (int row = top; row < bottom; ++row) {
+            inked += strongest(row) >= 40;
+            most = std::max(most, strongest(row));
+        }
+        return std::pair(double(inked) / (bottom - top), most);
+    };
+    const float tuck = c.actualTuckTabLength, d = c.foldUpDepth, h = c.foldUpHeight, g = c.actualGlueTabLength;
+    const auto [cut, cutStrength] = share(g, tuck + d);
+    EXPECT_GT(cut, 0.95) << "the cut beside the closure flap is solid";
+    EXPECT_GE(cutStrength, 96) << "half a pixel wide, as at 100 %";
+    const auto [fold, foldStrength] = share(tuck + d, tuck + d + h);
+    EXPECT_GT(fold, 0.35) << "the fold is drawn";
+    EXPECT_LT(fold, 0.9) << "and dashed, not a solid tint";
+    EXPECT_GE(foldStrength, 96);
 }
 
 TEST_F(ConstructionTemplate, GiftBagFoldsAndHolesByTypeAndKind)

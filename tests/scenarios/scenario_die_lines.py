@@ -1,7 +1,7 @@
 """Scenario of a packaging designer's die lines: a new document made a fold-up box from the
 visualizer's box menu (the Fold-up Box's saved setup, 3.1 x 4.3 x 1.7 inches), the page
-showing the box's cut and fold lines where its panels are at 100 %, 200 % and 50 % and
-after a scroll, Document Setup's preview showing them on its page, and a rectangle dragged
+showing the box's cut and fold lines where its panels are at 100 %, 200 %, 50 % and 25 %
+(as strong there as at 100 %) and after a scroll, Document Setup's preview showing them on its page, and a rectangle dragged
 off a fold leaving the fold drawn again."""
 
 import time
@@ -182,6 +182,9 @@ def die_lines(s):
         check_panels(s, desk, doc, "page-200", False)
         zoom_to(s, desk, doc, 50)
         check_panels(s, desk, doc, "page-50", True)
+    with s.step("zoomed out to 25 %, the lines are as strong and as dashed as at 100 %"):
+        zoom_to(s, desk, doc, 25)
+        check_panels(s, desk, doc, "page-25", True)
     with s.step("scrolled with the wheel at 200 %, the lines move with the page"):
         zoom_to(s, desk, doc, 200)
         wheel(desk, doc, 5, 2)

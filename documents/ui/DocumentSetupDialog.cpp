@@ -46,8 +46,8 @@ void append(StringPtr out, const char* text)
 }
 
 // Hundredths of `unit` of a length in hundredths of a point (integer divisions: 72 points
-// an inch, 28 a centimetre, 12 a pica), at least 1.00.
-SInt32 shown_in_unit(SInt64 pointHundredths, SInt16 unit)
+// an inch, 28 a centimetre, 12 a pica), at least `least`.
+SInt32 shown_in_unit(SInt64 pointHundredths, SInt16 unit, SInt64 least = 100)
 {
     switch (unit) {
     case kSetupUnitInches: pointHundredths /= 72; break;
@@ -55,7 +55,7 @@ SInt32 shown_in_unit(SInt64 pointHundredths, SInt16 unit)
     case kSetupUnitPicas: pointHundredths /= 12; break;
     default: break;
     }
-    return SInt32(std::clamp<SInt64>(pointHundredths, 100, 2000000000));
+    return SInt32(std::clamp<SInt64>(pointHundredths, least, 2000000000));
 }
 
 } // namespace
@@ -181,13 +181,14 @@ SInt32 setup_shown_hundredths(SInt32 points, SInt16 unit)
     return shown_in_unit(SInt64(points) * 100, unit);
 }
 
-SInt32 setup_shown_hundredths_of_inches(Float32 inches, SInt16 unit)
+SInt32 setup_shown_hundredths_of_inches(Float32 inches, SInt16 unit, bool atLeastOne)
 {
+    const SInt64 least = atLeastOne ? 100 : 0;
     const double points = double(inches) * 72;
     if (!(points < 1.0e7))
-        return shown_in_unit(SInt64(1000000000), unit);
+        return shown_in_unit(SInt64(1000000000), unit, least);
     // Rounded, not truncated: a typed 3.1 inches is stored as 3.0999999 and shows as 3.10.
-    return shown_in_unit(std::llround(points * 100), unit);
+    return shown_in_unit(std::max<SInt64>(0, std::llround(points * 100)), unit, least);
 }
 
 void format_setup_hundredths(SInt32 hundredths, StringPtr text)
@@ -204,7 +205,9 @@ void setup_size_field_texts(SInt16 unit, Str255 width, Str255 height, Str255 dep
         const ConstructionDescription& c = t.foldUpDescription;
         format_setup_hundredths(setup_shown_hundredths_of_inches(c.foldUpWidth, unit), width);
         format_setup_hundredths(setup_shown_hundredths_of_inches(c.foldUpHeight, unit), height);
-        format_setup_hundredths(setup_shown_hundredths_of_inches(c.foldUpDepth, unit), depth);
+        // A box's depth under an inch (a card box 0.75 inch deep) reads as it is: the page
+        // limit of 1.00 is for the width and height.
+        format_setup_hundredths(setup_shown_hundredths_of_inches(c.foldUpDepth, unit, false), depth);
         return;
     }
     format_setup_hundredths(setup_shown_hundredths(width_of(t.overallBounds), unit), width);

@@ -69,8 +69,9 @@ double parse_setup_number(ConstStr255Param text);
 // Hundredths of `unit` of a length in points (integer divisions: 72 points an inch, 28 a
 // centimetre, 12 a pica), at least 1.00.
 SInt32 setup_shown_hundredths(SInt32 points, SInt16 unit);
-// The same for a fold-up length in inches.
-SInt32 setup_shown_hundredths_of_inches(Float32 inches, SInt16 unit);
+// The same for a fold-up length in inches; `atLeastOne` false shows a length under 1.00
+// as it is.
+SInt32 setup_shown_hundredths_of_inches(Float32 inches, SInt16 unit, bool atLeastOne = true);
 // The text of a shown length: "8.50".
 void format_setup_hundredths(SInt32 hundredths, StringPtr text);
 // The texts of the three size fields for the current page setup: width, height and the

@@ -125,7 +125,10 @@ TEST_F(DocumentSetup, FoldUpSizesMoveTheTemplateAndThePage)
     lv::setup_size_field_texts(kSetupUnitInches, w, h, d);
     EXPECT_EQ(text_of(w), "3.00");
     EXPECT_EQ(text_of(h), "4.00");
-    EXPECT_EQ(text_of(d), "1.00") << "shown lengths are at least 1.00";
+    EXPECT_EQ(text_of(d), "0.20") << "a depth under an inch reads as typed, not as 1.00";
+    c.foldUpWidth = 0.9f; // a narrow box: its width reads as the page's least
+    lv::setup_size_field_texts(kSetupUnitInches, w, h, d);
+    EXPECT_EQ(text_of(w), "1.00");
 }
 
 // A box side typed so long that its page would stay past the largest page even with the

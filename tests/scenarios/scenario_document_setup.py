@@ -3,7 +3,8 @@ its saved setup (box sizes, caption and construction template), the Saved Setups
 lists the program's setups and a Gift Bag chosen there moves the kind with it, box sizes
 typed with the keyboard (Ctrl+A, Tab, a refused 0 and a refused 310) stay as typed, the page that OK
 leaves is the box's template, as the dialog shows it when it is opened again, and a saved
-box given another depth there asks to be saved when it is closed."""
+box given a depth under an inch there reads it as typed and asks to be saved when it is
+closed."""
 
 import re
 import time
@@ -163,7 +164,7 @@ def document_setup(s):
         size = shown["size"].replace(" ", "")
         check("11.93" in size and "9.73" in size and "inches" in size, f"the page is 11.93 x 9.73 inches ({shown['size']!r})")
         close_setup(desk, dialog, SETUP_CANCEL)
-    with s.step("saved, then given another depth in Document Setup: Close asks to save the change"):
+    with s.step("saved, then given a depth under an inch in Document Setup, which reads as typed"):
         save_through_dialog(s, desk, doc, "Carton", desk.home)
         wait_until(lambda: s.documents(desk) and s.documents(desk)[0].name.startswith("Carton"), 5,
                    "the window takes the document's name")
@@ -174,9 +175,12 @@ def document_setup(s):
         desk.click(*at(dialog, depth.x + 40, depth.y + 9))
         time.sleep(0.3)
         desk.key("ctrl+a")
-        desk.key("2", "Tab")
-        time.sleep(0.5)
+        desk.key("0", "period", "7", "5", "Tab")
+        time.sleep(1.0)
+        shown = what_dialog_shows(s, desk, dialog, "depth-under-an-inch")
+        check(shown["depth"] == 0.75, f"the depth reads 0.75 as typed ({shown['depth']})")
         close_setup(desk, dialog, SETUP_OK)
+    with s.step("the changed box is a change of the document: Close asks to save it"):
         desk.key("ctrl+w")
         question = s.wait_dialog(desk)
         time.sleep(0.6)

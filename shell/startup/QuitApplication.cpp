@@ -15,6 +15,7 @@
 #include "shell/prefs/PreferencesFile.h"
 #include "shell/startup/UpdateChecker.h"
 #include "shell/window/WindowUpdates.h"
+#include "visualizer/ZQVisualizer.h"
 
 #include <cstdio>
 
@@ -39,6 +40,9 @@ void ShutdownApplication()
 {
     if (!CloseAllDocuments())
         return;
+    // The visualizer's window and its GL context go while the display still stands; left
+    // to the program's end, the context was never given back.
+    ZQVisualizer::sharedZQVisualizer()->tearDown();
     if (gMemoryReserve)
         DisposeHandle(gMemoryReserve);
     gMemoryReserve = nullptr;

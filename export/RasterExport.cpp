@@ -124,6 +124,10 @@ OSErr ExportImageFileViaImageIO(OSType fileType, const FSSpec* fsSpec, Boolean m
         return paramErr;
     if (!fsSpec || resolution <= 0 || percent <= 0)
         return paramErr;
+    // Past the largest scale the pixels are fewer than the resolution asks: the file says
+    // the resolution they have, so that it prints at the document's size.
+    if (std::lround(resolution * 100.0 / 72.0) > percent)
+        resolution = SInt32(std::lround(percent * 72.0 / 100.0));
     const SInt32 asked = percent;
     std::vector<UInt32> pixels;
     OSErr err = composite_document(&percent, markVisibleOnly, true, pixels);

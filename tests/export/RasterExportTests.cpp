@@ -273,6 +273,37 @@ TEST_F(RasterExport, PhotoshopFileSaysTheResolutionItsPixelsHave)
     }
 }
 
+// So does an image file: 1200 dpi renders at the largest scale, whose pixels are 720 dpi.
+TEST_F(RasterExport, ImageFilesSayTheResolutionTheirPixelsHave)
+{
+    make_document();
+    const struct {
+        OSType type;
+        const char* name;
+    } formats[] = { { FOUR_CHAR_CODE("PNGf"), "resolution.png" }, { FOUR_CHAR_CODE("TIFF"), "resolution.tif" },
+        { FOUR_CHAR_CODE("JPEG"), "resolution.jpg" } };
+    const struct {
+        SInt32 asked;
+        double stated;
+    } cases[] = { { 144, 144 }, { 1200, 720 } };
+    for (const auto& f : formats) {
+        double width72 = 0;
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(f.name) + " at " + std::to_string(c.asked));
+            const FSSpec fsSpec = spec_for(f.name);
+            ASSERT_EQ(ExportImageFileViaImageIO(f.type, &fsSpec, false, c.asked, MapResolutionToScalePercent(c.asked), 0),
+                noErr);
+            lv::RasterImage img;
+            ASSERT_EQ(lv::read_raster_file(out(f.name), img), noErr);
+            EXPECT_NEAR(img.dpiX, c.stated, 0.5);
+            const double width = double(img.width) * 72 / img.dpiX;
+            if (width72 == 0)
+                width72 = width;
+            EXPECT_NEAR(width, width72, 2) << img.width << " columns at " << img.dpiX << " dpi";
+        }
+    }
+}
+
 TEST_F(RasterExport, LayersAreCountedWithTheirShadows)
 {
     make_document();

@@ -130,6 +130,21 @@ void SetMarkedFromSelection(Boolean value)
     }
 }
 
+void FitContainedTextsToPanels(Boolean selectedOnly)
+{
+    if (lv::list_is_empty())
+        return;
+    for (ObjectRecHandle h = gTopObjectHandle; h; h = next_of(h)) {
+        if (!IsContainedPureTypeText(h) || (selectedOnly && !(*h)->active()))
+            continue;
+        ObjectRecHandle partner = (*h)->containerPartner;
+        if (!*partner)
+            continue;
+        (*h)->rect = (*partner)->rect;
+        (*h)->totalImageRect = (*partner)->rect;
+    }
+}
+
 void SyncContainedTextRects()
 {
     if (lv::list_is_empty())

@@ -15,6 +15,11 @@ void AssignZOrderIndexes();
 ObjectRecHandle FindObjectByZOrderIndex(SInt32 index);
 void SetMarkedFromSelection(Boolean value);
 void SyncContainedTextRects();
+// A text the text system sets inside its panel is drawn over its panel's view rectangle,
+// at every zoom, and has no render of its own to take its bounds from: after the document
+// is zoomed, each such text (each selected one with selectedOnly) gets its panel's view
+// rectangle as its view and image bounds. Its document geometry stays as it is.
+void FitContainedTextsToPanels(Boolean selectedOnly);
 // Moves the selection (and, unless currentStateOnly, its alternate states) by (dh, dv);
 // with startUndo it records undo operation 0, else it adds to the recorded offset.
 void MoveSelectedObjects(SInt16 dh, SInt16 dv, Boolean currentStateOnly, Boolean startUndo);

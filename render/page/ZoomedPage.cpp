@@ -2,6 +2,7 @@
 
 #include "foundation/SmallStateRoutines.h"
 #include "model/CurrentDocument.h"
+#include "model/ObjectRegions.h"
 #include "model/PageViewState.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/page/PageGeometry.h"
@@ -110,4 +111,10 @@ void lv::reset_page_zoom()
 
 lv::UpwardCall<void(SInt32, Boolean)> lv::scroll_to_show_rect;
 
-void ScrollToShowRect(SInt32 percent, Boolean selectedOnly) { lv::scroll_to_show_rect(percent, selectedOnly); }
+void ScrollToShowRect(SInt32 percent, Boolean selectedOnly)
+{
+    lv::scroll_to_show_rect(percent, selectedOnly);
+    // The view maps every object's geometry; the texts set in their panels have no render
+    // to bring their image bounds to the zoom, so they take their panels'.
+    FitContainedTextsToPanels(selectedOnly);
+}

@@ -31,7 +31,8 @@ SInt32 FitZoomToPage(SInt32 percent);
 void SnapZoomPercentToStep();
 // Zooms the current document to the percentage (the output and export code draw at a
 // fixed zoom); with selectedOnly only the selected objects are regenerated. The page view
-// installs the zoom; while none is installed (an engine without windows) nothing changes.
+// installs the zoom; while none is installed (an engine without windows) nothing changes
+// but that texts set in their panels by the text system take their panels' view bounds.
 void ScrollToShowRect(SInt32 percent, Boolean selectedOnly);
 
 namespace lv {

@@ -1,5 +1,6 @@
 #include "postscript/PostScriptPage.h"
 
+#include "cocoa/text/CocoaTypes.h"
 #include "model/ActiveObject.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectAccess.h"
@@ -11,6 +12,7 @@
 #include "model/ShapeConversions.h"
 #include "model/SizeLimits.h"
 #include "model/StableObjectList.h"
+#include "paths/PathEngineState.h"
 #include "paths/ShapeEnvelopes.h"
 #include "platform/core/FixMath.h"
 #include "platform/core/SafeMath.h"
@@ -35,6 +37,7 @@
 #include "styles/RegionPainting.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 Rect gOutputBoundsRect;
@@ -211,6 +214,42 @@ private:
     KeptShape m_kept;
 };
 
+// A text the text system sets inside its panel is drawn from its laid-out glyphs, each in
+// its own colour, not through its style: the glyphs' outlines are written where the screen
+// draws them, filled in their colours, one run of a colour at a time through the
+// per-object writer (each run in a dictionary block of its own). The screen draws such a
+// text without a shadow, and so is it written.
+Boolean write_contained_text(ObjectRecHandle text)
+{
+    const ObjectRecHandle panel = (*text)->containerPartner;
+    if (!panel || !*panel)
+        return true; // nothing to set the words in: the screen shows none either
+    const Point origin = OutputArtworkOrigin();
+    const Rect corner = (*panel)->rect;
+    CurrentStyleSettings& s = gCurrentStyleSettings;
+    const CurrentStyleSettings kept = s;
+    const SInt32 keptRule = gPathFillRule;
+    for (CurrentStylePart& part : s.parts)
+        part.partValue = 0;
+    s.shadowOn = 0;
+    s.fillIsStroke = 0;
+    s.mainFillType = 1;
+    CurrentStylePart& fill = s.parts[kPartMainFill];
+    fill = CurrentStylePart {};
+    fill.partValue = 1; // solid
+    auto component = [](double c) { return UInt16(std::lround(std::clamp(c, 0.0, 1.0) * 65535)); };
+    const bool ok = ForEachContainedTextColourRun(text, corner.left - origin.h, corner.top - origin.v,
+        [&](const NSColor& colour) {
+            fill.fore.rgb = fill.back.rgb = { component(colour.red), component(colour.green), component(colour.blue) };
+            gPathFillRule = 1; // glyphs are filled as the screen fills them, overlaps and all
+            WriteObjectAsPostScript(true, false, 0, 0);
+            return gRasterFileError == noErr;
+        });
+    s = kept;
+    gPathFillRule = keptRule;
+    return ok && gRasterFileError == noErr;
+}
+
 // A text object: the text system lays out its glyphs in the object's (moved) shape and
 // each glyph's outline is written through the per-object writer, which brackets it with
 // its own dictionary block. The shadow pass goes first, so that no glyph's shadow lies
@@ -219,6 +258,8 @@ Boolean write_text_object(ObjectRecHandle object, bool shadowWanted, bool cast)
 {
     if (!gPSMainPass)
         return true;
+    if (IsContainedPureTypeText(object))
+        return write_contained_text(object);
     auto glyphs = [&] {
         Handle list = BuildObjectOutlineList(object, 0, 0, 0, 0);
         if (!list)
@@ -328,6 +369,9 @@ bool page_needs_pixels(Boolean markedOnly)
             needed = true;
             break;
         }
+        // A text set in its panel by the text system is drawn without its style.
+        if (IsContainedPureTypeText(h))
+            continue;
         SetActiveObject(h);
         needed = style_needs_pixels();
     }
@@ -457,7 +501,7 @@ Boolean WritePageObjects(SInt32 h, SInt32 v, SInt32, SInt32, SInt32, Boolean mar
         } else if (styled) {
             SetupObjectOutputUnits();
             SetActiveObject(object);
-            if (g_overRaster && style_needs_pixels()) {
+            if (g_overRaster && style_needs_pixels() && !IsContainedPureTypeText(object)) {
                 // Its fill, lighting, soft shadow or transparency is in the raster under
                 // it, drawn at the output's resolution: only its outline and pinstripe
                 // are written over it, sharp at any resolution.

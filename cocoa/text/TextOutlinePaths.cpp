@@ -16,6 +16,7 @@
 #include "paths/PathGeometry.h"
 #include "paths/PathNodeList.h"
 #include "paths/StoredPaths.h"
+#include "platform/appkit/TextAttachment.h"
 #include "platform/core/FixMath.h"
 #include "render/OutlinePointList.h"
 
@@ -34,6 +35,7 @@ namespace {
 constexpr UInt32 kMaxGlyphs = 1024;
 constexpr double kE = 2.718281828459045;
 constexpr float kSmallestOutlineSize = 12.0f;
+constexpr double kDegreesToRadians = 0.017453292519943295;
 
 bool is_white(char16_t c) { return c == 32 || c == 13 || c == 10; }
 
@@ -340,4 +342,79 @@ void MakeCustomPathFromCocoaText(ObjectRecHandle h, Handle path, Boolean)
     if (!path)
         return;
     ZQController::drawingTextController()->MakeCachedPathFromCocoaText(h, 0, 1, path);
+}
+
+bool ForEachContainedTextColourRun(ObjectRecHandle text, double cornerH, double cornerV,
+    const std::function<bool(const NSColor& colour)>& write)
+{
+    if (!text || !*text || !IsContainedPureTypeText(text))
+        return true;
+    const ObjectRecHandle panel = (*text)->containerPartner;
+    if (!panel || !*panel)
+        return true;
+    ZQController* controller = ZQController::drawingTextController();
+    // Laid out as the page view lays it out for drawing: in the panel's frame, with the
+    // text's own line padding.
+    ZQTextStorage* storage = controller->attach(text);
+    SyncDrawingContainerToObject(text, panel, false, true);
+    ZQLayoutManager* lm = ZQController::sharedZQDrawingLayoutManager();
+    NSTextContainer* container = lm->firstTextContainer();
+    container->setLineFragmentPadding(gContainerLinePadding);
+    const NSRange glyphs = lm->glyphRangeForTextContainer(container);
+    const UInt32 L = storage ? storage->length() : 0;
+
+    // Turned as the screen turns it: about the panel's centre (its size in document
+    // points), the text's angle taken the other way in these y-down coordinates.
+    const Rect doc = (*panel)->actualRect;
+    const double cx = (doc.right - doc.left) * 0.5, cy = (doc.bottom - doc.top) * 0.5;
+    const double angle = -(*text)->rotateDegrees * kDegreesToRadians;
+    const double a = std::cos(angle), b = std::sin(angle);
+    const CGAffineTransform toPage { a, b, -b, a, cornerH + cx - (a * cx - b * cy), cornerV + cy - (b * cx + a * cy) };
+
+    const UInt8 savedWarp = gWarpCharacters;
+    gWarpCharacters = 0; // the glyphs keep their own shapes: no envelope bends them
+    bool going = true;
+    NSBezierPath run;
+    NSColor runColour;
+    auto flush = [&] {
+        if (!going || run.isEmpty())
+            return;
+        run.transform(toPage);
+        if (controller->convertNSBezierPathToRefinedZQPath_F(run)) {
+            ComputePathBounds();
+            going = write(runColour);
+        }
+        run = NSBezierPath();
+    };
+    for (UInt32 i = glyphs.location; going && i < glyphs.end() && L > 0; ++i) {
+        NSRange line;
+        if (lm->notShownAttributeForGlyphAtIndex(i) || !lm->textContainerForGlyphAtIndex(i, &line))
+            continue;
+        const UInt32 ch = std::min(lm->characterIndexForGlyphAtIndex(i), L - 1);
+        // FIXME: a picture set in the text is drawn on the screen but not handed out here,
+        // and a run given a library style is handed out in its plain colour, not styled.
+        if (storage->string()[ch] == NSAttachmentCharacter)
+            continue;
+        const auto& fore = storage->attributesAtIndex(ch).foregroundColor;
+        const NSColor colour = fore ? *fore : NSColor {};
+        if (colour.alpha <= 0)
+            continue;
+        const NSFont* font = lm->fontForGlyphAtIndex(i);
+        if (!font)
+            continue;
+        if (!run.isEmpty() && !(colour == runColour))
+            flush();
+        runColour = colour;
+        const NSRect fragment = lm->lineFragmentRectForGlyphAtIndex(i, &line);
+        const NSPoint loc = lm->locationForGlyphAtIndex(i);
+        const UInt32 glyph = lm->glyphAtIndex(i);
+        const NSPoint at { fragment.origin.x + loc.x, fragment.origin.y + loc.y };
+        const NSBezierPath outline = NSLayoutManager::pathForPackedGlyphs(&glyph, &at, 1, *font, true);
+        if (!outline.isEmpty())
+            run.appendBezierPath(outline);
+    }
+    flush();
+    gWarpCharacters = savedWarp;
+    controller->detach();
+    return going;
 }

@@ -5,7 +5,10 @@
 
 #include "foundation/geometry/FixedTypes.h"
 #include "model/ObjectKinds.h"
+#include "platform/cf/NSValues.h"
 #include "platform/core/Memory.h"
+
+#include <functional>
 
 // What the last outline build left for the per-character commands: the text box (from
 // the cap top of the first line to the last baseline), the box of the glyph converted
@@ -24,3 +27,15 @@ void MakeFlatPathFromCocoaText(ObjectRecHandle h);
 void MakeCustomPathFromCocoaText(ObjectRecHandle h, Handle path, Boolean flag);
 // The number of glyphs laid out for a text object (at most 1024); 0 for other objects.
 SInt32 CountGlyphsInTextObject(ObjectRecHandle h);
+
+// The words of a text that the text system sets inside its panel (a contained pure-type
+// text), as the page view draws them: laid out in the panel's frame, each glyph in its own
+// colour, turned with the text about the panel's centre, with the panel's top-left corner
+// at (cornerH, cornerV) in points (y down). The glyphs of each run of one colour are put
+// into the node list together (Fixed points, to be filled by the non-zero rule) and
+// `write` is called with the run's colour; a false answer stops the walk. Glyphs of no
+// colour (alpha 0) are left out, as the screen shows nothing of them. Answers false when
+// `write` stopped the walk, true otherwise (also for other objects and for empty text,
+// which call `write` never). The object's text and layout are left as they were.
+bool ForEachContainedTextColourRun(ObjectRecHandle text, double cornerH, double cornerV,
+    const std::function<bool(const NSColor& colour)>& write);

@@ -6,6 +6,7 @@
 #include "ImageFillPanel.h"
 
 #include "cocoa/text/ObjectTextBridge.h"
+#include "cocoa/text/ZQTextStorage.h"
 #include "model/ObjectAccess.h"
 #include "platform/core/TextEdit.h"
 #include "paths/ShapeOutlines.h"
@@ -33,6 +34,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -161,14 +163,17 @@ protected:
 
     // Ghostscript's rendering of the file at `dpi`, cropped to its bounding box. CMYK
     // colours are turned into RGB the plain way (1 - c, ...) when `plainCMYK`, as the
-    // program shows them, rather than through a press profile.
+    // program shows them, rather than through a press profile. With `smooth` the edges of
+    // filled shapes are anti-aliased, as the program draws the edges of glyphs.
     bool ghostscript(const std::string& file, const std::string& png, int dpi, Image& out, std::string* log = nullptr,
-        bool plainCMYK = false)
+        bool plainCMYK = false, bool smooth = false)
     {
         std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m",
             "-r" + std::to_string(dpi), "-dEPSCrop", "-sOutputFile=" + png, file };
         if (plainCMYK)
             argv.insert(argv.begin() + 1, "-dUseFastColor");
+        if (smooth)
+            argv.insert(argv.begin() + 1, "-dGraphicsAlphaBits=4");
         const int rc = run_program(argv, log, true);
         return rc == 0 && read_png(png, out);
     }
@@ -1067,9 +1072,10 @@ TEST_F(EPSExportTest, ASeeThroughObjectIsWrittenAsTheScreenShowsIt)
 }
 
 // A text the text system sets inside its panel is see-through in the program's EPS and in
-// the print job's PDF as the program draws it: its darkest pixel, black-ish at full
-// opacity, comes out at 40 % as that share of it over the white page, in Ghostscript and
-// in poppler alike; nothing of it is written opaque over the raster.
+// the print job's PDF as the program draws it, whatever the raster's resolution: its
+// darkest pixel, black-ish at full opacity, comes out at 40 % as that share of it over the
+// white page, in Ghostscript and in poppler alike; nothing of it is written opaque over
+// the raster.
 TEST_F(EPSExportTest, ASeeThroughTextSetByTheTextSystemIsWrittenAsTheScreenShowsIt)
 {
     use_output_page(140, 320);
@@ -1087,42 +1093,159 @@ TEST_F(EPSExportTest, ASeeThroughTextSetByTheTextSystemIsWrittenAsTheScreenShows
             d = std::min(d, int((p >> 8) & 0xFF));
         return d;
     };
-    // The page's raster at the screen's resolution: the check is of the words' opacity, and
-    // a finer raster does not yet place a contained text where it belongs.
-    const lv::ScopedChange resolution(gOutputResolutionFactor, UInt16(1));
-    // The raster alone, at full opacity too: a vector page has no form for these words yet.
-    gPrintTileLayout.contentSetting = 2;
-    gPrintOptions.contentSetting = 2;
-    int opaque = 0;
-    for (unsigned percent : { 100u, 40u }) {
-        SCOPED_TRACE(testing::Message() << percent << " %");
-        (*text)->set_opacity(percent);
+    // The raster of the page alone, at the screen's resolution and at twice it; and the
+    // page as it needs (its objects as vectors at full opacity, the raster under them at 40 %).
+    const struct {
+        SInt16 content;
+        UInt16 factor;
+    } pages[] = { { 2, 1 }, { 2, 2 }, { 1, 2 } };
+    for (const auto& p : pages) {
+        SCOPED_TRACE(testing::Message() << "content " << p.content << ", " << 72 * p.factor << " dpi");
+        const lv::ScopedChange resolution(gOutputResolutionFactor, p.factor);
+        gPrintTileLayout.contentSetting = p.content;
+        gPrintOptions.contentSetting = p.content;
+        int opaque = 0;
+        for (unsigned percent : { 100u, 40u }) {
+            SCOPED_TRACE(testing::Message() << percent << " %");
+            (*text)->set_opacity(percent);
+            PageWorld page({ 0, 0, 140, 320 });
+            draw_all(page.world);
+            const int ours = darkest(page.image());
+            if (percent == 100) {
+                opaque = ours;
+                ASSERT_LT(opaque, 60) << "the program draws the words dark";
+            } else {
+                ASSERT_NEAR(ours, 255 - (255 - opaque) * 40 / 100, 4) << "the program draws the words at 40 %";
+            }
+            const std::string tag = "pure-type-" + std::to_string(p.content) + "-" + std::to_string(72 * p.factor)
+                + "-" + std::to_string(percent);
+            const std::string eps = path(tag + ".eps");
+            ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
+            std::ofstream(test_output_dir() + "/" + tag + ".eps", std::ios::binary) << read_file(eps);
+            std::string log;
+            Image byGhostscript;
+            ASSERT_TRUE(ghostscript(eps, path(tag + "-eps.png"), 72, byGhostscript, &log, true)) << log;
+            EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+            write_png(test_output_dir() + "/" + tag + "-eps.png", byGhostscript.view());
+            const std::string pdf = path(tag + ".pdf");
+            ASSERT_EQ(SavePrintJobAsPDF(pdf), noErr) << lv::last_print_message();
+            Image byPoppler;
+            ASSERT_TRUE(rasterise_pdf(pdf, path(tag + "-pdf"), byPoppler, 72));
+            write_png(test_output_dir() + "/" + tag + "-pdf.png", byPoppler.view());
+            // Another renderer resamples the page's raster a little.
+            EXPECT_NEAR(darkest(byGhostscript), ours, 12) << "the EPS";
+            EXPECT_NEAR(darkest(byPoppler), ours, 12) << "the PDF";
+        }
+    }
+    (*text)->containerPartner = nullptr;
+    (*container)->containerPartner = nullptr;
+}
+
+// The box of the pixels that pass `ink`, in the image's coordinates; empty when none do.
+template <class Ink>
+Rect ink_box(const Image& img, Ink ink)
+{
+    Rect box { 32767, 32767, -32767, -32767 };
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x)
+            if (ink(img.pixels[std::size_t(y * img.width + x)])) {
+                box.top = SInt16(std::min<int>(box.top, y));
+                box.left = SInt16(std::min<int>(box.left, x));
+                box.bottom = SInt16(std::max<int>(box.bottom, y + 1));
+                box.right = SInt16(std::max<int>(box.right, x + 1));
+            }
+    return box.right > box.left ? box : Rect {};
+}
+
+// A text the text system sets inside its panel is written by every writer where the
+// screen shows it, at its size, in its own colours and turned as it is turned: the
+// glyphs' outlines on a vector page (the program's form, the Illustrator form, the print
+// job's PDF) and a raster of the page at the screen's resolution and at twice it.
+// Ghostscript and poppler draw the dark words and the red one in the boxes the program's
+// own drawing has them in.
+TEST_F(EPSExportTest, ATextSetByTheTextSystemIsWrittenWhereTheScreenShowsIt)
+{
+    use_output_page(140, 320);
+    const Rect box { 30, 30, 110, 290 };
+    StyleSpec pale;
+    pale.fill = { 1, { 0xE000, 0xF000, 0xFFFF }, {}, 0 };
+    ObjectRecHandle container = panel(box, pale);
+    ObjectRecHandle text = text_object(box);
+    lv::set_object_text(text, u"Words set in red panels");
+    (*text)->containerPartner = container;
+    (*container)->containerPartner = text;
+    (*text)->set_canBeRenderedWithPureType(1);
+    ZQTextStorage* storage = lv::text_storage((*text)->nsTextStorage);
+    ASSERT_TRUE(storage);
+    storage->modifyAttributes({ 10, 3 }, [](TextAttributes& a) { a.foregroundColor = NSColor { 0.9, 0, 0, 1 }; });
+
+    auto channel = [](std::uint32_t p, int shift) { return int((p >> shift) & 0xFF); };
+    auto dark = [&](std::uint32_t p) { return channel(p, 16) < 90 && channel(p, 8) < 90 && channel(p, 0) < 90; };
+    auto red = [&](std::uint32_t p) { return channel(p, 16) > 150 && channel(p, 8) < 90 && channel(p, 0) < 90; };
+    const struct {
+        const char* name;
+        PostScriptForm form;
+        SInt16 content; // 3 vector objects, 2 the raster of the page
+        UInt16 factor;  // the raster's resolution: 72 dpi times it
+        bool pdf;
+    } routes[] = {
+        { "program-form", PostScriptForm::Program, 3, 1, false },
+        { "illustrator-form", PostScriptForm::Illustrator, 3, 1, false },
+        { "raster-72", PostScriptForm::Program, 2, 1, false },
+        { "raster-144", PostScriptForm::Program, 2, 2, false },
+        { "pdf", PostScriptForm::Program, 3, 1, true },
+        { "pdf-raster-144", PostScriptForm::Program, 2, 2, true },
+    };
+    // Upright, and turned with the text about its panel's centre.
+    for (float turn : { 0.f, 8.f }) {
+        SCOPED_TRACE(testing::Message() << "turned " << turn << " degrees");
+        (*text)->rotateDegrees = turn;
         PageWorld page({ 0, 0, 140, 320 });
         draw_all(page.world);
-        const int ours = darkest(page.image());
-        if (percent == 100) {
-            opaque = ours;
-            ASSERT_LT(opaque, 60) << "the program draws the words dark";
-        } else {
-            ASSERT_NEAR(ours, 255 - (255 - opaque) * 40 / 100, 4) << "the program draws the words at 40 %";
+        const Image ours = page.image();
+        write_png(test_output_dir() + "/pure-type-screen-turned-" + std::to_string(int(turn)) + ".png", ours.view());
+        const Rect words = ink_box(ours, dark), redWord = ink_box(ours, red);
+        ASSERT_FALSE(EmptyRect(&words)) << "the program draws the words";
+        ASSERT_FALSE(EmptyRect(&redWord)) << "the program draws the red word";
+        ASSERT_LT(words.top, box.top + 30) << "the words begin at the top of their panel";
+
+        Rect art = lv::output_objects_rect();
+        InsetRect(&art, -2, -2);
+        for (const auto& r : routes) {
+            SCOPED_TRACE(r.name);
+            const lv::ScopedChange resolution(gOutputResolutionFactor, r.factor);
+            gPrintTileLayout.contentSetting = r.content;
+            gPrintOptions.contentSetting = r.content;
+            const std::string tag = std::string("pure-type-") + r.name + "-turned-" + std::to_string(int(turn));
+            Image theirs;
+            Rect frame = art;
+            if (r.pdf) {
+                const std::string pdf = path(tag + ".pdf");
+                ASSERT_EQ(SavePrintJobAsPDF(pdf), noErr) << lv::last_print_message();
+                ASSERT_TRUE(rasterise_pdf(pdf, path(tag), theirs, 72));
+                frame = { 0, 0, 140, 320 };
+            } else {
+                const std::string eps = path(tag + ".eps");
+                ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), r.form), noErr);
+                std::ofstream(test_output_dir() + "/" + tag + ".eps", std::ios::binary) << read_file(eps);
+                std::string log;
+                ASSERT_TRUE(ghostscript(eps, path(tag + ".png"), 72, theirs, &log, true, true)) << log;
+                EXPECT_EQ(log.find("Error"), std::string::npos) << log;
+            }
+            write_png(test_output_dir() + "/" + tag + ".png", theirs.view());
+            const Image expected = crop(ours, frame);
+            ASSERT_EQ(theirs.width, expected.width);
+            ASSERT_EQ(theirs.height, expected.height);
+            for (const auto& [what, want, got] : { std::tuple { "the words", ink_box(expected, dark), ink_box(theirs, dark) },
+                     std::tuple { "the red word", ink_box(expected, red), ink_box(theirs, red) } }) {
+                EXPECT_FALSE(EmptyRect(&got)) << what << " are drawn";
+                EXPECT_NEAR(got.top, want.top, 2) << what;
+                EXPECT_NEAR(got.left, want.left, 2) << what;
+                EXPECT_NEAR(got.bottom, want.bottom, 2) << what;
+                EXPECT_NEAR(got.right, want.right, 2) << what;
+            }
+            EXPECT_LT(differing_share(theirs, expected, 40), 0.02);
         }
-        const std::string tag = "pure-type-" + std::to_string(percent);
-        const std::string eps = path(tag + ".eps");
-        ASSERT_EQ(ExportDocumentPostScript(eps, lv::fourcc("EPSF"), PostScriptForm::Program), noErr);
-        std::ofstream(test_output_dir() + "/" + tag + ".eps", std::ios::binary) << read_file(eps);
-        std::string log;
-        Image byGhostscript;
-        ASSERT_TRUE(ghostscript(eps, path(tag + "-eps.png"), 72, byGhostscript, &log, true)) << log;
-        EXPECT_EQ(log.find("Error"), std::string::npos) << log;
-        write_png(test_output_dir() + "/" + tag + "-eps.png", byGhostscript.view());
-        const std::string pdf = path(tag + ".pdf");
-        ASSERT_EQ(SavePrintJobAsPDF(pdf), noErr) << lv::last_print_message();
-        Image byPoppler;
-        ASSERT_TRUE(rasterise_pdf(pdf, path(tag + "-pdf"), byPoppler, 72));
-        write_png(test_output_dir() + "/" + tag + "-pdf.png", byPoppler.view());
-        // Another renderer resamples the page's raster a little.
-        EXPECT_NEAR(darkest(byGhostscript), ours, 12) << "the EPS";
-        EXPECT_NEAR(darkest(byPoppler), ours, 12) << "the PDF";
     }
     (*text)->containerPartner = nullptr;
     (*container)->containerPartner = nullptr;

@@ -1,14 +1,18 @@
 """What is exported looks like the page on the screen beyond 72 dpi: the 150 and 300 dpi
 PNGs brought down to the screen's scale, the PDF as poppler draws it and the EPS as
-Ghostscript draws it, each against the program's own window, pixel by pixel."""
+Ghostscript draws it, each against the program's own window, pixel by pixel. Then a body
+text joins the shapes: its words, set in their panel by the text system, are in the PNG,
+the PDF and the EPS where the window shows them."""
 
 import os
 import subprocess
+import time
 
-from harness import check, scenario, wait_until
-from scenario_files import (DIFFERENT, draw_objects, export_through_dialog, image_size, ink_box, keep,
+from harness import Rect, check, scenario, wait_until
+from scenario_files import (DIFFERENT, deselect, draw_objects, export_through_dialog, image_size, ink_box, keep,
                             largest_area, objects_area, rgb_rows, save_through_dialog, start_document, wait_file,
                             written_as)
+from scenario_styling import window_named
 
 # Against the screen over the objects' area, aligned by their ink and both evened out by a
 # 3x3 average (a finer raster brought down to the screen's scale, or an outside renderer,
@@ -20,12 +24,22 @@ from scenario_files import (DIFFERENT, draw_objects, export_through_dialog, imag
 # lies up to half a pixel from the window's own edge, a thin band of some 80 pixels.
 # Export EPS writes the Illustrator form unless asked otherwise: vectors only, so the
 # rectangle's see-through drop shadow is drawn flat there (a band of some 770 pixels
-# along its edge); everything else is held as tightly.
+# along its edge); everything else is held as tightly. With the body text the shapes are
+# held as before (its panel painted out of both) and its words on their own.
+
+# The body text's box in the window's content, on the page left of the rectangle, and the
+# words typed into it.
+BODY_TEXT = (372, 220, 180, 200)
+WORDS = "Words set in their panel"
+
 FIDELITY = {
     "png-150": (3.0, 40),
     "png-300": (3.0, 40),
     "pdf": (3.0, 120),
     "eps": (3.5, 1000),
+    "png-150-words": (3.0, 40),
+    "pdf-words": (3.0, 120),
+    "eps-words": (3.5, 1000),
 }
 
 
@@ -103,6 +117,88 @@ def check_fidelity(s, screen, area, export, label):
           f"(at most {area_limit}); see {label}-beside-screen.png")
 
 
+def make_body_text(s, desk, doc):
+    """A body text dragged out at BODY_TEXT, the editor's sample words replaced by WORDS, made
+    black from the Colours panel (apart from the panel's blue) and committed with
+    Ctrl+Return; answers its box on the screen."""
+    x, y, w, h = BODY_TEXT
+    box = Rect(doc.client.x + x, doc.client.y + y, w, h)
+    s.choose_tool(desk, "body text")
+    desk.drag((box.x, box.y), (box.right, box.bottom))
+    time.sleep(1.5)
+    desk.run("xdotool", "type", "--delay", "70", WORDS)
+    time.sleep(0.5)
+    desk.key("ctrl+a")
+    s.press_toolbar(desk, "colours")
+    colours = window_named(desk, "Colours")
+    desk.click(colours.client.x + 30, colours.client.y + 36)
+    desk.click(colours.frame.right - 12, colours.frame.y + 9)
+    wait_until(lambda: not [w for w in desk.windows() if w.name == "Colours"], 5, "the Colours panel closes")
+    desk.click(box.x + 40, box.y + 12)
+    desk.key("ctrl+Return")
+    time.sleep(1.0)
+    return box
+
+
+def united(a, b):
+    x, y = min(a.x, b.x), min(a.y, b.y)
+    return Rect(x, y, max(a.right, b.right) - x, max(a.bottom, b.bottom) - y)
+
+
+def painted_out(path, rect, out):
+    """A copy of the image with the rectangle painted white."""
+    subprocess.run(["convert", path, "-background", "white", "-flatten", "-fill", "white", "-draw",
+                    f"rectangle {rect.x},{rect.y} {rect.right - 1},{rect.bottom - 1}", out], check=True)
+    return out
+
+
+def dark_box(path, region):
+    """The dark pixels (the words) inside the region of the image: their count and box."""
+    width, height = image_size(path)
+    rows = rgb_rows(path, width, height)
+    points = [(x, y) for y in range(max(region.y, 0), min(region.bottom, height))
+              for x in range(max(region.x, 0), min(region.right, width)) if max(rows[y][x]) < 110]
+    if not points:
+        return 0, None
+    xs, ys = [x - region.x for x, _ in points], [y - region.y for _, y in points]
+    return len(points), (min(xs), min(ys), max(xs), max(ys))
+
+
+def check_export(s, screen, area, box, export, label):
+    """The export against the window: the shapes as closely as check_fidelity holds them,
+    with the body text's panel painted out of both (a panel's wide outline comes out a
+    little thinner at a finer scale, and its see-through shadow flat in the Illustrator
+    form); then the words inside the panel: as many dark pixels as the window shows (a
+    page's raster with the words' outlines over it makes their edges a little darker), in
+    the same place. Words left out have none; words the raster misplaces lie elsewhere."""
+    crop = os.path.join(s.output, f"{label}-whole-screen.png")
+    subprocess.run(["convert", screen, "-crop", f"{area.width}x{area.height}+{area.x}+{area.y}", "+repage", crop],
+                   check=True)
+    width, height = image_size(export)
+    a, b = ink_box(rgb_rows(crop, area.width, area.height)), ink_box(rgb_rows(export, width, height))
+    check(a and b, f"{label}: ink on the screen ({a}) and in the export ({b})")
+    # From the screen's coordinates to the export's, by the ink of all objects.
+    dx, dy = b.x - a.x - area.x, b.y - a.y - area.y
+    panel = Rect(box.x - 8, box.y - 8, box.width + 24, box.height + 24)
+    screen_shapes = painted_out(screen, panel, os.path.join(s.output, f"{label}-screen-shapes.png"))
+    export_shapes = painted_out(export, Rect(panel.x + dx, panel.y + dy, panel.width, panel.height),
+                                os.path.join(s.output, f"{label}-export-shapes.png"))
+    check_fidelity(s, screen_shapes, area, export_shapes, label)
+    words = Rect(box.x + 2, box.y + 2, box.width - 4, box.height - 4)
+    mine, mine_box = dark_box(screen, words)
+    theirs, their_box = dark_box(export, Rect(words.x + dx, words.y + dy, words.width, words.height))
+    subprocess.run(["convert", "(", screen, "-crop", f"{words.width}x{words.height}+{words.x}+{words.y}", "+repage",
+                    ")", "(", export, "-crop", f"{words.width}x{words.height}+{words.x + dx}+{words.y + dy}",
+                    "+repage", ")", "+append", os.path.join(s.output, f"{label}-words-beside-screen.png")], check=True)
+    s.key_shots.append((os.path.join(s.output, f"{label}-words-beside-screen.png"),
+                        f"{s.name}: the body text on the screen | {label}"))
+    print(f"    {label}: the words' dark pixels {theirs} at {their_box}, the window's {mine} at {mine_box}", flush=True)
+    check(mine > 150, f"{label}: the window shows the words ({mine} dark pixels)")
+    check(0.6 * mine <= theirs <= 1.8 * mine, f"{label}: the export has {theirs} dark pixels of the words, the window {mine}")
+    check(their_box and all(abs(p - q) <= 3 for p, q in zip(mine_box, their_box)),
+          f"{label}: the words lie at {their_box} in the export, at {mine_box} in the window")
+
+
 @scenario("export-fidelity")
 def export_fidelity(s):
     desk = s.login()
@@ -128,12 +224,39 @@ def export_fidelity(s):
     with s.step("Export EPS (the Illustrator form): Ghostscript draws the screen's page, its shadow flat"):
         export_through_dialog(s, desk, doc, "Export EPS...", "Poster-eps")
         eps = keep(s, wait_file(wait_until(lambda: written_as(home, "Poster-eps"), 40, "the EPS is written")))
-        page = os.path.join(s.output, "eps-page.png")
-        subprocess.run(["gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-dEPSCrop", "-sDEVICE=png16m", "-r72",
-                        "-dGraphicsAlphaBits=4", "-dTextAlphaBits=4", f"-sOutputFile={page}", eps],
-                       check=True, timeout=60, capture_output=True)
-        check_fidelity(s, screen, area, page, "eps")
+        check_fidelity(s, screen, area, ghostscript_page(s, eps, "eps-page"), "eps")
+    with s.step("a body text beside the shapes, its words set in their panel by the text system, saved"):
+        box = make_body_text(s, desk, doc)
+        deselect(s, desk, doc)
+        desk.key("ctrl+s")
+        time.sleep(2.0)
+        screen = s.shot(desk, "page-with-body-text")
+        area = united(objects_area(doc), Rect(box.x - 30, box.y - 30, box.width + 60, box.height + 60))
+    with s.step("PNG at 150 dpi: the body text's words where the window shows them"):
+        export_through_dialog(s, desk, doc, "Export PNG...", "Poster-words-150", options=[(1, "150")])
+        png = keep(s, wait_file(os.path.join(home, "Poster-words-150.png"), 40))
+        check_export(s, screen, area, box, brought_to_screen_scale(s, png, 150, "png-150-words"), "png-150-words")
+    # The shapes' see-through shadows put the page's raster, at 144 dpi, under the objects
+    # of the PDF: the words lie in the raster and as their glyphs' outlines over it.
+    with s.step("Save as PDF: poppler draws the body text's words where the window shows them"):
+        export_through_dialog(s, desk, doc, "Save as PDF...", "Poster-words-pdf")
+        pdf = keep(s, wait_file(os.path.join(home, "Poster-words-pdf.pdf"), 40))
+        stem = os.path.join(s.output, "pdf-words-page")
+        subprocess.run(["pdftoppm", "-r", "72", "-png", "-singlefile", pdf, stem], check=True, timeout=60)
+        check_export(s, screen, area, box, stem + ".png", "pdf-words")
+    with s.step("Export EPS (the Illustrator form): Ghostscript draws the words as their glyphs' outlines"):
+        export_through_dialog(s, desk, doc, "Export EPS...", "Poster-words-eps")
+        eps = keep(s, wait_file(wait_until(lambda: written_as(home, "Poster-words-eps"), 40, "the EPS is written")))
+        check_export(s, screen, area, box, ghostscript_page(s, eps, "eps-words-page"), "eps-words")
     with s.step("Quit: the exports changed nothing in the document"):
         s.quit_and_check(desk, program)
     with s.step("nothing is left behind"):
         s.check_left_clean()
+
+
+def ghostscript_page(s, eps, label):
+    page = os.path.join(s.output, label + ".png")
+    subprocess.run(["gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-dEPSCrop", "-sDEVICE=png16m", "-r72",
+                    "-dGraphicsAlphaBits=4", "-dTextAlphaBits=4", f"-sOutputFile={page}", eps],
+                   check=True, timeout=60, capture_output=True)
+    return page

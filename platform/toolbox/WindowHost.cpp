@@ -315,10 +315,16 @@ void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = n
     QStyle::State state = QStyle::State_None;
     if (c->enabled && c->active)
         state |= QStyle::State_Enabled | QStyle::State_Active;
+    // A disabled control is drawn in the style's disabled colours, so that it reads as out
+    // of use; one of an inactive window keeps its colours.
+    QPalette palette = style->standardPalette();
+    palette.setCurrentColorGroup(c->enabled ? QPalette::Active : QPalette::Disabled);
+    const QColor ink = c->enabled ? QColor(0, 0, 0) : palette.color(QPalette::Disabled, QPalette::WindowText);
     switch (c->kind) {
     case lv::StandardKind::PushButton: {
         QStyleOptionButton opt;
         opt.rect = rect;
+        opt.palette = palette;
         opt.text = title;
         opt.state = state | (c->hilite == kControlButtonPart ? QStyle::State_Sunken : QStyle::State_Raised);
         if (c->window && c->window->defaultButton == c)
@@ -330,6 +336,7 @@ void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = n
     case lv::StandardKind::RadioButton: {
         QStyleOptionButton opt;
         opt.rect = rect;
+        opt.palette = palette;
         opt.text = title;
         opt.state = state | (c->value == 1 ? QStyle::State_On : c->value == 2 ? QStyle::State_NoChange : QStyle::State_Off);
         if (c->hilite)
@@ -340,6 +347,7 @@ void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = n
     case lv::StandardKind::Slider: {
         QStyleOptionSlider opt;
         opt.rect = rect;
+        opt.palette = palette;
         opt.state = state;
         opt.orientation = rect.width() >= rect.height() ? Qt::Horizontal : Qt::Vertical;
         opt.minimum = c->minimum;
@@ -357,6 +365,7 @@ void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = n
     case lv::StandardKind::LittleArrows: {
         QStyleOptionSpinBox opt;
         opt.rect = rect;
+        opt.palette = palette;
         opt.state = state;
         opt.subControls = QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
         opt.frame = false;
@@ -366,6 +375,7 @@ void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = n
     case lv::StandardKind::PopupButton: {
         QStyleOptionComboBox opt;
         opt.rect = rect;
+        opt.palette = palette;
         opt.state = state;
         opt.currentText = title;
         style->drawComplexControl(QStyle::CC_ComboBox, &opt, &p);
@@ -378,6 +388,7 @@ void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = n
         const bool focused = c->window && c->window->focus == c && c->enabled;
         QStyleOptionFrame opt;
         opt.rect = rect;
+        opt.palette = palette;
         opt.state = state | QStyle::State_Sunken | (focused ? QStyle::State_HasFocus : QStyle::State_None);
         opt.lineWidth = 1;
         style->drawPrimitive(QStyle::PE_PanelLineEdit, &opt, &p);
@@ -393,7 +404,7 @@ void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = n
         const CFIndex from = std::min(c->selAnchor, c->selCaret), to = std::max(c->selAnchor, c->selCaret);
         if (focused && from != to)
             p.fillRect(QRectF(x_of(from), inner.top(), x_of(to) - x_of(from), inner.height()), QColor(0xB5, 0xD5, 0xFF));
-        p.setPen(QColor(0, 0, 0));
+        p.setPen(ink);
         p.drawText(QRectF(lineStart, rect.top(), 32767, rect.height()), Qt::AlignVCenter | Qt::AlignLeft,
             QString::fromStdU16String(text));
         if (focused && from == to) {
@@ -439,7 +450,7 @@ void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = n
         break;
     }
     case lv::StandardKind::StaticText:
-        p.setPen(QColor(0, 0, 0));
+        p.setPen(ink);
         p.drawText(rect, Qt::AlignTop | Qt::AlignLeft | Qt::TextWordWrap,
             QString::fromStdU16String(lv::cfstring_utf16(c->text)));
         break;

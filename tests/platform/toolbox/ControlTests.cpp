@@ -3,10 +3,12 @@
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MacWindows.h"
+#include "platform/toolbox/WindowHost.h"
 #include "platform/quickdraw/Quickdraw.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -354,6 +356,43 @@ TEST_F(ControlState, TextDataAndKind)
     ASSERT_EQ(GetControlKind(text, &kind), noErr);
     EXPECT_EQ(kind.kind, kControlKindStaticText);
     EXPECT_EQ(GetControlData(text, 0, kControlKindTag, 4, &kind, &actual), errDataSizeMismatch);
+}
+
+// A disabled control reads as out of use: its words are drawn lighter than an enabled
+// one's, for each kind that shows words.
+TEST_F(ControlState, ADisabledControlsWordsAreDrawnLighter)
+{
+    const struct {
+        const char* kind;
+        ControlRef (*make)(WindowRef, Rect*);
+    } kinds[] = {
+        { "check box", [](WindowRef w, Rect* r) { ControlRef c = nullptr; CreateCheckBoxControl(w, r, CFSTR("Mirror"), 0, true, &c); return c; } },
+        { "push button", [](WindowRef w, Rect* r) { ControlRef c = nullptr; CreatePushButtonControl(w, r, CFSTR("Mirror"), &c); return c; } },
+        { "static text", [](WindowRef w, Rect* r) { ControlRef c = nullptr; CreateStaticTextControl(w, r, CFSTR("Mirror"), nullptr, &c); return c; } },
+    };
+    for (const auto& k : kinds) {
+        SCOPED_TRACE(k.kind);
+        Rect on { 20, 10, 44, 150 }, off { 60, 10, 84, 150 };
+        ControlRef enabled = k.make(window, &on), disabled = k.make(window, &off);
+        ASSERT_TRUE(enabled && disabled);
+        DisableControl(disabled);
+        std::vector<UInt32> pixels;
+        int width = 0, height = 0;
+        ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+        // The darkest pixel of each control's band: its words.
+        auto darkest = [&](const Rect& r) {
+            int least = 255 * 3;
+            for (int y = r.top; y < r.bottom && y < height; ++y)
+                for (int x = r.left; x < r.right && x < width; ++x) {
+                    const UInt32 p = pixels[std::size_t(y) * std::size_t(width) + std::size_t(x)];
+                    least = std::min(least, int((p >> 16) & 0xFF) + int((p >> 8) & 0xFF) + int(p & 0xFF));
+                }
+            return least;
+        };
+        EXPECT_GT(darkest(off), darkest(on) + 90) << "enabled " << darkest(on) << ", disabled " << darkest(off);
+        DisposeControl(enabled);
+        DisposeControl(disabled);
+    }
 }
 
 using ViewTree = WindowFixture;

@@ -12,7 +12,7 @@ from harness import Rect, check, scenario, wait_until
 from scenario_files import (DIFFERENT, deselect, draw_objects, export_through_dialog, image_size, ink_box, keep,
                             largest_area, objects_area, rgb_rows, save_through_dialog, start_document, wait_file,
                             written_as)
-from scenario_styling import window_named
+from scenario_styling import make_body_text, window_named
 
 # Against the screen over the objects' area, aligned by their ink and both evened out by a
 # 3x3 average (a finer raster brought down to the screen's scale, or an outside renderer,
@@ -117,25 +117,11 @@ def check_fidelity(s, screen, area, export, label):
           f"(at most {area_limit}); see {label}-beside-screen.png")
 
 
-def make_body_text(s, desk, doc):
-    """A body text dragged out at BODY_TEXT, the editor's sample words replaced by WORDS, made
-    black from the Colours panel (apart from the panel's blue) and committed with
-    Ctrl+Return; answers its box on the screen."""
+def place_body_text(s, desk, doc):
+    """The body text of WORDS at BODY_TEXT; answers its box on the screen."""
     x, y, w, h = BODY_TEXT
     box = Rect(doc.client.x + x, doc.client.y + y, w, h)
-    s.choose_tool(desk, "body text")
-    desk.drag((box.x, box.y), (box.right, box.bottom))
-    time.sleep(1.5)
-    desk.run("xdotool", "type", "--delay", "70", WORDS)
-    time.sleep(0.5)
-    desk.key("ctrl+a")
-    s.press_toolbar(desk, "colours")
-    colours = window_named(desk, "Colours")
-    desk.click(colours.client.x + 30, colours.client.y + 36)
-    desk.click(colours.frame.right - 12, colours.frame.y + 9)
-    wait_until(lambda: not [w for w in desk.windows() if w.name == "Colours"], 5, "the Colours panel closes")
-    desk.click(box.x + 40, box.y + 12)
-    desk.key("ctrl+Return")
+    make_body_text(s, desk, box, WORDS)
     time.sleep(1.0)
     return box
 
@@ -226,7 +212,7 @@ def export_fidelity(s):
         eps = keep(s, wait_file(wait_until(lambda: written_as(home, "Poster-eps"), 40, "the EPS is written")))
         check_fidelity(s, screen, area, ghostscript_page(s, eps, "eps-page"), "eps")
     with s.step("a body text beside the shapes, its words set in their panel by the text system, saved"):
-        box = make_body_text(s, desk, doc)
+        box = place_body_text(s, desk, doc)
         deselect(s, desk, doc)
         desk.key("ctrl+s")
         time.sleep(2.0)

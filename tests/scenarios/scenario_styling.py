@@ -178,6 +178,25 @@ def make_text(s, desk, where, words):
     desk.run("xdotool", "type", "--delay", "70", words)
 
 
+def make_body_text(s, desk, box, words):
+    """A body text dragged out over `box` (on the screen), the editor's sample words replaced
+    by `words`, made black from the Colours panel (apart from a panel's blue) and committed
+    with Ctrl+Return."""
+    s.choose_tool(desk, "body text")
+    desk.drag((box.x, box.y), (box.right, box.bottom))
+    time.sleep(1.5)
+    desk.run("xdotool", "type", "--delay", "70", words)
+    time.sleep(0.5)
+    desk.key("ctrl+a")
+    s.press_toolbar(desk, "colours")
+    colours = window_named(desk, "Colours")
+    desk.click(colours.client.x + 30, colours.client.y + 36)
+    desk.click(colours.frame.right - 12, colours.frame.y + 9)
+    wait_until(lambda: not [w for w in desk.windows() if w.name == "Colours"], 5, "the Colours panel closes")
+    desk.click(box.x + 40, box.y + 12)
+    desk.key("ctrl+Return")
+
+
 def text_place(doc):
     """Where the scenarios' text is made, low on the page, below where the workshop and
     the font panel open; and the area it is drawn in."""
@@ -265,19 +284,7 @@ def styling_text(s):
         # apart from the panel's blue.
         box = Rect(doc.client.x + doc.client.width // 2 - 160, doc.client.y + 260, 440, 150)
         line = Rect(box.x + 4, box.y + 4, 200, 24)
-        s.choose_tool(desk, "body text")
-        desk.drag((box.x, box.y), (box.right, box.bottom))
-        time.sleep(1.5)
-        desk.run("xdotool", "type", "--delay", "70", "Seen through")
-        time.sleep(0.5)
-        desk.key("ctrl+a")
-        s.press_toolbar(desk, "colours")
-        colours = window_named(desk, "Colours")
-        desk.click(colours.client.x + 30, colours.client.y + 36)
-        desk.click(colours.frame.right - 12, colours.frame.y + 9)
-        wait_until(lambda: not [w for w in desk.windows() if w.name == "Colours"], 5, "the Colours panel closes")
-        desk.click(box.x + 40, box.y + 12)
-        desk.key("ctrl+Return")
+        make_body_text(s, desk, box, "Seen through")
         page.click_object(Rect(box.x, box.y, 60, 30))
 
         def opacity(steps, label):

@@ -315,10 +315,11 @@ void paint_view(QImage& image, ControlRef c, QPoint origin, const Rect* clip = n
     QStyle::State state = QStyle::State_None;
     if (c->enabled && c->active)
         state |= QStyle::State_Enabled | QStyle::State_Active;
-    // A disabled control is drawn in the style's disabled colours, so that it reads as out
-    // of use; one of an inactive window keeps its colours.
-    QPalette palette = style->standardPalette();
-    palette.setCurrentColorGroup(c->enabled ? QPalette::Active : QPalette::Disabled);
+    // A disabled control is drawn in the palette's disabled colours, so that it reads as
+    // out of use; an enabled one, of an inactive window too, keeps the colours it had.
+    QPalette palette; // the application's
+    if (!c->enabled)
+        palette.setCurrentColorGroup(QPalette::Disabled);
     const QColor ink = c->enabled ? QColor(0, 0, 0) : palette.color(QPalette::Disabled, QPalette::WindowText);
     switch (c->kind) {
     case lv::StandardKind::PushButton: {

@@ -8,3 +8,9 @@
 #include "platform/files/Files.h"
 #include "platform/media/MovieWriter.h"
 
+
+namespace lv {
+// The scale a movie of the page is made at for the scale asked: at most the one that keeps
+// the page's longer side within kMaxMovieSide pixels, at least 1.
+SInt32 movie_scale_for_page(SInt32 percent, Point page);
+}

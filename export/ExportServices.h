@@ -18,7 +18,9 @@ enum class MovieCodec;  // platform/media/MovieWriter.h
 // ---- AnimationMovie.h ----
 
 // The animation of the current document as a movie. percent: the render scale of the
-// frames (100 gives one pixel a point). noErr; paramErr when the document has no animation
+// frames (100 gives one pixel a point; MapResolutionToScalePercent of an export
+// resolution), lowered where the frame would pass the movie's largest frame, or where the
+// renderer lowers it for an object too large at it. noErr; paramErr when the document has no animation
 // (no timeline of two instants); userCanceledErr or memFullErr when a frame cannot be
 // rendered; the movie writer's error otherwise. No file is written unless every frame was.
 OSErr ExportAnimationMovie(const FSSpec* fsSpec, lv::MovieCodec codec, SInt32 percent);

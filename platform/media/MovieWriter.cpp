@@ -13,10 +13,6 @@
 
 namespace lv {
 
-namespace {
-constexpr std::size_t kMaxMovieSide = 8192;
-}
-
 struct MovieWriter::State {
     explicit State(const FFmpegCalls& calls)
         : ff(calls)

@@ -18,6 +18,9 @@ namespace lv {
 
 enum class MovieCodec { H264, Animation, PNG, DV };
 
+// The largest frame a movie takes, on each side.
+constexpr std::size_t kMaxMovieSide = 8192;
+
 // A movie of pictures at a fixed rate (each picture lasts one period): the frame export's.
 struct MovieSettings {
     MovieCodec codec = MovieCodec::Animation;

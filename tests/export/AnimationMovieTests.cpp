@@ -37,13 +37,14 @@ protected:
         }
         RenderTest::TearDown();
     }
-    // A red panel animated into a gold one: 30 hundredths, then 20.
-    ObjectRecHandle make_animation()
+    // A red panel animated into a gold one: 30 hundredths, then 20. A blended fill gives
+    // the panels render caches, whose size the renderer limits.
+    ObjectRecHandle make_animation(Rect r = { 20, 30, 90, 130 }, UInt16 fillType = 1)
     {
         StyleSpec red, gold;
         red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
         gold.fill = { 1, { 0xF000, 0xC000, 0x3000 }, {}, 0 };
-        const Rect r { 20, 30, 90, 130 };
+        red.fillType = gold.fillType = fillType;
         ObjectRecHandle first = panel(r, red);
         m_state = panel(r, gold);
         UnlinkObject(m_state);
@@ -123,6 +124,63 @@ TEST_F(AnimationMovie, EachSpanOfTheTimelineIsAFrameShowingItsStates)
     // The first state shows again.
     EXPECT_EQ(gTopObjectHandle, first);
     EXPECT_EQ(CountLiveObjects(), 1);
+}
+
+// A movie at another resolution is made at its scale; where the renderer must lower the
+// scale for an object too large at it, every frame takes the lowered scale (the movie is
+// never refused as out of memory for it); the page never passes the movie's frame limit.
+TEST_F(AnimationMovie, TheFramesFollowTheScaleAsked)
+{
+    const struct {
+        const char* what;
+        Rect panel;
+        UInt16 fillType;
+        SInt32 percent;
+        int width, height;
+    } cases[] = {
+        { "144 dpi", { 20, 30, 90, 130 }, 1, 200, 320, 240 },
+        { "300 dpi", { 20, 30, 90, 130 }, 1, 417, 667, 500 },
+        // 400 points wide: 2800 pixels at 700 %, more than the renderer takes; 500 % is
+        // the first step down that fits.
+        { "an object too large at the scale", { 20, -100, 90, 300 }, 2, 700, 800, 600 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The last case's animation goes as the fixture's end would take it.
+        if (m_state) {
+            (*m_state)->alternateStatesH = nullptr;
+            DisposeObject(m_state);
+            m_state = nullptr;
+        }
+        dispose_current_list();
+        make_animation(c.panel, c.fillType);
+        FSSpec fsSpec {};
+        const std::string name = std::string("scaled-") + std::to_string(c.percent) + ".mov";
+        const OSErr specErr = lv::spec_from_path(out(name), &fsSpec);
+        ASSERT_TRUE(specErr == noErr || specErr == fnfErr);
+        ASSERT_EQ(ExportAnimationMovie(&fsSpec, lv::MovieCodec::Animation, c.percent), noErr);
+        const auto info = probe(out(name));
+        EXPECT_EQ(info.at("nb_read_frames"), "2");
+        EXPECT_EQ(info.at("width"), std::to_string(c.width));
+        EXPECT_EQ(info.at("height"), std::to_string(c.height));
+    }
+}
+
+TEST(MovieScale, ThePageStaysWithinTheLargestFrame)
+{
+    const struct {
+        SInt32 percent;
+        Point page; // v, h
+        SInt32 scale;
+    } cases[] = {
+        { 100, { 792, 612 }, 100 },
+        { 1000, { 792, 612 }, 1000 },  // 7920 pixels high: within 8192
+        { 1667, { 792, 612 }, 1034 },  // 1200 dpi: 13200 pixels high, cut to 8192
+        { 500, { 10, 8640 }, 94 },     // the longer side decides, whichever it is
+        { 0, { 792, 612 }, 1 },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(lv::movie_scale_for_page(c.percent, c.page), c.scale) << c.percent << " % of " << c.page.h << " x " << c.page.v;
 }
 
 // The export shows each frame's states in the document's own list; the window may draw

@@ -15,6 +15,7 @@
 #include "model/ObjectList.h"
 #include "model/Undo.h"
 #include "platform/core/ByteOrder.h"
+#include "platform/core/ImageLimits.h"
 #include "platform/core/MacRoman.h"
 #include "platform/core/PascalStrings.h"
 #include "platform/media/MediaErrors.h"
@@ -81,8 +82,14 @@ constexpr SInt16 kImportFailedAlert = 400;
 // code's other notes are. Errors with an alert of their own (a full disk, a missing
 // file, a shortage of memory) show it; any other is the file's own fault, which the
 // generic error dialog would only give as a number (and a delayed alert not even that).
+// A picture that is whole but too large is no damage: it gets words of its own, with the
+// limits it went past.
 void show_import_failure(OSErr err)
 {
+    if (err == lv::kImageTooLargeErr) {
+        ShowLocalizedAlert(err, lv::image_too_large_message().c_str());
+        return;
+    }
     const SInt16 alert = lv::alert_for_os_error(err);
     ShowAlertDelayed(alert && alert != kGenericErrorDialog ? alert : kImportFailedAlert, 0);
 }
@@ -478,6 +485,20 @@ std::string lv::export_extension(OSType t)
 }
 
 OSErr lv::last_import_error() { return g_importError; }
+
+std::string lv::image_too_large_message()
+{
+    // "30,000" rather than "30000": the limits as a reader writes numbers.
+    auto grouped = [](std::size_t n) {
+        std::string digits = std::to_string(n);
+        for (std::size_t i = digits.size(); i > 3; i -= 3)
+            digits.insert(i - 3, ",");
+        return digits;
+    };
+    return "The picture is too large for Lettrovane. It can take pictures of at most " + grouped(lv::kMaxImageSide)
+        + " pixels a side and " + grouped(lv::kMaxImagePixels / 1000000) + " million pixels in all. The document is "
+        "unchanged.";
+}
 
 SInt32 lv::import_eps_paths(Handle text)
 {

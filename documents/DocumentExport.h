@@ -43,6 +43,9 @@ extern UpwardCall<Boolean(Boolean*)> eps_import_choice_dialog;
 SInt32 import_eps_paths(Handle text);
 // The error of the last import (0 when it succeeded).
 OSErr last_import_error();
+// What the user reads of a picture that is whole but too large to import or open
+// (kImageTooLargeErr): the limits it went past, and that the document is unchanged.
+std::string image_too_large_message();
 // The type a file outside the program's own is read as: its Finder type when it has one,
 // else what its first bytes say ('PNGf', 'JPEG', 'TIFF', 'GIFf', 'EPSF', 'PDF ') and,
 // for the kinds without a signature, its extension ('PICT', 'TEXT'); 0 for a file the

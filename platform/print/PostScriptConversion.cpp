@@ -1,11 +1,16 @@
 #include "platform/print/PostScriptConversion.h"
 
+#include "platform/core/ImageLimits.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/print/ChildProcess.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <locale>
 #include <sstream>
 
 namespace lv {
@@ -40,6 +45,80 @@ std::string private_scratch_folder()
     return ::mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
+// The DSC comments that give an EPS its box are in its first lines, or with "(atend)" in
+// its trailer: only that much of a file is read, however large it is.
+constexpr std::size_t kHeadBytes = 256 * 1024;
+constexpr std::size_t kTailBytes = 64 * 1024;
+
+std::string read_range(std::ifstream& in, std::uint64_t from, std::size_t count)
+{
+    std::string bytes(count, '\0');
+    in.clear();
+    in.seekg(std::streamoff(from));
+    in.read(bytes.data(), std::streamsize(count));
+    bytes.resize(std::size_t(std::max<std::streamsize>(in.gcount(), 0)));
+    return bytes;
+}
+
+// The largest box named by a "%%BoundingBox:" or "%%HiResBoundingBox:" line of the text,
+// in points; false when no line holds four numbers.
+bool largest_box(const std::string& text, double* width, double* height)
+{
+    bool found = false;
+    for (const char* key : { "%%BoundingBox:", "%%HiResBoundingBox:" }) {
+        const std::size_t keyLength = std::strlen(key);
+        for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + keyLength)) {
+            const std::size_t end = text.find_first_of("\r\n", at);
+            std::istringstream line(text.substr(at + keyLength, end == std::string::npos ? std::string::npos
+                                                                                           : end - at - keyLength));
+            line.imbue(std::locale::classic());
+            double llx, lly, urx, ury;
+            if (!(line >> llx >> lly >> urx >> ury) || !std::isfinite(llx) || !std::isfinite(lly)
+                || !std::isfinite(urx) || !std::isfinite(ury))
+                continue;
+            *width = std::max(*width, std::fabs(urx - llx));
+            *height = std::max(*height, std::fabs(ury - lly));
+            found = true;
+        }
+    }
+    return found;
+}
+
+}
+
+bool postscript_box_points(const std::string& path, double* width, double* height)
+{
+    *width = *height = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    in.seekg(0, std::ios::end);
+    const std::uint64_t size = std::uint64_t(std::max<std::streamoff>(in.tellg(), 0));
+    // A DOS EPS holds its PostScript at the offset and length of its binary header.
+    std::uint64_t start = 0, length = size;
+    const std::string header = read_range(in, 0, 12);
+    if (header.size() == 12 && header.compare(0, 4, "\xC5\xD0\xD3\xC6") == 0) {
+        auto word = [&](std::size_t i) {
+            std::uint64_t v = 0;
+            for (int k = 3; k >= 0; --k)
+                v = (v << 8) | UInt8(header[i + std::size_t(k)]);
+            return v;
+        };
+        start = std::min(word(4), size);
+        length = std::min(word(8), size - start);
+    }
+    bool found = largest_box(read_range(in, start, std::size_t(std::min<std::uint64_t>(length, kHeadBytes))), width, height);
+    if (length > kHeadBytes) {
+        const std::uint64_t tail = std::min<std::uint64_t>(length - kHeadBytes, kTailBytes);
+        found = largest_box(read_range(in, start + length - tail, std::size_t(tail)), width, height) || found;
+    }
+    return found;
+}
+
+bool postscript_fits_image(double width, double height, int dpi)
+{
+    const double w = std::ceil(width * dpi / 72), h = std::ceil(height * dpi / 72);
+    return w <= double(kMaxImageSide) && h <= double(kMaxImageSide) && w * h <= double(kMaxImagePixels);
 }
 
 namespace {
@@ -104,6 +183,12 @@ OSErr render_postscript_to_png(const std::string& psPath, const std::string& png
 {
     if (dpi < 1 || dpi > 2400)
         return paramErr;
+    // Ghostscript makes a page of the file's box whatever its size, and a box of a million
+    // points a side would keep it drawing until its time limit: an image no reader takes
+    // afterwards is refused before it starts.
+    double width = 0, height = 0;
+    if (postscript_box_points(psPath, &width, &height) && !postscript_fits_image(width, height, dpi))
+        return kImageTooLargeErr;
     std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=pngalpha",
         "-dEPSCrop", "-dFirstPage=1", "-dLastPage=1", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
         "-r" + std::to_string(dpi) };

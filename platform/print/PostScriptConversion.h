@@ -20,12 +20,21 @@ struct PDFPageSize {
 OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pdfPath, PDFPageSize page = {},
     std::string* log = nullptr);
 // The first page of an EPS or PostScript file as a PNG image with transparency, cropped
-// to its bounding box, at `dpi`; the same safety, errors and placing as above. The file
+// to its bounding box, at `dpi`; the same safety, errors and placing as above.
+// kImageTooLargeErr (platform/core/ImageLimits.h), before Ghostscript is started, when the
+// file's box at `dpi` is beyond the image limits. The file
 // comes from outside: Ghostscript gets a minute, of processor time too, and 2 GB; while
 // it runs `cancelled` (when given) is asked ten times a second, and true stops it with
 // userCanceledErr. May run on a thread of its own while the main thread answers the user.
 OSErr render_postscript_to_png(const std::string& psPath, const std::string& pngPath, int dpi,
     std::string* log = nullptr, const std::function<bool()>& cancelled = {});
+
+// The largest box a "%%BoundingBox:" or "%%HiResBoundingBox:" comment of the file names,
+// in points (the PostScript of a DOS EPS is read where its header says); read from the
+// file's first 256 KB and its last 64 KB. False when it names none.
+bool postscript_box_points(const std::string& path, double* width, double* height);
+// Whether a box of that many points, drawn at `dpi`, is an image within the image limits.
+bool postscript_fits_image(double width, double height, int dpi);
 
 // What a PDF file allows, as poppler's pdfinfo reads it.
 struct PDFDocumentFacts {

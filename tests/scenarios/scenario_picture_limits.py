@@ -1,0 +1,56 @@
+"""Pictures past the program's limits. A placed EPS whose box is a million points a side
+is refused at once with words of its own, not after Ghostscript's minute, and the page
+keeps what it had."""
+
+import os
+import time
+
+from harness import Rect, check, scenario, wait_until
+from scenario_files import FILE_ITEMS, answer_file_dialog_in_home, choose_file_item, start_document
+from scenario_print import ocr, text_of
+
+IMPORT_ITEM = 13
+
+
+def make_files(home):
+    with open(os.path.join(home, "Huge.eps"), "w") as f:
+        f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1000000 1000000\n"
+                "newpath 0 0 moveto 1000000 1000000 lineto 10 setlinewidth stroke showpage\n%%EOF\n")
+
+
+def alert_text(s, desk, label):
+    """The words of the alert now shown, read from its screenshot; the alert is closed."""
+    dialog = wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 15, "an alert tells why")[0]
+    time.sleep(0.6)
+    shot = s.shot(desk, label)
+    words = text_of(ocr(desk, shot, dialog.client, scale=3))
+    print(f"    the alert reads: {words!r}", flush=True)
+    desk.key("Return")
+    wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 10, "the alert closes")
+    return words.lower()
+
+
+@scenario("picture-limits")
+def picture_limits(s):
+    desk = s.login()
+    make_files(desk.home)
+    FILE_ITEMS.setdefault("Import...", IMPORT_ITEM)
+    program, doc = start_document(s, desk)
+    with s.step("an EPS with a box of a million points is refused at once, as too large"):
+        before = s.shot(desk, "before-huge-eps", key=False)
+        choose_file_item(s, desk, doc, "Import...")
+        answer_file_dialog_in_home(s, desk, "Huge.eps")
+        started = time.monotonic()
+        wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 20, "an alert tells why")
+        waited = time.monotonic() - started
+        print(f"    the alert came after {waited:.1f} s", flush=True)
+        text = alert_text(s, desk, "huge-eps-alert")
+        check("too large" in text, f"the alert says the picture is too large: {text!r}")
+        check(waited < 20, f"the user waited {waited:.0f} s")
+        time.sleep(0.8)
+        after = s.shot(desk, "after-huge-eps")
+        page = Rect(doc.client.x + 100, doc.client.y + 100, doc.client.width - 200, doc.client.height - 200)
+        changed = sum(1 for a, b in zip(desk.pixels(before, page), desk.pixels(after, page)) for p, q in zip(a, b) if p != q)
+        check(changed < page.width * page.height // 100, f"the page is unchanged ({changed} pixels differ)")
+    with s.step("the program is still running"):
+        check(program.running(), "the program runs")

@@ -246,8 +246,8 @@ PicHandle picture_from_image_file(const FSSpec& fileSpec, OSErr* err)
     *err = lv::read_whole_file(lv::path_from_spec(fileSpec), &bytes, true, std::size_t(kMaxPlacedFileSize));
     if (*err)
         return nullptr;
-    PicHandle picture = lv::picture_from_image_bytes(bytes, Point { 0, 0 }, false, lv::kMaxPictureSide);
-    if (!picture)
+    PicHandle picture = lv::picture_from_image_bytes(bytes, Point { 0, 0 }, false, lv::kMaxPictureSide, err);
+    if (!picture && !*err)
         *err = codecBadDataErr;
     return picture;
 }
@@ -590,7 +590,8 @@ OSErr lv::open_foreign_file(const std::string& path, Boolean importing)
                 SetGWorld(scratch, nullptr);
                 const Rect wide { -32000, -32000, 32000, 32000 };
                 ClipRect(&wide);
-                picture = lv::picture_from_image_bytes(bytes, Point { 0, 0 }, true);
+                // The same images a File > Import places: the readers' limits alone.
+                picture = lv::picture_from_image_bytes(bytes, Point { 0, 0 }, true, lv::kMaxPictureSide, &err);
                 saved.Restore();
                 DisposeGWorld(scratch);
             }

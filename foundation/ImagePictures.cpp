@@ -33,15 +33,25 @@ Point size_at_72_dpi(std::size_t width, std::size_t height, double dpiX, double 
     return { SInt16(std::clamp(h, 0.0, double(kMaxPictureSide))), SInt16(std::clamp(w, 0.0, double(kMaxPictureSide))) };
 }
 
-PicHandle picture_from_image_bytes(std::string_view bytes, Point topLeft, bool atResolution, SInt32 maxSide)
+PicHandle picture_from_image_bytes(std::string_view bytes, Point topLeft, bool atResolution, SInt32 maxSide,
+    OSErr* why)
 {
+    OSErr unused = noErr;
+    OSErr& err = why ? *why : unused;
+    err = memFullErr;
     maxSide = std::clamp<SInt32>(maxSide, 1, kMaxPictureSide);
     RasterImage image;
-    if (read_raster_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image) != noErr)
+    if ((err = read_raster_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), image)) != noErr)
         return nullptr;
-    if (image.width == 0 || image.height == 0 || image.width > std::size_t(maxSide)
-        || image.height > std::size_t(maxSide))
+    if (image.width == 0 || image.height == 0) {
+        err = codecBadDataErr;
         return nullptr;
+    }
+    if (image.width > std::size_t(maxSide) || image.height > std::size_t(maxSide)) {
+        err = kImageTooLargeErr;
+        return nullptr;
+    }
+    err = memFullErr;
     Point size { SInt16(image.height), SInt16(image.width) };
     if (atResolution)
         size = size_at_72_dpi(image.width, image.height, image.dpiX, image.dpiY);
@@ -74,6 +84,8 @@ PicHandle picture_from_image_bytes(std::string_view bytes, Point topLeft, bool a
         }
     }
     DisposeGWorld(world);
+    if (picture)
+        err = noErr;
     return picture;
 }
 

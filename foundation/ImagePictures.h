@@ -22,10 +22,12 @@ Point size_at_72_dpi(std::size_t width, std::size_t height, double dpiX, double 
 // top left at `topLeft`. With `atResolution` the frame is the image's size in points at
 // its resolution (200 x 100 pixels at 144 dpi: 100 x 50 points), else one point a pixel;
 // each side is at least one point and at most `maxSide`. Null for bytes that are no
-// readable image, or an image with a side of more than `maxSide` pixels. The picture is
-// recorded in a world of its own: no port need be current, and a picture the current
-// port is recording is left alone. The caller owns the picture.
+// readable image, or an image with a side of more than `maxSide` pixels; `why` (when
+// given) then says which: kImageTooLargeErr (platform/core/ImageLimits.h) for a readable
+// image too large, memFullErr, or the reader's error for bytes that are no image. The
+// picture is recorded in a world of its own: no port need be current, and a picture the
+// current port is recording is left alone. The caller owns the picture.
 PicHandle picture_from_image_bytes(std::string_view bytes, Point topLeft, bool atResolution,
-    SInt32 maxSide = kMaxPlacedImageSide);
+    SInt32 maxSide = kMaxPlacedImageSide, OSErr* why = nullptr);
 
 }

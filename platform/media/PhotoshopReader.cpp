@@ -85,25 +85,28 @@ unsigned colour_channels(uint16_t mode)
 
 bool may_have_alpha(uint16_t mode) { return mode != kPhotoshopBitmapMode && mode != kPhotoshopIndexedMode; }
 
-bool read_header(Cursor& in, Header& h)
+// noErr; codecBadDataErr for a header that is no Photoshop header; kImageTooLargeErr for
+// a well-formed one whose size is beyond the image limits.
+OSErr read_header(Cursor& in, Header& h)
 {
     if (in.left() < kPhotoshopHeaderSize || std::memcmp(in.here(), kPhotoshopSignature, 4) != 0)
-        return false;
+        return codecBadDataErr;
     uint16_t version = 0;
     if (!in.skip(4) || !in.u16(version) || version != kPhotoshopVersion || !in.skip(6))
-        return false;
+        return codecBadDataErr;
     if (!in.u16(h.channels) || !in.u32(h.height) || !in.u32(h.width) || !in.u16(h.depth) || !in.u16(h.mode))
-        return false;
+        return codecBadDataErr;
     const unsigned colours = colour_channels(h.mode);
     if (colours == 0 || h.channels < colours || h.channels > kMaxPhotoshopChannels)
-        return false;
-    if (h.width == 0 || h.height == 0 || h.width > kMaxPhotoshopSide || h.height > kMaxPhotoshopSide
-        || std::size_t(h.width) * h.height > kMaxRasterPixels)
-        return false;
+        return codecBadDataErr;
     // One bit a pixel is the bitmap mode's depth and only its.
-    if ((h.depth == 1) != (h.mode == kPhotoshopBitmapMode))
-        return false;
-    return h.depth == 1 || h.depth == 8 || h.depth == 16;
+    if ((h.depth == 1) != (h.mode == kPhotoshopBitmapMode) || !(h.depth == 1 || h.depth == 8 || h.depth == 16))
+        return codecBadDataErr;
+    if (h.width == 0 || h.height == 0)
+        return codecBadDataErr;
+    if (h.width > kMaxPhotoshopSide || h.height > kMaxPhotoshopSide || std::size_t(h.width) * h.height > kMaxRasterPixels)
+        return kImageTooLargeErr;
+    return noErr;
 }
 
 // The resolution from the image resources, when a well-formed resolution block is there;
@@ -247,8 +250,8 @@ OSErr decode(const uint8_t* data, std::size_t size, RasterImage& out)
 {
     Cursor in(data, size);
     Header h;
-    if (!read_header(in, h))
-        return codecBadDataErr;
+    if (OSErr err = read_header(in, h))
+        return err;
     Cursor modeData, resources, layers;
     if (!in.section(modeData) || !in.section(resources) || !in.section(layers))
         return codecBadDataErr;

@@ -36,6 +36,13 @@ bool size_ok(std::size_t w, std::size_t h)
     return w && h && w <= kMaxRasterSide && h <= kMaxRasterSide && w * h <= kMaxRasterPixels;
 }
 
+// Why a size is refused: a side of no pixels is no image; a real size beyond the limits
+// is an image too large for the program, which the user is told in other words.
+OSErr size_error(std::size_t w, std::size_t h)
+{
+    return w && h ? kImageTooLargeErr : OSErr(codecBadDataErr);
+}
+
 // One row as bytes: R, G, B (and A) per pixel; without alpha the colour is put on white.
 void row_bytes(const RasterView& v, std::size_t y, bool alpha, std::vector<uint8_t>& out)
 {
@@ -234,7 +241,7 @@ OSErr decode_png(const uint8_t* data, std::size_t size, RasterImage& out)
     const std::size_t w = png_get_image_width(png, info), h = png_get_image_height(png, info);
     if (!size_ok(w, h)) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return codecBadDataErr;
+        return size_error(w, h);
     }
     const int colourType = png_get_color_type(png, info);
     out.components = (colourType & PNG_COLOR_MASK_COLOR) ? 3 : 1;
@@ -337,9 +344,13 @@ OSErr decode_jpeg(const uint8_t* data, std::size_t size, RasterImage& out, std::
     }
     jpeg_create_decompress(&d);
     jpeg_mem_src(&d, data, static_cast<unsigned long>(size));
-    if (jpeg_read_header(&d, TRUE) != JPEG_HEADER_OK || !size_ok(d.image_width, d.image_height)) {
+    if (jpeg_read_header(&d, TRUE) != JPEG_HEADER_OK) {
         jpeg_destroy_decompress(&d);
         return codecBadDataErr;
+    }
+    if (!size_ok(d.image_width, d.image_height)) {
+        jpeg_destroy_decompress(&d);
+        return size_error(d.image_width, d.image_height);
     }
     out.components = d.num_components;
     if (d.saw_JFIF_marker && d.X_density && d.Y_density && (d.density_unit == 1 || d.density_unit == 2)) {
@@ -515,7 +526,7 @@ OSErr decode_tiff(const uint8_t* data, std::size_t size, RasterImage& out)
     g_tiff.TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
     if (!size_ok(w, h)) {
         g_tiff.TIFFClose(t);
-        return codecBadDataErr;
+        return size_error(w, h);
     }
     out.components = samples;
     g_tiff.TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);

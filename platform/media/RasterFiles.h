@@ -57,9 +57,9 @@ struct RasterWriteOptions {
 // Reads the first image of a PNG, TIFF or JPEG file, or the merged image of a Photoshop
 // file (PhotoshopReader.h); the format is taken from the first bytes. A JPEG comes upright,
 // turned by its EXIF orientation (its width and height swap for a quarter turn). fnfErr
-// when the file cannot be opened, codecBadDataErr for anything not decodable,
-// truncated or beyond the size limits, memFullErr when its pixels cannot be allocated,
-// noCodecErr for a TIFF when libtiff is not installed.
+// when the file cannot be opened, codecBadDataErr for anything not decodable or
+// truncated, kImageTooLargeErr for a well-formed image beyond the size limits, memFullErr
+// when its pixels cannot be allocated, noCodecErr for a TIFF when libtiff is not installed.
 [[nodiscard]] OSErr read_raster_file(const std::string& path, RasterImage& out);
 // The same from bytes in memory.
 [[nodiscard]] OSErr read_raster_bytes(const uint8_t* data, std::size_t size, RasterImage& out);

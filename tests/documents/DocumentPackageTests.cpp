@@ -610,6 +610,54 @@ TEST_F(DocumentPackage, ImportedAndOpenedImagesArePlacedAndDamagedOnesChangeNoth
     EXPECT_EQ(r.bottom - r.top, 100);
 }
 
+// An image that is whole but larger than the readers take is told as too large, and
+// opened or imported alike: the same limits for both.
+TEST_F(DocumentPackage, OpenAndImportTakeTheSameImagesAndTellATooLargeOne)
+{
+    const std::string wide = m_dir + "/wide.png";
+    write_quarters_png(wide, 9000, 4, 72);
+    // Neither our writer nor ImageMagick makes an image past the limits: one at the limit
+    // gets a header a pixel wider (its checksum made again), which the reader meets first.
+    const std::string tooWide = m_dir + "/too-wide.png";
+    write_quarters_png(tooWide, int(lv::kMaxImageSide), 2, 72);
+    {
+        std::string bytes = read_file(tooWide);
+        ASSERT_EQ(bytes.compare(12, 4, "IHDR"), 0);
+        const UInt32 width = UInt32(lv::kMaxImageSide) + 1;
+        for (int k = 0; k < 4; ++k)
+            bytes[std::size_t(16 + k)] = char(width >> (24 - 8 * k));
+        UInt32 crc = 0xFFFFFFFFu;
+        for (std::size_t i = 12; i < 12 + 4 + 13; ++i) {
+            crc ^= UInt8(bytes[i]);
+            for (int k = 0; k < 8; ++k)
+                crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+        crc ^= 0xFFFFFFFFu;
+        for (int k = 0; k < 4; ++k)
+            bytes[std::size_t(29 + k)] = char(crc >> (24 - 8 * k));
+        write_file(tooWide, bytes);
+    }
+    for (const bool importing : { true, false }) {
+        SCOPED_TRACE(importing ? "imported" : "opened");
+        DeleteAllObjects();
+        FSRef item = ref_of(wide);
+        gImportIntoCurrentDocument = importing;
+        ASSERT_EQ(OpenDocumentFile(nullptr, &item, false, false, false), noErr) << "an image 9,000 pixels wide";
+        ASSERT_EQ(CountObjects(), 1);
+        Rect frame {};
+        ASSERT_TRUE(QDGetPictureBounds(PicHandle((*gTopObjectHandle)->thePicHandle), &frame));
+        // Opened, it is sized by its resolution: 72 dpi is stored as 2835 pixels a metre.
+        EXPECT_NEAR(frame.right - frame.left, 9000, 1);
+        FSRef tooItem = ref_of(tooWide);
+        gImportIntoCurrentDocument = importing;
+        EXPECT_EQ(OpenDocumentFile(nullptr, &tooItem, false, false, false), lv::kImageTooLargeErr);
+        EXPECT_EQ(lv::last_import_error(), lv::kImageTooLargeErr);
+        EXPECT_EQ(CountObjects(), 1) << "the document keeps what it had";
+    }
+    EXPECT_NE(lv::image_too_large_message().find("30,000 pixels a side"), std::string::npos)
+        << lv::image_too_large_message();
+}
+
 TEST_F(DocumentPackage, TheTemporaryFolderIsHeldByOneInstance)
 {
     SInt16 vRefNum;

@@ -79,8 +79,12 @@ TEST_F(ImagePictures, TheFrameFollowsTheResolutionOrThePixelsAndStaysWithinTheLi
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PicHandle picture = lv::picture_from_image_bytes(png_bytes(c.w, c.h, c.dpi), Point { 5, 7 }, c.atResolution, c.maxSide);
+        OSErr why = 1;
+        PicHandle picture = lv::picture_from_image_bytes(png_bytes(c.w, c.h, c.dpi), Point { 5, 7 }, c.atResolution,
+            c.maxSide, &why);
         ASSERT_EQ(picture != nullptr, c.made);
+        // A readable image past the limit is too large, not damaged.
+        EXPECT_EQ(why, c.made ? OSErr(noErr) : lv::kImageTooLargeErr);
         if (!picture)
             continue;
         const Rect frame = bounds_of(picture);
@@ -115,8 +119,12 @@ TEST_F(ImagePictures, BytesThatAreNoImageGiveNone)
 {
     const std::string png = png_bytes(40, 20, 72);
     for (const std::string& bytes : { std::string(), std::string("not an image"), std::string("\xFF\xD8\xFF\xE0"),
-             png.substr(0, png.size() / 2) })
-        EXPECT_EQ(lv::picture_from_image_bytes(bytes, Point { 0, 0 }, true), nullptr) << bytes.size();
+             png.substr(0, png.size() / 2) }) {
+        OSErr why = noErr;
+        EXPECT_EQ(lv::picture_from_image_bytes(bytes, Point { 0, 0 }, true, lv::kMaxPlacedImageSide, &why), nullptr)
+            << bytes.size();
+        EXPECT_EQ(why, codecBadDataErr) << bytes.size();
+    }
 }
 
 TEST(ImagePictureSizes, SizesFollowTheResolution)

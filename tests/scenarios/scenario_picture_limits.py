@@ -1,21 +1,32 @@
-"""Pictures past the program's limits. A placed EPS whose box is a million points a side
-is refused at once with words of its own, not after Ghostscript's minute, and the page
-keeps what it had."""
+"""Pictures at and past the program's limits. A placed EPS whose box is a million points a
+side is refused at once with words of its own (not after Ghostscript's minute); File >
+Open takes the wide image File > Import takes, and a whole image too large for the
+program is told as too large, not as damaged."""
 
 import os
 import time
 
 from harness import Rect, check, scenario, wait_until
 from scenario_files import FILE_ITEMS, answer_file_dialog_in_home, choose_file_item, start_document
+from scenario_media import coloured_share, write_png
 from scenario_print import ocr, text_of
 
 IMPORT_ITEM = 13
+OPEN_ITEM = 2
+# The widest image the readers take, a few rows high; and one a pixel wider than that.
+WIDE = (30000, 60)
+TOO_WIDE = (30001, 4)
 
 
 def make_files(home):
     with open(os.path.join(home, "Huge.eps"), "w") as f:
         f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1000000 1000000\n"
                 "newpath 0 0 moveto 1000000 1000000 lineto 10 setlinewidth stroke showpage\n%%EOF\n")
+    # Red, then green, then blue thirds: the page of the opened image shows the red third.
+    third = WIDE[0] // 3
+    write_png(os.path.join(home, "Wide.png"), WIDE[0], WIDE[1],
+              lambda x, y: (220, 30, 30) if x < third else ((30, 200, 30) if x < 2 * third else (30, 30, 220)))
+    write_png(os.path.join(home, "TooWide.png"), TOO_WIDE[0], TOO_WIDE[1], lambda x, y: (200, 200, 0))
 
 
 def alert_text(s, desk, label):
@@ -35,6 +46,7 @@ def picture_limits(s):
     desk = s.login()
     make_files(desk.home)
     FILE_ITEMS.setdefault("Import...", IMPORT_ITEM)
+    FILE_ITEMS.setdefault("Open...", OPEN_ITEM)
     program, doc = start_document(s, desk)
     with s.step("an EPS with a box of a million points is refused at once, as too large"):
         before = s.shot(desk, "before-huge-eps", key=False)
@@ -52,5 +64,24 @@ def picture_limits(s):
         page = Rect(doc.client.x + 100, doc.client.y + 100, doc.client.width - 200, doc.client.height - 200)
         changed = sum(1 for a, b in zip(desk.pixels(before, page), desk.pixels(after, page)) for p, q in zip(a, b) if p != q)
         check(changed < page.width * page.height // 100, f"the page is unchanged ({changed} pixels differ)")
+    with s.step("File > Open refuses an image a pixel wider than the readers take, as too large"):
+        choose_file_item(s, desk, doc, "Open...")
+        answer_file_dialog_in_home(s, desk, "TooWide.png")
+        text = alert_text(s, desk, "too-wide-alert")
+        check("too large" in text and "damaged" not in text, f"the alert says too large, not damaged: {text!r}")
+        check(len(s.documents(desk)) == 1, "no window is left for the refused image")
+    with s.step("File > Open opens an image 30,000 pixels wide, as File > Import places it"):
+        choose_file_item(s, desk, doc, "Open...")
+        answer_file_dialog_in_home(s, desk, "Wide.png")
+        opened = s.wait_document(desk, 2, timeout=60)
+        check(not [w for w in desk.windows() if w.is_dialog], "no alert refuses the image")
+        made = max(opened, key=lambda w: w.wid)
+        time.sleep(2.0)
+        shot = s.shot(desk, "wide-opened")
+        red = coloured_share(desk, shot, made.client, lambda p: p[0] > 180 and p[1] < 80 and p[2] < 80)
+        print(f"    the new window is {red * 100:.1f} % red", flush=True)
+        check(red > 0.002, f"the new window shows the image's red third ({red * 100:.2f} % red)")
+        desk.key("ctrl+w")
+        wait_until(lambda: len(s.documents(desk)) == 1, 10, "the image's window closes")
     with s.step("the program is still running"):
         check(program.running(), "the program runs")

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -336,8 +337,6 @@ TEST(PhotoshopReader, RefusesDamagedFilesCleanly)
         { "57 channels", [&](std::string& b) { set16(b, 12, 57); } },
         { "fewer channels than the mode's colours", [&](std::string& b) { set16(b, 12, 2); } },
         { "height 0", [&](std::string& b) { set32(b, 14, 0); } },
-        { "width past the limit", [&](std::string& b) { set32(b, 18, 30001); } },
-        { "too many pixels", [&](std::string& b) { set32(b, 14, 30000), set32(b, 18, 30000); } },
         { "depth 32", [&](std::string& b) { set16(b, 22, 32); } },
         { "depth 1 outside bitmap mode", [&](std::string& b) { set16(b, 22, 1); } },
         { "Lab mode", [&](std::string& b) { set16(b, 24, lv::kPhotoshopLabMode); } },
@@ -350,17 +349,24 @@ TEST(PhotoshopReader, RefusesDamagedFilesCleanly)
         { "row length too short for the row", [&](std::string& b) { set16(b, data + 2 + 2, 0); } },
         { "run past the row", [&](std::string& b) { b[data + 2 + 24 + 2 + 6 + 0] = char(-10); } },
         { "literal past the row", [&](std::string& b) { b[data + 2 + 24 + 2 + 6 + 0] = char(20); } },
+    };
+    // A well-formed header of a picture beyond the limits is no damage: it says so.
+    const Case tooLarge[] = {
+        { "width past the limit", [&](std::string& b) { set32(b, 18, 30001); } },
+        { "too many pixels", [&](std::string& b) { set32(b, 14, 30000), set32(b, 18, 30000); } },
         { "claims a large picture", [&](std::string& b) { set32(b, 14, 8000), set32(b, 18, 8000); } },
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        std::string bytes = good;
-        c.damage(bytes);
-        lv::RasterImage got;
-        EXPECT_EQ(read(bytes, got), codecBadDataErr);
-        EXPECT_TRUE(got.pixels.empty());
-        EXPECT_EQ(got.width, 0u);
-    }
+    for (const auto& [table, expected] : { std::pair { std::span<const Case>(cases), OSErr(codecBadDataErr) },
+             std::pair { std::span<const Case>(tooLarge), lv::kImageTooLargeErr } })
+        for (const Case& c : table) {
+            SCOPED_TRACE(c.what);
+            std::string bytes = good;
+            c.damage(bytes);
+            lv::RasterImage got;
+            EXPECT_EQ(read(bytes, got), expected);
+            EXPECT_TRUE(got.pixels.empty());
+            EXPECT_EQ(got.width, 0u);
+        }
     // Every truncation of the good file, down to nothing.
     for (std::size_t n = 0; n < good.size(); ++n) {
         lv::RasterImage got;

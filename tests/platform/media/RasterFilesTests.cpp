@@ -320,17 +320,32 @@ TEST(RasterFiles, DamagedFilesAreErrors)
 TEST(RasterFiles, HostileHeadersAreRefusedBeforeAllocating)
 {
     // Headers of a few bytes claiming a huge picture, in each format: refused at once.
+    // A PNG's header chunk with its checksum, and the start of its image data: a reader
+    // that checks each chunk gets as far as the image's size.
     const auto png = [](uint32_t w, uint32_t h) {
-        const char size[8] = { char(w >> 24), char(w >> 16), char(w >> 8), char(w), char(h >> 24), char(h >> 16),
+        const auto chunk = [](const std::string& kind, const std::string& data) {
+            uint32_t crc = 0xFFFFFFFFu;
+            for (unsigned char c : kind + data) {
+                crc ^= c;
+                for (int k = 0; k < 8; ++k)
+                    crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+            }
+            crc ^= 0xFFFFFFFFu;
+            const auto be = [](uint32_t v) { return std::string { char(v >> 24), char(v >> 16), char(v >> 8), char(v) }; };
+            return be(uint32_t(data.size())) + kind + data + be(crc);
+        };
+        const std::string size { char(w >> 24), char(w >> 16), char(w >> 8), char(w), char(h >> 24), char(h >> 16),
             char(h >> 8), char(h) };
-        return std::string("\x89PNG\r\n\x1a\n", 8) + std::string("\0\0\0\x0dIHDR", 8) + std::string(size, 8)
-            + std::string("\x08\x06\x00\x00\x00", 5) + std::string("\0\0\0\0", 4);
+        return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", size + std::string("\x08\x06\x00\x00\x00", 5))
+            + chunk("IDAT", std::string("\x78\x9c", 2));
     };
     const auto jpeg = [](uint16_t w, uint16_t h) {
         std::string b("\xFF\xD8\xFF\xC0\x00\x11\x08", 7);
         const char size[4] = { char(h >> 8), char(h), char(w >> 8), char(w) };
         b.append(size, 4);
-        b.append("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00\xFF\xD9", 12);
+        b.append("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 10);
+        // The start of its scan, where a reader has its header.
+        b.append("\xFF\xDA\x00\x0C\x03\x01\x00\x02\x11\x03\x11\x00\x3F\x00\xFF\xD9", 16);
         return b;
     };
     const auto tiff = [](uint32_t w, uint32_t h) {
@@ -354,18 +369,26 @@ TEST(RasterFiles, HostileHeadersAreRefusedBeforeAllocating)
         std::string bytes;
     } hostile[] = {
         { "PNG of 100000 x 100000", png(100000, 100000) },
-        { "JPEG of 65535 x 65535", jpeg(65535, 65535) },
+        { "JPEG of 65000 x 65000", jpeg(65000, 65000) },
         { "TIFF of 1000000 x 1000000", tiff(1000000, 1000000) },
         // Within the side limit but past the pixel limit: 256 MB as pixels, more as copies.
         { "PNG of 8192 x 8192", png(8192, 8192) },
         { "JPEG of 8192 x 8192", jpeg(8192, 8192) },
         { "TIFF of 8192 x 8192", tiff(8192, 8192) },
     };
+    // A header that is well formed is an image too large for the program, not a damaged
+    // file: the user is told which.
     for (const auto& c : hostile) {
         lv::RasterImage img;
         EXPECT_EQ(lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(c.bytes.data()), c.bytes.size(), img),
-            codecBadDataErr)
+            lv::kImageTooLargeErr)
             << c.what;
+        EXPECT_TRUE(img.pixels.empty()) << c.what;
+    }
+    for (const auto& c : { png(0, 10), tiff(10, 0) }) {
+        lv::RasterImage img;
+        EXPECT_EQ(lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(c.data()), c.size(), img), codecBadDataErr)
+            << "a side of no pixels is no image";
     }
     lv::RasterImage img;
     EXPECT_EQ(lv::read_raster_file(out_path("no-such-file.png"), img), fnfErr);

@@ -32,6 +32,9 @@
 #include "foundation/EventDispatch.h"
 #include "model/PageViewState.h"
 #include "model/ObjectPlacing.h"
+#include "model/ObjectAccess.h"
+#include "model/ObjectRegions.h"
+#include "model/PageViewRecord.h"
 #include "foundation/ProgressState.h"
 #include "foundation/PreferencesRecord.h"
 #include "model/WindowRefresh.h"
@@ -39,6 +42,7 @@
 #include "model/WindowTable.h"
 #include "styles/ResolutionAndPreferences.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -420,6 +424,57 @@ bool is_image_type(OSType t)
         || t == FOUR_CHAR_CODE("GIFf") || t == FOUR_CHAR_CODE("PICT") || t == FOUR_CHAR_CODE("8BPS");
 }
 
+// An image imported into a document goes where the user is looking: the objects it made
+// are centred on the middle of the part of the page the window shows (of the window's
+// view when no page is in sight), whatever its scroll: the page's top-left corner is
+// often out of sight. Their alternate states go with them.
+void centre_in_view(const std::vector<ObjectRecHandle>& before)
+{
+    WindowControlBlock* block = gCurDocControlBlock;
+    const ScalingScrollerData* data = block && block->wWindowKind == kDocumentWindowKind
+        ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)
+        : nullptr;
+    if (!data || EmptyRect(&data->pageViewBounds))
+        return;
+    std::vector<ObjectRecHandle> made;
+    Rect bounds {};
+    for (ObjectRecHandle h : lv::list_objects())
+        if (std::find(before.begin(), before.end(), h) == before.end()) {
+            if (made.empty())
+                bounds = (*h)->rect;
+            else
+                UnionRect(&bounds, &(*h)->rect, &bounds);
+            made.push_back(h);
+        }
+    if (made.empty())
+        return;
+    // Window points become page points as a drop's do: less the page's place in the window.
+    SInt32 pageH = 0, pageV = 0;
+    ReadScrollerControlValues(data, &pageH, &pageV);
+    const auto clamp16 = [](SInt32 x) { return SInt16(std::clamp<SInt32>(x, -32000, 32000)); };
+    Rect view { clamp16(data->pageViewBounds.top - pageV), clamp16(data->pageViewBounds.left - pageH),
+        clamp16(data->pageViewBounds.bottom - pageV), clamp16(data->pageViewBounds.right - pageH) };
+    // Of the view, the part that shows the page: a picture comes onto the page when any of
+    // it is in sight.
+    Rect onPage {};
+    if (SectRect(&view, &gPageViewRect, &onPage))
+        view = onPage;
+    const SInt32 centreH = (SInt32(view.left) + view.right) / 2;
+    const SInt32 centreV = (SInt32(view.top) + view.bottom) / 2;
+    const SInt16 dh = clamp16(centreH - (SInt32(bounds.left) + bounds.right) / 2);
+    const SInt16 dv = clamp16(centreV - (SInt32(bounds.top) + bounds.bottom) / 2);
+    if (!dh && !dv)
+        return;
+    for (ObjectRecHandle h : made) {
+        OffsetObject(h, dh, dv);
+        if (IsDrawableKind((*h)->type()))
+            lv::for_each_state(h, [&](ObjectRecHandle state) { OffsetObject(state, dh, dv); });
+    }
+    gSelectionRect = (*made.front())->totalImageRect;
+    for (ObjectRecHandle h : made)
+        UnionRect(&gSelectionRect, &(*h)->totalImageRect, &gSelectionRect);
+}
+
 // The document's setup follows the image it was opened from: a custom page of the
 // image's size named after the file.
 void set_image_page(const std::string& path, Point page)
@@ -571,8 +626,15 @@ OSErr lv::open_foreign_file(const std::string& path, Boolean importing)
     gImportReply.sfGood = 1;
     // Ghostscript reads PDF as it reads PostScript: both are placed as their drawing.
     gImportReply.sfType = type == FOUR_CHAR_CODE("PDF ") ? FOUR_CHAR_CODE("EPSF") : type;
-    if (importing || postscript)
-        return ImportPlacedFile(nullptr, false, nullptr, false) ? OSErr(noErr) : last_import_error();
+    if (importing || postscript) {
+        const std::vector<ObjectRecHandle> before = lv::list_objects();
+        if (!ImportPlacedFile(nullptr, false, nullptr, false))
+            return last_import_error();
+        // A PostScript file's paths keep the places its own coordinates give them.
+        if (importing && !postscript)
+            centre_in_view(before);
+        return noErr;
+    }
 
     // An image opened as a document: its page is the image at the image's resolution,
     // and the picture covers it.

@@ -134,21 +134,68 @@ std::vector<PhotoAlbum> read_shotwell_albums(const std::string& databasePath, co
     return albums;
 }
 
+namespace {
+
+// How deep below the Pictures folder albums are looked for: a camera's import folders
+// (year, month, day) and a few of the user's own are well within it.
+constexpr int kMaxPictureFolderDepth = 8;
+
+bool hidden_name(const fs::path& path)
+{
+    const std::string name = path.filename().string();
+    return name.empty() || name[0] == '.';
+}
+
+// The folder's images as an album named `name`, then each of its folders (by name; not
+// hidden, not reached through a link, which could lead back up) as albums of their own
+// named by their path below the top folder. `photos` counts every photo taken so far.
+void read_picture_albums(const fs::path& folder, const std::string& name, int depth, std::size_t& photos,
+    std::vector<PhotoAlbum>& albums)
+{
+    std::error_code ec;
+    std::vector<std::string> images;
+    std::vector<fs::path> folders;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        if (hidden_name(it->path()))
+            continue;
+        if (it->is_symlink(ec)) {
+            // A linked image is the user's photo as well; a linked folder is not entered.
+            if (it->is_regular_file(ec) && is_image_name(it->path()))
+                images.push_back(it->path().string());
+        } else if (it->is_directory(ec)) {
+            folders.push_back(it->path());
+        } else if (it->is_regular_file(ec) && is_image_name(it->path())) {
+            images.push_back(it->path().string());
+        }
+    }
+    std::sort(images.begin(), images.end());
+    PhotoAlbum album { name, {} };
+    for (const std::string& path : images) {
+        if (photos >= kMaxLibraryPhotos)
+            break;
+        album.photos.push_back({ path, path, fs::path(path).stem().string() });
+        ++photos;
+    }
+    if (!album.photos.empty() && albums.size() < kMaxLibraryAlbums)
+        albums.push_back(std::move(album));
+    if (depth >= kMaxPictureFolderDepth)
+        return;
+    std::sort(folders.begin(), folders.end());
+    for (const fs::path& sub : folders) {
+        if (albums.size() >= kMaxLibraryAlbums || photos >= kMaxLibraryPhotos)
+            return;
+        const std::string subName = sub.filename().string();
+        read_picture_albums(sub, depth == 0 ? subName : name + "/" + subName, depth + 1, photos, albums);
+    }
+}
+
+}
+
 std::vector<PhotoAlbum> read_pictures_folder(const std::string& folder)
 {
     std::vector<PhotoAlbum> albums;
-    std::error_code ec;
-    PhotoAlbum album { fs::path(folder).filename().string(), {} };
-    std::vector<std::string> names;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && is_image_name(it->path()) && names.size() < kMaxLibraryPhotos)
-            names.push_back(it->path().string());
-    }
-    std::sort(names.begin(), names.end());
-    for (const std::string& path : names)
-        album.photos.push_back({ path, path, fs::path(path).stem().string() });
-    if (!album.photos.empty())
-        albums.push_back(std::move(album));
+    std::size_t photos = 0;
+    read_picture_albums(fs::path(folder), fs::path(folder).filename().string(), 0, photos, albums);
     return albums;
 }
 

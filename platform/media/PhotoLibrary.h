@@ -28,8 +28,11 @@ constexpr std::size_t kMaxLibraryPhotos = 200000;
 // ("thumbXXXXXXXXXXXXXXXX.jpg" by photo id); empty when none. No albums when the file is
 // not such a database, or SQLite (loaded by the first read) is not installed.
 std::vector<PhotoAlbum> read_shotwell_albums(const std::string& databasePath, const std::string& thumbFolder);
-// The images (PNG, JPEG, TIFF by their names) directly in the folder, by name, as one
-// album named after the folder; no album when it has none.
+// The images (PNG, JPEG, TIFF by their names) directly in the folder, by name, as an
+// album named after the folder; then, by name and to eight levels down, each folder below
+// it that holds images as an album of its own, named by its path below the folder
+// ("Holidays/Rome"). Hidden files and folders are left out, and linked folders are not
+// entered. No album when no image is found.
 std::vector<PhotoAlbum> read_pictures_folder(const std::string& folder);
 
 // Where the user's library lives: Shotwell's database and thumbnails under the XDG data

@@ -610,6 +610,56 @@ TEST_F(DocumentPackage, ImportedAndOpenedImagesArePlacedAndDamagedOnesChangeNoth
     EXPECT_EQ(r.bottom - r.top, 100);
 }
 
+// An imported image goes where the user is looking: centred on the part of the page the
+// window shows, or on the window's view when no page is in sight; an animation's states
+// go with the picture. The page view's frame is at (15, 37) in the window.
+TEST_F(DocumentPackage, AnImportedImageIsCentredOnThePageInView)
+{
+    const std::string png = m_dir + "/quarters.png";
+    write_quarters_png(png, 60, 40, 72);
+    const std::string gif = m_dir + "/blink.gif";
+    ASSERT_EQ(lv::test::run_program({ "convert", "-delay", "20", "-size", "12x8", "xc:red", "xc:blue", gif }), 0);
+    ScalingScrollerData scroller {};
+    scroller.pageViewBounds = { 37, 15, 437, 615 };
+    m_block->wDocumentWindow.wScalingScrollerData = lv::register_scaling_scroller(&scroller);
+    gZoomPercent = 100;
+    RecomputePageViewRects();
+    const struct {
+        const char* what;
+        const std::string* file;
+        SInt32 scrolledH, scrolledV; // how far the page's top-left is above and left of the view
+        Point centre;                // v, h, in page points
+    } cases[] = {
+        // The view shows the page from (100, 50) to its right edge at 612, down to 450.
+        { "the page in view", &png, 100, 50, { 250, 356 } },
+        { "an animation", &gif, 100, 50, { 250, 356 } },
+        // At the page's top-left, with pasteboard above and left of it: on the page part.
+        { "the page's corner in view", &png, -200, -100, { 150, 200 } },
+        // Scrolled far down onto the pasteboard: the middle of the view itself.
+        { "no page in view", &png, 0, 1000, { 1200, 300 } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteAllObjects();
+        scroller.wCurHVal = kPasteboardMargin + c.scrolledH - 15;
+        scroller.wCurVVal = kPasteboardMargin + c.scrolledV - 37;
+        FSRef item = ref_of(*c.file);
+        gImportIntoCurrentDocument = 1;
+        ASSERT_EQ(OpenDocumentFile(nullptr, &item, false, false, false), noErr);
+        ASSERT_EQ(CountObjects(), 1);
+        const Rect r = (*gTopObjectHandle)->rect;
+        EXPECT_EQ((r.left + r.right) / 2, c.centre.h);
+        EXPECT_EQ((r.top + r.bottom) / 2, c.centre.v);
+        if (AlternateStateRec* states = (*gTopObjectHandle)->alternateStatesH ? *(*gTopObjectHandle)->alternateStatesH : nullptr) {
+            const Rect other = (*states->states[1])->rect;
+            EXPECT_EQ((other.left + other.right) / 2, c.centre.h) << "the second state goes with the first";
+        }
+    }
+    DeleteAllObjects();
+    lv::unregister_scaling_scroller(m_block->wDocumentWindow.wScalingScrollerData);
+    m_block->wDocumentWindow.wScalingScrollerData = {};
+}
+
 // An image that is whole but larger than the readers take is told as too large, and
 // opened or imported alike: the same limits for both.
 TEST_F(DocumentPackage, OpenAndImportTakeTheSameImagesAndTellATooLargeOne)

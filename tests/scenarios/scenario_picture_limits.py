@@ -1,15 +1,18 @@
-"""Pictures at and past the program's limits. A placed EPS whose box is a million points a
-side is refused at once with words of its own (not after Ghostscript's minute); File >
-Open takes the wide image File > Import takes, and a whole image too large for the
-program is told as too large, not as damaged."""
+"""Pictures at and past the program's limits, and the photos a user keeps in folders. A
+placed EPS whose box is a million points a side is refused at once with words of its
+own (not after Ghostscript's minute); File > Open takes the wide image File > Import
+takes, and a whole image too large for the program is told as too large, not as damaged.
+The Photos tab of the media browser shows the folders of the Pictures folder as albums,
+and its Import puts the photo in the middle of the page in view."""
 
 import os
 import time
 
 from harness import Rect, check, scenario, wait_until
 from scenario_files import FILE_ITEMS, answer_file_dialog_in_home, choose_file_item, start_document
-from scenario_media import coloured_share, write_png
+from scenario_media import FOOTER, cell_centre, coloured_share, footer_point, write_png
 from scenario_print import ocr, text_of
+from scenario_styling import window_named
 
 IMPORT_ITEM = 13
 OPEN_ITEM = 2
@@ -27,6 +30,10 @@ def make_files(home):
     write_png(os.path.join(home, "Wide.png"), WIDE[0], WIDE[1],
               lambda x, y: (220, 30, 30) if x < third else ((30, 200, 30) if x < 2 * third else (30, 30, 220)))
     write_png(os.path.join(home, "TooWide.png"), TOO_WIDE[0], TOO_WIDE[1], lambda x, y: (200, 200, 0))
+    pictures = os.path.join(home, "Pictures")
+    os.makedirs(os.path.join(pictures, "Holidays", "Beach"))
+    write_png(os.path.join(pictures, "sunset.png"), 160, 120, lambda x, y: (250, 140, 30))
+    write_png(os.path.join(pictures, "Holidays", "Beach", "sea.png"), 160, 120, lambda x, y: (30, 80, 230))
 
 
 def alert_text(s, desk, label):
@@ -83,5 +90,44 @@ def picture_limits(s):
         check(red > 0.002, f"the new window shows the image's red third ({red * 100:.2f} % red)")
         desk.key("ctrl+w")
         wait_until(lambda: len(s.documents(desk)) == 1, 10, "the image's window closes")
+    with s.step("the Photos tab shows the folders of Pictures as albums; one opens on its photo"):
+        doc = s.documents(desk)[0]
+        s.open_menu(desk, doc, "File")
+        desk.key("Down", "Down", "Down", "Return")
+        window = window_named(desk, "Media Browser")
+        desk.run("xdotool", "windowmove", str(window.wid), "600", "400")
+        panel = wait_until(lambda: (lambda c: c if c.x > 500 else None)(window_named(desk, "Media Browser").client), 5,
+                           "the panel moves")
+        desk.click(*footer_point(panel, 1, 130))
+        time.sleep(1.5)
+        albums = s.shot(desk, "photos-albums")
+        words = text_of(ocr(desk, albums, Rect(panel.x, panel.y, panel.width, panel.height - FOOTER), scale=3))
+        print(f"    the Photos tab reads: {words!r}", flush=True)
+        check("Pictures" in words and "Beach" in words, f"both albums are listed: {words!r}")
+        x, y = cell_centre(panel, 2, 1)
+        desk.run("xdotool", "mousemove", str(x), str(y), "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(1.5)
+        inside = s.shot(desk, "photos-beach")
+        x, y = cell_centre(panel, 1, 0)
+        blue = coloured_share(desk, inside, Rect(x - 20, y - 30, 40, 30), lambda p: p[2] > 200 and p[0] < 80)
+        check(blue > 0.5, f"the album's photo shows ({blue * 100:.0f} % blue)")
+    with s.step("Import places the photo in the middle of the page the window shows"):
+        desk.click(*cell_centre(panel, 1, 0))
+        time.sleep(0.5)
+        desk.click(*footer_point(panel, 2, 136))
+        time.sleep(2.0)
+        # The panel goes to the screen's corner, out of the way of what is looked at.
+        desk.run("xdotool", "windowmove", str(window.wid), "1150", "720")
+        time.sleep(1.0)
+        shot = s.shot(desk, "photo-imported")
+        view = Rect(doc.client.x + 15, doc.client.y + 22 + 15, doc.client.width - 30, doc.client.height - 22 - 30)
+        rows = desk.pixels(shot, view)
+        blue = [(x, y) for y in range(0, view.height, 2) for x in range(0, view.width, 2)
+                if rows[y][x][2] > 200 and rows[y][x][0] < 80 and rows[y][x][1] < 120]
+        check(len(blue) > 1000, f"the photo is on the page ({len(blue)} blue samples)")
+        centre = ((min(p[0] for p in blue) + max(p[0] for p in blue)) // 2, (min(p[1] for p in blue) + max(p[1] for p in blue)) // 2)
+        print(f"    the photo's centre {centre} in a view of {view.width} x {view.height}", flush=True)
+        check(abs(centre[0] - view.width // 2) < 30 and abs(centre[1] - view.height // 2) < 30,
+              f"the photo is centred in the view: {centre}, the view's middle {(view.width // 2, view.height // 2)}")
     with s.step("the program is still running"):
         check(program.running(), "the program runs")

@@ -1,16 +1,21 @@
 #include "export/PhotoshopLayers.h"
 
 #include "export/PackBitsChunks.h"
+#include "documents/ConstructionTemplate.h"
 #include "foundation/BusyCursorState.h"
 #include "foundation/ParallelBands.h"
 #include "foundation/QDStateSavers.h"
 #include "foundation/ResetRegistry.h"
 #include "foundation/strings/MessageStrings.h"
 #include "model/ActiveObject.h"
+#include "model/CurrentDocument.h"
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
 #include "model/StableObjectList.h"
+#include "model/WindowControlBlock.h"
+#include "foundation/ScopedChange.h"
+#include "foundation/OutputState.h"
 #include "platform/files/Resources.h"
 #include "platform/media/PhotoshopFormat.h"
 #include "platform/media/RasterFiles.h"
@@ -21,6 +26,7 @@
 #include "render/page/PageGeometry.h"
 #include "foundation/ProgressState.h"
 #include "render/page/RenderScale.h"
+#include "render/page/TemplateDrawingGlobals.h"
 #include "styles/ColorUsage.h"
 #include "styles/StyleRecord.h"
 
@@ -33,6 +39,7 @@ SInt16 gPhotoshopLayerCount = 0;
 Rect gPhotoshopDocBounds {};
 UInt8 gPhotoshopCompressLayers = 1;
 UInt8 gExportRenderFlag = 0;
+UInt8 gExportDieLinesLayer = 0;
 
 namespace {
 
@@ -504,10 +511,68 @@ OSErr WritePhotoshopLayer(GWorldPtr world, SInt16 isShadow, SInt16 dx, SInt16 dy
     return add_layer(world, isShadow != 0, dx, dy, bandCount, bandIndex, bandRect, object);
 }
 
+namespace {
+
+// The name of the layer that carries the document template.
+constexpr const char* kDieLinesLayerName = "ZQX Document Template";
+
+// The page's die lines, drawn by the page view's own drawing of the template into a
+// transparent world over the page at the export scale, as one layer. Nothing is added
+// when the current window has no page view to draw them for.
+OSErr add_die_lines_layer(SInt32 percent)
+{
+    const WindowControlBlock* block = gCurDocControlBlock;
+    ScalingScrollerData* pageView = block && block->wWindowKind == kDocumentWindowKind
+        ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)
+        : nullptr;
+    const Rect page = gPageViewRect; // the page at the export scale while the layers render
+    const SInt32 w = width_of(page), h = height_of(page);
+    if (!pageView || w <= 0 || h <= 0)
+        return noErr;
+    if (w > kMaxPhotoshopSide || h > kMaxPhotoshopSide)
+        return paramErr;
+    std::vector<UInt32> buffer;
+    try {
+        buffer.assign(std::size_t(w) * std::size_t(h), 0);
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
+    GWorldPtr world = nullptr;
+    if (NewGWorldFromPtr(&world, k32ARGBPixelFormat, &page, nullptr, nullptr, 0, Ptr(buffer.data()), w * 4) != noErr
+        || !world)
+        return memFullErr;
+    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+    CGContextRef ctx = CGBitmapContextCreate(buffer.data(), std::size_t(w), std::size_t(h), 8, std::size_t(w) * 4,
+        space, kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(space);
+    OSErr err = ctx ? noErr : OSErr(memFullErr);
+    if (ctx) {
+        // The world's corner is the page's: page coordinates, y down, as the page view's.
+        CGContextTranslateCTM(ctx, 0, h);
+        CGContextScaleCTM(ctx, 1, -1);
+        CGContextTranslateCTM(ctx, -page.left, -page.top);
+        // The template is drawn where the page is: not lifted as for the zoomed output
+        // of the window's own drawing.
+        const lv::ScopedChange zoomed(gOutputZoomActive, UInt8(0));
+        // Half a point wide, as the page view draws them at 100 %.
+        DrawDocKindTemplateCG(0.5f, float(percent) / 100.0f, pageView, ctx, 0);
+        CGContextRelease(ctx);
+        StraightenRenderedWorld(world);
+        err = add_layer(world, false, 0, 0, 1, 0, nullptr, nullptr);
+        if (err == noErr && g_export.open && !g_export.layers.empty())
+            g_export.layers.back().name = kDieLinesLayerName;
+    }
+    DisposeGWorld(world);
+    return err;
+}
+
+}
+
 OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly, Boolean shadowLayers)
 {
     EndPhotoshopLayers();
-    if (!percent || *percent <= 0 || CountPhotoshopLayers(markedOnly) == 0)
+    const bool dieLines = gExportDieLinesLayer != 0;
+    if (!percent || *percent <= 0 || (CountPhotoshopLayers(markedOnly) == 0 && !dieLines))
         return paramErr;
     if (gCancelLatched)
         return userCanceledErr;
@@ -523,6 +588,9 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly, Boolean shadowL
     // No object joins or leaves the list while the layers are rendered: the renders' many
     // questions of membership are answered from one index.
     const lv::StableObjectListScope stable;
+    const bool dieLinesOver = gCurDocTemplate.drawContructionTemplateInOverlay() != 0;
+    if (dieLines && !dieLinesOver)
+        err = add_die_lines_layer(*percent);
     for (ObjectRecHandle h = GetLastObject(); err == noErr && h && *h; h = lv::prev_of(h)) {
         if (skipped(h, markedOnly))
             continue;
@@ -550,6 +618,8 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly, Boolean shadowL
         if (whole)
             DisposeGWorld(whole);
     }
+    if (err == noErr && dieLines && dieLinesOver)
+        err = add_die_lines_layer(*percent);
     gExportRenderFlag = 0;
     if (err == noErr && g_export.layers.empty())
         err = paramErr;

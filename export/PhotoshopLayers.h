@@ -74,6 +74,12 @@ OSErr RenderObjectToPhotoshopLayer(ObjectRecHandle h, Boolean whiteTransparent =
 // shadowLayers an object's shadow stays in the object's own layer as the renderer drew
 // it: a flat image needs no shadow layer, and the object is rendered once, not twice.
 OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly, Boolean shadowLayers = true);
+// Raised by the image exports for the duration of their render when the document's die
+// lines go into exports (its template's templateIsExported): RenderPhotoshopLayers then
+// gives the page's cut and fold lines a layer of their own, named as the document
+// template, under the objects or, when the template is drawn over them, over them; a
+// page with no object to export still has that layer.
+extern UInt8 gExportDieLinesLayer;
 // Opens an empty export that WritePhotoshopLayer adds to.
 void BeginPhotoshopLayers();
 // Discards the open export.

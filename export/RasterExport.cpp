@@ -11,6 +11,7 @@
 #include "platform/quickdraw/Quickdraw.h"
 #include "render/page/PageGeometry.h"
 #include "render/page/RenderScale.h"
+#include "postscript/DieLines.h"
 #include "postscript/PrintLayout.h"
 
 #include <algorithm>
@@ -82,6 +83,9 @@ OSErr composite_document(SInt32* percent, Boolean visibleOnly, Boolean markedOnl
     return err;
 }
 
+// The die lines are a layer of an image export when the template goes into exports.
+UInt8 die_lines_layer() { return lv::die_lines_go_into(lv::DieLinesUse::Export) ? 1 : 0; }
+
 }
 
 SInt32 MapResolutionToScalePercent(SInt32 dpi)
@@ -105,6 +109,7 @@ OSErr ExportPhotoshopDocument(const FSSpec* fsSpec, SInt32 percent, SInt32 resol
     {
         OutputMarksGuard marks;
         mark_for_output(false);
+        const lv::ScopedChange dieLines(gExportDieLinesLayer, die_lines_layer());
         err = WritePhotoshopFile(fsSpec, resolution, percent, true);
     }
     return err;
@@ -130,6 +135,7 @@ OSErr ExportImageFileViaImageIO(OSType fileType, const FSSpec* fsSpec, Boolean m
         resolution = SInt32(std::lround(percent * 72.0 / 100.0));
     const SInt32 asked = percent;
     std::vector<UInt32> pixels;
+    const lv::ScopedChange dieLines(gExportDieLinesLayer, die_lines_layer());
     OSErr err = composite_document(&percent, markVisibleOnly, true, pixels);
     if (err == noErr) {
         const Rect& d = gPhotoshopDocBounds;

@@ -8,6 +8,7 @@
 #include "platform/core/PascalStrings.h"
 #include "platform/files/Resources.h"
 #include "platform/quickdraw/Quickdraw.h"
+#include "postscript/DieLines.h"
 #include "postscript/IllustratorGradients.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PostScriptColors.h"
@@ -127,6 +128,14 @@ Rect lv::output_objects_rect()
     }
     if (!EmptyRect(&gPageViewRect) && !EmptyRect(&gPageRect))
         MapRect(&u, &gPageViewRect, &gPageRect);
+    // The die lines cover the page: the artwork is the page, with any object beyond it.
+    if (lv::die_lines_written()) {
+        const Rect page = lv::die_lines_rect();
+        if (!any)
+            u = page;
+        else
+            UnionRect(&u, &page, &u);
+    }
     return u;
 }
 

@@ -17,6 +17,7 @@
 #include "platform/core/FixMath.h"
 #include "platform/core/SafeMath.h"
 #include "platform/toolbox/Sound.h"
+#include "postscript/DieLines.h"
 #include "postscript/ObjectPostScript.h"
 #include "postscript/PostScriptColors.h"
 #include "postscript/PostScriptDocument.h"
@@ -563,6 +564,10 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
         MarkObjectsForOutput(0, 0, !selectionOnly);
         if (gPrintJobActive)
             write_print_transformation();
+        // The die lines lie on the page under the objects, as the page view draws them,
+        // or over everything when the user has the template drawn over the objects.
+        if (lv::die_lines_written() && !lv::die_lines_over_objects())
+            lv::write_die_lines(OutputArtworkOrigin());
         const SInt16 content = raster_content(true);
         if (content != 3 && gPSOutputActive) {
             // The rasterized page: the objects as pixels.
@@ -576,6 +581,8 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
         } else {
             result = WritePageObjects(0, 0, progressA, progressB, progressC, true);
         }
+        if (result && lv::die_lines_written() && lv::die_lines_over_objects())
+            lv::write_die_lines(OutputArtworkOrigin());
         if (result && gPSOutputActive && gPrintJobActive && !gIllustratorForm
             && (gCropMarks || gRegistrationMarks || gPrintSeparations || gPrintSpotSeparation
                 || gPrintTileLayout.multiPage))
@@ -603,6 +610,8 @@ Boolean WritePostScriptPage(CGrafPtr port, Boolean selectionOnly, SInt32 progres
 
 Boolean WriteDocumentAsPostScript(Boolean selectionOnly, SInt32 progressA, SInt32 progressB, SInt32 progressC)
 {
+    // Decided before the artwork's box, which then holds the page they lie on.
+    const lv::DieLinesScope dieLines(lv::die_lines_wanted(selectionOnly));
     gOutputBoundsRect = lv::output_objects_rect();
     gPSOutputActive = 1;
     const Boolean result = WritePostScriptPage(nullptr, selectionOnly, progressA, progressB, progressC);

@@ -1,0 +1,185 @@
+// The PostScript of a box document: an EPS export carries its die lines when the template
+// goes into exports, a print job (and so a PDF) when it goes into prints, and neither
+// otherwise; Ghostscript's rendering shows them where the template puts them.
+#include "render/RenderFixture.h"
+
+#include "documents/ConstructionTemplate.h"
+#include "documents/records/DocTemplate.h"
+#include "model/CurrentDocument.h"
+#include "model/PageViewRecord.h"
+#include "platform/files/TempFolder.h"
+#include "postscript/PostScriptExport.h"
+#include "postscript/PrintJob.h"
+#include "support/OutsideTools.h"
+#include "visualizer/records/FoldUpTemplateGeometry.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using namespace lv::test;
+
+class PackagingOutput : public RenderTest {
+protected:
+    void SetUp() override
+    {
+        // The program's resource file (the procedure set) opens before handles are counted.
+        Str255 item;
+        GetIndString(item, 270, 1);
+        RenderTest::SetUp();
+        m_folder = std::make_unique<lv::test::TempFolder>();
+        // A 2 x 3 x 1 inch fold-up box whose page is its template.
+        DocTemplate& t = gCurDocTemplate;
+        t.docSetupDocKind = kDocKindFoldUpBox;
+        ConstructionDescription& c = t.foldUpDescription;
+        c.templateType = 1;
+        c.foldUpWidth = 2;
+        c.foldUpHeight = 3;
+        c.foldUpDepth = 1;
+        c.templateOpacity = 100;
+        ComputeFoldUpTemplateGeometry();
+        const Rect b = c.templateBounds;
+        use_output_page(SInt16(b.bottom - b.top), SInt16(b.right - b.left));
+        t.overallBounds = t.businessBounds = c.templateBounds = gPageRect;
+        // An outlined panel on the front panel, clear of every fold.
+        StyleSpec red;
+        red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
+        red.outline = { 1, { 0, 0, 0x6000 }, {}, 3 };
+        panel({ SInt16(b.top + 150), SInt16(b.left + 60), SInt16(b.top + 200), SInt16(b.left + 100) }, red);
+        drawn();
+    }
+    // The page drawn as the window draws it before any output: the objects' bounds are
+    // those of their drawing.
+    void drawn()
+    {
+        PageWorld page(gPageViewRect);
+        draw_all(page.world);
+    }
+    void TearDown() override
+    {
+        m_folder.reset();
+        RenderTest::TearDown();
+    }
+    std::string path(const std::string& name) const { return m_folder->path() + "/" + name; }
+
+    // Ghostscript's 72 dpi rendering of a file; an EPS is cropped to its box.
+    Image render(const std::string& file, bool eps)
+    {
+        std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
+            "-sOutputFile=" + file + ".png", file };
+        if (eps)
+            argv.insert(argv.end() - 1, "-dEPSCrop");
+        std::string log;
+        Image out;
+        EXPECT_EQ(run_program(argv, &log, true), 0) << log;
+        EXPECT_TRUE(read_png(file + ".png", out)) << file;
+        return out;
+    }
+
+    std::unique_ptr<lv::test::TempFolder> m_folder;
+};
+
+bool inked(std::uint32_t p) { return (p & 0xFF) < 200 || ((p >> 8) & 0xFF) < 200 || ((p >> 16) & 0xFF) < 200; }
+
+// Pixels of the die lines' blue (the selection colour): far more blue than red.
+int die_line_pixels(const Image& img)
+{
+    int n = 0;
+    for (std::uint32_t p : img.pixels) {
+        const int blue = int(p & 0xFF), red = int((p >> 16) & 0xFF);
+        n += blue > 200 && blue - red > 60;
+    }
+    return n;
+}
+
+// The share of the rows along each vertical fold of the template (in page points) that
+// have ink within a point of the fold, in an image whose page corner is at (dx, dy).
+std::vector<double> fold_coverage(const Image& img, double dx, double dy)
+{
+    std::vector<double> shares;
+    for (const lv::TemplateStroke& s : lv::fold_up_box_strokes(gCurDocTemplate.foldUpDescription)) {
+        if (s.line != lv::TemplateLine::Fold)
+            continue;
+        for (std::size_t i = 1; i < s.ops.size(); ++i) {
+            const lv::TemplatePathOp &a = s.ops[i - 1], &b = s.ops[i];
+            if (b.kind != lv::TemplatePathOp::Line || std::abs(a.v[0] - b.v[0]) > 0.01f
+                || std::abs(a.v[1] - b.v[1]) < 40)
+                continue;
+            const int x = int(std::lround(a.v[0] + dx));
+            int rows = 0, hits = 0;
+            for (int y = int(std::min(a.v[1], b.v[1]) + dy) + 2; y < int(std::max(a.v[1], b.v[1]) + dy) - 2; ++y) {
+                if (y < 0 || y >= img.height)
+                    continue;
+                ++rows;
+                bool hit = false;
+                for (int d = -1; d <= 1; ++d)
+                    hit = hit || (x + d >= 0 && x + d < img.width && inked(img.view().at(x + d, y)));
+                hits += hit;
+            }
+            shares.push_back(rows ? double(hits) / rows : 0);
+        }
+    }
+    return shares;
+}
+
+TEST_F(PackagingOutput, TheTemplateFlagsLetTheDieLinesIntoExportsAndPrints)
+{
+    const struct {
+        const char* name;
+        bool exported, printed, print, lines;
+        PostScriptForm form = PostScriptForm::Program;
+    } cases[] = {
+        { "eps-exported", true, false, false, true },
+        { "eps-printed-only", false, true, false, false },
+        { "eps-neither", false, false, false, false },
+        { "illustrator-exported", true, false, false, true, PostScriptForm::Illustrator },
+        { "illustrator-neither", false, true, false, false, PostScriptForm::Illustrator },
+        { "print-printed", false, true, true, true },
+        { "print-exported-only", true, false, true, false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        gCurDocTemplate.set_templateIsExported(c.exported);
+        gCurDocTemplate.set_templateIsPrinted(c.printed);
+        std::string file = path(std::string(c.name) + (c.print ? ".ps" : ".eps"));
+        if (c.print) {
+            std::string job;
+            ASSERT_EQ(WriteJobPostScriptFile(&job), noErr);
+            ASSERT_EQ(std::rename(job.c_str(), file.c_str()), 0);
+        } else {
+            ASSERT_EQ(ExportDocumentPostScript(file, lv::fourcc("EPSF"), c.form), noErr);
+        }
+        const Image img = render(file, !c.print);
+        write_png(test_output_dir() + "/die-lines-" + c.name + ".png", img.view());
+        // With the lines the EPS's box is the page with 2 points to spare; a print is the page.
+        if (c.lines && !c.print) {
+            EXPECT_NEAR(img.width, gPageRect.right + 4, 1);
+            EXPECT_NEAR(img.height, gPageRect.bottom + 4, 1);
+        }
+        const double margin = c.print ? 0 : 2;
+        if (c.lines) {
+            const std::vector<double> folds = fold_coverage(img, margin, margin);
+            ASSERT_GE(folds.size(), 4u);
+            // Dashed 8, 3, 1, 3: about 9 of every 15 points inked.
+            for (double share : folds) {
+                EXPECT_GT(share, 0.45);
+                EXPECT_LT(share, 0.85);
+            }
+        }
+        EXPECT_EQ(die_line_pixels(img) > 200, c.lines) << die_line_pixels(img);
+        // The panel is there either way: at its place on the page, or alone in the box.
+        const int px = c.lines || c.print ? int(gPageRect.left + 80 + margin) : img.width / 2;
+        const int py = c.lines || c.print ? int(gPageRect.top + 175 + margin) : img.height / 2;
+        ASSERT_TRUE(px < img.width && py < img.height);
+        EXPECT_TRUE(inked(img.view().at(px, py)));
+        // Its outline is solid: the lines' dashes are theirs alone.
+        int solid = 0;
+        for (int y = py - 23; y < py + 23; ++y)
+            solid += inked(img.view().at(px - 22, y));
+        EXPECT_EQ(solid, 46) << "the panel's outline beside its fill";
+    }
+}
+
+}

@@ -7,6 +7,7 @@
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptPage.h"
 #include "postscript/PostScriptStream.h"
+#include "postscript/PrintJob.h"
 #include "postscript/PrintingState.h"
 
 
@@ -72,6 +73,9 @@ OSErr export_document(const std::string& path, OSType fileType, PostScriptForm f
         return err;
     Boolean written;
     {
+        // The page as it is, whatever the window's zoom: the artwork's box is in page
+        // points, and objects written from the zoomed geometry fell outside it.
+        const lv::FullSizeDocument fullSize;
         ExportScope scope(refNum, fileType, form, std::move(title));
         written = WriteDocumentAsPostScript(selectionOnly, 0, 100, 100);
         err = gRasterFileError;

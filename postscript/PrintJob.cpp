@@ -327,6 +327,9 @@ OSErr SavePrintJobAsPDF(const std::string& pdfPath)
     std::string file;
     OSErr err;
     {
+        // The page as it is, as a print job has it: written from the window's zoomed
+        // geometry the vector objects lay at the zoom's size over the page's raster.
+        const lv::FullSizeDocument fullSize;
         // The PDF is an export to a named file: its title (which PDF readers show) is that
         // file's name, as an EPS export's is.
         const PSExportTarget saved = gPSExportTarget;

@@ -1,6 +1,7 @@
 // The PostScript of a box document: an EPS export carries its die lines when the template
 // goes into exports, a print job (and so a PDF) when it goes into prints, and neither
-// otherwise; Ghostscript's rendering shows them where the template puts them.
+// otherwise; Ghostscript's rendering shows them where the template puts them. Whatever
+// the window's zoom, the page is written as it is.
 #include "render/RenderFixture.h"
 
 #include "documents/ConstructionTemplate.h"
@@ -10,6 +11,7 @@
 #include "platform/files/TempFolder.h"
 #include "postscript/PostScriptExport.h"
 #include "postscript/PrintJob.h"
+#include "shell/pageview/PageZoom.h"
 #include "support/OutsideTools.h"
 #include "visualizer/records/FoldUpTemplateGeometry.h"
 
@@ -75,6 +77,20 @@ protected:
         Image out;
         EXPECT_EQ(run_program(argv, &log, true), 0) << log;
         EXPECT_TRUE(read_png(file + ".png", out)) << file;
+        return out;
+    }
+
+    // Ghostscript's 72 dpi rendering of a PDF.
+    Image render_pdf(const std::string& pdf)
+    {
+        std::string log;
+        Image out;
+        EXPECT_EQ(run_program({ "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-q", "-sDEVICE=png16m", "-r72",
+                                  "-sOutputFile=" + pdf + ".png", pdf },
+                      &log, true),
+            0)
+            << log;
+        EXPECT_TRUE(read_png(pdf + ".png", out)) << pdf;
         return out;
     }
 
@@ -180,6 +196,55 @@ TEST_F(PackagingOutput, TheTemplateFlagsLetTheDieLinesIntoExportsAndPrints)
             solid += inked(img.view().at(px - 22, y));
         EXPECT_EQ(solid, 46) << "the panel's outline beside its fill";
     }
+}
+
+// A window zoomed out gave the PDF a stray outline of each object written over the page's
+// raster, at the zoom's size up and to the left of the object, and the EPS an empty box:
+// they were written from the window's geometry, not the page's.
+TEST_F(PackagingOutput, TheWindowsZoomChangesNoOutput)
+{
+    // A soft shadow puts the page's raster under the objects, and the outline over it.
+    StyleSpec soft;
+    soft.fill = { 1, { 0x2000, 0x6000, 0xE000 }, {}, 0 };
+    soft.outline = { 1, { 0, 0, 0x6000 }, {}, 2 };
+    soft.shadow = { 1, { 0x6000, 0x6000, 0x6000 }, {}, 0 };
+    soft.shadowDistance = 4;
+    soft.shadowFuzz = 3;
+    const Rect v = gPageViewRect;
+    panel({ SInt16(v.top + 240), SInt16(v.left + 200), SInt16(v.top + 300), SInt16(v.left + 300) }, soft);
+    drawn();
+    const struct {
+        const char* name;
+        int output; // 0 PDF, 1 EPS, 2 Illustrator EPS
+    } outputs[] = { { "pdf", 0 }, { "eps", 1 }, { "illustrator", 2 } };
+    for (const auto& o : outputs) {
+        SCOPED_TRACE(o.name);
+        Image images[2];
+        for (int i = 0; i < 2; ++i) {
+            const SInt32 zoom = i == 0 ? 100 : 50;
+            set_zoom(zoom);
+            RegenerateObjectViewGeometry(false);
+            drawn();
+            const std::string file = path(std::string(o.name) + "-" + std::to_string(zoom) + (o.output ? ".eps" : ".pdf"));
+            if (o.output == 0)
+                ASSERT_EQ(SavePrintJobAsPDF(file), noErr);
+            else
+                ASSERT_EQ(ExportDocumentPostScript(file, lv::fourcc("EPSF"),
+                              o.output == 1 ? PostScriptForm::Program : PostScriptForm::Illustrator),
+                    noErr);
+            images[i] = o.output == 0 ? render_pdf(file) : render(file, true);
+            write_png(test_output_dir() + "/zoom-" + o.name + "-" + std::to_string(zoom) + ".png", images[i].view());
+            EXPECT_EQ(gZoomPercent, zoom) << "the window keeps its zoom";
+        }
+        ASSERT_EQ(images[1].width, images[0].width);
+        ASSERT_EQ(images[1].height, images[0].height);
+        int differing = 0;
+        for (std::size_t p = 0; p < images[0].pixels.size(); ++p)
+            differing += inked(images[0].pixels[p]) != inked(images[1].pixels[p]);
+        EXPECT_LT(differing, 40) << "of " << images[0].pixels.size();
+    }
+    set_zoom(100);
+    RegenerateObjectViewGeometry(false);
 }
 
 }

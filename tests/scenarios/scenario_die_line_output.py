@@ -182,7 +182,7 @@ def die_line_output(s):
         check(all(any(abs(x - e) <= 1.5 for x in window_lines) for e in PANEL_EDGES),
               "the window shows the box's panel edges")
 
-    def outputs(label):
+    def outputs(label, zoomed=False):
         """Save as PDF, Export EPS and Export PNG: each output's image, with the page
         point of its top-left pixel."""
         made = []
@@ -192,8 +192,9 @@ def die_line_output(s):
         export_through_dialog(s, desk, doc, "Export EPS...", f"{label}-eps")
         eps = keep(s, wait_file(wait_until(lambda: written_as(home, f"{label}-eps"), 40, "the EPS is written")))
         made.append(("EPS", rasterised_eps(s, eps, f"{label}-eps-page"), None))
-        export_through_dialog(s, desk, doc, "Export PNG...", f"{label}-png", options=[(1, "72")])
-        made.append(("PNG", keep(s, wait_file(os.path.join(home, f"{label}-png.png"), 40)), None))
+        if not zoomed:
+            export_through_dialog(s, desk, doc, "Export PNG...", f"{label}-png", options=[(1, "72")])
+            made.append(("PNG", keep(s, wait_file(os.path.join(home, f"{label}-png.png"), 40)), None))
         for kind, png, _ in made:
             s.key_shots.append((png, f"{s.name}: {label} {kind}"))
         return made
@@ -212,6 +213,20 @@ def die_line_output(s):
                 r = rectangle_area(boxes)
                 check(abs(r.x - rect[0]) <= 3 and abs(r.y - rect[1]) <= 3,
                       f"{kind}: the rectangle at {r.x},{r.y}, the window's at {rect}")
+    with s.step("zoomed out to 50 %, the PDF and the EPS are the page as it is: "
+                "no stray outline at half the size, no empty EPS"):
+        zoom_to(s, desk, doc, 50)
+        s.shot(desk, "box-50")
+        for kind, png, corner in outputs("Box-50", zoomed=True):
+            rows, width, height = rows_of(png)
+            boxes = outlines(rows, width, height)
+            print(f"    {kind} {width}x{height}: ink areas {[(n, str(b)) for n, b in boxes[:4]]}", flush=True)
+            check(len(boxes) == 1, f"{kind} at 50 %: not the rectangle alone: {[str(b) for _, b in boxes]}")
+            if corner is not None:
+                r = rectangle_area(boxes)
+                check(abs(r.x - rect[0]) <= 3 and abs(r.y - rect[1]) <= 3,
+                      f"{kind} at 50 %: the rectangle at {r.x},{r.y}, the window's at {rect}")
+        zoom_to(s, desk, doc, 100)
     with s.step("saved, its template let into exports and prints, opened again"):
         package = save_through_dialog(s, desk, doc, "Box", home)
         time.sleep(1.0)

@@ -84,7 +84,7 @@ OSErr composite_document(SInt32* percent, Boolean visibleOnly, Boolean markedOnl
 }
 
 // The die lines are a layer of an image export when the template goes into exports.
-UInt8 die_lines_layer() { return lv::die_lines_go_into(lv::DieLinesUse::Export) ? 1 : 0; }
+UInt8 die_lines_layer() { return lv::die_lines_go_into() ? 1 : 0; }
 
 }
 

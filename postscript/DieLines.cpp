@@ -130,7 +130,7 @@ void write_stroke(const lv::TemplateStroke& s, Point origin, bool illustrator)
 
 }
 
-bool lv::die_lines_go_into(DieLinesUse use)
+bool lv::die_lines_go_into()
 {
     const DocTemplate& t = gCurDocTemplate;
     if (gTemplateOnlyPrintPass || !DocShowsConstructionOverlay())
@@ -140,7 +140,7 @@ bool lv::die_lines_go_into(DieLinesUse use)
     const ConstructionDescription& d = t.foldUpDescription;
     if (!(d.foldUpWidth > 0 && d.foldUpHeight > 0 && d.foldUpDepth > 0))
         return false; // no sizes, no template: the page view draws none either
-    return (use == DieLinesUse::Export ? t.templateIsExported() : t.templateIsPrinted()) != 0;
+    return true;
 }
 
 bool lv::die_lines_wanted(bool selectionOnly)
@@ -148,8 +148,8 @@ bool lv::die_lines_wanted(bool selectionOnly)
     if (selectionOnly || gPSForPicture)
         return false;
     if (gPSToExportFile)
-        return die_lines_go_into(DieLinesUse::Export);
-    return gPrintJobActive && die_lines_go_into(DieLinesUse::Print);
+        return die_lines_go_into();
+    return gPrintJobActive && die_lines_go_into();
 }
 
 lv::DieLinesScope::DieLinesScope(bool written)

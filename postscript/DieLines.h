@@ -8,12 +8,12 @@
 
 namespace lv {
 
-// Whether the document's die lines go into an export (its template's templateIsExported
-// is set) or a print (templateIsPrinted; a PDF is a print to a file). Only a box or bag
-// with its sizes that shows its template has them (a video template is a picture, not
-// lines), and the template-only test print never carries them.
-enum class DieLinesUse { Export, Print };
-bool die_lines_go_into(DieLinesUse use);
+// Whether the document's die lines go into its exports and prints (a PDF is a print to
+// a file): as the page view shows them, whenever a box or bag with its sizes shows its
+// template, so that what is written is what the designer sees; hiding the template leaves
+// them out. A video template is a picture, not lines, and the template-only test print
+// never carries them.
+bool die_lines_go_into();
 
 // Whether the PostScript about to be written carries them: an export or a print job as
 // above (in either form: the Illustrator form writes them as one group of stroked

@@ -93,25 +93,25 @@ bool blue(UInt32 p) { return (p >> 24) > 100 && (p & 0xFF) > 200 && int(p & 0xFF
 bool bluer(UInt32 p) { return (p & 0xFF) > 100; }
 bool red(UInt32 p) { return (p >> 24) > 200 && ((p >> 16) & 0xFF) > 180 && (p & 0xFF) < 80; }
 
-TEST_F(DieLinesLayer, TheTemplateFlagsGiveTheDieLinesALayerUnderOrOverTheObjects)
+TEST_F(DieLinesLayer, AShownTemplateGivesTheDieLinesALayerUnderOrOverTheObjects)
 {
     const struct {
         const char* name;
-        bool exported, overObjects;
+        bool shown, overObjects;
     } cases[] = {
         { "die-lines-under.png", true, false },
         { "die-lines-over.png", true, true },
-        { "die-lines-not-exported.png", false, false },
+        { "die-lines-hidden.png", false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        gCurDocTemplate.set_templateIsExported(c.exported);
+        gCurDocTemplate.set_templateIsHidden(!c.shown);
         gCurDocTemplate.set_drawContructionTemplateInOverlay(c.overObjects);
         const lv::RasterImage img = export_png(c.name);
         ASSERT_GT(img.width, 0u);
         ASSERT_EQ(img.pixels.size(), img.width * img.height);
         auto at = [&](double x, double y) { return img.pixels[std::size_t(y) * img.width + std::size_t(x)]; };
-        if (!c.exported) {
+        if (!c.shown) {
             // The panel alone: no page, no line.
             EXPECT_NEAR(double(img.width), 40, 3);
             EXPECT_NEAR(double(img.height), 60, 3);

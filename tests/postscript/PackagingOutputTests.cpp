@@ -140,25 +140,23 @@ std::vector<double> fold_coverage(const Image& img, double dx, double dy)
     return shares;
 }
 
-TEST_F(PackagingOutput, TheTemplateFlagsLetTheDieLinesIntoExportsAndPrints)
+TEST_F(PackagingOutput, TheDieLinesGoIntoExportsAndPrintsWhileTheTemplateShows)
 {
     const struct {
         const char* name;
-        bool exported, printed, print, lines;
+        bool hidden, print, lines;
         PostScriptForm form = PostScriptForm::Program;
     } cases[] = {
-        { "eps-exported", true, false, false, true },
-        { "eps-printed-only", false, true, false, false },
-        { "eps-neither", false, false, false, false },
-        { "illustrator-exported", true, false, false, true, PostScriptForm::Illustrator },
-        { "illustrator-neither", false, true, false, false, PostScriptForm::Illustrator },
-        { "print-printed", false, true, true, true },
-        { "print-exported-only", true, false, true, false },
+        { "eps-shown", false, false, true },
+        { "eps-hidden", true, false, false },
+        { "illustrator-shown", false, false, true, PostScriptForm::Illustrator },
+        { "illustrator-hidden", true, false, false, PostScriptForm::Illustrator },
+        { "print-shown", false, true, true },
+        { "print-hidden", true, true, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        gCurDocTemplate.set_templateIsExported(c.exported);
-        gCurDocTemplate.set_templateIsPrinted(c.printed);
+        gCurDocTemplate.set_templateIsHidden(c.hidden);
         std::string file = path(std::string(c.name) + (c.print ? ".ps" : ".eps"));
         if (c.print) {
             std::string job;

@@ -1,25 +1,20 @@
 """Scenario of a packaging designer's output: a fold-up box made from the visualizer's box
 menu, a rectangle drawn with the panel tool on its front panel, then Save as PDF, Export
 EPS and Export PNG, each read by an outside tool (poppler, Ghostscript, ImageMagick) and
-laid beside the window: the rectangle alone where the window shows it, and the die lines
-only when the document's template lets them into exports and prints."""
+laid beside the window: the die lines where the window draws them, the rectangle over
+them where the window shows it, and nothing else, whatever the window's zoom."""
 
 import os
-import struct
 import subprocess
 import time
 
 from harness import Rect, check, scenario, wait_until
 from scenario_die_lines import PANEL_EDGES, FRONT_TOP, ink, page_box, vertical_lines, view_of, wheel, zoom_to
-from scenario_files import (FILE_ITEMS, export_through_dialog, image_size, keep, rgb_rows, save_through_dialog,
+from scenario_files import (FILE_ITEMS, export_through_dialog, image_size, keep, rgb_rows,
                             start_document, wait_file, written_as)
 from scenario_styling import window_named
 from scenario_visualizer import BOX_ICON, DOCUMENT_SETUP_ITEM, VISUALIZER_BUTTON, choose_menu_row, hold_icon
 
-
-def blue(p):
-    """The die lines' blue: much more blue than red."""
-    return p[2] > 180 and p[2] - p[0] > 50
 
 
 def dark(p):
@@ -94,44 +89,6 @@ def window_page(s, desk, doc, label):
     return shot, page
 
 
-# The template flags of the document setup record ('docX' 257, big-endian, the flag word
-# at byte 20): the construction template goes into exports, into prints.
-TEMPLATE_IS_EXPORTED, TEMPLATE_IS_PRINTED = 0x0800, 0x0400
-
-
-def set_template_flags(package, bits):
-    """Raises the flag bits in the saved document's setup record, which the resource fork
-    of the package's contents file holds (its AppleDouble sidecar); the setup dialog has
-    no control for them."""
-    path = os.path.join(package, "contents", "._ZQDoc.zqx")
-    data = bytearray(open(path, "rb").read())
-    count = struct.unpack(">H", data[24:26])[0]
-    fork = None
-    for i in range(count):
-        kind, offset, _ = struct.unpack(">III", data[26 + 12 * i:38 + 12 * i])
-        if kind == 2:
-            fork = offset
-    check(fork is not None, "the contents file has a resource fork")
-    data_start, map_start = struct.unpack(">II", data[fork:fork + 8])
-    m = fork + map_start
-    types = m + struct.unpack(">H", data[m + 24:m + 26])[0]
-    for t in range(struct.unpack(">H", data[types:types + 2])[0] + 1):
-        entry = types + 2 + 8 * t
-        if bytes(data[entry:entry + 4]) != b"docX":
-            continue
-        refs = types + struct.unpack(">H", data[entry + 6:entry + 8])[0]
-        for r in range(struct.unpack(">H", data[entry + 4:entry + 6])[0] + 1):
-            ref = refs + 12 * r
-            if struct.unpack(">h", data[ref:ref + 2])[0] != 257:
-                continue
-            record = fork + data_start + (struct.unpack(">I", data[ref + 4:ref + 8])[0] & 0xFFFFFF) + 4
-            flags = struct.unpack(">H", data[record + 20:record + 22])[0]
-            data[record + 20:record + 22] = struct.pack(">H", flags | bits)
-            open(path, "wb").write(bytes(data))
-            return
-    check(False, "the saved document has its setup record")
-
-
 def line_pixels(rows, outside):
     """The die lines' blue pixels, away from the rectangle (whose fill is blue too)."""
     grown = Rect(outside.x - 4, outside.y - 4, outside.width + 8, outside.height + 8)
@@ -199,80 +156,32 @@ def die_line_output(s):
             s.key_shots.append((png, f"{s.name}: {label} {kind}"))
         return made
 
-    with s.step("the box's stock setup keeps its die lines out of exports and prints: "
-                "the PDF, the EPS and the PNG hold the rectangle alone, where the window has it"):
-        for kind, png, corner in outputs("Box"):
+    def check_outputs(label, made):
+        for kind, png, corner in made:
             rows, width, height = rows_of(png)
-            boxes = outlines(rows, width, height)
-            blues = line_pixels(rows, rectangle_area(boxes))
-            print(f"    {kind} {width}x{height}: ink areas {[(n, str(b)) for n, b in boxes[:4]]}, "
+            # The rectangle: the dark area that is not the die lines' light blue.
+            boxes = outlines(rows, width, height, lambda p: min(p) < 200 and not ink(p))
+            r = rectangle_area(boxes)
+            blues = line_pixels(rows, r)
+            lines = lines_in(rows, width, height, 60)
+            # The EPS's box is the page with 2 points to spare; the PDF and the PNG are the page.
+            dx = 0 if kind != "EPS" else 2
+            print(f"    {label} {kind} {width}x{height}: ink areas {[(n, str(b)) for n, b in boxes[:4]]}, "
                   f"{blues} die-line pixels", flush=True)
-            check(blues < 10, f"{kind}: die lines in an output of a template kept out of it")
-            check(len(boxes) == 1, f"{kind}: more than the rectangle: {[str(b) for _, b in boxes]}")
-            if corner is not None:
-                r = rectangle_area(boxes)
-                check(abs(r.x - rect[0]) <= 3 and abs(r.y - rect[1]) <= 3,
-                      f"{kind}: the rectangle at {r.x},{r.y}, the window's at {rect}")
+            check(blues > 1000, f"{label} {kind}: no die lines")
+            check_lines(f"{label} {kind}", lines, PANEL_EDGES, dx)
+            check(len(boxes) == 1, f"{label} {kind}: more than the rectangle: {[str(b) for _, b in boxes]}")
+            check(abs(r.x - dx - rect[0]) <= 3 and abs(r.y - dx - rect[1]) <= 3,
+                  f"{label} {kind}: the rectangle at {r.x - dx},{r.y - dx}, the window's at {rect}")
+
+    with s.step("the PDF, the EPS and the PNG carry the die lines where the window draws them, "
+                "and the rectangle over them where the window has it"):
+        check_outputs("100 %", outputs("Box"))
     with s.step("zoomed out to 50 %, the PDF and the EPS are the page as it is: "
                 "no stray outline at half the size, no empty EPS"):
         zoom_to(s, desk, doc, 50)
         s.shot(desk, "box-50")
-        for kind, png, corner in outputs("Box-50", zoomed=True):
-            rows, width, height = rows_of(png)
-            boxes = outlines(rows, width, height)
-            print(f"    {kind} {width}x{height}: ink areas {[(n, str(b)) for n, b in boxes[:4]]}", flush=True)
-            check(len(boxes) == 1, f"{kind} at 50 %: not the rectangle alone: {[str(b) for _, b in boxes]}")
-            if corner is not None:
-                r = rectangle_area(boxes)
-                check(abs(r.x - rect[0]) <= 3 and abs(r.y - rect[1]) <= 3,
-                      f"{kind} at 50 %: the rectangle at {r.x},{r.y}, the window's at {rect}")
+        check_outputs("50 %", outputs("Box-50", zoomed=True))
         zoom_to(s, desk, doc, 100)
-    with s.step("saved, its template let into exports and prints, opened again"):
-        package = save_through_dialog(s, desk, doc, "Box", home)
-        time.sleep(1.0)
-        s.quit_and_check(desk, program)
-        set_template_flags(package, TEMPLATE_IS_EXPORTED | TEMPLATE_IS_PRINTED)
-        program, doc = start_document(s, desk)
-        desk.key("ctrl+o")
-        s.wait_dialog(desk)
-        time.sleep(0.6)
-        desk.run("xdotool", "type", "--delay", "40", "Box.zqdx")
-        desk.key("Return")
-        wait_until(lambda: [d for d in s.documents(desk) if d.name.startswith("Box")], 10,
-                   "the document's window opens")
-        time.sleep(1.5)
-        def box_window():
-            return [d for d in s.documents(desk) if d.name.startswith("Box")][0]
-
-        # The window opens the page fitted into it; zoomed in to 100 % from the keyboard.
-        for _ in range(6):
-            if box_window().name.endswith("@ 100%"):
-                break
-            before = box_window().name
-            desk.key("ctrl+equal")
-            wait_until(lambda: box_window().name != before, 5, "the zoom changes")
-            time.sleep(0.8)
-        doc = box_window()
-        check(doc.name.endswith("@ 100%"), f"the reopened window is at 100 %: {doc.name}")
-        wheel(desk, doc, 4, 4)
-        shot, page = window_page(s, desk, doc, "box-reopened")
-        area = view_of(doc)
-        reopened_lines = [x - page.x for x in vertical_lines(desk.pixels(shot, area), area, 60)]
-        check(all(any(abs(x - e) <= 1.5 for x in reopened_lines) for e in PANEL_EDGES),
-              f"the reopened window shows the box's panel edges: {reopened_lines}")
-    with s.step("the PDF, the EPS and the PNG carry the die lines where the window draws them, "
-                "and the rectangle over them"):
-        for kind, png, corner in outputs("Box-lines"):
-            rows, width, height = rows_of(png)
-            r = rectangle_area(outlines(rows, width, height, lambda p: min(p) < 200 and not ink(p)))
-            blues = line_pixels(rows, r)
-            lines = lines_in(rows, width, height, 60)
-            # The EPS's box is the page with 2 points to spare; the PNG is the page.
-            dx = 0 if kind != "EPS" else 2
-            print(f"    {kind} {width}x{height}: {blues} die-line pixels", flush=True)
-            check(blues > 1000, f"{kind}: no die lines")
-            check_lines(kind, lines, PANEL_EDGES, dx)
-            check(abs(r.x - dx - rect[0]) <= 3 and abs(r.y - dx - rect[1]) <= 3,
-                  f"{kind}: the rectangle at {r.x - dx},{r.y - dx}, the window's at {rect}")
-    with s.step("Quit: the exports changed nothing in the document"):
-        s.quit_and_check(desk, program)
+    with s.step("Quit, Don't Save: the program ends"):
+        s.quit_without_saving(desk, program)

@@ -87,6 +87,8 @@ int main(int argc, char** argv)
     lv::take_session_manager_address();
     InstallCrashLogWriter();
     ResetDragLimitRect();
+    // Named files take the place of the untitled document a start naming nothing shows.
+    lv::keep_first_document_hidden(!line.files.empty());
     RunStartupSequence();
     // A crash since the last look is offered as a mailed report once the windows stand.
     if (ZQCrashReporter::newCrashLogExists())

@@ -30,6 +30,22 @@ UInt8 gCreatedByAppleEventClient;
 namespace {
 
 lv::OpenEventOutcome g_outcome;
+// The untitled document start-up made, kept hidden because files were named on the
+// command line: their open event takes its place.
+WindowControlBlock* g_standIn = nullptr;
+
+// Closes the hidden start-up document before the named files open; true when it did. It
+// has never been shown, so it holds nothing to ask about.
+bool close_stand_in()
+{
+    WindowControlBlock* block = g_standIn;
+    g_standIn = nullptr;
+    if (!IsControlBlockInUse(block) || block != gCurDocControlBlock || block->wWindowKind != kDocumentWindowKind
+        || IsWindowVisible(WindowOfBlock(block)))
+        return false;
+    CloseFrontDocument();
+    return !IsControlBlockInUse(block);
+}
 
 OSErr open_application(const AppleEvent*, AppleEvent*, SRefCon) { return noErr; }
 
@@ -110,6 +126,7 @@ OSErr open_or_print(const AppleEvent* event, bool print)
     OSErr err = AEGetParamDesc(event, keyDirectObject, typeAEList, &list);
     if (err)
         return err;
+    const bool replacedStandIn = close_stand_in();
     long count = 0;
     AECountItems(&list, &count);
     bool allPrinted = print;
@@ -159,6 +176,9 @@ OSErr open_or_print(const AppleEvent* event, bool print)
     }
     g_outcome.printed = allPrinted && !g_outcome.opened.empty();
     AEDisposeDesc(&list);
+    // None of the named files opened: the program shows what a start naming nothing does.
+    if (replacedStandIn && g_outcome.opened.empty())
+        NewDocument(false);
     // The mode was for this event alone: a document opened later from the desktop opens
     // as a document, not into whatever was current when the media library imported.
     gImportFlag = 0;
@@ -276,8 +296,12 @@ void lv::post_command_line_documents(int count, const char* const* arguments)
     for (const std::string& f : line.files)
         files.push_back(absolute(f.c_str()));
     // --print asks the first start for what it asks a running program: print the files.
-    if (!files.empty())
-        lv::post_apple_event(kCoreEventClass, line.request == lv::InstanceRequest::Print ? kAEPrintDocuments : kAEOpenDocuments,
+    if (files.empty())
+        return;
+    // The untitled document start-up kept hidden makes way for the named files.
+    if (IsControlBlockInUse(gCurDocControlBlock) && !IsWindowVisible(WindowOfBlock(gCurDocControlBlock)))
+        g_standIn = gCurDocControlBlock;
+    lv::post_apple_event(kCoreEventClass, line.request == lv::InstanceRequest::Print ? kAEPrintDocuments : kAEOpenDocuments,
             std::move(files));
 }
 
@@ -312,6 +336,7 @@ void lv::reset_apple_event_handlers()
     lv::stop_instance_server();
     lv::reset_apple_events();
     g_outcome = {};
+    g_standIn = nullptr;
     gAppleEventsAvailable = 0;
     gCreatedByAppleEventClient = 0;
     gQuitRequested = 0;

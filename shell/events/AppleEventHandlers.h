@@ -40,7 +40,9 @@ const char* command_line_usage();
 // open comes to the front).
 OSErr open_document_in_new_window(const std::string& path);
 // Files named on the command line arrive as one open-documents event, or one print-
-// documents event with --print.
+// documents event with --print. An untitled document that start-up kept hidden for them
+// (see lv::keep_first_document_hidden) is closed when that event comes; it is shown
+// instead, as a new untitled document, when none of the files opens.
 void post_command_line_documents(int count, const char* const* arguments);
 // A second start of the program: hands the files (or a print or quit request) to the
 // running program of this desktop login. Taken: this start ends with status 0;

@@ -50,6 +50,7 @@
 
 namespace {
 bool s_done = false;
+bool s_firstDocumentHidden = false;
 // The screen colour table start-up loaded, disposed of by the reset while it is still the
 // program's.
 CTabHandle s_loadedColorTable = nullptr;
@@ -231,7 +232,8 @@ void RunStartupSequence()
     CreateDocumentWindow(kDocumentWindowKind, false);
     if (gCurDocControlBlock) {
         gFrontDocumentWindow = gCurDocControlBlock->wWindow;
-        ShowWindow(WindowOfBlock(gCurDocControlBlock));
+        if (!s_firstDocumentHidden)
+            ShowWindow(WindowOfBlock(gCurDocControlBlock));
         UpdatePageGeometryFromSetup();
         InvalidateWindowContent(gCurDocControlBlock->wWindow);
     }
@@ -260,9 +262,12 @@ void RunStartupSequence()
     gUpdateChecker.awakeFromNib();
 }
 
+void lv::keep_first_document_hidden(bool hidden) { s_firstDocumentHidden = hidden; }
+
 void lv::reset_startup_sequence()
 {
     s_done = false;
+    s_firstDocumentHidden = false;
     if (s_loadedColorTable && gScreenColorTable == s_loadedColorTable) {
         DisposeCTable(gScreenColorTable);
         gScreenColorTable = nullptr;

@@ -21,6 +21,10 @@ namespace lv {
 SInt16 startup_requirement_alert(UInt16 systemVersionBCD, bool mediaPresent, SInt16 screenDepth);
 // Start-up may run again (tests that start the program more than once).
 void reset_startup_sequence();
+// Files named on the command line open in windows of their own: start-up still makes its
+// untitled document, but hidden, for their open event to close (true), instead of
+// showing it (false, the default).
+void keep_first_document_hidden(bool hidden);
 
 // How a start-up status line reaches the splash: into the splash's port whether or not the
 // splash is shown yet, or only while it is visible.

@@ -299,12 +299,13 @@ def hand_over(s):
         program_a.kill()
         wait_until(lambda: not s.documents(home_a), 5, "the killed program's windows are gone")
         program_a = s.start(home_a, art, name="lettrovane-a3")
-        s.wait_document(home_a, count=2, timeout=20)
+        s.wait_document(home_a, timeout=20)
         time.sleep(1.0)
+        check(len(s.documents(home_a)) == 1, "the picture named at the start opens alone, with no untitled document")
         second_start(home_a, label="second-after-stale")
-        s.wait_document(home_a, count=3, timeout=10)
+        s.wait_document(home_a, count=2, timeout=10)
         s.shot(home_a, "after-stale-socket")
-    with s.step("at rest with three documents the program uses under 2 % of a core"):
+    with s.step("at rest with two documents the program uses under 2 % of a core"):
         check_idle(program_a, 4.0)
     with s.step("`lettrovane --quit` quits this login's program; its unsaved imports are let go"):
         for desktop, program, env in ((home_a, program_a, None), (home_b, program_b, env_b)):

@@ -366,6 +366,46 @@ TEST_F(FileCommands, RevertAsksAndAFailedOpenKeepsTheDocument)
     EXPECT_EQ(gFileIsDirty, 1) << "a failed revert never looks saved";
 }
 
+// Files named on the command line open in place of the untitled document start-up keeps
+// hidden for them: only the named document is left. When none of them opens, an untitled
+// document is shown instead, as at a start naming nothing.
+TEST_F(FileCommands, FilesNamedAtStartUpTakeThePlaceOfTheHiddenUntitledDocument)
+{
+    add_panel();
+    const std::string package = m_docs + "/Carton.zqdx";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { package } });
+    ASSERT_EQ(SaveCurrentDocumentAs(), noErr);
+    file_command(kFileCloseItem);
+    ASSERT_EQ(open_documents(), 0);
+
+    struct Case {
+        std::string file;
+        bool opens;
+    } const cases[] = { { package, true }, { m_docs + "/Missing.zqdx", false } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        WindowControlBlock* standIn = lv::test::new_document(false); // as start-up makes it
+        ASSERT_TRUE(standIn);
+        const char* args[] = { c.file.c_str() };
+        lv::post_command_line_documents(1, args);
+        OSErr err = noErr;
+        ASSERT_TRUE(lv::process_next_apple_event(&err));
+        ASSERT_EQ(open_documents(), 1) << "one document window, not the untitled one beside it";
+        ASSERT_TRUE(gCurDocControlBlock);
+        EXPECT_TRUE(IsWindowVisible(WindowOfBlock(gCurDocControlBlock)));
+        EXPECT_EQ(lv::saved_package_path(gCurDocControlBlock), c.opens ? package : std::string());
+        file_command(kFileCloseItem);
+        ASSERT_EQ(open_documents(), 0);
+    }
+
+    // A document the user can see is never taken away by a later open.
+    m_block = lv::test::new_document();
+    const char* args[] = { package.c_str() };
+    lv::post_command_line_documents(1, args);
+    ASSERT_TRUE(lv::process_next_apple_event(nullptr));
+    EXPECT_EQ(open_documents(), 2);
+}
+
 // The desktop's print request (or --print at start-up) opens the saved document and prints
 // its page at once: one job with the saved panel's outline that Ghostscript runs. A file
 // that cannot be opened prints nothing, not even the document left in front.

@@ -11,6 +11,7 @@
 #include "shell/window/ErrorAlerts.h"
 #include "shell/window/DocumentWindowViews.h"
 #include "shell/window/SaveAsSheet.h"
+#include "shell/menus/DocumentCommands.h"
 #include "shell/menus/WindowCommands.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowRefresh.h"
@@ -121,6 +122,10 @@ OSErr RevertCurrentDocument()
     }
     gFileIsDirty = 0;
     block->wDocumentWindow.wDocumentState.wFileIsDirty = 0;
+    // The saved page may differ in size from the one shown: the view is laid out and
+    // centred for it as an opened document is, so no scroll left from the larger page
+    // shows empty pasteboard where the page was.
+    FitViewToDocumentSetup(block);
     SetWindowTitleWithZoom(block);
     InvalidateWindowContent(block->wWindow);
     return noErr;

@@ -6,7 +6,10 @@ import os
 import shutil
 import time
 
-from harness import check, scenario, wait_until
+from harness import MENU_BAR_HEIGHT, SCROLL_BAR, Rect, check, click_menu_title, scenario, wait_until
+
+# The rulers' thickness along the view's top and left.
+RULER = 15
 
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "scenarios", "shadows.zqdx")
 
@@ -36,4 +39,82 @@ def named_document(s):
         names = [d.name for d in s.documents(desk)]
         print(f"    documents: {names}", flush=True)
         check(len(names) == 1 and names[0].startswith("Untitled-1"), f"the documents shown are {names}")
+        s.quit_and_check(desk, program)
+
+
+def choose_file_item_number(s, desk, doc, number):
+    """Opens the File menu and clicks its item of that number (from 1)."""
+    from scenario_files import FILE_MENU
+    click_menu_title(desk, doc, 30, "the first menu opens")
+    desk.key("Right")
+    time.sleep(0.5)
+    menu = desk.popups()[-1][1]
+    normal, separators = FILE_MENU.count("n"), FILE_MENU.count("-")
+    row = (menu.height - 2 - 2 * separators) / normal
+    before = FILE_MENU[:number - 1]
+    y = menu.y + 1 + before.count("n") * row + before.count("-") * 2 + row / 2
+    desk.click(menu.x + 60, int(y))
+
+
+REVERT_ITEM, DOCUMENT_SETUP_ITEM = 11, 27
+# Document Setup's Poster kind, and its OK button, from the dialog's client corner.
+POSTER_RADIO, SETUP_OK = (51, 62), (520, 446)
+
+
+def page_box(s, desk, shot, doc):
+    """The white page's box inside the view (the pasteboard is grey): left and right on the
+    view's middle row, top and bottom on the page's middle column."""
+    view = Rect(doc.client.x + RULER, doc.client.y + MENU_BAR_HEIGHT + RULER, doc.client.width - RULER - SCROLL_BAR,
+                doc.client.height - MENU_BAR_HEIGHT - RULER - SCROLL_BAR)
+    row = desk.pixels(shot, Rect(view.x, view.y + view.height // 2, view.width, 1))[0]
+    xs = [i for i, p in enumerate(row) if p == (255, 255, 255)]
+    if not xs:
+        return view, None
+    middle = view.x + (xs[0] + xs[-1]) // 2
+    column = [r[0] for r in desk.pixels(shot, Rect(middle, view.y, 1, view.height))]
+    ys = [i for i, p in enumerate(column) if p == (255, 255, 255)]
+    return view, Rect(view.x + xs[0], view.y + ys[0], xs[-1] - xs[0] + 1, ys[-1] - ys[0] + 1)
+
+
+@scenario("revert-smaller-page")
+def revert_smaller_page(s):
+    desk = s.login()
+    carton = os.path.join(desk.home, "Carton.zqdx")
+    shutil.copytree(FIXTURE, carton)
+    program = s.start(desk, carton)
+    doc = s.wait_ready(desk, settle=2.0)
+    with s.step("the saved carton opens centred on its page"):
+        view, opened = page_box(s, desk, s.shot(desk, "opened"), doc)
+        print(f"    view {view}, page {opened}", flush=True)
+        check(opened, "the page is shown")
+    with s.step("Document Setup makes the page a poster; the view is scrolled to its far corner"):
+        choose_file_item_number(s, desk, doc, DOCUMENT_SETUP_ITEM)
+        dialog = wait_until(lambda: [w for w in desk.windows() if w.name == "Document Setup"], 10,
+                            "Document Setup opens")[0]
+        time.sleep(0.8)
+        desk.click(dialog.client.x + POSTER_RADIO[0], dialog.client.y + POSTER_RADIO[1])
+        time.sleep(0.5)
+        desk.click(dialog.client.x + SETUP_OK[0], dialog.client.y + SETUP_OK[1])
+        wait_until(lambda: not [w for w in desk.windows() if w.name == "Document Setup"], 10, "the setup closes")
+        time.sleep(1.0)
+        for _ in range(12):
+            desk.click(view.right + SCROLL_BAR // 2, view.bottom - 30)
+            desk.click(view.right - 30, view.bottom + SCROLL_BAR // 2)
+        time.sleep(1.0)
+        _, poster = page_box(s, desk, s.shot(desk, "poster-scrolled"), doc)
+        print(f"    poster page {poster}", flush=True)
+    with s.step("File > Revert, Discard: the saved page comes back centred as when opened"):
+        choose_file_item_number(s, desk, doc, REVERT_ITEM)
+        s.wait_dialog(desk)
+        time.sleep(0.8)
+        s.shot(desk, "revert-asks")
+        desk.key("Return")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 10, "the question closes")
+        time.sleep(1.5)
+        _, reverted = page_box(s, desk, s.shot(desk, "reverted"), doc)
+        print(f"    reverted page {reverted}", flush=True)
+        check(reverted, "the page is shown after the revert, not empty pasteboard")
+        check(abs(reverted.x - opened.x) <= 1 and abs(reverted.y - opened.y) <= 1
+              and abs(reverted.width - opened.width) <= 1, f"the page lies at {reverted}, not at {opened} as opened")
+    with s.step("the reverted document closes without asking"):
         s.quit_and_check(desk, program)

@@ -366,6 +366,32 @@ TEST_F(FileCommands, RevertAsksAndAFailedOpenKeepsTheDocument)
     EXPECT_EQ(gFileIsDirty, 1) << "a failed revert never looks saved";
 }
 
+// Revert brings back the saved page, smaller than the one Document Setup made since: the
+// view is centred on it as on an opened document, not left scrolled for the larger page,
+// where it showed pasteboard beyond the page.
+TEST_F(FileCommands, RevertToASmallerPageCentresTheView)
+{
+    add_panel();
+    const std::string package = m_docs + "/Carton.zqdx";
+    lv::nav::answer_next(Answer { kNavUserActionSaveAs, { package } });
+    ASSERT_EQ(SaveCurrentDocumentAs(), noErr);
+    ScalingScrollerData* data = lv::test::scroller(m_block);
+    ASSERT_TRUE(data);
+    const CGPoint saved = data->wScrollOrigin;
+
+    gCurDocTemplate.overallBounds = { 0, 0, 3000, 2400 };
+    FitViewToDocumentSetup(m_block);
+    ScrollPageViewTo(data, CGPoint { 4000, 4500 });
+    gFileIsDirty = 1;
+    ASSERT_NE(data->wScrollOrigin.y, saved.y);
+
+    lv::nav::answer_next(Answer { kNavUserActionDiscardChanges, {} });
+    ASSERT_EQ(RevertCurrentDocument(), noErr);
+    EXPECT_EQ(gCurDocTemplate.overallBounds.bottom, 792) << "the saved page is back";
+    EXPECT_EQ(data->wScrollOrigin.x, saved.x);
+    EXPECT_EQ(data->wScrollOrigin.y, saved.y);
+}
+
 // Files named on the command line open in place of the untitled document start-up keeps
 // hidden for them: only the named document is left. When none of them opens, an untitled
 // document is shown instead, as at a start naming nothing.

@@ -72,18 +72,12 @@ void menu_bar_click()
 
 void content_click()
 {
+    // A window with no record of its own (the visualizer, a developer's demonstration)
+    // answers its presses itself, in its views, whether or not a document is open: the
+    // front document's record stands in for its own only while there is one.
     gWorkControlBlock = GetWindowControlBlock(gEventWindow);
-    if (!gWorkControlBlock) {
-        // A window of the toolbox's own, with no document behind it (a developer's
-        // demonstration): a press brings it to the front and goes to its views.
-        WindowClass cls = 0;
-        if (!gEventWindow || GetWindowClass(gEventWindow, &cls) != noErr || cls != kDocumentWindowClass)
-            return;
-        if (gEventWindow != FrontNonFloatingWindow())
-            SelectWindow(gEventWindow);
-        HandleWindowContentClick(gEventWindow, &gCurrentEvent);
+    if (!gEventWindow || !IsValidWindowPtr(gEventWindow))
         return;
-    }
     if (gEventWindow != FrontNonFloatingWindow())
         SelectWindow(gEventWindow);
     HandleWindowContentClick(gEventWindow, &gCurrentEvent);

@@ -51,6 +51,14 @@ def visualizer_alone(s):
         check(window.frame.bottom <= desk.height + 2, f"the visualizer {window.frame} reaches past the screen")
         check(label > 120, "the controls look live with no document to show")
         check(note < 80, "no note says why the controls are out of use")
+    with s.step("with no document a drag in the view still turns the model: the window takes its presses"):
+        view = Rect(window.client.x, window.client.y, 640, window.client.height - PANEL_HEIGHT)
+        desk.drag((view.x + 250, view.y + 240), (view.x + 310, view.y + 248), steps=8)
+        time.sleep(1.0)
+        turned = s.shot(desk, "turned-alone")
+        share = changed_share(desk, alone, turned, view)
+        print(f"    drag: {share:.3f} of the view changed", flush=True)
+        check(share > 0.02, "the drag in the view did not turn the model")
     with s.step("File > New: the visualizer's controls come back and the Spin box turns the model"):
         desk.key("ctrl+n")
         s.wait_dialog(desk)

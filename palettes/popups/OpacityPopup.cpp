@@ -193,8 +193,9 @@ void ToolBarOpacityPopup::ShowBelowRect(const HIRect& anchor)
     WindowRef parent = gCurDocControlBlock ? WindowOfBlock(gCurDocControlBlock) : nullptr;
     if (!parent || PlaceWindow(window, parent, kWindowAtParentTopLeftOffset, x, y) != noErr)
         (void)MoveWindowStructure(window, x, y); // a window that cannot move is shown where it is
-    // Hung below its item it may land on the tool palette, which must stay reachable.
-    MoveWindowClearOfToolPalette(window);
+    // Hung below its item it may land on the menu bar or the tool palette, which must stay
+    // reachable.
+    MoveWindowBelowDocumentBars(window);
     RefreshOpacityPopup(true);
     TWindow::Show();
 }

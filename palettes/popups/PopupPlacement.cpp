@@ -5,6 +5,7 @@
 #include "foundation/SystemCapabilities.h"
 #include "shell/window/ToolPaletteWindow.h"
 #include "model/WindowTable.h"
+#include "platform/toolbox/WindowHost.h"
 
 namespace {
 
@@ -73,11 +74,20 @@ Rect BelowDocumentBars(const Rect& structure, SInt16 gap)
 {
     WindowRef doc = gCurDocControlBlock ? WindowOfBlock(gCurDocControlBlock) : nullptr;
     Rect content {};
-    if (!doc || !IsValidWindowPtr(doc) || GetWindowBounds(doc, kWindowContentRgn, &content) != noErr
-        || structure.top >= content.top + gap)
+    SInt16 floor = 0;
+    if (doc && IsValidWindowPtr(doc) && GetWindowBounds(doc, kWindowContentRgn, &content) == noErr)
+        floor = content.top;
+    else if (Rect bar {}; !doc && lv::main_menu_bar_window_frame(&bar))
+        // With no document the menus stand in a small window of their own, near the top
+        // of the screen below the toolbar: the palettes keep below it as below a document's
+        // bars, across the whole width, so none hides a menu title or the toolbar.
+        floor = bar.bottom;
+    else
+        return structure;
+    if (structure.top >= floor + gap)
         return structure;
     Rect moved = structure;
-    OffsetRect(&moved, 0, SInt16(content.top + gap - structure.top));
+    OffsetRect(&moved, 0, SInt16(floor + gap - structure.top));
     return moved;
 }
 

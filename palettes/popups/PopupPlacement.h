@@ -26,7 +26,8 @@ Rect ClearOfToolPalette(const Rect& structure);
 void MoveWindowClearOfToolPalette(WindowRef window);
 // A window's structure rectangle moved down to start `gap` pixels below where the
 // current document window's content starts (under its title bar and the menu bar it
-// carries), when it would start higher and so cover them; otherwise unchanged.
+// carries), when it would start higher and so cover them; otherwise unchanged. With no
+// document, the same below the menu bar's own window while it is shown.
 Rect BelowDocumentBars(const Rect& structure, SInt16 gap = 8);
 // Moves the window's structure below the document's bars and clear of the tool palette
 // (BelowDocumentBars, then ClearOfToolPalette).

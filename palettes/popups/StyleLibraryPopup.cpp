@@ -261,8 +261,9 @@ void ToolBarStylesPopup::ShowBelowRect(const HIRect& r)
         (void)MoveWindowStructure(window, x, y); // a window that cannot move is shown where it is
     // The whole popup, title bar included, stays on the screen.
     (void)ConstrainWindowToScreen(window, kWindowStructureRgn, kWindowConstrainStandardOptions, nullptr, nullptr); // a window off the screen still works
-    // Kept on the screen, it may have come over the tool palette in its corner.
-    MoveWindowClearOfToolPalette(window);
+    // Kept on the screen, it may have come over the menu bar, or the tool palette in its
+    // corner.
+    MoveWindowBelowDocumentBars(window);
     RefreshStylesPopup(true);
     Show();
 }

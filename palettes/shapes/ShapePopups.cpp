@@ -119,7 +119,8 @@ void place_beside(WindowRef window, const Rect& anchor)
 }
 
 // Opened from the toolbar: below the toolbar window at its left, or above it when the
-// screen has no room below; never over the toolbar's buttons, nor over the tool palette.
+// screen has no room below; never over the toolbar's buttons, the menu bar (the document
+// window's, or its own window's with no document), nor over the tool palette.
 void place_below_toolbar(WindowRef window, WindowRef toolbar)
 {
     Rect bar {}, content {}, popup {};
@@ -134,7 +135,10 @@ void place_below_toolbar(WindowRef window, WindowRef toolbar)
     const SInt16 height = SInt16(popup.bottom - popup.top);
     const SInt16 top = bar.bottom + 2 + height <= screen.bottom ? SInt16(bar.bottom + 2) : SInt16(bar.top - height - 2);
     (void)MoveWindowStructure(window, SInt16(content.left + 2), top); // a window that cannot move opens where it was
-    MoveWindowClearOfToolPalette(window);
+    if (top > bar.top)
+        MoveWindowBelowDocumentBars(window);
+    else
+        MoveWindowClearOfToolPalette(window);
 }
 
 void show_placed(SInt16 popup, const Rect* anchor, WindowRef toolbar)

@@ -1510,6 +1510,17 @@ Rect lv::host_widget_geometry(WindowRef w)
     return Rect { SInt16(g.top()), SInt16(g.left()), SInt16(g.bottom() + 1), SInt16(g.right() + 1) };
 }
 
+bool lv::main_menu_bar_window_frame(Rect* frame)
+{
+    QWidget* bar = shown_main_menu_bar();
+    if (!bar || !frame)
+        return false;
+    // The frame the window manager gave it, title bar included, where it has told one.
+    const QRect g = bar->frameGeometry();
+    *frame = Rect { SInt16(g.top()), SInt16(g.left()), SInt16(g.bottom() + 1), SInt16(g.right() + 1) };
+    return true;
+}
+
 bool lv::host_send_mouse(WindowRef w, HostMouse kind, Point local)
 {
     auto* widget = widget_of(w);

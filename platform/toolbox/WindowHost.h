@@ -22,6 +22,11 @@ unsigned long host_window_paint_count(WindowRef w);
 // The widget's geometry in global coordinates (empty when there is no widget).
 Rect host_widget_geometry(WindowRef w);
 
+// The global frame (title bar included) of the main menu bar's own small window, which
+// holds the menus while no document window carries them; false when it is not shown
+// (a document window shows the bar, the desktop has a global menu, or no display).
+bool main_menu_bar_window_frame(Rect* frame);
+
 enum class HostMouse { Press, Move, Release };
 // Delivers a mouse event to the window's widget at a window-local point, as the window
 // system does; the widget turns it into input. False when there is no widget.

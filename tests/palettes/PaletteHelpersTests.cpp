@@ -11,6 +11,9 @@
 #include "palettes/PaletteDocumentFixture.h"
 #include "paths/PathNodeList.h"
 #include "styles/ColorPalettes.h"
+#include "platform/toolbox/Menus.h"
+#include "platform/toolbox/WindowHost.h"
+#include "platform/core/PascalStrings.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +277,51 @@ TEST_F(WindowPlacementTest, OwnMethodsPlaceRelativeToTheParent)
     EXPECT_EQ(PlaceWindow(popup, nullptr, kWindowAtParentTopLeftOffset, 1, 1), errInvalidWindowRef);
     EXPECT_EQ(structure(popup).left, before.left) << "a missing parent moves nothing";
     EXPECT_EQ(PlaceWindow(nullptr, parent, 1, 0, 0), errInvalidWindowRef);
+}
+
+// With no document the menus stand in a small window of their own below the toolbar: a
+// palette placed near the top of the screen keeps below that window, across the whole
+// width, as it keeps below a document window's title and menu bars.
+TEST_F(WindowPlacementTest, WithNoDocumentPalettesKeepBelowTheMenuBarsOwnWindow)
+{
+    if (!lv::host_available())
+        GTEST_SKIP() << "no Qt application";
+    ASSERT_EQ(gCurDocControlBlock, nullptr);
+    Str255 title {}, items {};
+    lv::set_pstring(title, "File");
+    lv::set_pstring(items, "New/N;Open");
+    MenuRef file = NewMenu(130, title);
+    AppendMenu(file, items);
+    InsertMenu(file, 0);
+    DrawMenuBar();
+    std::vector<lv::ShownMenu> shown;
+    Rect bar {};
+    if (!lv::host_menu_bar(shown) || !lv::main_menu_bar_window_frame(&bar)) {
+        ClearMenuBar();
+        DisposeMenu(file);
+        GTEST_SKIP() << "the desktop shows the bar in a global menu";
+    }
+    ASSERT_GT(bar.bottom, bar.top);
+    struct Case {
+        const char* where;
+        Rect palette;
+        SInt16 top;
+    } const cases[] = {
+        { "over the bar", { SInt16(bar.top - 20), bar.left, SInt16(bar.top + 180), SInt16(bar.left + 200) }, SInt16(bar.bottom + 8) },
+        { "beside the bar, as high", { bar.top, SInt16(bar.right + 40), SInt16(bar.top + 200), SInt16(bar.right + 240) },
+            SInt16(bar.bottom + 8) },
+        { "already below", { SInt16(bar.bottom + 30), bar.left, SInt16(bar.bottom + 230), SInt16(bar.left + 200) },
+            SInt16(bar.bottom + 30) },
+    };
+    for (const Case& c : cases) {
+        const Rect placed = BelowDocumentBars(c.palette);
+        EXPECT_EQ(placed.top, c.top) << c.where;
+        EXPECT_EQ(placed.left, c.palette.left) << c.where;
+        EXPECT_EQ(placed.bottom - placed.top, c.palette.bottom - c.palette.top) << c.where;
+    }
+    ClearMenuBar();
+    DisposeMenu(file);
+    EXPECT_FALSE(lv::main_menu_bar_window_frame(&bar)) << "no menus, no window of its own";
 }
 
 TEST_F(WindowPlacementTest, HidingPopupsKeepsTheExceptedWindow)

@@ -6,7 +6,7 @@ import os
 import shutil
 import time
 
-from harness import MENU_BAR_HEIGHT, SCROLL_BAR, Rect, check, click_menu_title, scenario, wait_until
+from harness import MENU_BAR_HEIGHT, MENU_TITLE_BAND, SCROLL_BAR, TOOLBAR_BUTTONS, Rect, check, click_menu_title, scenario, wait_until
 
 # The rulers' thickness along the view's top and left.
 RULER = 15
@@ -117,4 +117,62 @@ def revert_smaller_page(s):
         check(abs(reverted.x - opened.x) <= 1 and abs(reverted.y - opened.y) <= 1
               and abs(reverted.width - opened.width) <= 1, f"the page lies at {reverted}, not at {opened} as opened")
     with s.step("the reverted document closes without asking"):
+        s.quit_and_check(desk, program)
+
+
+# The toolbar's Styles button, from the toolbar's client corner.
+STYLES_BUTTON = (134, 25)
+
+
+def check_band_uncovered(desk, window, band, what):
+    stack = desk.windows()
+    for w in stack[[w.wid for w in stack].index(window.wid) + 1:]:
+        check(not w.frame.intersects(band), f"{w} covers {what} {band}")
+
+
+@scenario("palettes-lone-menu-bar")
+def palettes_lone_menu_bar(s):
+    desk = s.login()
+    program = s.start(desk)
+    doc = s.wait_ready(desk, settle=1.5)
+    bar = s.toolbar(desk)
+    fixed = {w.wid for w in desk.windows() if w.is_floating}
+
+    def palettes():
+        return [w for w in desk.windows() if w.is_floating and w.wid not in fixed]
+
+    def show(button, label):
+        """Presses the toolbar button until its palette is shown (a press on the button of
+        a shown one hides it); answers the palettes shown."""
+        x, y = STYLES_BUTTON if button == "styles" else TOOLBAR_BUTTONS[button]
+        for _ in range(2):
+            desk.click(bar.client.x + x, bar.client.y + y)
+            time.sleep(1.5)
+            if palettes():
+                break
+        shown = palettes()
+        s.shot(desk, label, key=False)
+        print(f"    {button}: {shown}", flush=True)
+        check(shown, f"the {button} button shows its palette")
+        return shown
+
+    with s.step("with a document, the toolbar's palettes open below its title and menu bars"):
+        for button in ("opacity", "styles", "panels"):
+            show(button, f"{button}-with-document")
+            s.check_menu_titles_uncovered(desk, doc)
+        desk.key("Escape")
+    with s.step("the document closed, the palettes shown again keep below the menu bar's own window"):
+        desk.key("ctrl+w")
+        wait_until(lambda: not s.documents(desk), 8, "no document is left")
+        main = wait_until(lambda: [w for w in desk.windows() if w.name == "Lettrovane" and not w.is_dialog
+                                   and not w.is_floating], 8, "the menu bar's window is shown")[0]
+        time.sleep(1.0)
+        band = Rect(main.client.x, main.client.y + MENU_TITLE_BAND[0], main.client.width,
+                    MENU_TITLE_BAND[1] - MENU_TITLE_BAND[0])
+        for button in ("opacity", "styles", "panels"):
+            show(button, f"{button}-alone")
+            check_band_uncovered(desk, main, band, "the menu titles of the menu bar's own window")
+            check_band_uncovered(desk, bar, bar.client, "the toolbar's buttons")
+        s.shot(desk, "palettes-alone")
+    with s.step("Quit: the program ends"):
         s.quit_and_check(desk, program)

@@ -622,7 +622,7 @@ void ObjectRowClick(ObjectListData* list, HIPoint where, Boolean act)
     set_row(row);
 }
 
-Boolean OpenRowOpacityPopup(ObjectListData* list, HIPoint where, ObjectRecHandle)
+Boolean OpenRowOpacityPopup(ObjectListData* list, HIPoint where, ObjectRecHandle object)
 {
     if (!list)
         return false;
@@ -631,19 +631,31 @@ Boolean OpenRowOpacityPopup(ObjectListData* list, HIPoint where, ObjectRecHandle
     if (where.x < left || where.x >= left + kObjectListOpacityBoxWidth || where.y < top
         || where.y >= top + kObjectListOpacityBoxHeight)
         return false;
-    // A second click on the box closes the open popup and does no more; otherwise the
-    // list's own tracking opens the popup over the box.
+    // A second click on the box closes the open popup and does no more.
     const bool wasOpen = gPrimarySliderPopupWindow && IsWindowVisible(gPrimarySliderPopupWindow);
     HidePopupWindowsExcept(nullptr, gObjectPaletteWindowRef, nullptr);
     if (wasOpen) {
         list->hitColumn = kObjectLockColumn;
         return false;
     }
-    if (gObjectOpacityButton) {
-        HIRect frame {};
-        HIViewGetFrame(gObjectOpacityButton, &frame);
-        frame.origin = { left, top };
-        HIViewSetFrame(gObjectOpacityButton, &frame);
+    if (!gObjectOpacityButton)
+        return true;
+    HIRect frame {};
+    HIViewGetFrame(gObjectOpacityButton, &frame);
+    frame.origin = { left, top };
+    HIViewSetFrame(gObjectOpacityButton, &frame);
+    // The popup opens at once beside the box, for the row's object (the template's row has
+    // none: its opacity is the template's); a drag that follows the press goes on in the
+    // list view's own tracking.
+    if (SliderPopupButtonData* record = GetSliderPopupButtonData(gObjectOpacityButton)) {
+        record->vertical = 1;
+        record->rowCount = SInt32(list->itemCount);
+        record->rowIndex = SInt32(list->hitIndex);
+        record->object = Handle(object);
+        HIPoint corner { left + kObjectListOpacityBoxWidth, top - 1 };
+        HIViewConvertPoint(&corner, list->view, nullptr);
+        record->anchor = { SInt16(corner.y), SInt16(corner.x) };
+        OpenSliderPopupForButton(record);
     }
     return true;
 }

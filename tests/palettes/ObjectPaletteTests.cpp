@@ -24,6 +24,8 @@
 #include "platform/toolbox/InputScript.h"
 #include "platform/toolbox/MenuEvents.h"
 #include "platform/toolbox/WindowHost.h"
+#include "views/SliderPopups.h"
+#include "views/ViewServices.h"
 #include "views/lists/ObjectListView.h"
 
 #include "palettes/WindowSnapshot.h"
@@ -224,6 +226,43 @@ TEST_F(ObjectPaletteTest, NameClicksSelectOnlyOrToggleWithShift)
     lv::input::key_up(kVK_Shift);
     pump();
     EXPECT_FALSE((*objects[2])->active()) << "shift takes a selected one away";
+}
+
+// A click on a row's opacity box opens the opacity popup beside it, for that row (the
+// template's row edits the template's opacity); a second click closes it again.
+TEST_F(ObjectPaletteTest, AClickOnTheOpacityBoxOpensThePopupAndASecondClosesIt)
+{
+    three_panels();
+    show();
+    std::vector<UInt32> pixels;
+    int width = 0, height = 0;
+    ASSERT_TRUE(lv::render_window_pixels(gObjectPaletteWindowRef, pixels, width, height)); // the rows place their boxes
+    CreatePrimarySliderPopupWindow(); // as start-up makes it
+    ASSERT_TRUE(gPrimarySliderPopupWindow);
+    const SInt16 boxX = SInt16(gObjectListData->sliderIconX + 6);
+    for (int row : { 1, 3 }) {
+        SCOPED_TRACE(row == 3 ? "the template's row" : "an object's row");
+        const Point box = global({ SInt16(row * kRow + gObjectListData->sliderIconY + 6), boxX });
+        lv::input::mouse_down(box);
+        lv::input::mouse_up(box);
+        pump();
+        ASSERT_TRUE(IsWindowVisible(gPrimarySliderPopupWindow)) << "the click opens the popup";
+        EXPECT_EQ(gObjectListData->hitIndex, UInt32(row));
+        SliderPopupButtonData* record = GetSliderPopupButtonData(gObjectOpacityButton);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->rowIndex, row);
+        EXPECT_EQ(record->object, row == 3 ? nullptr : Handle(rows()[std::size_t(row)]));
+        Rect popup {};
+        GetWindowBounds(gPrimarySliderPopupWindow, kWindowStructureRgn, &popup);
+        EXPECT_LT(std::abs(popup.top - box.v), 200) << "the popup opens beside the box";
+        lv::input::mouse_down(box);
+        lv::input::mouse_up(box);
+        pump();
+        EXPECT_FALSE(IsWindowVisible(gPrimarySliderPopupWindow)) << "a second click closes it";
+    }
+    // The popup's window goes before the fixture counts what the documents left.
+    DisposeWindow(gPrimarySliderPopupWindow);
+    gPrimarySliderPopupWindow = nullptr;
 }
 
 TEST_F(ObjectPaletteTest, TheTemplateRowTogglesTheTemplate)

@@ -176,3 +176,54 @@ def palettes_lone_menu_bar(s):
         s.shot(desk, "palettes-alone")
     with s.step("Quit: the program ends"):
         s.quit_and_check(desk, program)
+
+
+# The toolbar's Objects button, from the toolbar's client corner; the first row's opacity
+# box in the object palette, from its client corner; the carton's "Harbour" on the page,
+# from the document window's client corner, at 100 % as the carton opens.
+OBJECTS_BUTTON = (73, 25)
+FIRST_ROW_OPACITY_BOX = (274, 34)
+HARBOUR = Rect(560, 540, 120, 60)
+
+
+def greenness(desk, shot, area):
+    """The mean green of the area's red pixels: it rises as the red text fades."""
+    reds = [p[1] for row in desk.pixels(shot, area) for p in row if p[0] > 150 and p[0] - p[1] > 60]
+    return sum(reds) / len(reds) if reds else None
+
+
+@scenario("object-palette-opacity")
+def object_palette_opacity(s):
+    desk = s.login()
+    carton = os.path.join(desk.home, "Carton.zqdx")
+    shutil.copytree(FIXTURE, carton)
+    program = s.start(desk, carton)
+    doc = s.wait_ready(desk, settle=2.0)
+    bar = s.toolbar(desk)
+    with s.step("the Objects button shows the object palette below the document's bars"):
+        desk.click(bar.client.x + OBJECTS_BUTTON[0], bar.client.y + OBJECTS_BUTTON[1])
+        palette = wait_until(lambda: [w for w in desk.windows() if w.name == "Object Palette"], 10,
+                             "the object palette is shown")[0]
+        time.sleep(1.0)
+        before = s.shot(desk, "object-palette")
+        s.check_menu_titles_uncovered(desk, doc)
+    with s.step("a click on a row's opacity box opens the opacity popup beside it"):
+        known = {w.wid for w in desk.windows()}
+        desk.click(palette.client.x + FIRST_ROW_OPACITY_BOX[0], palette.client.y + FIRST_ROW_OPACITY_BOX[1])
+        popup = wait_until(lambda: [w for w in desk.windows() if w.wid not in known], 5, "the opacity popup opens")[0]
+        time.sleep(0.5)
+        s.shot(desk, "opacity-popup")
+        print(f"    popup {popup}", flush=True)
+        check(popup.frame.height > popup.frame.width, "the popup is a vertical slider")
+        check(abs(popup.frame.x - (palette.client.x + FIRST_ROW_OPACITY_BOX[0])) < 80, "the popup opens beside the box")
+    with s.step("a click in the popup's slider lowers the object's opacity: the text on the page fades"):
+        desk.click(popup.client.x + popup.client.width // 2, popup.client.y + popup.client.height // 2)
+        wait_until(lambda: popup.wid not in [w.wid for w in desk.windows()], 5, "the popup closes")
+        time.sleep(1.0)
+        after = s.shot(desk, "opacity-lowered")
+        area = Rect(doc.client.x + HARBOUR.x, doc.client.y + HARBOUR.y, HARBOUR.width, HARBOUR.height)
+        g0, g1 = greenness(desk, before, area), greenness(desk, after, area)
+        print(f"    the text's green {g0} before, {g1} after", flush=True)
+        check(g0 is not None and g1 is not None and g1 > g0 + 5, "the text does not fade")
+    with s.step("quitting asks about the change; Don't Save ends the program"):
+        s.quit_without_saving(desk, program)

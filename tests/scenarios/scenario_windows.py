@@ -1,6 +1,7 @@
 """Scenarios of windows and documents: a document named on the command line opens alone,
-a new document and a reverted one show their page as an opened one does, and with no
-document open the palettes keep clear of the lone menu bar's window."""
+a reverted document shows its page as an opened one does, the toolbar's palettes keep
+clear of the menu bar (a document's, or its own window's with no document open), and
+the object palette's opacity box opens its popup on a click."""
 
 import os
 import shutil

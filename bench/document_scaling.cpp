@@ -13,6 +13,11 @@
 //   Save          the package saved, the window having drawn every object
 //   SaveUndrawn   the same save of a document no window has drawn yet
 //
+// A save returns only once the disk holds the package: "flush_ms_per_save" is the time
+// each save waited for the disk's flushes (of the package's files and folders before the
+// swap, and of the folder after it), and "own_us_per_object" the rest of the save's time
+// per object, the program's own work. "s_per_object" is the whole of it, as the user waits.
+//
 // Goals: "s_per_object" of Open, ColdRender and Save flat within 2x from 100 to 10,000;
 // WarmRedraw at most 5 ms at 10,000 (only the visible objects are drawn, from their
 // caches); MoveOne about the same at 10 objects as at 10,000; SaveUndrawn of 1,000 objects at most 100 ms. "peak_rss_mb" is the process's
@@ -51,6 +56,7 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -230,15 +236,44 @@ void BM_MoveOne(benchmark::State& state)
         / double(state.iterations());
 }
 
+// The saves' wall-clock time and the disk's share of it, from flush_waits.
+class SaveTimes {
+public:
+    SaveTimes()
+        : m_before(lv::flush_waits())
+    {
+    }
+    OSErr save(const std::string& package)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        const OSErr err = SaveDocumentPackage(gCurDocControlBlock, package);
+        m_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return err;
+    }
+    void report(benchmark::State& state, int count) const
+    {
+        const double saves = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        const double flushed = lv::flush_waits().seconds - m_before.seconds;
+        state.counters["flush_ms_per_save"] = flushed / saves * 1e3;
+        state.counters["own_us_per_object"] = (m_seconds - flushed) / (saves * double(count)) * 1e6;
+    }
+
+private:
+    lv::FlushWaits m_before;
+    double m_seconds = 0;
+};
+
 void BM_Save(benchmark::State& state)
 {
     GridDocument doc(int(state.range(0)));
     doc.draw_window();
     lv::bench::draw_page_once();
+    SaveTimes times;
     for (auto _ : state)
-        if (SaveDocumentPackage(gCurDocControlBlock, doc.package) != noErr)
+        if (times.save(doc.package) != noErr)
             state.SkipWithError("save failed");
     report(state, doc.count);
+    times.report(state, doc.count);
 }
 
 // The thumbnail is the one picture a save draws: "renders_per_save" counts the objects a
@@ -248,14 +283,16 @@ void BM_SaveUndrawn(benchmark::State& state)
 {
     GridDocument doc(int(state.range(0)));
     const lv::RenderCounters before = lv::render_counters();
+    SaveTimes times;
     for (auto _ : state) {
         state.PauseTiming();
         GridDocument::forget_render_caches();
         state.ResumeTiming();
-        if (SaveDocumentPackage(gCurDocControlBlock, doc.package) != noErr)
+        if (times.save(doc.package) != noErr)
             state.SkipWithError("save failed");
     }
     report(state, doc.count);
+    times.report(state, doc.count);
     const double saves = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     state.counters["renders_per_save"] = double(lv::render_counters().objectsRendered - before.objectsRendered) / saves;
     state.counters["shadow_renders_per_save"]

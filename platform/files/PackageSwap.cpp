@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,34 @@
 namespace {
 
 int injected(lv::FileStep step, const std::string& path) { return lv::injected_file_fault(step, path); }
+
+// What flush_waits reports, added to by whichever thread waits.
+std::atomic<unsigned long long> g_flushWaitNanoseconds { 0 };
+std::atomic<unsigned long> g_flushRounds { 0 }, g_flushedItems { 0 };
+
+// Counts the time from its making to its end as one flush round of `items` items.
+class FlushWaitTimer {
+public:
+    explicit FlushWaitTimer(std::size_t items)
+        : m_items(items)
+        , m_start(std::chrono::steady_clock::now())
+    {
+    }
+    ~FlushWaitTimer()
+    {
+        const auto waited = std::chrono::steady_clock::now() - m_start;
+        g_flushWaitNanoseconds += static_cast<unsigned long long>(
+            std::chrono::duration_cast<std::chrono::nanoseconds>(waited).count());
+        ++g_flushRounds;
+        g_flushedItems += static_cast<unsigned long>(m_items);
+    }
+    FlushWaitTimer(const FlushWaitTimer&) = delete;
+    FlushWaitTimer& operator=(const FlushWaitTimer&) = delete;
+
+private:
+    std::size_t m_items;
+    std::chrono::steady_clock::time_point m_start;
+};
 
 std::string parent_of(const std::string& path)
 {
@@ -250,6 +280,9 @@ int flush_items(const FlushList& items)
     for (const std::string& path : items)
         if (int e = lv::injected_file_fault(lv::FileStep::Flush, path))
             return e;
+    if (items.empty())
+        return 0;
+    const FlushWaitTimer timer(items.size());
     std::vector<int> errors(items.size(), 0);
     auto flush_one = [&](int i) {
         const int fd = ::open(items[std::size_t(i)].c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -263,7 +296,7 @@ int flush_items(const FlushList& items)
     };
     if (items.size() == 1)
         flush_one(0);
-    else if (!items.empty())
+    else
         flush_crew().run(int(items.size()), flush_one);
     for (int e : errors)
         if (e)
@@ -319,6 +352,13 @@ public:
         m_thread.join();
     }
 
+    // Whether the item is waiting for the thread or being deleted by it.
+    bool pending(const std::string& path)
+    {
+        std::lock_guard lock(m_mutex);
+        return path == m_current || std::find(m_queue.begin(), m_queue.end(), path) != m_queue.end();
+    }
+
     static BackgroundDeleter& background_deleter()
     {
         // Never destroyed: the exit handler may run after static objects made later.
@@ -336,17 +376,19 @@ private:
             m_wake.wait(lock, [&] { return m_stopping || !m_queue.empty(); });
             if (m_queue.empty())
                 return; // stopping, with nothing left
-            const std::string path = std::move(m_queue.front());
+            m_current = std::move(m_queue.front());
             m_queue.pop_front();
             lock.unlock();
-            (void)lv::delete_item_recursively(path); // a hidden leftover at worst: the next run removes it
+            (void)lv::delete_item_recursively(m_current); // a hidden leftover at worst: the next run removes it
             lock.lock();
+            m_current.clear();
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::string> m_queue;
+    std::string m_current; // the item the thread is deleting; written with the lock held
     std::thread m_thread;
     bool m_stopping = false;
 };
@@ -384,19 +426,37 @@ int move_under_hidden_name(const std::string& path, const std::string& folder, s
 
 }
 
-void lv::delete_item_in_background(const std::string& path)
+namespace {
+
+// delete_item_in_background of `path`; `hidden`: the item already has a hidden name that a
+// later run clears, so where it cannot be moved into the temporary folder it is deleted
+// in the background where it is, instead of at once.
+void hand_to_background_deletion(const std::string& path, bool hidden)
 {
-    const std::string folder = temporary_items_folder();
+    const std::string folder = lv::temporary_items_folder();
     std::string moved;
-    if (folder.empty() || move_under_hidden_name(path, folder, &moved) != 0) {
-        // No temporary folder, or it lies on another file system: deleted here and now.
-        (void)delete_item_recursively(path);
-        return;
-    }
-    BackgroundDeleter::background_deleter().add(std::move(moved));
+    if (!folder.empty() && move_under_hidden_name(path, folder, &moved) == 0)
+        BackgroundDeleter::background_deleter().add(std::move(moved));
+    else if (hidden)
+        BackgroundDeleter::background_deleter().add(path);
+    else
+        (void)lv::delete_item_recursively(path); // no temporary folder, or it lies on another file system
 }
 
+}
+
+void lv::delete_item_in_background(const std::string& path) { hand_to_background_deletion(path, false); }
+
 void lv::finish_background_deletions() { BackgroundDeleter::background_deleter().finish(); }
+
+lv::FlushWaits lv::flush_waits()
+{
+    FlushWaits waits;
+    waits.seconds = double(g_flushWaitNanoseconds.load()) * 1e-9;
+    waits.rounds = g_flushRounds.load();
+    waits.items = g_flushedItems.load();
+    return waits;
+}
 
 OSErr lv::copy_folder_synced(const std::string& from, const std::string& to, bool flush)
 {
@@ -445,7 +505,8 @@ void remove_stale_staged_copies(const std::string& parent, const std::string& pr
     }
     ::closedir(dir);
     for (const std::string& path : stale)
-        (void)lv::delete_item_recursively(path); // clutter only: a failure changes nothing
+        if (!BackgroundDeleter::background_deleter().pending(path)) // an earlier save's old copy, going already
+            (void)lv::delete_item_recursively(path); // clutter only: a failure changes nothing
 }
 
 // The folder's lock for the time of one save: saves into one folder by several copies of
@@ -500,10 +561,17 @@ OSErr lv::save_folder_atomically(const std::string& source, const std::string& d
         (void)delete_item_recursively(staged); // the swap's error is the one to report
         return os_error_from_errno(e);
     }
-    lv::sync_folder(parent); // the swap stands either way
+    {
+        const FlushWaitTimer timer(1);
+        lv::sync_folder(parent); // the swap stands either way
+    }
     // The old item now sits under the private name: only now does it go, off the save's
-    // path. The save is done; a leftover is only clutter.
+    // path, even where the temporary folder lies on another file system (documents on a
+    // disk, temporary files in memory), where moving it there would mean deleting it here:
+    // it is then deleted in the background where it is, out of sight under the staged
+    // copy's name, and a run that ends first leaves it to the next save of the item. The
+    // save is done; a leftover is only clutter.
     if (replacing)
-        delete_item_in_background(staged);
+        hand_to_background_deletion(staged, true);
     return noErr;
 }

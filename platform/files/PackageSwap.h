@@ -43,4 +43,16 @@ void delete_item_in_background(const std::string& path);
 // Waits until every folder handed to delete_item_in_background is deleted, and stops the
 // thread. The program's exit does this by itself, before the temporary folder goes.
 void finish_background_deletions();
+
+// How long the saving thread has waited for the disk, since the program started: the
+// flush of every file and folder of a flushed copy before it is swapped in (or returned),
+// and the flush of the folder that makes the swap itself durable. The wait includes
+// handing the items to the flush threads and taking their answers back. A benchmark reads
+// it before and after, to tell the disk's share of a save from the program's own.
+struct FlushWaits {
+    double seconds = 0;
+    unsigned long rounds = 0; // flushes waited for as one: a save makes two
+    unsigned long items = 0;  // files and folders flushed
+};
+FlushWaits flush_waits();
 }

@@ -219,3 +219,66 @@ TEST(Leftovers, AFolderDeletedInTheBackgroundIsGoneAtOnceAndLeavesNothing)
         EXPECT_TRUE(names_in(dir / "temporary").empty());
     }
 }
+
+// The old package a save swapped out goes without the save waiting for its deletion,
+// also where the temporary folder cannot take it (it lies on another file system): it is
+// then deleted beside the saved one, under its hidden name, and saves that follow at once
+// are not held up by it or disturbed by each other's leftovers.
+TEST(Leftovers, TheOldPackageOfASaveGoesAlsoWhereTheTemporaryFolderCannotTakeIt)
+{
+    for (const bool temporaryFolder : { true, false }) {
+        SCOPED_TRACE(temporaryFolder ? "moved into the temporary folder" : "deleted beside the saved package");
+        TempFolder dir;
+        fs::create_directories(dir / "temporary");
+        fs::create_directories(dir / "saved");
+        lv::set_folder_override(kTemporaryFolderType, temporaryFolder ? dir / "temporary" : "/proc/lettrovane-none");
+        for (int i = 0; i < 5; ++i) {
+            const std::string text = "version " + std::to_string(i);
+            fs::remove_all(dir / "work");
+            make_package(dir / "work/Doc.zqdx", text);
+            lv::test::write_text(dir / "work/Doc.zqdx/contents/._ZQDoc.zqx", "fork " + text);
+            ASSERT_EQ(lv::save_folder_atomically(dir / "work/Doc.zqdx", dir / "saved/Doc.zqdx"), noErr);
+            EXPECT_EQ(lv::test::read_text(dir / "saved/Doc.zqdx/contents/ZQDoc.zqx"), text);
+            EXPECT_EQ(lv::test::read_text(dir / "saved/Doc.zqdx/contents/._ZQDoc.zqx"), "fork " + text);
+        }
+        lv::finish_background_deletions();
+        lv::set_folder_override(kTemporaryFolderType, "");
+        EXPECT_EQ(names_in(dir / "saved"), std::vector<std::string> { "Doc.zqdx" });
+        EXPECT_TRUE(names_in(dir / "temporary").empty());
+    }
+}
+
+// What a save waited for the disk is counted: one round for the package's items before
+// the swap and one for its folder after it, every item once; a scratch copy, which
+// flushes nothing, counts nothing.
+TEST(Leftovers, TheFlushesASaveWaitsForAreCounted)
+{
+    struct Case {
+        const char* name;
+        unsigned long rounds, items;
+    };
+    const Case cases[] = { { "first save", 2, 6 }, { "replacing save", 2, 6 }, { "flushed copy", 1, 5 },
+        { "scratch copy", 0, 0 } };
+    TempFolder dir;
+    make_package(dir / "work/Doc.zqdx", "text");
+    fs::create_directories(dir / "work/Doc.zqdx/QuickLook");
+    lv::test::write_text(dir / "work/Doc.zqdx/QuickLook/Thumbnail.png", "png");
+    fs::create_directories(dir / "work/Doc.zqdx/Template"); // empty: its parent's flush records it
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.name;
+        const lv::FlushWaits before = lv::flush_waits();
+        OSErr err = noErr;
+        if (name.find("save") != std::string::npos)
+            err = lv::save_folder_atomically(dir / "work/Doc.zqdx", dir / "Saved.zqdx");
+        else
+            err = lv::copy_folder_synced(dir / "work/Doc.zqdx", dir / (name + ".zqdx"), name == "flushed copy");
+        ASSERT_EQ(err, noErr);
+        const lv::FlushWaits after = lv::flush_waits();
+        EXPECT_EQ(after.rounds - before.rounds, c.rounds);
+        // The package, "contents" with its file, "QuickLook" with its file; and for a save its folder.
+        EXPECT_EQ(after.items - before.items, c.items);
+        EXPECT_EQ(after.seconds > before.seconds, c.rounds > 0);
+    }
+    lv::finish_background_deletions();
+}

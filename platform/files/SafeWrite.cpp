@@ -101,7 +101,8 @@ OSErr lv::SafeFileWrite::commit()
         return paramErr;
     struct stat old;
     mode_t mode = 0644;
-    if (::lstat(m_path.c_str(), &old) == 0 && S_ISREG(old.st_mode))
+    const bool replacing = ::lstat(m_path.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+    if (replacing)
         mode = old.st_mode & 07777;
     const bool flush = writes_are_flushed();
     int e = ::fchmod(m_fd, mode) == 0 ? 0 : errno;
@@ -112,6 +113,10 @@ OSErr lv::SafeFileWrite::commit()
     m_fd = -1;
     if (!e)
         e = injected_file_fault(FileStep::Rename, m_path);
+    if (!e && !flush && replacing && exchange_unflushed()) {
+        m_committed = true;
+        return noErr;
+    }
     if (!e && ::rename(m_temporary.c_str(), m_path.c_str()) != 0)
         e = errno;
     if (e) {
@@ -123,4 +128,19 @@ OSErr lv::SafeFileWrite::commit()
     if (flush)
         sync_folder(folder_of(m_path));
     return noErr;
+}
+
+bool lv::SafeFileWrite::exchange_unflushed()
+{
+    // Renaming over a file makes some file systems (ext4) start writing the new one to
+    // the disk at once, as the cheap guard of programs that never flush; a write that is
+    // not flushed on purpose (a private working copy, rewritten at every save) would pay
+    // for that, and its disk traffic would compete with the flush of the package made
+    // from it. Trading places instead leaves the new bytes to the normal writeback, and
+    // the old file, deleted at once under the temporary name, is never written at all.
+    // The name holds a whole file, old or new, at every moment, as with the rename.
+    if (::renameat2(AT_FDCWD, m_temporary.c_str(), AT_FDCWD, m_path.c_str(), RENAME_EXCHANGE) != 0)
+        return false; // a file system that cannot trade places: the rename does it
+    (void)::unlink(m_temporary.c_str()); // the old file: a leftover under a hidden name at worst
+    return true;
 }

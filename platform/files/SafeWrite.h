@@ -39,6 +39,9 @@ public:
     [[nodiscard]] OSErr commit();
 
 private:
+    // The unflushed commit over an existing file: true when the new file took its place.
+    bool exchange_unflushed();
+
     std::string m_path;
     std::string m_temporary;
     int m_fd = -1;

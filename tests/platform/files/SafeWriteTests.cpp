@@ -2,6 +2,7 @@
 // temporary file is left beside it.
 #include "TempFolder.h"
 
+#include "platform/files/FlushPolicy.h"
 #include "platform/files/SafeWrite.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 namespace {
 
@@ -131,6 +133,43 @@ TEST_F(SafeWrite, TheNewFileKeepsTheOldPermissionsOrGetsReadableOnes)
     EXPECT_EQ(lv::test::read_text(fresh), "encoded");
     EXPECT_EQ(mode_of(fresh), 0644u);
     EXPECT_EQ(entries(m_dir), 2u);
+}
+
+// A write without the flushes (a working copy's) that replaces a file trades places with
+// it rather than renaming over it: the name ends with the new bytes and the old file's
+// permissions, the old file is gone with the temporary name, and a failed step still
+// leaves the old file, as for a flushed write.
+TEST_F(SafeWrite, AnUnflushedReplaceLeavesOnlyTheNewFile)
+{
+    struct Case {
+        const char* name;
+        bool flushed;
+        bool failRename;
+    };
+    const Case cases[] = { { "unflushed", false, false }, { "flushed", true, false },
+        { "unflushed, failed", false, true } };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const std::string path = dir / "ZQDoc.zqx";
+        lv::test::write_text(path, "old");
+        ::chmod(path.c_str(), 0640);
+        lv::set_file_fault_hook([&](lv::FileStep step, const std::string&) {
+            return c.failRename && step == lv::FileStep::Rename ? EIO : 0;
+        });
+        {
+            std::optional<lv::UnflushedWritesScope> unflushed;
+            if (!c.flushed)
+                unflushed.emplace();
+            lv::SafeFileWrite file(path);
+            file.write("new");
+            EXPECT_EQ(file.commit(), c.failRename ? OSErr(ioErr) : OSErr(noErr));
+        }
+        lv::set_file_fault_hook(nullptr);
+        EXPECT_EQ(lv::test::read_text(path), c.failRename ? "old" : "new");
+        EXPECT_EQ(mode_of(path), 0640u);
+        EXPECT_EQ(entries(dir), 1u);
+    }
 }
 
 }

@@ -150,7 +150,8 @@ std::string with_extension(std::string name, const char* extension)
 }
 
 // The animation forms: the animated GIF through the animation export dialog, which asks
-// its settings and can be cancelled; the movies at one pixel a point. A document without
+// its settings and can be cancelled; the movies at the sheet's resolution, as the other
+// pictures are (72 dpi gives one pixel a point). A document without
 // an animation has nothing to write: paramErr, said here in words rather than as a number.
 // Every failure is told here.
 OSErr export_animation(SInt16 format, const FSSpec& target)
@@ -164,7 +165,8 @@ OSErr export_animation(SInt16 format, const FSSpec& target)
     if (format == kAnimatedGif)
         err = RunAnimationExportDialog(&target, true);
     else
-        err = ExportAnimationMovie(&target, format == kMpeg4Movie ? lv::MovieCodec::H264 : lv::MovieCodec::Animation, 100);
+        err = ExportAnimationMovie(&target, format == kMpeg4Movie ? lv::MovieCodec::H264 : lv::MovieCodec::Animation,
+            MapResolutionToScalePercent(lv::export_sheet_start_resolution()));
     // An export that answers success has written its file; one that did not is a failure
     // the user hears of, never a silent nothing.
     std::uint64_t written = 0;

@@ -704,6 +704,17 @@ def exports_animation(s):
         time.sleep(1.0)
         check(program.running(), "the program still runs after the exports")
         s.shot(desk, "after-movie")
+    with s.step("the movie again at 144 dpi: its frames are twice the size, as the Resolution popup asks"):
+        export_through_dialog(s, desk, doc, "Export GIF...", "Poster-movie-144", options=[(2, "144"), (1, "M")])
+        movie = keep(s, wait_file(os.path.join(home, "Poster-movie-144.mp4"), 60))
+        probe = tool_output("ffprobe", "-v", "error", "-select_streams", "v:0", "-show_entries",
+                            "stream=width,height", "-of", "default=noprint_wrappers=1", movie)
+        large = dict(line.split("=", 1) for line in probe.split())
+        print(f"    movie at 144 dpi: {large}", flush=True)
+        for side in ("width", "height"):
+            check(abs(int(large.get(side, 0)) - 2 * int(fields[side])) <= 2,
+                  f"the 144 dpi movie's {side} is twice the 72 dpi one's: {large} against {fields}")
+        check(program.running(), "the program still runs after the exports")
     with s.step("Quit, Don't Save: the program ends, and no crash was reported"):
         desk.key("ctrl+q")
         s.wait_dialog(desk)

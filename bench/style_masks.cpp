@@ -7,7 +7,9 @@
 // (`/one_thread:1`, against memcpy on one thread) and once over the worker threads
 // (`/one_thread:0`, against a memcpy of the same bytes split over as many threads), and
 // the label of each run says which. `ratio_to_memcpy` is memcpy's time over the pass's,
-// each the best of the run; `median_ratio` the same of their medians.
+// each the best of the run; `median_ratio` the same of their medians. `pass_ms` is the
+// best pass itself, so that two builds can be compared by it alone: the best memcpy of a
+// shared machine moves from run to run as much as a change to a pass does.
 // `rss_mb` is the process's resident memory after the run: what the allocator keeps of the
 // blocks the passes freed, beside the scene's worlds.
 #include "model/CurrentObject.h"
@@ -210,6 +212,7 @@ void run(benchmark::State& state, std::size_t produced, auto&& op, auto&& prepar
     state.SetBytesProcessed(state.iterations() * std::int64_t(produced));
     state.SetLabel(oneThread ? "1 thread vs memcpy on 1 thread"
                              : std::to_string(lv::parallel_thread_count()) + " threads vs memcpy on as many");
+    state.counters["pass_ms"] = bestPass * 1e3;
     state.counters["memcpy_ms"] = bestCopy * 1e3;
     state.counters["ratio_to_memcpy"] = bestCopy / bestPass;
     state.counters["median_ratio"] = median(copies) / median(passes);

@@ -3,6 +3,7 @@
 #include "cocoa/CocoaServices.h"
 #include "foundation/ResetRegistry.h"
 #include "platform/core/PascalStrings.h"
+#include "platform/files/Resources.h"
 #include "platform/toolbox/Cursors.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/MacWindows.h"
@@ -264,7 +265,12 @@ void lv::show_pending_delayed_alerts()
         // Every other number is its numbered alert.
         lv::TitledAlert titled;
         if (!lv::titled_cocoa_alert(id, &titled)) {
-            ShowNoteDialog(id);
+            // A file error told after its event (a document named to open that is not
+            // there) is numbered as an alert of its own, with no dialog of that number.
+            if (!GetResource(FOUR_CHAR_CODE("DLOG"), id) && GetResource(FOUR_CHAR_CODE("ALRT"), id))
+                (void)run_modal_alert_dialog(id);
+            else
+                ShowNoteDialog(id);
             continue;
         }
         lv::note_alert_shown(id);

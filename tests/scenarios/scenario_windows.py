@@ -33,10 +33,16 @@ def named_document(s):
         desk.key("ctrl+w")
         wait_until(lambda: not s.documents(desk), 8, "no document is left")
         s.quit_and_check(desk, program)
-    with s.step("a named file that cannot be opened leaves an untitled document shown instead"):
+    with s.step("a named file that is not there is told by its alert, which stays until it is "
+                "dismissed, and an untitled document is shown instead"):
         program = s.start(desk, os.path.join(desk.home, "Missing.zqdx"), name="lettrovane-missing")
         s.wait_ready(desk, settle=2.0)
+        s.wait_dialog(desk, timeout=10)
+        time.sleep(2.0)
         s.shot(desk, "missing-named")
+        check([w for w in desk.windows() if w.is_dialog], "the alert is still up two seconds on")
+        desk.key("Return")
+        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 5, "the alert goes on OK")
         names = [d.name for d in s.documents(desk)]
         print(f"    documents: {names}", flush=True)
         check(len(names) == 1 and names[0].startswith("Untitled-1"), f"the documents shown are {names}")

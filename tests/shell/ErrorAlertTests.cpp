@@ -111,6 +111,21 @@ TEST_F(ErrorAlertTest, EveryDelayedRequestIsKept)
     EXPECT_EQ(lv::pending_cocoa_alert(), 0);
 }
 
+// A document named to open that is not there is told after the event by its file error's
+// own alert, which has no dialog of its number: the alert itself is shown.
+TEST_F(ErrorAlertTest, AFileErrorsAlertToldAfterTheEventIsShown)
+{
+    ShowAlertDelayed(lv::alert_for_os_error(fnfErr), 0);
+    const unsigned queued = lv::alerts_noted();
+    testing::internal::CaptureStderr();
+    lv::show_pending_delayed_alerts();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(lv::pending_cocoa_alert(), 0);
+    EXPECT_EQ(said.find("missing"), std::string::npos) << said;
+    EXPECT_EQ(lv::alerts_noted(), queued + 1) << "the alert itself was put up";
+    EXPECT_EQ(lv::last_alert_shown(), 357);
+}
+
 // An unreadable file and an unreadable import asked in one event: both shown, in order,
 // each as an alert panel with its localized title.
 TEST_F(ErrorAlertTest, TwoTitledAlertsOfOneEventAppearInOrder)

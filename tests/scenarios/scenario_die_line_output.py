@@ -9,12 +9,8 @@ import subprocess
 import time
 
 from harness import Rect, check, scenario, wait_until
-from scenario_die_lines import PANEL_EDGES, FRONT_TOP, ink, page_box, vertical_lines, view_of, wheel, zoom_to
-from scenario_files import (FILE_ITEMS, export_through_dialog, image_size, keep, rgb_rows,
-                            start_document, wait_file, written_as)
-from scenario_styling import window_named
-from scenario_visualizer import BOX_ICON, DOCUMENT_SETUP_ITEM, VISUALIZER_BUTTON, choose_menu_row, hold_icon
-
+from scenario_die_lines import PANEL_EDGES, FRONT_TOP, ink, make_box, page_box, vertical_lines, view_of, wheel, zoom_to
+from scenario_files import export_through_dialog, image_size, keep, rgb_rows, wait_file, written_as
 
 
 def dark(p):
@@ -61,23 +57,6 @@ def outlines(rows, width, height, wanted=dark):
                 boxes.append((len(xs), Rect(min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1)))
     boxes.sort(key=lambda b: -b[0])
     return boxes
-
-
-def make_box(s, desk):
-    FILE_ITEMS.setdefault("Document Setup...", DOCUMENT_SETUP_ITEM)
-    program, doc = start_document(s, desk)
-    bar = s.toolbar(desk)
-    check(bar, "the toolbar is shown")
-    visualizer_button = (bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
-    desk.click(*visualizer_button)
-    window = window_named(desk, "Visualizer")
-    time.sleep(2.0)
-    choose_menu_row(desk, hold_icon(desk, window, BOX_ICON), "nnnn", 1)
-    time.sleep(1.0)
-    desk.click(*visualizer_button)
-    wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
-    time.sleep(1.5)
-    return program, s.documents(desk)[0]
 
 
 def window_page(s, desk, doc, label):

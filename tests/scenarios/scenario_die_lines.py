@@ -155,23 +155,31 @@ def zoom_to(s, desk, doc, percent):
     time.sleep(0.8)
 
 
+def make_box(s, desk):
+    """A new document made a fold-up box from the visualizer's box menu, the visualizer
+    hidden again: the program and the box's window."""
+    FILE_ITEMS.setdefault("Document Setup...", DOCUMENT_SETUP_ITEM)
+    program, doc = start_document(s, desk)
+    bar = s.toolbar(desk)
+    check(bar, "the toolbar is shown")
+    visualizer_button = (bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
+    desk.click(*visualizer_button)
+    window = window_named(desk, "Visualizer")
+    time.sleep(2.0)
+    choose_menu_row(desk, hold_icon(desk, window, BOX_ICON), "nnnn", 1)
+    time.sleep(1.0)
+    desk.click(*visualizer_button)
+    wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
+    time.sleep(1.5)
+    return program, s.documents(desk)[0]
+
+
 @scenario("die-lines")
 def die_lines(s):
     FILE_ITEMS.setdefault("Document Setup...", DOCUMENT_SETUP_ITEM)
     desk = s.login()
     with s.step("the visualizer's box menu makes the document a fold-up box of the box's saved setup"):
-        program, doc = start_document(s, desk)
-        bar = s.toolbar(desk)
-        check(bar, "the toolbar is shown")
-        visualizer_button = (bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
-        desk.click(*visualizer_button)
-        window = window_named(desk, "Visualizer")
-        time.sleep(2.0)
-        choose_menu_row(desk, hold_icon(desk, window, BOX_ICON), "nnnn", 1)
-        time.sleep(1.0)
-        desk.click(*visualizer_button)
-        wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
-        time.sleep(1.5)
+        program, doc = make_box(s, desk)
     with s.step("the page shows the box's cut and fold lines on its panels at 100 %"):
         doc = s.documents(desk)[0]
         zoom_to(s, desk, doc, 100)

@@ -49,21 +49,15 @@ def named_document(s):
         s.quit_and_check(desk, program)
 
 
-def choose_file_item_number(s, desk, doc, number):
-    """Opens the File menu and clicks its item of that number (from 1)."""
-    from scenario_files import FILE_MENU
-    click_menu_title(desk, doc, 30, "the first menu opens")
-    desk.key("Right")
-    time.sleep(0.5)
-    menu = desk.popups()[-1][1]
-    normal, separators = FILE_MENU.count("n"), FILE_MENU.count("-")
-    row = (menu.height - 2 - 2 * separators) / normal
-    before = FILE_MENU[:number - 1]
-    y = menu.y + 1 + before.count("n") * row + before.count("-") * 2 + row / 2
-    desk.click(menu.x + 60, int(y))
-
-
 REVERT_ITEM, DOCUMENT_SETUP_ITEM = 11, 27
+
+
+def choose_file_item_number(s, desk, doc, number):
+    """Clicks the File menu's item of that number (from 1)."""
+    from scenario_files import FILE_ITEMS, choose_file_item
+    label = {REVERT_ITEM: "Revert", DOCUMENT_SETUP_ITEM: "Document Setup..."}[number]
+    FILE_ITEMS.setdefault(label, number)
+    choose_file_item(s, desk, doc, label)
 # Document Setup's Poster kind, and its OK button, from the dialog's client corner.
 POSTER_RADIO, SETUP_OK = (51, 62), (520, 446)
 

@@ -14,6 +14,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace lv::bench {
 
 inline void draw_page_once()
@@ -25,9 +27,11 @@ inline void draw_page_once()
     DisposeGWorld(world);
 }
 
+// A folder of this process's own: two benchmark runs at once never share (and remove) one.
 inline std::filesystem::path scratch_folder(const std::string& name)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / name;
+    const std::filesystem::path folder
+        = std::filesystem::temp_directory_path() / (name + "-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     return folder;
 }

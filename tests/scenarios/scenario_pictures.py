@@ -77,7 +77,8 @@ def placed_pictures(s):
     home = desk.home
     make_pictures(home)
     program, doc = start_document(s, desk)
-    # The page's top, where a placed picture goes, scrolled into view.
+    # The page's top scrolled into view: a placed picture comes to the middle of what the
+    # window shows of the page.
     desk.run("xdotool", "mousemove", str(doc.client.x + 600), str(doc.client.y + 300))
     for _ in range(5):
         desk.run("xdotool", "click", "4")

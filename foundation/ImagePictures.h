@@ -9,9 +9,9 @@
 
 namespace lv {
 
-// The largest image a paste, a drop or a document's placed image takes, on each side.
-inline constexpr SInt32 kMaxPlacedImageSide = 8000;
-// The largest a picture's frame can hold, on each side.
+// The largest a picture's frame can hold, on each side. Every road in (a paste, a drop,
+// an import, an open and a document's catalogued image read back) takes an image up to
+// this and the readers' own limits, so that a picture the program placed reads back.
 inline constexpr SInt32 kMaxPictureSide = 32767;
 
 // The image's size in points at 72 dpi from its pixel size and its resolution in dots per
@@ -28,6 +28,6 @@ Point size_at_72_dpi(std::size_t width, std::size_t height, double dpiX, double 
 // picture is recorded in a world of its own: no port need be current, and a picture the
 // current port is recording is left alone. The caller owns the picture.
 PicHandle picture_from_image_bytes(std::string_view bytes, Point topLeft, bool atResolution,
-    SInt32 maxSide = kMaxPlacedImageSide, OSErr* why = nullptr);
+    SInt32 maxSide = kMaxPictureSide, OSErr* why = nullptr);
 
 }

@@ -123,7 +123,7 @@ bool place_dropped_file(const std::string& path, Point at)
     const std::string bytes = read_file(path);
     if (bytes.empty())
         return false;
-    PicHandle picture = lv::picture_from_image_bytes(bytes, at, true);
+    PicHandle picture = lv::picture_from_image_bytes(bytes, at, true, lv::kMaxPictureSide);
     return picture && lv::place_picture_object(picture);
 }
 
@@ -440,7 +440,7 @@ OSErr ReceiveDocumentDrop(WindowRef window, DragRef drag)
     } else if (has(drag, item, kPNGFlavor)) {
         if (OSErr err = read_flavor(drag, item, kPNGFlavor, &bytes))
             return err;
-        PicHandle picture = lv::picture_from_image_bytes(bytes, local, true);
+        PicHandle picture = lv::picture_from_image_bytes(bytes, local, true, lv::kMaxPictureSide);
         placed = picture && lv::place_picture_object(picture);
     } else if (has(drag, item, kFileURLFlavor)) {
         if (OSErr err = read_flavor(drag, item, kFileURLFlavor, &bytes))

@@ -2,6 +2,7 @@
 
 #include "cocoa/CocoaServices.h"
 #include "documents/DocumentContentsFile.h"
+#include "documents/DocumentExport.h"
 #include "documents/DocumentPackage.h"
 #include "documents/DocumentServices.h"
 #include "export/PictureImportOptions.h"
@@ -19,6 +20,7 @@
 #include "model/PaletteNotices.h"
 #include "model/Undo.h"
 #include "palettes/PaletteServices.h"
+#include "platform/core/ImageLimits.h"
 #include "platform/core/MacRoman.h"
 #include "platform/quartz/CGContext.h"
 #include "platform/quartz/CGColor.h"
@@ -118,12 +120,13 @@ const lv::InstallUpwardCall g_install_merge_clipboard_objects(lv::merge_clipboar
 
 }
 
-PicHandle lv::picture_from_png(const std::string& png, Point topLeft)
+PicHandle lv::picture_from_png(const std::string& png, Point topLeft, OSErr* why)
 {
     static constexpr char kSignature[] = "\x89PNG\r\n\x1a\n";
     if (png.compare(0, 8, kSignature, 8) != 0)
         return nullptr;
-    return picture_from_image_bytes(png, topLeft, false);
+    // The same limits as an imported or opened picture: the readers' own.
+    return picture_from_image_bytes(png, topLeft, false, kMaxPictureSide, why);
 }
 
 namespace {
@@ -249,9 +252,14 @@ Outcome paste_from_sources(const std::vector<ObjectRecHandle>& before)
         return Outcome::Stopped;
     }
     if (has_flavor(scrap, kPNGFlavor)) {
-        PicHandle picture = lv::picture_from_png(flavor_bytes(scrap, kPNGFlavor), lv::kPastePlacement);
+        OSErr why = noErr;
+        PicHandle picture = lv::picture_from_png(flavor_bytes(scrap, kPNGFlavor), lv::kPastePlacement, &why);
         if (!picture) {
-            show_unreadable();
+            // A whole picture that is too large is no damage: it is told so, with the limits.
+            if (why == lv::kImageTooLargeErr)
+                ShowLocalizedAlert(why, lv::image_too_large_message().c_str());
+            else
+                show_unreadable();
             return Outcome::Stopped;
         }
         return lv::place_picture_object(picture) ? Outcome::Pasted : Outcome::Nothing;

@@ -25,8 +25,9 @@ namespace lv {
 // Where text and images from other programs land (page coordinates, top left).
 inline constexpr Point kPastePlacement { 100, 100 };
 // A picture that draws the PNG image with its frame's top left at the point; null for
-// data that is not a readable PNG or an image too large to take.
-PicHandle picture_from_png(const std::string& png, Point topLeft);
+// data that is not a readable PNG or an image too large to take (`why`, when given, then
+// says which: kImageTooLargeErr for a whole image past the readers' limits).
+PicHandle picture_from_png(const std::string& png, Point topLeft, OSErr* why = nullptr);
 // A selected headline holding the UTF-8 text, its top left at the point.
 bool place_text_object(const std::string& utf8, Point topLeft);
 }

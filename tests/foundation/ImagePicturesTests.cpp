@@ -68,10 +68,10 @@ TEST_F(ImagePictures, TheFrameFollowsTheResolutionOrThePixelsAndStaysWithinTheLi
         Rect frame; // top, left, bottom, right, placed at (7, 5)
     };
     const Case cases[] = {
-        { "72 dpi", 40, 20, 72, true, lv::kMaxPlacedImageSide, true, { 5, 7, 25, 47 } },
-        { "144 dpi at its resolution", 40, 20, 144, true, lv::kMaxPlacedImageSide, true, { 5, 7, 15, 27 } },
-        { "144 dpi one point a pixel", 40, 20, 144, false, lv::kMaxPlacedImageSide, true, { 5, 7, 25, 47 } },
-        { "a tiny image at a fine resolution keeps a point", 2, 1, 600, true, lv::kMaxPlacedImageSide, true,
+        { "72 dpi", 40, 20, 72, true, lv::kMaxPictureSide, true, { 5, 7, 25, 47 } },
+        { "144 dpi at its resolution", 40, 20, 144, true, lv::kMaxPictureSide, true, { 5, 7, 15, 27 } },
+        { "144 dpi one point a pixel", 40, 20, 144, false, lv::kMaxPictureSide, true, { 5, 7, 25, 47 } },
+        { "a tiny image at a fine resolution keeps a point", 2, 1, 600, true, lv::kMaxPictureSide, true,
             { 5, 7, 6, 8 } },
         { "a coarse resolution stops at the limit", 40, 20, 1, true, 500, true, { 5, 7, 505, 507 } },
         { "wider than the limit", 41, 20, 72, true, 40, false, {} },
@@ -121,7 +121,7 @@ TEST_F(ImagePictures, BytesThatAreNoImageGiveNone)
     for (const std::string& bytes : { std::string(), std::string("not an image"), std::string("\xFF\xD8\xFF\xE0"),
              png.substr(0, png.size() / 2) }) {
         OSErr why = noErr;
-        EXPECT_EQ(lv::picture_from_image_bytes(bytes, Point { 0, 0 }, true, lv::kMaxPlacedImageSide, &why), nullptr)
+        EXPECT_EQ(lv::picture_from_image_bytes(bytes, Point { 0, 0 }, true, lv::kMaxPictureSide, &why), nullptr)
             << bytes.size();
         EXPECT_EQ(why, codecBadDataErr) << bytes.size();
     }

@@ -402,6 +402,27 @@ TEST_F(EditCommands, ImagesAndTextFromOtherProgramsPasteAsObjects)
     }
 }
 
+// An image from another program pastes as far as an import takes it: wider than the
+// 8,000 pixels a paste once stopped at, and, past the readers' limits, told as too large
+// rather than as damaged data, adding nothing.
+TEST_F(EditCommands, APastedImageTakesAnImportsLimits)
+{
+    lv::set_alert_answer(1);
+    other_program_puts({ { kPNGFlavor, png_of(lv::test::Image(9000, 4, 0xFF2060C0)) } });
+    edit(kEditPasteItem);
+    ASSERT_EQ(live().size(), 1u);
+    const Rect placed = (*gTopObjectHandle)->rect;
+    EXPECT_EQ(placed.right - placed.left, 9000) << str(placed);
+
+    lv::note_alert_shown(0);
+    other_program_puts({ { kPNGFlavor, png_of(lv::test::Image(30001, 1, 0xFF2060C0)) } });
+    edit(kEditPasteItem);
+    EXPECT_EQ(live().size(), 1u);
+    EXPECT_NE(lv::last_alert_shown(), kClipboardUnreadableAlert);
+    EXPECT_EQ(lv::last_localized_alert_text().rfind("The picture is too large", 0), 0u)
+        << lv::last_localized_alert_text();
+}
+
 // The import option that pictures become panels, set the way the import dialog sets it,
 // turns a pasted image into an image-filled panel; without it the image stays a picture.
 TEST_F(EditCommands, APastedImageBecomesAPanelWhenTheImportOptionSaysSo)

@@ -78,6 +78,13 @@ void content_click()
     gWorkControlBlock = GetWindowControlBlock(gEventWindow);
     if (!gEventWindow || !IsValidWindowPtr(gEventWindow))
         return;
+    if (!gWorkControlBlock) {
+        // Only a window of the visualizer's kind or a document's kind answers this way;
+        // dialogs, menus and the rest track their own presses.
+        WindowClass cls = 0;
+        if (GetWindowClass(gEventWindow, &cls) != noErr || (cls != kDocumentWindowClass && cls != kFloatingWindowClass))
+            return;
+    }
     if (gEventWindow != FrontNonFloatingWindow())
         SelectWindow(gEventWindow);
     HandleWindowContentClick(gEventWindow, &gCurrentEvent);

@@ -260,9 +260,19 @@ def editor_rtfd(s):
         open_text_document(s, desk, doc, package)
         window = window_named(desk, "Picture.rtfd")
         time.sleep(0.8)
-        shot = s.shot(desk, "rtfd-document-open")
-        area = Rect(window.client.x, window.client.y, window.client.width, min(200, window.client.height))
-        red = coloured(desk, shot, area, (220, 30, 30))
+
+        # A busy machine may place and draw the window a moment after it is mapped: the
+        # window's place and its picture are read again until the picture shows.
+        deadline = time.monotonic() + 8
+        while True:
+            window = window_named(desk, "Picture.rtfd")
+            shot = s.shot(desk, "rtfd-document-open", key=False)
+            area = Rect(window.client.x, window.client.y, window.client.width, min(200, window.client.height))
+            red = coloured(desk, shot, area, (220, 30, 30))
+            if len(red) > 400 or time.monotonic() > deadline:
+                break
+            time.sleep(0.5)
+        s.key_shots.append((shot, f"{s.name}: rtfd-document-open"))
         yellow = coloured(desk, shot, area, (240, 200, 0))
         check(len(red) > 400, f"the picture's red disc is drawn ({len(red)} pixels)")
         check(yellow and min(y for _, y in yellow) < min(y for _, y in red),

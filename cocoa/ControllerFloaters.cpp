@@ -7,6 +7,7 @@
 #include "panels/PanelServices.h"
 #include "visualizer/VisualizerServices.h"
 
+#include "palettes/popups/PopupPlacement.h"
 #include "palettes/popups/PopupWindows.h"
 #include "palettes/ToolPalette.h"
 #include "foundation/SystemCapabilities.h"
@@ -16,6 +17,22 @@
 #include <cstdio>
 
 namespace {
+
+// A floater about to show is brought wholly inside the screen's usable area, which starts
+// below the docked toolbar: one placed near the top of the screen would open with its
+// title bar under the toolbar, out of the mouse's reach, and one the user left hanging
+// over an edge of the screen (or a screen that has since become smaller) would come back
+// mostly out of sight. A resizable one that has grown taller or wider than the area is
+// shrunk to it, down to its own limits; one the user left in the open stays where it is.
+void bring_onto_screen(WindowRef window)
+{
+    WindowAttributes attributes = kWindowNoAttributes;
+    (void)GetWindowAttributes(window, &attributes); // a valid window always answers
+    const UInt32 options = kWindowConstrainMoveRegardlessOfFit
+        | ((attributes & kWindowResizableAttribute) ? kWindowConstrainMayResize : 0);
+    (void)ConstrainWindowToScreen(window, kWindowStructureRgn, options, nullptr,
+        nullptr); // a valid window is always constrained
+}
 
 void show_hide_floater(WindowRef floater, Boolean keepShown, Boolean forceHide)
 {
@@ -28,11 +45,7 @@ void show_hide_floater(WindowRef floater, Boolean keepShown, Boolean forceHide)
     }
     if (forceHide)
         return;
-    // Shown inside the screen's usable area, which starts below the docked toolbar: a
-    // floater placed near the top of the screen would open with its title bar under the
-    // toolbar, out of the mouse's reach. One the user left in the open stays where it is.
-    (void)ConstrainWindowToScreen(floater, kWindowStructureRgn, kWindowConstrainMoveRegardlessOfFit, nullptr,
-        nullptr); // a valid window is always constrained
+    bring_onto_screen(floater);
     ShowWindow(floater);
     // Brought above the document windows and made active, as the window manager layers
     // the program's windows.
@@ -57,6 +70,14 @@ void show_hide_browser(WindowRef floater, Boolean keepShown, Boolean forceHide)
 
 void ZQController::ShowHideCocoaNewMediaBrowserFloater(Boolean keepShown, Boolean forceHide)
 {
+    // Its first showing puts it where the other browsers first stand: below the current
+    // document's title and menu bars and clear of the tool palette, so that it covers no
+    // menu title; afterwards it stays where the user leaves it.
+    if (!forceHide && newMediaBrowserFloater && IsValidWindowPtr(newMediaBrowserFloater)
+        && !IsWindowVisible(newMediaBrowserFloater) && m_placedMediaBrowser != newMediaBrowserFloater) {
+        m_placedMediaBrowser = newMediaBrowserFloater;
+        MoveWindowBelowDocumentBars(newMediaBrowserFloater);
+    }
     show_hide_floater(newMediaBrowserFloater, keepShown, forceHide);
 }
 
@@ -223,6 +244,7 @@ void ZQController::togglePropertiesPanel()
         return;
     }
     lv::editor::load_document_properties();
+    bring_onto_screen(propertiesPanel);
     ShowWindow(propertiesPanel);
     BringToFront(propertiesPanel);
     (void)ActivateWindow(propertiesPanel, true); // a shown window can always be activated

@@ -160,6 +160,8 @@ public:
 private:
     CocoaCallBackProc m_callBack = nullptr;
     bool m_visualizerPending = false;
+    // The media browser's window once its first showing has placed it.
+    WindowRef m_placedMediaBrowser = nullptr;
     std::vector<GlyphToolPreset> m_glyphToolPresets;
     SInt32 m_selectedPreset = -1;
 };

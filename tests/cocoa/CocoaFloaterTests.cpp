@@ -13,10 +13,14 @@
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowLevels.h"
 #include "shell/events/ApplicationEvents.h"
+#include "model/WindowControlBlock.h"
 #include "visualizer/VisualizerServices.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -128,6 +132,101 @@ TEST_F(CocoaFloaterTest, AShownFloaterOpensBelowTheBandAtTheTopAndKeepsAPlaceInT
     c.textAttributesFloater = nullptr;
     lv::reserve_top_band(band, false);
     lv::set_screens({}, {});
+}
+
+// A floater shown comes wholly onto the screen's usable area, wherever it was left: one
+// hanging over the screen's bottom-right corner (moved there, or left by a larger screen)
+// is moved back in, and a resizable one grown larger than the screen is also shrunk to it.
+TEST_F(CocoaFloaterTest, AFloaterShownComesWhollyOntoTheScreen)
+{
+    const Rect screen { 0, 0, 800, 1280 };
+    lv::set_screens({ screen }, { screen });
+    StartCocoaLayer();
+    ZQController& c = *ZQController::sharedZQController();
+    struct Floater {
+        const char* what;
+        WindowRef ZQController::*floater;
+        void (*toggle)(Boolean keepShown);
+    } const floaters[] = {
+        { "media", &ZQController::newMediaBrowserFloater, ToggleCocoaMediaBrowser },
+        { "glyphs", &ZQController::glyphBrowserFloater, [](Boolean k) { ToggleCocoaGlyphBrowser(nullptr, k); } },
+        { "styles", &ZQController::styleBrowserFloater, [](Boolean k) { ToggleCocoaStyleBrowser(nullptr, k); } },
+        { "typesetting", &ZQController::textAttributesFloater, ToggleCocoaTextAttributesPanel },
+    };
+    struct Placing {
+        const char* what;
+        Rect content;
+        bool resizable;
+    } const placings[] = {
+        { "over the bottom-right corner", { 720, 1150, 920, 1450 }, false },
+        { "resizable and larger than the screen", { 300, 500, 1300, 2000 }, true },
+    };
+    for (const Floater& f : floaters) {
+        for (const Placing& p : placings) {
+            SCOPED_TRACE(std::string(f.what) + ", " + p.what);
+            WindowRef w = nullptr;
+            ASSERT_EQ(CreateNewWindow(kFloatingWindowClass, p.resizable ? kWindowResizableAttribute : kWindowNoAttributes,
+                          &p.content, &w),
+                noErr);
+            m_windows.push_back(w);
+            WindowRef saved = c.*f.floater;
+            c.*f.floater = w;
+            f.toggle(false);
+            EXPECT_TRUE(IsWindowVisible(w));
+            Rect frame {};
+            GetWindowBounds(w, kWindowStructureRgn, &frame);
+            EXPECT_GE(frame.left, screen.left);
+            EXPECT_GE(frame.top, screen.top);
+            EXPECT_LE(frame.right, screen.right);
+            EXPECT_LE(frame.bottom, screen.bottom);
+            f.toggle(false);
+            c.*f.floater = saved;
+        }
+    }
+    lv::set_screens({}, {});
+}
+
+// The media browser first opens below the current document's title and menu bars, so
+// that it covers no menu title; moved by the user, it opens again where it was left.
+TEST_F(CocoaFloaterTest, TheMediaBrowserFirstOpensBelowTheDocumentsBarsThenWhereItWasLeft)
+{
+    const Rect screen { 0, 0, 800, 1280 };
+    lv::set_screens({ screen }, { screen });
+    StartCocoaLayer();
+    ZQController& c = *ZQController::sharedZQController();
+    WindowRef media = c.newMediaBrowserFloater;
+    ASSERT_TRUE(media) << "made at start-up";
+    ASSERT_FALSE(IsWindowVisible(media));
+    // A document standing lower than the browser's first place.
+    Rect content { 240, 0, 790, 1000 };
+    WindowRef document = nullptr;
+    ASSERT_EQ(CreateNewWindow(kDocumentWindowClass, kWindowStandardDocumentAttributes, &content, &document), noErr);
+    m_windows.push_back(document);
+    ShowWindow(document);
+    auto block = std::make_unique<WindowControlBlock>();
+    block->wWindowKind = kDocumentWindowKind;
+    block->wWindow = { lv::window_reference(document) };
+    gCurDocControlBlock = block.get();
+    struct Restore {
+        ~Restore()
+        {
+            gCurDocControlBlock = nullptr;
+            lv::set_screens({}, {});
+        }
+    } restore;
+    ToggleCocoaMediaBrowser(false);
+    ASSERT_TRUE(IsWindowVisible(media));
+    Rect frame {};
+    GetWindowBounds(media, kWindowStructureRgn, &frame);
+    EXPECT_GE(frame.top, content.top) << "the browser covers the document's title or menu bar";
+    EXPECT_LE(frame.bottom, screen.bottom);
+    ToggleCocoaMediaBrowser(false);
+    ASSERT_EQ(MoveWindowStructure(media, 260, 120), noErr);
+    ToggleCocoaMediaBrowser(false);
+    GetWindowBounds(media, kWindowStructureRgn, &frame);
+    EXPECT_EQ(frame.left, 260);
+    EXPECT_EQ(frame.top, 120);
+    ToggleCocoaMediaBrowser(false);
 }
 
 TEST_F(CocoaFloaterTest, VisualizerIsMadeWhenFirstShown)
@@ -303,6 +402,16 @@ TEST_F(CocoaFloaterTest, ThePropertiesPanelShowsAndKeepsTheFrontTextDocumentsPro
     EXPECT_EQ(doc->properties().count("author"), 0u) << "an emptied field removes the property";
     EXPECT_NE(GetUserFocusWindow(), c.propertiesPanel);
     EXPECT_TRUE(doc->is_edited()) << "changed properties are changes to save";
+    // Left hanging over the screen's corner, it comes back wholly onto the screen.
+    Rect area {};
+    GetAvailableWindowPositioningBounds(GetMainDevice(), &area);
+    ASSERT_EQ(MoveWindowStructure(c.propertiesPanel, SInt16(area.right - 40), SInt16(area.bottom - 30)), noErr);
+    c.togglePropertiesPanel();
+    Rect frame {};
+    GetWindowBounds(c.propertiesPanel, kWindowStructureRgn, &frame);
+    EXPECT_LE(frame.right, area.right);
+    EXPECT_LE(frame.bottom, area.bottom);
+    c.togglePropertiesPanel();
     WindowRef front = lv::editor::front_document_window();
     ASSERT_NE(front, nullptr);
     lv::editor::close_document_window_unsaved(front);

@@ -14,6 +14,7 @@
 #include "shell/events/MailEvent.h"
 #include "shell/menus/MenuCommands.h"
 #include "shell/startup/QuitApplication.h"
+#include "shell/startup/StartupSequence.h"
 #include "shell/menus/WindowCommands.h"
 #include "model/WindowControlBlock.h"
 #include "model/WindowTable.h"
@@ -177,8 +178,10 @@ OSErr open_or_print(const AppleEvent* event, bool print)
     g_outcome.printed = allPrinted && !g_outcome.opened.empty();
     AEDisposeDesc(&list);
     // None of the named files opened: the program shows what a start naming nothing does.
-    if (replacedStandIn && g_outcome.opened.empty())
+    if (replacedStandIn && g_outcome.opened.empty()) {
         NewDocument(false);
+        lv::request_startup_document_setup();
+    }
     // The mode was for this event alone: a document opened later from the desktop opens
     // as a document, not into whatever was current when the media library imported.
     gImportFlag = 0;

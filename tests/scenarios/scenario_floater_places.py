@@ -1,14 +1,23 @@
 """Scenarios of where the floating windows stand: the media browser first opens below the
 document's title and menu bar, wholly on the screen, and a browser left hanging over the
-screen's corner comes back wholly onto it when it is shown again."""
+screen's corner comes back wholly onto it when it is shown again; the preference that
+runs Document Setup after start-up sets up the untitled document a start shows, never the
+document named on the command line."""
 
+import os
+import shutil
 import time
 
 from harness import check, scenario, wait_until
+from scenario_document_setup import DOCUMENT_SETUP_ITEM, SETUP_CANCEL, SETUP_OK
+from scenario_files import FILE_ITEMS, choose_file_item
 from scenario_styling import window_named
 
+FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "scenarios", "shadows.zqdx")
 # The toolbar's Media button, from the toolbar's client corner.
 MEDIA_BUTTON = (26, 25)
+# Document Setup's "Show this dialog at start-up" check box, in the dialog's content.
+SHOW_AT_STARTUP_BOX = (30, 419)
 
 
 def shown(desk, name):
@@ -82,3 +91,56 @@ def floater_places(s):
         check_wholly_on_screen(desk, browser)
     with s.step("the program is still running"):
         check(program.running(), "the program runs")
+
+
+@scenario("setup-after-start")
+def setup_after_start(s):
+    desk = s.login()
+    carton = os.path.join(desk.home, "Carton.zqdx")
+    shutil.copytree(FIXTURE, carton)
+    with s.step("Document Setup's \"Show this dialog at start-up\" is ticked, and the program quits"):
+        program = s.start(desk)
+        doc = s.wait_ready(desk)
+        FILE_ITEMS.setdefault("Document Setup...", DOCUMENT_SETUP_ITEM)
+        choose_file_item(s, desk, doc, "Document Setup...")
+        dialog = window_named(desk, "Document Setup")
+        time.sleep(0.8)
+        desk.click(dialog.client.x + SHOW_AT_STARTUP_BOX[0], dialog.client.y + SHOW_AT_STARTUP_BOX[1])
+        time.sleep(0.5)
+        s.shot(desk, "show-at-startup-ticked")
+        desk.click(dialog.client.x + SETUP_OK[0], dialog.client.y + SETUP_OK[1])
+        wait_until(lambda: not shown(desk, "Document Setup"), 10, "the setup closes")
+        time.sleep(0.5)
+        # The setup accepted may count as a change to the untitled document: its question
+        # is answered Don't Save.
+        desk.key("ctrl+q")
+        deadline = time.time() + 10
+        while program.running() and time.time() < deadline:
+            if [w for w in desk.windows() if w.is_dialog]:
+                time.sleep(0.5)
+                desk.key("Tab", "space")  # Don't Save
+                break
+            time.sleep(0.2)
+        check(program.wait_exit(10) == 0, "the program ended")
+    with s.step("`lettrovane Carton.zqdx` opens the carton alone, and no Document Setup runs on a hidden document"):
+        program = s.start(desk, carton, name="lettrovane-named")
+        s.wait_ready(desk, settle=2.0)
+        time.sleep(2.0)
+        s.shot(desk, "named-no-setup")
+        names = [d.name for d in s.documents(desk)]
+        print(f"    documents: {names}, windows: {[w.name for w in desk.windows()]}", flush=True)
+        check(len(names) == 1 and names[0].startswith("Carton"), f"the documents shown are {names}")
+        check(not shown(desk, "Document Setup"), "no Document Setup is shown")
+        check(program.running(), "the program runs")
+        s.quit_and_check(desk, program)
+    with s.step("a start naming nothing runs Document Setup on the untitled document it shows"):
+        program = s.start(desk, name="lettrovane-plain")
+        s.wait_document(desk)
+        dialog = window_named(desk, "Document Setup")
+        time.sleep(1.0)
+        s.shot(desk, "plain-start-setup")
+        names = [d.name for d in s.documents(desk)]
+        check(len(names) == 1 and names[0].startswith("Untitled-1"), f"the documents shown are {names}")
+        desk.click(dialog.client.x + SETUP_CANCEL[0], dialog.client.y + SETUP_CANCEL[1])
+        wait_until(lambda: not shown(desk, "Document Setup"), 10, "the setup closes")
+        s.quit_and_check(desk, program)

@@ -1,9 +1,15 @@
 // What the program's start-up puts in place before resource files are used.
 #include "documents/DocumentExport.h"
+#include "documents/DocumentPackage.h"
 #include "foundation/strings/MessageStrings.h"
 #include "ShellTestSupport.h"
 
 #include "platform/files/Resources.h"
+#include "platform/toolbox/AppleEvents.h"
+#include "shell/events/AppleEventHandlers.h"
+#include "shell/prefs/PreferencesFile.h"
+#include "shell/window/EventLoopState.h"
+#include "support/ImagePredicate.h"
 #include "platform/files/TempFolder.h"
 #include "shell/LibraryResourceFiles.h"
 #include "shell/menus/MenuBar.h"
@@ -22,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace {
@@ -188,4 +195,55 @@ TEST_F(StartupSequence, TheToolbarWindowDocksAtTheTopAndTheDocumentLiesBelowIt)
     FindWindow(belowTitle, &hit);
     EXPECT_EQ(hit, doc);
     EXPECT_EQ(GetUserFocusWindow(), doc);
+}
+
+// The preference that runs Document Setup after start-up sets up the document the user
+// sees: the untitled one of a start naming nothing, or the untitled one shown when none of
+// the named files opened. The untitled document kept hidden for named files is closed
+// unseen and is never set up, nor is the named document the user opened.
+TEST_F(StartupSequence, DocumentSetupAfterStartUpRunsOnlyOnTheUntitledDocumentShown)
+{
+    const std::string documents = m_folder + "/Documents";
+    std::filesystem::create_directories(documents);
+    const std::string saved = documents + "/Carton.zqdx";
+    std::filesystem::copy(lv::test::fixture_path("scenarios/shadows.zqdx"), saved,
+        std::filesystem::copy_options::recursive);
+    const std::string missing = documents + "/Missing.zqdx";
+    struct Case {
+        const char* what;
+        bool preference;
+        const std::string* named; // the file named on the command line; none for nullptr
+        bool pending;
+    } const cases[] = {
+        { "no preference", false, nullptr, false },
+        { "nothing named", true, nullptr, true },
+        { "a document named", true, &saved, false },
+        { "a missing file named", true, &missing, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        lv::test::reset_program_state();
+        ASSERT_EQ(OpenPreferencesFile(PreferenceParts::reading(true, false, false, false)), noErr);
+        UInt16 flags = 0;
+        std::memcpy(&flags, gPreferencesRecord + 40, sizeof flags);
+        flags = c.preference ? UInt16(flags | 0x0200) : UInt16(flags & ~0x0200);
+        std::memcpy(gPreferencesRecord + 40, &flags, sizeof flags);
+        ASSERT_EQ(OpenPreferencesFile(PreferenceParts::writing(true, false, false, false)), noErr);
+        EXPECT_EQ(lv::document_setup_after_startup(), c.preference);
+
+        lv::keep_first_document_hidden(c.named != nullptr);
+        RunStartupSequence();
+        ASSERT_TRUE(gCurDocControlBlock);
+        if (c.named) {
+            EXPECT_FALSE(gDocumentSetupPending) << "not on the hidden untitled document";
+            const char* args[] = { c.named->c_str() };
+            lv::post_command_line_documents(1, args);
+            ASSERT_TRUE(lv::process_next_apple_event(nullptr));
+        }
+        EXPECT_EQ(gDocumentSetupPending != 0, c.pending);
+        ASSERT_TRUE(gCurDocControlBlock);
+        EXPECT_TRUE(IsWindowVisible(WindowOfBlock(gCurDocControlBlock))) << "the current document is shown";
+        const bool untitled = lv::saved_package_path(gCurDocControlBlock).empty();
+        EXPECT_EQ(untitled, c.named != &saved);
+    }
 }

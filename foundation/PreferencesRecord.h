@@ -18,3 +18,8 @@ extern MenuRef gSecondSizeMenu;
 // The preferences file while a call of the preferences file code has it open (0 outside
 // calls); what the pattern and colour tables read from it.
 extern SInt16 gPreferencesRefNum;
+
+// The Document Setup dialog's "show at start-up" box: bit 9 of the record's flag word at
+// byte 40. Start-up runs the dialog once it is done when the box is ticked.
+bool SetupDialogShownAtStartup();
+void SetSetupDialogShownAtStartup(bool on);

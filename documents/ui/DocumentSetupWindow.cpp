@@ -68,9 +68,6 @@ constexpr SInt16 kSafeAreasHiddenTitle = 231;
 constexpr SInt16 kSafeAreasTitle = 232;
 constexpr SInt16 kFoldUpCaption = 468;
 constexpr SInt16 kPageCaption = 469;
-// Bit 9 of the preferences' flag word at offset 40: show this dialog at start-up.
-constexpr Size kPreferenceFlagsOffset = 40;
-constexpr UInt16 kShowSetupAtStartupBit = 0x0200;
 constexpr SInt32 kSmallestSafeAreaPage = 120;
 constexpr SInt16 kBackgroundPrompt = 4;
 constexpr SInt16 kEyedropperCursor = 7022;
@@ -100,20 +97,6 @@ RGBColor s_sampledColor {};
 Rect item_rect(DialogItemIndex item) { return s_itemRects[size_t(item - kFirstUserItem)]; }
 
 bool fold_up(const DocTemplate& t) { return t.docSetupDocKind == kDocKindGiftBag || t.docSetupDocKind == kDocKindFoldUpBox; }
-
-UInt16 preference_flags()
-{
-    UInt16 flags;
-    std::memcpy(&flags, gPreferencesRecord + kPreferenceFlagsOffset, sizeof flags);
-    return flags;
-}
-
-void set_preference_flag(bool on)
-{
-    UInt16 flags = preference_flags();
-    flags = on ? UInt16(flags | kShowSetupAtStartupBit) : UInt16(flags & ~kShowSetupAtStartupBit);
-    std::memcpy(gPreferencesRecord + kPreferenceFlagsOffset, &flags, sizeof flags);
-}
 
 ControlRef control(DialogItemIndex item)
 {
@@ -215,14 +198,14 @@ void sync_display_check_boxes()
         t.set_showSafeAreas(0);
     set_value(kSafeAreasBox, t.showSafeAreas());
     set_value(kCenterMarksBox, t.showCenterMarks());
-    set_value(kShowAtStartupBox, (preference_flags() & kShowSetupAtStartupBit) != 0);
+    set_value(kShowAtStartupBox, SetupDialogShownAtStartup());
 }
 
 void read_display_check_boxes()
 {
     gCurDocTemplate.set_showSafeAreas(value_of(kSafeAreasBox));
     gCurDocTemplate.set_showCenterMarks(value_of(kCenterMarksBox));
-    set_preference_flag(value_of(kShowAtStartupBox));
+    SetSetupDialogShownAtStartup(value_of(kShowAtStartupBox));
 }
 
 void refresh()

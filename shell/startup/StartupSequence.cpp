@@ -45,6 +45,7 @@
 #include "platform/core/PascalStrings.h"
 #include "views/ViewServices.h"
 #include "shell/window/EventLoopState.h"
+#include "foundation/PreferencesRecord.h"
 
 #include <cstdio>
 #include <cstring>
@@ -53,10 +54,6 @@
 namespace {
 bool s_done = false;
 bool s_firstDocumentHidden = false;
-// The preference that runs Document Setup once start-up is done: bit 9 of the preferences
-// record's flag word at byte 40 (the setup dialog's "show at start-up" box).
-constexpr std::size_t kSetupFlagsOffset = 40;
-constexpr UInt16 kSetupAfterStartupBit = 0x0200;
 // The screen colour table start-up loaded, disposed of by the reset while it is still the
 // program's.
 CTabHandle s_loadedColorTable = nullptr;
@@ -274,16 +271,9 @@ void RunStartupSequence()
 
 void lv::keep_first_document_hidden(bool hidden) { s_firstDocumentHidden = hidden; }
 
-bool lv::document_setup_after_startup()
-{
-    UInt16 flags = 0;
-    std::memcpy(&flags, gPreferencesRecord + kSetupFlagsOffset, sizeof flags);
-    return (flags & kSetupAfterStartupBit) != 0;
-}
-
 void lv::request_startup_document_setup()
 {
-    if (document_setup_after_startup())
+    if (SetupDialogShownAtStartup())
         gDocumentSetupPending = 1;
 }
 

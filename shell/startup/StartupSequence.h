@@ -25,8 +25,6 @@ void reset_startup_sequence();
 // untitled document, but hidden, for their open event to close (true), instead of
 // showing it (false, the default).
 void keep_first_document_hidden(bool hidden);
-// Whether the preferences ask for Document Setup once start-up is done.
-bool document_setup_after_startup();
 // With that preference, asks the event loop to run Document Setup at its next idle pass,
 // on the current document. Start-up asks when it shows its untitled document; with files
 // named it asks only if none of them opened and an untitled document is shown instead.

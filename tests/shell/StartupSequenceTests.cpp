@@ -229,7 +229,7 @@ TEST_F(StartupSequence, DocumentSetupAfterStartUpRunsOnlyOnTheUntitledDocumentSh
         flags = c.preference ? UInt16(flags | 0x0200) : UInt16(flags & ~0x0200);
         std::memcpy(gPreferencesRecord + 40, &flags, sizeof flags);
         ASSERT_EQ(OpenPreferencesFile(PreferenceParts::writing(true, false, false, false)), noErr);
-        EXPECT_EQ(lv::document_setup_after_startup(), c.preference);
+        EXPECT_EQ(SetupDialogShownAtStartup(), c.preference);
 
         lv::keep_first_document_hidden(c.named != nullptr);
         RunStartupSequence();

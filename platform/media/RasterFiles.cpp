@@ -24,6 +24,21 @@ namespace lv {
 namespace {
 
 constexpr double kInchesPerMetre = 39.3700787;
+constexpr double kMetresPerInch = 0.0254;
+constexpr double kCentimetresPerInch = 2.54;
+
+// The smallest step of a TIFF resolution as its writer rounded it: 28 or 28.35 or 28.3465
+// pixels a centimetre; 0 when it looks unrounded. A float holds about seven digits.
+double decimal_step(double value)
+{
+    double step = 1;
+    for (int digits = 0; digits <= 4; ++digits, step /= 10) {
+        const double units = value / step;
+        if (std::fabs(units - std::round(units)) <= units * 2e-7 + 1e-9)
+            return step;
+    }
+    return 0;
+}
 
 bool view_ok(const RasterView& v)
 {
@@ -250,8 +265,8 @@ OSErr decode_png(const uint8_t* data, std::size_t size, RasterImage& out)
     png_uint_32 rx = 0, ry = 0;
     int unit = 0;
     if (png_get_pHYs(png, info, &rx, &ry, &unit) && unit == PNG_RESOLUTION_METER && rx && ry) {
-        out.dpiX = rx / kInchesPerMetre;
-        out.dpiY = ry / kInchesPerMetre;
+        out.dpiX = dpi_from_density(rx, kMetresPerInch, 1);
+        out.dpiY = dpi_from_density(ry, kMetresPerInch, 1);
     }
     png_set_expand(png);
     png_set_strip_16(png);
@@ -354,9 +369,9 @@ OSErr decode_jpeg(const uint8_t* data, std::size_t size, RasterImage& out, std::
     }
     out.components = d.num_components;
     if (d.saw_JFIF_marker && d.X_density && d.Y_density && (d.density_unit == 1 || d.density_unit == 2)) {
-        const double k = d.density_unit == 2 ? 2.54 : 1.0;
-        out.dpiX = d.X_density * k;
-        out.dpiY = d.Y_density * k;
+        const bool metric = d.density_unit == 2;
+        out.dpiX = metric ? dpi_from_density(d.X_density, kCentimetresPerInch, 1) : d.X_density;
+        out.dpiY = metric ? dpi_from_density(d.Y_density, kCentimetresPerInch, 1) : d.Y_density;
     }
     // Print work comes as CMYK (Photoshop writes it inverted, with its Adobe marker): the
     // decoder gives the inks and the pixels are made from them here, as the library has
@@ -532,9 +547,9 @@ OSErr decode_tiff(const uint8_t* data, std::size_t size, RasterImage& out)
     g_tiff.TIFFGetFieldDefaulted(t, TIFFTAG_RESOLUTIONUNIT, &unit);
     if (g_tiff.TIFFGetField(t, TIFFTAG_XRESOLUTION, &rx) && g_tiff.TIFFGetField(t, TIFFTAG_YRESOLUTION, &ry) && rx > 0 && ry > 0
         && unit != RESUNIT_NONE) {
-        const double k = unit == RESUNIT_CENTIMETER ? 2.54 : 1.0;
-        out.dpiX = rx * k;
-        out.dpiY = ry * k;
+        const bool metric = unit == RESUNIT_CENTIMETER;
+        out.dpiX = metric ? dpi_from_density(rx, kCentimetresPerInch, decimal_step(rx)) : rx;
+        out.dpiY = metric ? dpi_from_density(ry, kCentimetresPerInch, decimal_step(ry)) : ry;
     }
     std::vector<uint32_t> raster(std::size_t(w) * h);
     const int ok = g_tiff.TIFFReadRGBAImageOriented(t, w, h, raster.data(), ORIENTATION_TOPLEFT, 1);
@@ -799,6 +814,24 @@ OSErr read_raster_thumbnail(const std::string& path, std::size_t maxSide, Raster
         return memFullErr;
     }
     return noErr;
+}
+
+double dpi_from_density(double pixelsPerUnit, double unitsPerInch, double step)
+{
+    const double exact = pixelsPerUnit * unitsPerInch;
+    if (!(exact > 0) || !std::isfinite(exact))
+        return exact;
+    // Every resolution the stored number could have been rounded from...
+    const double low = (pixelsPerUnit - step / 2) * unitsPerInch, high = (pixelsPerUnit + step / 2) * unitsPerInch;
+    // ...and of them the roundest: the common screen and print resolutions (72, 96, 150,
+    // 300, 600) before other whole numbers, whole numbers before halves and tenths; of
+    // equally round ones the nearest.
+    for (const double grid : { 72.0, 100.0, 50.0, 24.0, 10.0, 2.0, 1.0, 0.5, 0.1, 0.01 }) {
+        const double first = std::ceil(low / grid), last = std::floor(high / grid);
+        if (first <= last && first > 0)
+            return std::clamp(std::round(exact / grid), first, last) * grid;
+    }
+    return exact;
 }
 
 }

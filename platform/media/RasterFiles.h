@@ -68,6 +68,12 @@ struct RasterWriteOptions {
 // turned by its EXIF orientation and decoded at 1/2, 1/4 or 1/8 of its size where that
 // still covers maxSide; any image is then averaged down. Errors as read_raster_file.
 [[nodiscard]] OSErr read_raster_thumbnail(const std::string& path, std::size_t maxSide, RasterImage& out);
+// The resolution in dots per inch of one stored as pixels per metre or centimetre
+// (`unitsPerInch` 0.0254 or 2.54) and rounded there to `step` of a unit (1 for a PNG's
+// whole pixels a metre, 0 when not rounded): the roundest resolution that the stored
+// number could have been made from. 2,835 pixels a metre is how 72 dpi is stored, and
+// reads as 72, not 72.009; 28 pixels a centimetre as 72, not 71.12.
+double dpi_from_density(double pixelsPerUnit, double unitsPerInch, double step);
 // The EXIF orientation (1-8) of JPEG bytes; 1 when they carry none or are not JPEG.
 int jpeg_exif_orientation(const uint8_t* data, std::size_t size);
 

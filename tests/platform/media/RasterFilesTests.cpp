@@ -396,4 +396,94 @@ TEST(RasterFiles, HostileHeadersAreRefusedBeforeAllocating)
     EXPECT_EQ(lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(text), sizeof text, img), codecBadDataErr);
 }
 
+// Resolutions stored per metre or centimetre are whole numbers of those units, and only
+// the roundest resolution they could have been made from reads back: 2,835 pixels a
+// metre is 72 dpi, not 72.009 (a 9,000 pixel picture was 8,999 points wide).
+TEST(RasterFiles, AMetricResolutionReadsAsTheResolutionItWasMadeFrom)
+{
+    const struct {
+        double pixelsPerUnit, unitsPerInch, step, dpi;
+    } kCases[] = {
+        { 2835, 0.0254, 1, 72 },     // PNG's pixels a metre
+        { 3780, 0.0254, 1, 96 },
+        { 5906, 0.0254, 1, 150 },
+        { 11811, 0.0254, 1, 300 },
+        { 2854, 0.0254, 1, 72.5 },   // a half is kept
+        { 3000, 0.0254, 1, 76.2 },   // as is a tenth
+        { 2834, 0.0254, 1, 71.98 },  // no rounder resolution is stored so
+        { 28, 2.54, 1, 72 },         // JFIF's whole pixels a centimetre: 70, 71 and 72 are all stored so
+        { 38, 2.54, 1, 96 },
+        { 118, 2.54, 1, 300 },
+        { 28.35, 2.54, 0.01, 72 },   // TIFF's, rounded by their writers
+        { 28.3465, 2.54, 0.0001, 72 },
+        { 28, 2.54, 0, 71.12 },      // a resolution not rounded stays as it is
+    };
+    for (const auto& c : kCases)
+        EXPECT_NEAR(lv::dpi_from_density(c.pixelsPerUnit, c.unitsPerInch, c.step), c.dpi, 1e-9)
+            << c.pixelsPerUnit << " a unit of " << c.unitsPerInch << " inches";
+}
+
+// Every reader that takes a resolution in metric units: a PNG's pHYs as written here, a
+// JFIF density and a TIFF resolution in pixels a centimetre.
+TEST(RasterFiles, EachFormatReadsItsMetricResolutionRounded)
+{
+    const std::vector<uint32_t> pixels(4 * 2, 0xFF336699u);
+    for (const double dpi : { 72.0, 96.0, 144.0, 300.0 }) {
+        lv::RasterWriteOptions options;
+        options.dpi = dpi;
+        const std::string path = out_path("metric.png");
+        ASSERT_EQ(lv::write_raster_file(RasterFormat::PNG, { pixels.data(), 4, 2, 4 }, options, path), noErr);
+        lv::RasterImage img;
+        ASSERT_EQ(lv::read_raster_file(path, img), noErr);
+        EXPECT_EQ(img.dpiX, dpi) << "PNG";
+        EXPECT_EQ(img.dpiY, dpi) << "PNG";
+    }
+    // A JPEG written at 72 dpi, its JFIF density then given as 28 pixels a centimetre.
+    {
+        const std::string path = out_path("metric.jpg");
+        ASSERT_EQ(lv::write_raster_file(RasterFormat::JPEG, { pixels.data(), 4, 2, 4 }, {}, path), noErr);
+        std::string bytes = file_bytes(path);
+        ASSERT_EQ(bytes.compare(6, 5, std::string("JFIF\0", 5)), 0);
+        bytes[13] = 2;
+        bytes.replace(14, 4, std::string("\0\x1C\0\x1C", 4));
+        lv::RasterImage img;
+        ASSERT_EQ(lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), img), noErr);
+        EXPECT_EQ(img.dpiX, 72) << "JPEG";
+        EXPECT_EQ(img.dpiY, 72) << "JPEG";
+    }
+    // A grey 2 x 1 TIFF at 2835/100 by 283465/10000 pixels a centimetre.
+    {
+        std::string t("II*\0\x08\0\0\0", 8);
+        const auto le = [](uint32_t v, int bytes) {
+            std::string out;
+            for (int k = 0; k < bytes; ++k)
+                out += char((v >> (8 * k)) & 0xFF);
+            return out;
+        };
+        constexpr uint32_t kEntries = 11;
+        const uint32_t data = 8 + 2 + kEntries * 12 + 4;
+        const uint32_t xres = data + 2, yres = xres + 8;
+        const struct {
+            uint16_t tag, type;
+            uint32_t value;
+        } entries[kEntries] = { { 256, 4, 2 }, { 257, 4, 1 }, { 258, 3, 8 }, { 259, 3, 1 }, { 262, 3, 1 },
+            { 273, 4, data }, { 278, 4, 1 }, { 279, 4, 2 }, { 282, 5, xres }, { 283, 5, yres },
+            { 296, 3, 3 } }; // the unit: centimetres
+        t += le(kEntries, 2);
+        for (const auto& e : entries)
+            t += le(e.tag, 2) + le(e.type, 2) + le(1, 4) + le(e.value, 4);
+        t += le(0, 4);
+        t += std::string("\x40\xC0", 2) + le(2835, 4) + le(100, 4) + le(283465, 4) + le(10000, 4);
+        const std::string& fixed = t;
+        lv::RasterImage img;
+        const OSErr err = lv::read_raster_bytes(reinterpret_cast<const uint8_t*>(fixed.data()), fixed.size(), img);
+        if (err == noCodecErr)
+            GTEST_SKIP() << "libtiff is not installed";
+        ASSERT_EQ(err, noErr);
+        EXPECT_EQ(img.width, 2u);
+        EXPECT_EQ(img.dpiX, 72) << "TIFF";
+        EXPECT_EQ(img.dpiY, 72) << "TIFF";
+    }
+}
+
 }

@@ -1,6 +1,7 @@
 #include "platform/print/PostScriptConversion.h"
 
 #include "platform/core/ImageLimits.h"
+#include "platform/files/FileSystem.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/print/ChildProcess.h"
 
@@ -23,6 +24,9 @@ constexpr std::size_t kConversionMemoryLimit = std::size_t(4) << 30;
 // A placed file drawn for the page: the time a user waits for one picture.
 constexpr int kPlacingTimeLimit = 60;
 constexpr std::size_t kPlacingMemoryLimit = std::size_t(2) << 30;
+// Reading a PDF's page boxes, before it is drawn: poppler parses the file and no more.
+constexpr int kBoxReadTimeLimit = 10;
+constexpr std::size_t kBoxReadMemoryLimit = std::size_t(1) << 30;
 
 // Ghostscript reads "%d" in an output file name as a page number: a literal "%" is doubled.
 std::string output_file_argument(const std::string& path)
@@ -121,11 +125,76 @@ bool postscript_fits_image(double width, double height, int dpi)
     return w <= double(kMaxImageSide) && h <= double(kMaxImageSide) && w * h <= double(kMaxImagePixels);
 }
 
+bool pdf_box_points(const std::string& path, double* width, double* height)
+{
+    *width = *height = 0;
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    // poppler reads the file in a process of its own: a damaged or hostile PDF can make
+    // it fail, or stop at its limits, but never take this program down with it. An
+    // absolute path starts with "/": a name can never be read as an option.
+    const ChildResult run = run_child({ "pdfinfo", "-box", "-f", "1", "-l", "1",
+                                          std::filesystem::absolute(path, ec).string() },
+        kBoxReadTimeLimit, {}, ChildLimits { kBoxReadTimeLimit, kBoxReadMemoryLimit });
+    if (!run.started || run.timedOut || run.exitCode != 0)
+        return false;
+    // "Page    1 MediaBox:      0.00     0.00 1000000.00 1000000.00", and so for the crop,
+    // bleed, trim and art boxes: the largest of them is the page Ghostscript can be made
+    // to draw.
+    std::istringstream lines(run.output);
+    std::string line;
+    bool found = false;
+    while (std::getline(lines, line)) {
+        const std::size_t key = line.find("Box:");
+        if (line.rfind("Page", 0) != 0 || key == std::string::npos)
+            continue;
+        std::istringstream numbers(line.substr(key + 4));
+        numbers.imbue(std::locale::classic());
+        double llx, lly, urx, ury;
+        if (!(numbers >> llx >> lly >> urx >> ury) || !std::isfinite(llx) || !std::isfinite(lly)
+            || !std::isfinite(urx) || !std::isfinite(ury))
+            continue;
+        *width = std::max(*width, std::fabs(urx - llx));
+        *height = std::max(*height, std::fabs(ury - lly));
+        found = true;
+    }
+    return found;
+}
+
 namespace {
 
-// Runs Ghostscript with the options, writing beside `outPath` and renaming into place.
+// Said by the page-size guard below when the job asks a page no image can hold; it ends
+// the job then. Anything the job itself prints with these words refuses only its own
+// picture.
+constexpr const char* kPageTooLargeMarker = "%%[ LettrovanePageTooLarge ]%%";
+
+// Run before a placed PostScript file: its setpagedevice first works out the page in
+// pixels (the asked size or the current one, at the asked resolution or the current one)
+// and, beyond the image limits, ends the job at once instead of letting Ghostscript draw
+// a page of a million points until its time runs out. The EPS box is read beforehand;
+// this is for a file that names none and sets its page itself.
+std::string page_size_guard()
+{
+    std::ostringstream ps;
+    ps.imbue(std::locale::classic());
+    ps << "/setpagedevice {"
+          " dup /PageSize known { dup /PageSize get } { currentpagedevice /PageSize get } ifelse aload pop"
+          " 2 index /HWResolution known { 2 index /HWResolution get } { currentpagedevice /HWResolution get } ifelse"
+          " aload pop"
+          " 3 -1 roll mul 72 div abs ceiling 3 1 roll mul 72 div abs ceiling"
+          " 2 copy " << kMaxImageSide << " gt exch " << kMaxImageSide << " gt or 3 1 roll mul "
+       << kMaxImagePixels << " gt or"
+          " { (" << kPageTooLargeMarker << ") = flush quit } if"
+          " //setpagedevice } bind def";
+    return ps.str();
+}
+
+// Runs Ghostscript with the options, writing beside `outPath` and renaming into place;
+// `prelude` (when given) is PostScript run before the file.
 OSErr run_ghostscript(std::vector<std::string> argv, const std::string& inPath, const std::string& outPath,
-    std::string* log, int seconds, std::size_t memory, const std::function<bool()>& cancelled = {})
+    std::string* log, int seconds, std::size_t memory, const std::function<bool()>& cancelled = {},
+    const std::string& prelude = {})
 {
     std::error_code ec;
     const std::filesystem::path input = std::filesystem::absolute(inPath, ec);
@@ -135,6 +204,10 @@ OSErr run_ghostscript(std::vector<std::string> argv, const std::string& inPath, 
     if (out.status() != noErr)
         return out.status();
     argv.push_back(output_file_argument(out.temporary_path()));
+    if (!prelude.empty()) {
+        argv.push_back("-c");
+        argv.push_back(prelude);
+    }
     // The input after "-f": a name can never be read as an option.
     argv.push_back("-f");
     argv.push_back(input.string());
@@ -153,6 +226,8 @@ OSErr run_ghostscript(std::vector<std::string> argv, const std::string& inPath, 
         return userCanceledErr;
     if (!run.started)
         return fnfErr;
+    if (!prelude.empty() && run.output.find(kPageTooLargeMarker) != std::string::npos)
+        return kImageTooLargeErr;
     if (run.timedOut || run.exitCode != 0)
         return ioErr;
     if (std::filesystem::file_size(out.temporary_path(), ec) == 0 || ec)
@@ -186,13 +261,20 @@ OSErr render_postscript_to_png(const std::string& psPath, const std::string& png
     // Ghostscript makes a page of the file's box whatever its size, and a box of a million
     // points a side would keep it drawing until its time limit: an image no reader takes
     // afterwards is refused before it starts.
+    // A PDF has no such comments: its first page's boxes are read (by poppler), and
+    // Ghostscript draws the media box.
     double width = 0, height = 0;
-    if (postscript_box_points(psPath, &width, &height) && !postscript_fits_image(width, height, dpi))
+    const bool pdf = read_file_start(psPath, 5) == "%PDF-";
+    if ((pdf ? pdf_box_points(psPath, &width, &height) : postscript_box_points(psPath, &width, &height))
+        && !postscript_fits_image(width, height, dpi))
         return kImageTooLargeErr;
     std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=pngalpha",
         "-dEPSCrop", "-dFirstPage=1", "-dLastPage=1", "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
         "-r" + std::to_string(dpi) };
-    return run_ghostscript(std::move(argv), psPath, pngPath, log, kPlacingTimeLimit, kPlacingMemoryLimit, cancelled);
+    // PostScript with no box can still set a page of any size itself; the guard sees it
+    // when it does.
+    return run_ghostscript(std::move(argv), psPath, pngPath, log, kPlacingTimeLimit, kPlacingMemoryLimit, cancelled,
+        pdf ? std::string() : page_size_guard());
 }
 
 OSErr read_pdf_facts(const std::string& pdfPath, PDFDocumentFacts* facts, std::string* log)

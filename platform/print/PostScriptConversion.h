@@ -21,8 +21,9 @@ OSErr convert_postscript_to_pdf(const std::string& psPath, const std::string& pd
     std::string* log = nullptr);
 // The first page of an EPS or PostScript file as a PNG image with transparency, cropped
 // to its bounding box, at `dpi`; the same safety, errors and placing as above.
-// kImageTooLargeErr (platform/core/ImageLimits.h), before Ghostscript is started, when the
-// file's box at `dpi` is beyond the image limits. The file
+// kImageTooLargeErr (platform/core/ImageLimits.h) when the page at `dpi` is beyond the
+// image limits: before Ghostscript is started for the box an EPS names or a PDF's first
+// page has, at once when PostScript sets such a page itself. The file
 // comes from outside: Ghostscript gets a minute, of processor time too, and 2 GB; while
 // it runs `cancelled` (when given) is asked ten times a second, and true stops it with
 // userCanceledErr. May run on a thread of its own while the main thread answers the user.
@@ -33,6 +34,10 @@ OSErr render_postscript_to_png(const std::string& psPath, const std::string& png
 // in points (the PostScript of a DOS EPS is read where its header says); read from the
 // file's first 256 KB and its last 64 KB. False when it names none.
 bool postscript_box_points(const std::string& path, double* width, double* height);
+// The largest box (media, crop, bleed, trim or art) of a PDF's first page, in points, as
+// poppler's pdfinfo reads it in a process of its own with limits of time and memory.
+// False when pdfinfo is not installed or cannot read the file.
+bool pdf_box_points(const std::string& path, double* width, double* height);
 // Whether a box of that many points, drawn at `dpi`, is an image within the image limits.
 bool postscript_fits_image(double width, double height, int dpi);
 

@@ -1,7 +1,9 @@
 """Pictures at and past the program's limits, and the photos a user keeps in folders. A
-placed EPS whose box is a million points a side is refused at once with words of its
-own (not after Ghostscript's minute); File > Open takes the wide image File > Import
-takes, and a whole image too large for the program is told as too large, not as damaged.
+placed EPS whose box is a million points a side, a PDF whose page is 100,000 points a
+side and PostScript without a box that sets such a page itself are refused at once with
+words of their own (not after Ghostscript's minute); File > Open takes the wide image
+File > Import takes, and a whole image too large for the program is told as too large,
+not as damaged.
 The Photos tab of the media browser shows the folders of the Pictures folder as albums,
 and its Import puts the photo in the middle of the page in view."""
 
@@ -21,10 +23,33 @@ WIDE = (30000, 60)
 TOO_WIDE = (30001, 4)
 
 
+def one_page_pdf(width, height):
+    """A PDF of one page of that many points, a line across it."""
+    content = b"0 0 m 100 100 l S"
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents 4 0 R >>" % (width, height),
+               b"<< /Length %d >>\nstream\n%s\nendstream" % (len(content), content)]
+    out, offsets = b"%PDF-1.4\n", []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(out))
+        out += b"%d 0 obj\n%s\nendobj\n" % (number, body)
+    xref = len(out)
+    out += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    out += b"".join(b"%010d 00000 n \n" % o for o in offsets)
+    return out + b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+
+
 def make_files(home):
     with open(os.path.join(home, "Huge.eps"), "w") as f:
         f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1000000 1000000\n"
                 "newpath 0 0 moveto 1000000 1000000 lineto 10 setlinewidth stroke showpage\n%%EOF\n")
+    # A page Ghostscript would draw until its minute ran out: a PDF's media box, and a
+    # PostScript file without a box that sets its page itself.
+    with open(os.path.join(home, "HugePage.pdf"), "wb") as f:
+        f.write(one_page_pdf(100000, 100000))
+    with open(os.path.join(home, "HugePage.ps"), "w") as f:
+        f.write("%!PS\n<< /PageSize [100000 100000] >> setpagedevice\n"
+                "newpath 0 0 moveto 100000 100000 lineto 10 setlinewidth stroke showpage\n")
     # Red, then green, then blue thirds: the page of the opened image shows the red third.
     third = WIDE[0] // 3
     write_png(os.path.join(home, "Wide.png"), WIDE[0], WIDE[1],
@@ -55,22 +80,26 @@ def picture_limits(s):
     FILE_ITEMS.setdefault("Import...", IMPORT_ITEM)
     FILE_ITEMS.setdefault("Open...", OPEN_ITEM)
     program, doc = start_document(s, desk)
-    with s.step("an EPS with a box of a million points is refused at once, as too large"):
-        before = s.shot(desk, "before-huge-eps", key=False)
-        choose_file_item(s, desk, doc, "Import...")
-        answer_file_dialog_in_home(s, desk, "Huge.eps")
-        started = time.monotonic()
-        wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 20, "an alert tells why")
-        waited = time.monotonic() - started
-        print(f"    the alert came after {waited:.1f} s", flush=True)
-        text = alert_text(s, desk, "huge-eps-alert")
-        check("too large" in text, f"the alert says the picture is too large: {text!r}")
-        check(waited < 20, f"the user waited {waited:.0f} s")
-        time.sleep(0.8)
-        after = s.shot(desk, "after-huge-eps")
-        page = Rect(doc.client.x + 100, doc.client.y + 100, doc.client.width - 200, doc.client.height - 200)
-        changed = sum(1 for a, b in zip(desk.pixels(before, page), desk.pixels(after, page)) for p, q in zip(a, b) if p != q)
-        check(changed < page.width * page.height // 100, f"the page is unchanged ({changed} pixels differ)")
+    for name, label, what in (("Huge.eps", "huge-eps", "an EPS with a box of a million points"),
+                              ("HugePage.pdf", "huge-pdf", "a PDF with a page of 100,000 points"),
+                              ("HugePage.ps", "huge-ps", "PostScript without a box that sets a page of 100,000 points")):
+        with s.step(f"{what} is refused at once, as too large"):
+            before = s.shot(desk, f"before-{label}", key=False)
+            choose_file_item(s, desk, doc, "Import...")
+            answer_file_dialog_in_home(s, desk, name)
+            started = time.monotonic()
+            wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 20, "an alert tells why")
+            waited = time.monotonic() - started
+            print(f"    the alert came after {waited:.1f} s", flush=True)
+            text = alert_text(s, desk, f"{label}-alert")
+            check("too large" in text, f"the alert says the picture is too large: {text!r}")
+            check(waited < 20, f"the user waited {waited:.0f} s")
+            time.sleep(0.8)
+            after = s.shot(desk, f"after-{label}")
+            page = Rect(doc.client.x + 100, doc.client.y + 100, doc.client.width - 200, doc.client.height - 200)
+            changed = sum(1 for a, b in zip(desk.pixels(before, page), desk.pixels(after, page))
+                          for p, q in zip(a, b) if p != q)
+            check(changed < page.width * page.height // 100, f"the page is unchanged ({changed} pixels differ)")
     with s.step("File > Open refuses an image a pixel wider than the readers take, as too large"):
         choose_file_item(s, desk, doc, "Open...")
         answer_file_dialog_in_home(s, desk, "TooWide.png")

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,36 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+bool have(const char* program)
+{
+    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+// A one-page PDF drawing a line, its page `media` (and `crop` when given) as PDF writes
+// boxes: "0 0 200 100".
+std::string one_page_pdf(const std::string& media, const std::string& crop = {})
+{
+    const std::string content = "0 0 m 100 100 l S";
+    const std::string objects[] = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [" + media + "] " + (crop.empty() ? "" : "/CropBox [" + crop + "] ")
+            + "/Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+    };
+    std::string pdf = "%PDF-1.4\n";
+    std::string xref = "xref\n0 5\n0000000000 65535 f \n";
+    for (int i = 0; i < 4; ++i) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+        xref += entry;
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t at = pdf.size();
+    return pdf + xref + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+}
 
 class PostScriptBoxTest : public ::testing::Test {
 protected:
@@ -115,6 +146,87 @@ TEST_F(PostScriptBoxTest, AHugeBoxIsRefusedBeforeGhostscriptStarts)
     EXPECT_EQ(asked, 0);
     EXPECT_FALSE(fs::exists(png));
     EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), {}), 1) << "only the EPS is left";
+}
+
+// A PDF's page boxes, as poppler reads them: the largest, since Ghostscript draws the
+// media box and poppler keeps the others within it.
+TEST_F(PostScriptBoxTest, APdfsPageBoxIsReadWithoutDrawingIt)
+{
+    if (!have("pdfinfo"))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool found;
+        double width, height;
+    } kCases[] = {
+        { "a small page", one_page_pdf("0 0 200 100"), true, 200, 100 },
+        { "a page of a million points", one_page_pdf("0 0 1000000 1000000"), true, 1000000, 1000000 },
+        { "a huge media box cropped small", one_page_pdf("0 0 1000000 1000000", "0 0 200 100"), true, 1000000,
+            1000000 },
+        { "a huge crop box in a small media box", one_page_pdf("0 0 200 100", "0 0 1000000 1000000"), true, 200, 100 },
+        { "a damaged file", "%PDF-1.4\n1 0 obj << /Type /Catalog", false, 0, 0 },
+        { "an empty file", "", false, 0, 0 },
+    };
+    for (const auto& c : kCases) {
+        double width = -1, height = -1;
+        EXPECT_EQ(lv::pdf_box_points(write("case.pdf", c.bytes), &width, &height), c.found) << c.what;
+        EXPECT_DOUBLE_EQ(width, c.width) << c.what;
+        EXPECT_DOUBLE_EQ(height, c.height) << c.what;
+    }
+    double width = -1, height = -1;
+    EXPECT_FALSE(lv::pdf_box_points((m_folder / "missing.pdf").string(), &width, &height));
+}
+
+// A placed PDF whose page no image can hold is refused before Ghostscript starts, as an
+// EPS of such a box is; a small one is still drawn.
+TEST_F(PostScriptBoxTest, AHugePdfPageIsRefusedBeforeGhostscriptStarts)
+{
+    if (!have("pdfinfo") || !have("gs"))
+        GTEST_SKIP() << "poppler-utils or Ghostscript is not installed";
+    const std::string png = (m_folder / "page.png").string();
+    int asked = 0;
+    const std::string huge = write("huge.pdf", one_page_pdf("0 0 100000 100000", "0 0 200 100"));
+    EXPECT_EQ(lv::render_postscript_to_png(huge, png, 72, nullptr, [&] { return ++asked >= 1; }), lv::kImageTooLargeErr);
+    EXPECT_EQ(asked, 0) << "Ghostscript was started";
+    EXPECT_FALSE(fs::exists(png));
+    const std::string small = write("small.pdf", one_page_pdf("0 0 200 100"));
+    EXPECT_EQ(lv::render_postscript_to_png(small, png, 72), noErr);
+    EXPECT_TRUE(fs::exists(png));
+}
+
+// PostScript that names no box can set a page of any size itself, and Ghostscript would
+// draw it until its time ran out: such a page is refused as soon as it is asked, and the
+// pages a file sensibly sets are drawn as before. The cancel test stops a run that was
+// not refused long before Ghostscript's own limit.
+TEST_F(PostScriptBoxTest, APageThePostScriptSetsItselfIsKeptWithinTheImageLimits)
+{
+    if (!have("gs"))
+        GTEST_SKIP() << "Ghostscript is not installed";
+    const std::string line = "newpath 0 0 moveto 100 100 lineto 4 setlinewidth stroke showpage\n";
+    const struct {
+        const char* what;
+        std::string setup;
+        OSErr result;
+    } kCases[] = {
+        { "a page of a million points", "<< /PageSize [1000000 1000000] >> setpagedevice\n", lv::kImageTooLargeErr },
+        { "a page of 100,000 points", "<< /PageSize [100000 100000] >> setpagedevice\n", lv::kImageTooLargeErr },
+        { "one side too long", "<< /PageSize [40000 10] >> setpagedevice\n", lv::kImageTooLargeErr },
+        { "a small page at a resolution no image holds", "<< /HWResolution [3000 3000] >> setpagedevice\n",
+            lv::kImageTooLargeErr },
+        { "a small page", "<< /PageSize [200 100] >> setpagedevice\n", noErr },
+        { "no page of its own", "", noErr },
+    };
+    for (const auto& c : kCases) {
+        const std::string ps = write("page.ps", "%!PS\n" + c.setup + line);
+        const std::string png = (m_folder / "page.png").string();
+        int asked = 0;
+        EXPECT_EQ(lv::render_postscript_to_png(ps, png, 72, nullptr, [&] { return ++asked >= 150; }), c.result)
+            << c.what;
+        EXPECT_EQ(fs::exists(png), c.result == noErr) << c.what;
+        fs::remove(png);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), {}), 1) << "only the PostScript is left";
 }
 
 }

@@ -13,6 +13,7 @@
 #include "platform/files/Resources.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectList.h"
+#include "model/ObjectScaling.h"
 #include "model/Undo.h"
 #include "platform/core/ByteOrder.h"
 #include "platform/core/ImageLimits.h"
@@ -668,10 +669,27 @@ OSErr lv::open_foreign_file(const std::string& path, Boolean importing)
     }
     Rect frame {};
     QDGetPictureBounds(picture, &frame);
-    const auto extent = [](SInt32 size) { return SInt16(std::clamp<SInt32>(size, 1, kMaximumPageExtent)); };
-    set_image_page(path, Point { extent(SInt32(frame.bottom) - frame.top), extent(SInt32(frame.right) - frame.left) });
+    // The page is the picture at its resolution, within the page limit: a picture larger
+    // than that is drawn smaller, its proportions kept, so that it still covers its page
+    // exactly and none of it hangs over. Its pixels are all kept.
+    const SInt32 width = std::max<SInt32>(SInt32(frame.right) - frame.left, 1);
+    const SInt32 height = std::max<SInt32>(SInt32(frame.bottom) - frame.top, 1);
+    const double scale = std::min(1.0, double(kMaximumPageExtent) / double(std::max(width, height)));
+    const auto extent = [&](SInt32 size) {
+        return SInt16(std::clamp<SInt32>(SInt32(std::lround(size * scale)), 1, kMaximumPageExtent));
+    };
+    const Point page { extent(height), extent(width) };
+    set_image_page(path, page);
     if (!lv::place_picture_object(picture))
         return pictureDataErr;
+    if (scale < 1) {
+        ObjectRecHandle h = gTopObjectHandle;
+        const Rect natural = (*h)->rect;
+        const Rect fitted { natural.top, natural.left, SInt16(natural.top + page.v), SInt16(natural.left + page.h) };
+        ScaleObjectBetweenRects(h, fitted, natural);
+        RecalcObjectBounds(h);
+        gSelectionRect = (*h)->totalImageRect;
+    }
     gFileIsDirty = 0;
     return noErr;
 }

@@ -1,5 +1,6 @@
 #include "documents/DocumentExport.h"
 #include "documents/ExportPreviews.h"
+#include "documents/records/PageSetupRecord.h"
 #include "cocoa/CocoaServices.h"
 #include "export/GifExportSettings.h"
 #include "postscript/PostScriptExport.h"
@@ -381,6 +382,50 @@ TEST_F(DocumentExport, APlacedPictureLaysItsSeeThroughPartsOverWhite)
     EXPECT_EQ(drawn.at(30, 15) & 0x00FFFFFF, 0x00FF0000u) << std::hex << drawn.at(30, 15);
     DisposeGWorld(world);
     KillPicture(picture);
+}
+
+// An image opened as a document gets a page of its size at its resolution, as far as
+// the page limit; a larger one is drawn smaller, its proportions kept, and covers its
+// page exactly: none of it hangs over the edge. A resolution stored per metre is the
+// one it was made from: 8,000 pixels at 72 dpi are 8,000 points, not 7,999.
+TEST_F(DocumentExport, AnOpenedImageCoversItsPageAndFitsThePageLimit)
+{
+    const struct {
+        const char* what;
+        std::size_t width, height;
+        double dpi;
+        SInt16 pageWidth, pageHeight;
+    } kCases[] = {
+        { "within the limit", 400, 300, 72, 400, 300 },
+        { "at its resolution", 400, 300, 144, 200, 150 },
+        { "72 dpi stored per metre", 8000, 20, 72, 8000, 20 },
+        { "wider than the limit", 9000, 60, 72, kMaximumPageExtent, 58 },
+        { "taller than the limit", 50, 12000, 72, 36, kMaximumPageExtent },
+        { "wider than the limit at its resolution", 18000, 100, 144, kMaximumPageExtent, 48 },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint32_t> pixels(c.width * c.height, 0xFF3366CCu);
+        lv::RasterWriteOptions options;
+        options.dpi = c.dpi;
+        const std::string png = m_dir + "/opened.png";
+        ASSERT_EQ(lv::write_raster_file(lv::RasterFormat::PNG, { pixels.data(), c.width, c.height, c.width }, options, png),
+            noErr);
+        ASSERT_EQ(lv::open_foreign_file(png, false), noErr);
+        EXPECT_EQ(gPageSize.h, c.pageWidth);
+        EXPECT_EQ(gPageSize.v, c.pageHeight);
+        const Rect& page = gCurDocTemplate.overallBounds;
+        EXPECT_EQ(page.right - page.left, c.pageWidth);
+        EXPECT_EQ(page.bottom - page.top, c.pageHeight);
+        ASSERT_TRUE(gTopObjectHandle && *gTopObjectHandle);
+        EXPECT_FALSE((*gTopObjectHandle)->NextObjectRecH) << "one picture";
+        const Rect r = (*gTopObjectHandle)->rect;
+        EXPECT_EQ(r.left, 0);
+        EXPECT_EQ(r.top, 0);
+        EXPECT_EQ(r.right, c.pageWidth);
+        EXPECT_EQ(r.bottom, c.pageHeight);
+        DeleteAllObjects();
+    }
 }
 
 TEST_F(DocumentExport, PlainEpsIsDrawnByGhostscriptAndHandedBack)

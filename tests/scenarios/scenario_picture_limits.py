@@ -2,8 +2,8 @@
 placed EPS whose box is a million points a side, a PDF whose page is 100,000 points a
 side and PostScript without a box that sets such a page itself are refused at once with
 words of their own (not after Ghostscript's minute); File > Open takes the wide image
-File > Import takes, and a whole image too large for the program is told as too large,
-not as damaged.
+File > Import takes, fitted to a page of the page limit with none of it hanging over,
+and a whole image too large for the program is told as too large, not as damaged.
 The Photos tab of the media browser shows the folders of the Pictures folder as albums,
 and its Import puts the photo in the middle of the page in view."""
 
@@ -117,6 +117,34 @@ def picture_limits(s):
         red = coloured_share(desk, shot, made.client, lambda p: p[0] > 180 and p[1] < 80 and p[2] < 80)
         print(f"    the new window is {red * 100:.1f} % red", flush=True)
         check(red > 0.002, f"the new window shows the image's red third ({red * 100:.2f} % red)")
+    with s.step("the opened image fits its page, 8,640 points wide: its blue third ends where the page does"):
+        # The page ends at the page limit; the image is drawn to that width, not past it.
+        # Zoomed out from the keyboard as far as it goes, unselected (a click on the grey
+        # around the page) and paged to the page's right end by a click on the horizontal
+        # scroll bar's track.
+        for _ in range(6):
+            desk.key("ctrl+minus")
+            time.sleep(0.8)
+        desk.click(made.client.x + 600, made.client.y + 200)
+        # One page of the view at 25 % is about 70 inches: from the 8 to 77 inches it
+        # opens on to beyond the page's end at 120.
+        desk.click(made.client.x + made.client.width - 40, made.client.y + made.client.height - 8)
+        time.sleep(1.0)
+        shot = s.shot(desk, "wide-opened-right-end")
+        view = Rect(made.client.x + 90, made.client.y + 45, made.client.width - 120, made.client.height - 75)
+        rows = desk.pixels(shot, view)
+        is_blue = lambda p: p[2] > 180 and p[0] < 80 and p[1] < 80
+        is_red = lambda p: p[0] > 180 and p[1] < 80 and p[2] < 80
+        band = max(range(view.height), key=lambda y: sum(1 for p in rows[y] if is_blue(p)))
+        blue = [x for x, p in enumerate(rows[band]) if is_blue(p)]
+        reds = sum(1 for row in rows for p in row if is_red(p))
+        print(f"    the band's row {band}: blue from {blue[0] if blue else None} to {blue[-1] if blue else None} "
+              f"of {view.width}; {reds} red pixels", flush=True)
+        check(len(blue) > 100, f"the image's blue third shows at the page's right end ({len(blue)} blue pixels)")
+        check(reds == 0, f"none of the image's red third hangs past its page ({reds} red pixels)")
+        beyond = rows[band][blue[-1] + 3:] if blue else []
+        check(beyond and all(abs(p[0] - p[2]) < 30 and p[0] > 150 for p in beyond),
+              "past the blue the row is the grey around the page: the image ends with its page")
         desk.key("ctrl+w")
         wait_until(lambda: len(s.documents(desk)) == 1, 10, "the image's window closes")
     with s.step("the Photos tab shows the folders of Pictures as albums; one opens on its photo"):

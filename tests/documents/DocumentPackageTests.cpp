@@ -696,8 +696,9 @@ TEST_F(DocumentPackage, OpenAndImportTakeTheSameImagesAndTellATooLargeOne)
         ASSERT_EQ(CountObjects(), 1);
         Rect frame {};
         ASSERT_TRUE(QDGetPictureBounds(PicHandle((*gTopObjectHandle)->thePicHandle), &frame));
-        // Opened, it is sized by its resolution: 72 dpi is stored as 2835 pixels a metre.
-        EXPECT_NEAR(frame.right - frame.left, 9000, 1);
+        // Opened, it is sized by its resolution: 72 dpi is stored as 2835 pixels a metre,
+        // which reads as 72 again, not 72.009 (8,999 points).
+        EXPECT_EQ(frame.right - frame.left, 9000);
         FSRef tooItem = ref_of(tooWide);
         gImportIntoCurrentDocument = importing;
         EXPECT_EQ(OpenDocumentFile(nullptr, &tooItem, false, false, false), lv::kImageTooLargeErr);

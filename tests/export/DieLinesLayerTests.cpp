@@ -1,16 +1,13 @@
 // The die lines of a box document in its image exports: a layer of the page's cut and
 // fold lines when the template goes into exports, under the objects or over them as the
 // page view draws them, and nothing of them otherwise.
-#include "documents/ConstructionTemplate.h"
-#include "documents/records/DocTemplate.h"
 #include "export/PhotoshopLayers.h"
 #include "export/RasterExport.h"
 #include "model/CurrentDocument.h"
 #include "model/PageViewRecord.h"
 #include "platform/files/FileSystem.h"
 #include "platform/media/RasterFiles.h"
-#include "render/RenderFixture.h"
-#include "visualizer/records/FoldUpTemplateGeometry.h"
+#include "support/BoxDocument.h"
 
 #include <gtest/gtest.h>
 
@@ -20,28 +17,17 @@ namespace {
 
 using namespace lv::test;
 
-class DieLinesLayer : public RenderTest {
+class DieLinesLayer : public BoxDocumentTest {
 protected:
     void SetUp() override
     {
-        RenderTest::SetUp();
+        BoxDocumentTest::SetUp();
         lv::reset_photoshop_layers();
         m_view.wPageZoomFactor = 1;
         m_block->wDocumentWindow.wScalingScrollerData = lv::register_scaling_scroller(&m_view);
-        // A 2 x 3 x 1 inch fold-up box whose page is its template.
-        DocTemplate& t = gCurDocTemplate;
-        t.docSetupDocKind = kDocKindFoldUpBox;
-        ConstructionDescription& c = t.foldUpDescription;
-        c.templateType = 1;
-        c.foldUpWidth = 2;
-        c.foldUpHeight = 3;
-        c.foldUpDepth = 1;
-        c.templateOpacity = 100;
-        ComputeFoldUpTemplateGeometry();
-        const Rect b = c.templateBounds;
-        use_output_page(SInt16(b.bottom - b.top), SInt16(b.right - b.left));
-        t.overallBounds = t.businessBounds = c.templateBounds = gPageRect;
-        m_fold = first_vertical_fold();
+        const std::vector<BoxFold> folds = box_vertical_folds(100);
+        ASSERT_FALSE(folds.empty()) << "the box has no vertical fold";
+        m_fold = folds.front();
         // A red panel across that fold on the front panel.
         StyleSpec red;
         red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
@@ -54,22 +40,7 @@ protected:
         lv::unregister_scaling_scroller(m_block->wDocumentWindow.wScalingScrollerData);
         m_block->wDocumentWindow.wScalingScrollerData = {};
         lv::reset_photoshop_layers();
-        RenderTest::TearDown();
-    }
-    struct Fold {
-        float x = 0, top = 0, bottom = 0;
-    };
-    static Fold first_vertical_fold()
-    {
-        for (const lv::TemplateStroke& s : lv::fold_up_box_strokes(gCurDocTemplate.foldUpDescription))
-            for (std::size_t i = 1; s.line == lv::TemplateLine::Fold && i < s.ops.size(); ++i) {
-                const lv::TemplatePathOp &a = s.ops[i - 1], &b = s.ops[i];
-                if (b.kind == lv::TemplatePathOp::Line && std::abs(a.v[0] - b.v[0]) < 0.01f
-                    && std::abs(a.v[1] - b.v[1]) > 100)
-                    return { a.v[0], std::min(a.v[1], b.v[1]), std::max(a.v[1], b.v[1]) };
-            }
-        ADD_FAILURE() << "the box has no vertical fold";
-        return {};
+        BoxDocumentTest::TearDown();
     }
     lv::RasterImage export_png(const std::string& name)
     {
@@ -84,7 +55,7 @@ protected:
     }
 
     ScalingScrollerData m_view {};
-    Fold m_fold;
+    BoxFold m_fold;
 };
 
 // Straight 0xAARRGGBB: the die lines' blue, and the panel's red.

@@ -2,10 +2,8 @@
 // goes into exports, a print job (and so a PDF) when it goes into prints, and neither
 // otherwise; Ghostscript's rendering shows them where the template puts them. Whatever
 // the window's zoom, the page is written as it is.
-#include "render/RenderFixture.h"
+#include "support/BoxDocument.h"
 
-#include "documents/ConstructionTemplate.h"
-#include "documents/records/DocTemplate.h"
 #include "model/CurrentDocument.h"
 #include "model/PageViewRecord.h"
 #include "platform/files/TempFolder.h"
@@ -13,7 +11,6 @@
 #include "postscript/PrintJob.h"
 #include "shell/pageview/PageZoom.h"
 #include "support/OutsideTools.h"
-#include "visualizer/records/FoldUpTemplateGeometry.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,29 +20,14 @@ namespace {
 
 using namespace lv::test;
 
-class PackagingOutput : public RenderTest {
+class PackagingOutput : public BoxDocumentTest {
 protected:
     void SetUp() override
     {
-        // The program's resource file (the procedure set) opens before handles are counted.
-        Str255 item;
-        GetIndString(item, 270, 1);
-        RenderTest::SetUp();
+        BoxDocumentTest::SetUp();
         m_folder = std::make_unique<lv::test::TempFolder>();
-        // A 2 x 3 x 1 inch fold-up box whose page is its template.
-        DocTemplate& t = gCurDocTemplate;
-        t.docSetupDocKind = kDocKindFoldUpBox;
-        ConstructionDescription& c = t.foldUpDescription;
-        c.templateType = 1;
-        c.foldUpWidth = 2;
-        c.foldUpHeight = 3;
-        c.foldUpDepth = 1;
-        c.templateOpacity = 100;
-        ComputeFoldUpTemplateGeometry();
-        const Rect b = c.templateBounds;
-        use_output_page(SInt16(b.bottom - b.top), SInt16(b.right - b.left));
-        t.overallBounds = t.businessBounds = c.templateBounds = gPageRect;
         // An outlined panel on the front panel, clear of every fold.
+        const Rect b = gPageRect;
         StyleSpec red;
         red.fill = { 1, { 0xE000, 0x2000, 0x2000 }, {}, 0 };
         red.outline = { 1, { 0, 0, 0x6000 }, {}, 3 };
@@ -62,7 +44,7 @@ protected:
     void TearDown() override
     {
         m_folder.reset();
-        RenderTest::TearDown();
+        BoxDocumentTest::TearDown();
     }
     std::string path(const std::string& name) const { return m_folder->path() + "/" + name; }
 
@@ -115,27 +97,19 @@ int die_line_pixels(const Image& img)
 std::vector<double> fold_coverage(const Image& img, double dx, double dy)
 {
     std::vector<double> shares;
-    for (const lv::TemplateStroke& s : lv::fold_up_box_strokes(gCurDocTemplate.foldUpDescription)) {
-        if (s.line != lv::TemplateLine::Fold)
-            continue;
-        for (std::size_t i = 1; i < s.ops.size(); ++i) {
-            const lv::TemplatePathOp &a = s.ops[i - 1], &b = s.ops[i];
-            if (b.kind != lv::TemplatePathOp::Line || std::abs(a.v[0] - b.v[0]) > 0.01f
-                || std::abs(a.v[1] - b.v[1]) < 40)
+    for (const BoxFold& f : box_vertical_folds(40)) {
+        const int x = int(std::lround(f.x + dx));
+        int rows = 0, hits = 0;
+        for (int y = int(f.top + dy) + 2; y < int(f.bottom + dy) - 2; ++y) {
+            if (y < 0 || y >= img.height)
                 continue;
-            const int x = int(std::lround(a.v[0] + dx));
-            int rows = 0, hits = 0;
-            for (int y = int(std::min(a.v[1], b.v[1]) + dy) + 2; y < int(std::max(a.v[1], b.v[1]) + dy) - 2; ++y) {
-                if (y < 0 || y >= img.height)
-                    continue;
-                ++rows;
-                bool hit = false;
-                for (int d = -1; d <= 1; ++d)
-                    hit = hit || (x + d >= 0 && x + d < img.width && inked(img.view().at(x + d, y)));
-                hits += hit;
-            }
-            shares.push_back(rows ? double(hits) / rows : 0);
+            ++rows;
+            bool hit = false;
+            for (int d = -1; d <= 1; ++d)
+                hit = hit || (x + d >= 0 && x + d < img.width && inked(img.view().at(x + d, y)));
+            hits += hit;
         }
+        shares.push_back(rows ? double(hits) / rows : 0);
     }
     return shares;
 }

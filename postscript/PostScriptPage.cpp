@@ -10,7 +10,6 @@
 #include "model/ObjectListUtilities.h"
 #include "model/SelectionQueries.h"
 #include "model/ShapeConversions.h"
-#include "model/SizeLimits.h"
 #include "model/StableObjectList.h"
 #include "paths/PathEngineState.h"
 #include "paths/ShapeEnvelopes.h"
@@ -39,7 +38,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 Rect gOutputBoundsRect;
 Rect gPageObjectsRect;
@@ -278,39 +276,35 @@ Boolean write_text_object(ObjectRecHandle object, bool shadowWanted, bool cast)
     return ok && glyphs();
 }
 
-// A template-only pass prints the alignment test object (and the document's template when
-// it shows one) over the hidden objects; they exist only while the page is written.
+// A template-only pass prints the alignment test object over the hidden objects; it exists
+// only while the page is written. The document's template is not made an object of the
+// page: the template draws nothing in this pass, and as a page-sized panel it would print
+// the page's outline on the test sheet.
 class TemplatePassObjects {
 public:
     TemplatePassObjects()
     {
         if (!gTemplateOnlyPrintPass)
             return;
-        ObjectRecHandle top = gTopObjectHandle;
-        if (DocShowsConstructionOverlay() && NewDocTemplateObject(false) && gTopObjectHandle != top)
-            m_made.push_back(gTopObjectHandle);
-        top = gTopObjectHandle;
+        const ObjectRecHandle top = gTopObjectHandle;
         NewAlignmentTestObject();
         if (gTopObjectHandle != top)
-            m_made.push_back(gTopObjectHandle);
+            m_made = gTopObjectHandle;
     }
     ~TemplatePassObjects()
     {
-        for (ObjectRecHandle h : m_made) {
-            UnlinkObject(h);
-            DisposeObject(h);
-        }
-        if (!m_made.empty()) {
-            gAlignmentTestObjectExists = false;
-            gDocTemplateObjectExists = false;
-            StoreListInControlBlock(); // the document's list no longer starts at them
-        }
+        if (!m_made)
+            return;
+        UnlinkObject(m_made);
+        DisposeObject(m_made);
+        gAlignmentTestObjectExists = false;
+        StoreListInControlBlock(); // the document's list no longer starts at it
     }
     TemplatePassObjects(const TemplatePassObjects&) = delete;
     TemplatePassObjects& operator=(const TemplatePassObjects&) = delete;
 
 private:
-    std::vector<ObjectRecHandle> m_made;
+    ObjectRecHandle m_made = nullptr;
 };
 
 // Set while the vector objects are written over the raster of the page.

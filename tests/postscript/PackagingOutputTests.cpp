@@ -5,16 +5,22 @@
 #include "support/BoxDocument.h"
 
 #include "model/CurrentDocument.h"
+#include "model/CurrentObject.h"
+#include "model/ObjectList.h"
 #include "model/PageViewRecord.h"
 #include "platform/files/TempFolder.h"
 #include "postscript/PostScriptExport.h"
 #include "postscript/PrintJob.h"
+#include "postscript/ui/TemplateAlignmentDialog.h"
 #include "shell/pageview/PageZoom.h"
 #include "support/OutsideTools.h"
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 namespace {
 
@@ -217,6 +223,76 @@ TEST_F(PackagingOutput, TheWindowsZoomChangesNoOutput)
     }
     set_zoom(100);
     RegenerateObjectViewGeometry(false);
+}
+
+// The boxes (in the sheet's points) of the objects a page's PostScript writes: the paths
+// of its object blocks.
+std::vector<Rect> written_object_boxes(const std::string& ps)
+{
+    std::vector<Rect> boxes;
+    const std::string open = "/curcharprocs [{";
+    for (std::size_t at = ps.find(open); at != std::string::npos; at = ps.find(open, at + 1)) {
+        const std::size_t end = ps.find("] def", at);
+        std::istringstream in(ps.substr(at + open.size(), end - at - open.size()));
+        std::vector<double> numbers;
+        Rect box { 32767, 32767, -32767, -32767 };
+        for (std::string word; in >> word;) {
+            if (word == "m" || word == "l" || word == "c") {
+                for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) {
+                    box.left = std::min<SInt16>(box.left, SInt16(std::lround(numbers[i])));
+                    box.right = std::max<SInt16>(box.right, SInt16(std::lround(numbers[i])));
+                    box.top = std::min<SInt16>(box.top, SInt16(std::lround(numbers[i + 1])));
+                    box.bottom = std::max<SInt16>(box.bottom, SInt16(std::lround(numbers[i + 1])));
+                }
+                numbers.clear();
+            } else {
+                char* rest = nullptr;
+                const double v = std::strtod(word.c_str(), &rest);
+                if (rest && *rest == 0)
+                    numbers.push_back(v);
+                else
+                    numbers.clear();
+            }
+        }
+        boxes.push_back(box);
+    }
+    return boxes;
+}
+
+// The test page of the template alignment prints the alignment test alone over the hidden
+// objects: the box's template made an object of the page was printed too, its page's
+// outline across the sheet.
+TEST_F(PackagingOutput, TheTemplateOnlyTestPrintCarriesTheAlignmentTestAlone)
+{
+    static std::string printed;
+    printed = path("test-page.ps");
+    lv::g_template_page_printer = [](const PrintJobOptions& job) -> OSErr {
+        std::string file;
+        if (OSErr err = WriteTiledJobPostScriptFile(job, &file))
+            return err;
+        return std::rename(file.c_str(), printed.c_str()) == 0 ? noErr : OSErr(ioErr);
+    };
+    const SInt32 objects = CountObjects();
+    const OSErr err = PrintTemplateOnlyPage(0, 0, PrintJobOptions {});
+    lv::reset_template_alignment();
+    ASSERT_EQ(err, noErr);
+    EXPECT_EQ(CountObjects(), objects) << "the pass's objects are gone";
+    EXPECT_FALSE(gAlignmentTestObjectExists);
+    EXPECT_FALSE(gDocTemplateObjectExists);
+
+    std::ifstream in(printed, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    // One object, the alignment test, on the whole Letter sheet; the document's own
+    // objects are hidden.
+    const std::vector<Rect> boxes = written_object_boxes(text.str());
+    ASSERT_EQ(boxes.size(), 1u);
+    const Rect sheet { 0, 0, 792, 612 };
+    EXPECT_TRUE(EqualRect(&boxes[0], &sheet))
+        << boxes[0].left << "," << boxes[0].top << " to " << boxes[0].right << "," << boxes[0].bottom;
+    const Image img = render(printed, false);
+    write_png(test_output_dir() + "/template-only-test-page.png", img.view());
+    EXPECT_EQ(die_line_pixels(img), 0) << "the test page carries no die lines";
 }
 
 }

@@ -4,10 +4,14 @@ showing the box's cut and fold lines where its panels are at 100 %, 200 %, 50 % 
 (as strong there as at 100 %) and after a scroll, Document Setup's preview showing them on its page, and a rectangle dragged
 off a fold leaving the fold drawn again."""
 
+import os
+import shutil
+import subprocess
 import time
 
 from harness import Rect, check, scenario, wait_until, zoom_of
-from scenario_files import FILE_ITEMS, choose_file_item, start_document
+from scenario_files import FILE_ITEMS, choose_file_item, image_size, rgb_rows, start_document
+from scenario_print import PrivateCups, wait_print_dialog, wait_printed, wait_sized_window
 from scenario_styling import window_named
 from scenario_visualizer import BOX_ICON, DOCUMENT_SETUP_ITEM, VISUALIZER_BUTTON, choose_menu_row, hold_icon
 
@@ -155,11 +159,15 @@ def zoom_to(s, desk, doc, percent):
     time.sleep(0.8)
 
 
-def make_box(s, desk):
+def make_box(s, desk, env=None):
     """A new document made a fold-up box from the visualizer's box menu, the visualizer
-    hidden again: the program and the box's window."""
+    hidden again: the program (started with `env` when given) and the box's window."""
     FILE_ITEMS.setdefault("Document Setup...", DOCUMENT_SETUP_ITEM)
-    program, doc = start_document(s, desk)
+    if env:
+        program = s.start(desk, env=env)
+        doc = s.wait_ready(desk)
+    else:
+        program, doc = start_document(s, desk)
     bar = s.toolbar(desk)
     check(bar, "the toolbar is shown")
     visualizer_button = (bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
@@ -238,3 +246,66 @@ def die_lines(s):
         time.sleep(1.0)
         check_panels(s, desk, doc, "rectangle-moved-off", True)
     s.quit_without_saving(desk, program)
+
+
+# The print options dialog's Template Alignment button, the alignment dialog's content
+# size and its Print Test Page and Cancel buttons (centres in the dialogs' content).
+TEMPLATE_ALIGNMENT_BUTTON = (246, 458)
+ALIGNMENT_DIALOG_SIZE = (440, 250)
+TEST_PRINT_BUTTON = (108, 160)
+ALIGNMENT_CANCEL = (292, 224)
+
+
+def rendered_page(s, pdf, label, dpi=36):
+    """The printed PDF's first page rendered by Ghostscript: its PNG, rows and size."""
+    png = os.path.join(s.output, label + ".png")
+    subprocess.run(["gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-dFirstPage=1", "-dLastPage=1",
+                    "-sDEVICE=png16m", f"-r{dpi}", f"-sOutputFile={png}", pdf], check=True, timeout=60,
+                   capture_output=True)
+    width, height = image_size(png)
+    return png, rgb_rows(png, width, height), width, height
+
+
+@scenario("die-lines-test-print")
+def die_lines_test_print(s):
+    desk = s.login()
+    cups = PrivateCups(os.path.join(s.scratch, "cups"))
+    try:
+        with s.step("a private CUPS scheduler with a PDF printer runs; a fold-up box from the box menu"):
+            cups.start()
+            program, doc = make_box(s, desk, env=desk.env(CUPS_SERVER=cups.socket))
+            zoom_to(s, desk, doc, 100)
+        with s.step("Print, Template Alignment, Print Test Page: the test page arrives"):
+            desk.key("ctrl+p")
+            dialog = wait_print_dialog(desk)
+            desk.click(dialog.client.x + TEMPLATE_ALIGNMENT_BUTTON[0], dialog.client.y + TEMPLATE_ALIGNMENT_BUTTON[1])
+            alignment = wait_sized_window(desk, ALIGNMENT_DIALOG_SIZE, "the template alignment dialog opens")
+            s.shot(desk, "alignment-dialog")
+            desk.click(alignment.client.x + TEST_PRINT_BUTTON[0], alignment.client.y + TEST_PRINT_BUTTON[1])
+            data = wait_printed(cups)
+            check(data.startswith(b"%PDF"), f"the printer wrote a PDF: {data[:16]!r}")
+            kept = os.path.join(s.output, "test-print.pdf")
+            shutil.copyfile(cups.output, kept)
+        with s.step("the test page carries the alignment test alone: no outline of the box's page across the sheet"):
+            png, rows, width, height = rendered_page(s, kept, "test-print-page")
+            s.key_shots.append((png, f"{s.name}: the test page"))
+            # A page-sized outline's edge is a row inked across most of the sheet; the
+            # alignment test's own lie at the sheet's top and foot.
+            bands = [y for y, row in enumerate(rows) if sum(1 for p in row if min(p) < 200) > width // 2]
+            inner = [y for y in bands if 0.05 * height < y < 0.95 * height]
+            blues = sum(1 for row in rows for p in row if ink(p))
+            print(f"    test page {width}x{height}: rows inked across it at {bands}, {blues} die-line pixels", flush=True)
+            check(not inner, f"an outline runs across the test page at rows {inner}")
+            check(blues == 0, f"the test page carries die lines: {blues} pixels")
+        with s.step("Cancel closes the alignment dialog; the window shows the box's die lines as before; Quit"):
+            desk.click(alignment.client.x + ALIGNMENT_CANCEL[0], alignment.client.y + ALIGNMENT_CANCEL[1])
+            wait_until(lambda: not [w for w in desk.windows() if (w.client.width, w.client.height) == ALIGNMENT_DIALOG_SIZE],
+                       10, "the alignment dialog closes")
+            time.sleep(1.0)
+            check_panels(s, desk, doc, "after-test-print", False)
+            desk.key("ctrl+q")
+            status = program.wait_exit(10)
+            check(status == 0, f"the program ended with status {status}")
+            s.check_left_clean()
+    finally:
+        cups.stop()

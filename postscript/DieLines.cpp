@@ -5,16 +5,18 @@
 #include "foundation/OutputState.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectListUtilities.h"
+#include "platform/core/FixMath.h"
 #include "postscript/PostScriptNumbers.h"
+#include "postscript/PostScriptOperators.h"
 #include "postscript/PostScriptOutputState.h"
 #include "postscript/PostScriptStream.h"
 #include "postscript/PrintingState.h"
 #include "render/page/PageGeometry.h"
 #include "render/page/SelectionFeedbackState.h"
 
-#include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,110 +24,69 @@ bool g_written = false;
 
 // The page view draws the lines half a point wide at 100 %.
 constexpr double kLineWidth = 0.5;
+// Their corners are mitred, at PostScript's own limit.
+constexpr SInt32 kMiterLimitHundredths = 1000;
 // The Illustrator form's y runs up from the foot of a 792-point page.
 constexpr double kIllustratorPageHeight = 792;
 
 std::string number(double v) { return lv::ps_number(v); }
 
-// One stroke's path in the output's form: the program's own PostScript operators, or
-// the Illustrator form's one-letter ones (whose y runs up the page, and which has no arc:
-// an arc goes as curves of at most a quarter turn each).
-class PathText {
-public:
-    PathText(Point origin, bool illustrator)
-        : m_origin(origin)
-        , m_illustrator(illustrator)
-    {
-    }
-    void move(double x, double y)
-    {
-        line_op(x, y, m_illustrator ? "m" : "moveto");
-        m_start = { x, y };
-        m_current = m_start;
-        m_open = true;
-    }
-    void line(double x, double y)
-    {
-        line_op(x, y, m_illustrator ? "l" : "lineto");
-        m_current = { x, y };
-    }
-    void curve(double x1, double y1, double x2, double y2, double x3, double y3)
-    {
-        lv::ps_line(pair(x1, y1) + " " + pair(x2, y2) + " " + pair(x3, y3) + (m_illustrator ? " c" : " curveto"));
-        m_current = { x3, y3 };
-    }
-    // Angles grow from x toward y in both models; a clockwise arc runs against them.
-    void arc(double cx, double cy, double r, double a0, double a1, bool clockwise)
-    {
-        constexpr double turn = 2 * std::numbers::pi;
-        if (!clockwise && a1 < a0)
-            a1 += std::ceil((a0 - a1) / turn) * turn;
-        else if (clockwise && a1 > a0)
-            a1 -= std::ceil((a1 - a0) / turn) * turn;
-        const double x0 = cx + r * std::cos(a0), y0 = cy + r * std::sin(a0);
-        if (!m_open)
-            move(x0, y0);
-        else if (std::hypot(x0 - m_current.first, y0 - m_current.second) > 1e-6)
-            line(x0, y0);
-        if (!m_illustrator) {
-            lv::ps_line(pair(cx, cy) + " " + number(r) + " " + number(a0 * 180 / std::numbers::pi)
-                + " " + number(a1 * 180 / std::numbers::pi) + (clockwise ? " arcn" : " arc"));
-            m_current = { cx + r * std::cos(a1), cy + r * std::sin(a1) };
-            return;
-        }
-        const int n = std::max(1, int(std::ceil(std::abs(a1 - a0) / (std::numbers::pi / 2) - 1e-9)));
-        const double step = (a1 - a0) / n, k = 4.0 / 3.0 * std::tan(step / 4);
-        for (int i = 0; i < n; ++i) {
-            const double a = a0 + step * i, b = a + step;
-            curve(cx + r * (std::cos(a) - k * std::sin(a)), cy + r * (std::sin(a) + k * std::cos(a)),
-                cx + r * (std::cos(b) + k * std::sin(b)), cy + r * (std::sin(b) - k * std::cos(b)),
-                cx + r * std::cos(b), cy + r * std::sin(b));
-        }
-    }
-    void close()
-    {
-        m_closed = true;
-        if (!m_illustrator)
-            lv::ps_line("closepath");
-        m_current = m_start;
-    }
-    void stroke() { lv::ps_line(m_illustrator ? (m_closed ? "s" : "S") : "stroke"); }
-
-private:
-    std::string pair(double x, double y) const
-    {
-        x -= m_origin.h;
-        y -= m_origin.v;
-        return number(x) + " " + number(m_illustrator ? kIllustratorPageHeight - y : y);
-    }
-    void line_op(double x, double y, const char* op) { lv::ps_line(pair(x, y) + " " + op); }
-
-    Point m_origin;
-    bool m_illustrator;
-    bool m_open = false, m_closed = false;
-    std::pair<double, double> m_start {}, m_current {};
-};
-
+// One stroke's path through the path writers, in page points less `origin`. The
+// Illustrator form's y runs up the page: mirrored so, an arc's angles turn the other way.
+// That form paints each part of a path by itself, closed or open, as it writes the objects'
+// outlines: its closing operator closes only the last part, which left a handle hole
+// open and drew a winged bag's top across its wings.
 void write_stroke(const lv::TemplateStroke& s, Point origin, bool illustrator)
 {
-    const char* dash = s.line == lv::TemplateLine::Fold ? "[8 3 1 3] 0"
-        : s.line == lv::TemplateLine::Gusset             ? "[24 3 8 3 1 3] 0"
-                                                         : "[] 0";
-    lv::ps_line(std::string(dash) + (illustrator ? " d" : " setdash"));
+    static const std::vector<SInt32> kSolid, kFold { 8, 3, 1, 3 }, kGusset { 24, 3, 8, 3, 1, 3 };
+    WriteLineDash(s.line == lv::TemplateLine::Fold ? kFold : s.line == lv::TemplateLine::Gusset ? kGusset : kSolid);
     if (!illustrator)
         lv::ps_line("newpath");
-    PathText path(origin, illustrator);
+    auto at = [&](float x, float y) {
+        const double h = x - origin.h, v = y - origin.v;
+        return MyFixedPoint { X2Fix(illustrator ? kIllustratorPageHeight - v : v), X2Fix(h) };
+    };
+    constexpr double kDegrees = 180 / std::numbers::pi;
+    bool open = false, closed = false;
+    auto paint = [&] {
+        if (open)
+            lv::ps_line(closed ? "s" : "S");
+        open = closed = false;
+    };
     for (const lv::TemplatePathOp& op : s.ops) {
         const float* v = op.v;
         switch (op.kind) {
-        case lv::TemplatePathOp::Move: path.move(v[0], v[1]); break;
-        case lv::TemplatePathOp::Line: path.line(v[0], v[1]); break;
-        case lv::TemplatePathOp::Curve: path.curve(v[0], v[1], v[2], v[3], v[4], v[5]); break;
-        case lv::TemplatePathOp::Arc: path.arc(v[0], v[1], v[2], v[3], v[4], v[5] != 0); break;
-        case lv::TemplatePathOp::Close: path.close(); break;
+        case lv::TemplatePathOp::Move: {
+            if (illustrator)
+                paint();
+            const MyFixedPoint p = at(v[0], v[1]);
+            WriteFixedMoveTo(p.h, p.v);
+            open = true;
+            break;
+        }
+        case lv::TemplatePathOp::Line: {
+            const MyFixedPoint p = at(v[0], v[1]);
+            WriteFixedLineTo(p.h, p.v);
+            break;
+        }
+        case lv::TemplatePathOp::Curve: WriteFixedCurveTo(at(v[4], v[5]), at(v[0], v[1]), at(v[2], v[3])); break;
+        case lv::TemplatePathOp::Arc: {
+            const double sign = illustrator ? -1 : 1;
+            WriteFixedArc(at(v[0], v[1]), X2Fix(v[2]), X2Fix(sign * v[3] * kDegrees), X2Fix(sign * v[4] * kDegrees),
+                (v[5] != 0) != illustrator);
+            break;
+        }
+        case lv::TemplatePathOp::Close:
+            if (!illustrator)
+                WritePSClosePath();
+            closed = true;
+            break;
         }
     }
-    path.stroke();
+    if (illustrator)
+        paint();
+    else
+        lv::ps_line("stroke");
 }
 
 }
@@ -182,19 +143,21 @@ void lv::write_die_lines(Point origin)
         lv::ps_line("u");
         lv::ps_line(number(1 - c.red * unit) + " " + number(1 - c.green * unit) + " " + number(1 - c.blue * unit)
             + " 0 K");
-        lv::ps_line(number(kLineWidth) + " w 0 J 0 j");
     } else {
-        lv::ps_line("gsave");
+        // The path writers' operators are the procedure set's.
+        lv::ps_line("gsave LettrovaneDict begin");
         lv::ps_line(number(c.red * unit) + " " + number(c.green * unit) + " " + number(c.blue * unit) + " setrgbcolor");
-        lv::ps_line(number(kLineWidth) + " setlinewidth 0 setlinecap 0 setlinejoin");
     }
+    WriteFixedLineWidth(X2Fix(kLineWidth));
+    WriteLineCap(0);
+    WriteLineJoin(0, kMiterLimitHundredths);
     for (const TemplateStroke& s : strokes)
         write_stroke(s, origin, illustrator);
     if (illustrator) {
         // The form has no saved graphics state: the objects after the lines start solid.
-        lv::ps_line("[] 0 d");
+        WriteLineDash({});
         lv::ps_line("U");
     } else {
-        lv::ps_line("grestore");
+        lv::ps_line("end grestore");
     }
 }

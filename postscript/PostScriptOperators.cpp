@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <numbers>
 
 namespace {
 
@@ -208,6 +209,41 @@ void WriteFixedCurveTo(MyFixedPoint end, MyFixedPoint control1, MyFixedPoint con
     gCurrentFixed = end;
 }
 
+void WriteFixedArc(MyFixedPoint centre, Fixed radius, Fixed angle1, Fixed angle2, Boolean clockwise)
+{
+    constexpr double kRadians = std::numbers::pi / 180, kTurn = 2 * std::numbers::pi;
+    const double cx = Fix2X(centre.h), cy = Fix2X(centre.v), r = Fix2X(radius);
+    double a0 = Fix2X(angle1) * kRadians, a1 = Fix2X(angle2) * kRadians;
+    auto at = [&](double x, double y) { return MyFixedPoint { X2Fix(y), X2Fix(x) }; };
+    if (!illustrator()) {
+        // PostScript's arc draws the line from the current point itself.
+        lv::ps_line(fixed_pair(centre.h, centre.v) + lv::ps_fixed3(radius) + " " + lv::ps_fixed3(angle1) + " "
+            + lv::ps_fixed3(angle2) + (clockwise ? " arcn" : " arc"));
+        gCurrentFixed = at(cx + r * std::cos(a1), cy + r * std::sin(a1));
+        return;
+    }
+    // As PostScript does, the end goes round by whole turns until it lies the arc's way.
+    if (!clockwise && a1 < a0)
+        a1 += std::ceil((a0 - a1) / kTurn) * kTurn;
+    else if (clockwise && a1 > a0)
+        a1 -= std::ceil((a1 - a0) / kTurn) * kTurn;
+    // A start the writers would print as the current point needs no line.
+    constexpr Fixed kSamePoint = 32; // half the thousandth of a point they print
+    const MyFixedPoint start = at(cx + r * std::cos(a0), cy + r * std::sin(a0));
+    if (std::abs(start.h - gCurrentFixed.h) > kSamePoint || std::abs(start.v - gCurrentFixed.v) > kSamePoint)
+        WriteFixedLineTo(start.h, start.v);
+    const int n = std::max(1, int(std::ceil(std::abs(a1 - a0) / (std::numbers::pi / 2) - 1e-9)));
+    const double step = (a1 - a0) / n, k = 4.0 / 3.0 * std::tan(step / 4);
+    for (int i = 0; i < n; ++i) {
+        const double a = a0 + step * i, b = a + step;
+        WriteFixedCurveTo(at(cx + r * std::cos(b), cy + r * std::sin(b)),
+            at(cx + r * (std::cos(a) - k * std::sin(a)), cy + r * (std::sin(a) + k * std::cos(a))),
+            at(cx + r * (std::cos(b) + k * std::sin(b)), cy + r * (std::sin(b) - k * std::cos(b))));
+    }
+}
+
+void WriteFixedLineWidth(Fixed width) { lv::ps_line(lv::ps_fixed3(width) + (illustrator() ? " w" : " setlinewidth")); }
+
 void WriteFixedScale(Fixed sx, Fixed sy) { lv::ps_line(fixed_pair(sx, sy) + "scale"); }
 
 void WriteFixedTranslate(Fixed x, Fixed y) { lv::ps_line(fixed_pair(x, y) + "translate"); }
@@ -264,6 +300,14 @@ void WriteLineWidth(SInt32 width)
 }
 
 void WriteLineCap(SInt32 cap) { lv::ps_line(std::to_string(cap) + (illustrator() ? " J" : " setlinecap")); }
+
+void WriteLineDash(const std::vector<SInt32>& lengths)
+{
+    std::string text = "[";
+    for (std::size_t i = 0; i < lengths.size(); ++i)
+        text += (i ? " " : "") + std::to_string(lengths[i]);
+    lv::ps_line(text + "] 0" + (illustrator() ? " d" : " setdash"));
+}
 
 void WriteLineJoin(SInt32 join, SInt32 miterLimitHundredths)
 {

@@ -9,11 +9,18 @@
 #include "platform/core/MacTypes.h"
 
 #include <string>
+#include <vector>
 
 void WriteFixedMoveTo(Fixed x, Fixed y);
 void WriteFixedLineTo(Fixed x, Fixed y);
 void WriteFixedPointPair(Fixed v, Fixed h);
 void WriteFixedCurveTo(MyFixedPoint end, MyFixedPoint control1, MyFixedPoint control2);
+// An arc about `centre` from angle1 to angle2 (degrees, growing from x toward y in the
+// output's coordinates), turning with the angles or, clockwise, against them; the current
+// point is joined to its start by a line. The Illustrator form has no arc: it goes as
+// curves of at most a quarter turn each.
+void WriteFixedArc(MyFixedPoint centre, Fixed radius, Fixed angle1, Fixed angle2, Boolean clockwise);
+void WriteFixedLineWidth(Fixed width);
 void WriteFixedScale(Fixed sx, Fixed sy);
 void WriteFixedTranslate(Fixed x, Fixed y);
 // Integers in points, or in tenths of a point while gPSTenthsUnits is set.
@@ -27,6 +34,8 @@ void WriteTranslate(SInt32 x, SInt32 y);
 void WritePSInteger(SInt32 n, Boolean blankBefore, Boolean blankAfter, Boolean lineEnd);
 void WriteLineWidth(SInt32 width);
 void WriteLineCap(SInt32 cap);
+// The dash pattern from its start: lengths in points, none for a solid line.
+void WriteLineDash(const std::vector<SInt32>& lengths);
 void WriteLineJoin(SInt32 join, SInt32 miterLimitHundredths);
 void WriteOverprint(Boolean on);
 void WritePSBeginProc();

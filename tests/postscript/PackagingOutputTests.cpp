@@ -4,6 +4,7 @@
 // the window's zoom, the page is written as it is.
 #include "support/BoxDocument.h"
 
+#include "documents/records/DocTemplate.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectList.h"
@@ -87,14 +88,18 @@ protected:
 
 bool inked(std::uint32_t p) { return (p & 0xFF) < 200 || ((p >> 8) & 0xFF) < 200 || ((p >> 16) & 0xFF) < 200; }
 
-// Pixels of the die lines' blue (the selection colour): far more blue than red.
+// The die lines' blue (the selection colour): far more blue than red.
+bool die_line_pixel(std::uint32_t p)
+{
+    const int blue = int(p & 0xFF), red = int((p >> 16) & 0xFF);
+    return blue > 200 && blue - red > 60;
+}
+
 int die_line_pixels(const Image& img)
 {
     int n = 0;
-    for (std::uint32_t p : img.pixels) {
-        const int blue = int(p & 0xFF), red = int((p >> 16) & 0xFF);
-        n += blue > 200 && blue - red > 60;
-    }
+    for (std::uint32_t p : img.pixels)
+        n += die_line_pixel(p);
     return n;
 }
 
@@ -173,6 +178,61 @@ TEST_F(PackagingOutput, TheDieLinesGoIntoExportsAndPrintsWhileTheTemplateShows)
         for (int y = py - 23; y < py + 23; ++y)
             solid += inked(img.view().at(px - 22, y));
         EXPECT_EQ(solid, 46) << "the panel's outline beside its fill";
+    }
+}
+
+// The Illustrator form draws the die lines as the program's own form does. Its closing
+// operator closes only the last part of a path: painted once for a whole cut line, a bag's
+// first handle hole was left open and a winged bag's top was drawn across its wings.
+TEST_F(PackagingOutput, TheIllustratorFormDrawsTheDieLinesAsTheProgramsFormDoes)
+{
+    const struct {
+        const char* name;
+        SInt16 kind;
+        SInt32 type;
+        UInt8 holes;
+    } cases[] = {
+        { "box", kDocKindFoldUpBox, 1, 0 },
+        { "bag-slots", kDocKindGiftBag, 12, 1 },
+        { "winged-bag-holes", kDocKindGiftBag, 13, 2 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DocTemplate& t = gCurDocTemplate;
+        t.docSetupDocKind = c.kind;
+        ConstructionDescription& d = t.foldUpDescription;
+        d.templateType = c.type;
+        d.foldUpWidth = 4;
+        d.foldUpHeight = 5;
+        d.foldUpDepth = 2;
+        d.topFoldOverLengthRatioOfDepth = 0.6f;
+        d.bottomFlapLengthRatioOfDepth = 0.7f;
+        d.sideWingVerticalLocRatioOfDepth = 0.4f;
+        d.handleWidthRatioOfWidth = 0.4f;
+        d.handleThicknessRatioOfHandleWidth = 0.25f;
+        d.holeCenterPosAsRatioOfHandleThickness = 1.5f;
+        d.dieCutHoleKind = c.holes;
+        ComputeFoldUpTemplateGeometry();
+        const Rect b = d.templateBounds;
+        use_output_page(SInt16(b.bottom - b.top), SInt16(b.right - b.left));
+        t.overallBounds = t.businessBounds = d.templateBounds = gPageRect;
+        Image images[2];
+        for (int form = 0; form < 2; ++form) {
+            const std::string file = path(std::string(c.name) + (form ? "-illustrator.eps" : ".eps"));
+            ASSERT_EQ(ExportDocumentPostScript(file, lv::fourcc("EPSF"),
+                          form ? PostScriptForm::Illustrator : PostScriptForm::Program),
+                noErr);
+            images[form] = render(file, true);
+            write_png(test_output_dir() + "/" + c.name + (form ? "-illustrator" : "") + ".png", images[form].view());
+        }
+        ASSERT_EQ(images[1].width, images[0].width);
+        ASSERT_EQ(images[1].height, images[0].height);
+        EXPECT_GT(die_line_pixels(images[0]), 1000);
+        // Some pixels of the holes' rims differ: the form draws an arc as curves.
+        int differing = 0;
+        for (std::size_t p = 0; p < images[0].pixels.size(); ++p)
+            differing += die_line_pixel(images[0].pixels[p]) != die_line_pixel(images[1].pixels[p]);
+        EXPECT_LT(differing, 40) << "of " << die_line_pixels(images[0]);
     }
 }
 

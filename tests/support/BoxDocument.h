@@ -20,6 +20,21 @@ struct BoxFold {
     float x = 0, top = 0, bottom = 0;
 };
 
+// Makes the current document's template the 2 x 3 x 1 inch reverse tuck-end box, its
+// geometry laid out (templateBounds holds the page it needs).
+inline void make_box_template()
+{
+    DocTemplate& t = gCurDocTemplate;
+    t.docSetupDocKind = kDocKindFoldUpBox;
+    ConstructionDescription& c = t.foldUpDescription;
+    c.templateType = 1;
+    c.foldUpWidth = 2;
+    c.foldUpHeight = 3;
+    c.foldUpDepth = 1;
+    c.templateOpacity = 100;
+    ComputeFoldUpTemplateGeometry();
+}
+
 // The template's straight vertical folds at least `least` points long, in the order
 // its strokes draw them.
 inline std::vector<BoxFold> box_vertical_folds(float least)
@@ -47,18 +62,11 @@ protected:
         Str255 item;
         GetIndString(item, 270, 1);
         RenderTest::SetUp();
-        DocTemplate& t = gCurDocTemplate;
-        t.docSetupDocKind = kDocKindFoldUpBox;
-        ConstructionDescription& c = t.foldUpDescription;
-        c.templateType = 1;
-        c.foldUpWidth = 2;
-        c.foldUpHeight = 3;
-        c.foldUpDepth = 1;
-        c.templateOpacity = 100;
-        ComputeFoldUpTemplateGeometry();
-        const Rect b = c.templateBounds;
+        make_box_template();
+        const Rect b = gCurDocTemplate.foldUpDescription.templateBounds;
         use_output_page(SInt16(b.bottom - b.top), SInt16(b.right - b.left));
-        t.overallBounds = t.businessBounds = c.templateBounds = gPageRect;
+        DocTemplate& t = gCurDocTemplate;
+        t.overallBounds = t.businessBounds = t.foldUpDescription.templateBounds = gPageRect;
     }
 };
 

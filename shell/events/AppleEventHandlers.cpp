@@ -138,7 +138,14 @@ OSErr open_or_print(const AppleEvent* event, bool print)
         if (!itemErr)
             itemErr = AEGetNthPtr(&list, i, typeFSS, nullptr, nullptr, &fileSpec, sizeof fileSpec, nullptr);
         UInt8 path[4096] {};
-        FSRefMakePath(&ref, path, sizeof path);
+        if (!itemErr) {
+            FSRefMakePath(&ref, path, sizeof path);
+        } else {
+            // A file that is not there has no reference: its name is the path it came as.
+            Size length = 0;
+            if (AEGetNthPtr(&list, i, typeFileURL, nullptr, nullptr, path, sizeof path - 1, &length) == noErr)
+                path[std::min<Size>(length, sizeof path - 1)] = 0;
+        }
         std::string name = reinterpret_cast<const char*>(path);
         // The text editor's own documents open in the editor, and print from there.
         const bool editorFile = !itemErr && !gImportFlag && IsEditorDocumentFile(name);

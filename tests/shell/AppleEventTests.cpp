@@ -120,7 +120,9 @@ TEST_F(AppleEventTest, CommandLineFilesArriveAsOneOpenEventAndBadFilesAreReporte
     ASSERT_TRUE(lv::process_next_apple_event(&result));
     EXPECT_EQ(result, noErr) << "the handler answers the event whatever the files did";
     EXPECT_TRUE(lv::last_open_event_outcome().opened.empty());
-    EXPECT_EQ(lv::last_open_event_outcome().failed.size(), 2u) << "each missing file is reported; the next is still tried";
+    EXPECT_EQ(lv::last_open_event_outcome().failed,
+        (std::vector<std::string> { "/nonexistent/one.lvd", "/nonexistent/two.lvd" }))
+        << "each missing file is reported by its name; the next is still tried";
     EXPECT_EQ(gImportFlag, 0) << "the next open from the desktop opens, not imports";
 }
 

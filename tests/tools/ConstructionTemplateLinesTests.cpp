@@ -1,6 +1,7 @@
 // The die lines of a fold-up box in the document window: on the page under the objects,
 // or in the overlay over them, in the same place at every zoom and scroll position.
 #include "ToolTestSupport.h"
+#include "support/BoxDocument.h"
 
 #include "documents/ConstructionTemplate.h"
 #include "documents/records/PageSetupRecord.h"
@@ -39,15 +40,7 @@ struct ConstructionTemplateLines : lv::test::ToolTest {
     void SetUp() override
     {
         ToolTest::SetUp();
-        // A 2 x 3 x 1 inch reverse tuck-end box.
-        gCurDocTemplate.docSetupDocKind = kDocKindFoldUpBox;
-        ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
-        c.templateType = 1;
-        c.foldUpWidth = 2;
-        c.foldUpHeight = 3;
-        c.foldUpDepth = 1;
-        c.templateOpacity = 100;
-        ComputeFoldUpTemplateGeometry();
+        lv::test::make_box_template();
         FitPageToTemplateBounds();
         m_doc->wDocumentWindow.wDocTemplate = gCurDocTemplate;
         UpdateScrollerPageBounds(lv::test::scroller(m_doc));

@@ -162,6 +162,40 @@ bool pdf_box_points(const std::string& path, double* width, double* height)
     return found;
 }
 
+bool pdf_page_media_box(const std::string& path, int page, double* x, double* y, double* width, double* height)
+{
+    *x = *y = *width = *height = 0;
+    std::error_code ec;
+    if (page < 1 || !std::filesystem::is_regular_file(path, ec))
+        return false;
+    const std::string number = std::to_string(page);
+    const ChildResult run = run_child({ "pdfinfo", "-box", "-f", number, "-l", number,
+                                          std::filesystem::absolute(path, ec).string() },
+        kBoxReadTimeLimit, {}, ChildLimits { kBoxReadTimeLimit, kBoxReadMemoryLimit });
+    if (!run.started || run.timedOut || run.exitCode != 0)
+        return false;
+    // "Page    1 MediaBox:      0.00     0.00   612.00   792.00"
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t key = line.find("MediaBox:");
+        if (line.rfind("Page", 0) != 0 || key == std::string::npos)
+            continue;
+        std::istringstream numbers(line.substr(key + 9));
+        numbers.imbue(std::locale::classic());
+        double llx, lly, urx, ury;
+        if (!(numbers >> llx >> lly >> urx >> ury) || !std::isfinite(llx) || !std::isfinite(lly)
+            || !std::isfinite(urx) || !std::isfinite(ury))
+            return false;
+        *x = std::min(llx, urx);
+        *y = std::min(lly, ury);
+        *width = std::fabs(urx - llx);
+        *height = std::fabs(ury - lly);
+        return *width > 0 && *height > 0;
+    }
+    return false;
+}
+
 namespace {
 
 // Said by the page-size guard below when the job asks a page no image can hold; it ends
@@ -275,6 +309,23 @@ OSErr render_postscript_to_png(const std::string& psPath, const std::string& png
     // when it does.
     return run_ghostscript(std::move(argv), psPath, pngPath, log, kPlacingTimeLimit, kPlacingMemoryLimit, cancelled,
         pdf ? std::string() : page_size_guard());
+}
+
+OSErr render_pdf_page_to_png(const std::string& pdfPath, const std::string& pngPath, int page, int dpi,
+    std::string* log)
+{
+    if (dpi < 1 || dpi > 2400 || page < 1)
+        return paramErr;
+    double x = 0, y = 0, width = 0, height = 0;
+    if (!pdf_page_media_box(pdfPath, page, &x, &y, &width, &height))
+        return ioErr;
+    if (!postscript_fits_image(width, height, dpi))
+        return kImageTooLargeErr;
+    const std::string number = std::to_string(page);
+    std::vector<std::string> argv { "gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-dQUIET", "-sDEVICE=pngalpha",
+        "-dFirstPage=" + number, "-dLastPage=" + number, "-dTextAlphaBits=4", "-dGraphicsAlphaBits=4",
+        "-r" + std::to_string(dpi) };
+    return run_ghostscript(std::move(argv), pdfPath, pngPath, log, kPlacingTimeLimit, kPlacingMemoryLimit);
 }
 
 OSErr read_pdf_facts(const std::string& pdfPath, PDFDocumentFacts* facts, std::string* log)

@@ -38,6 +38,14 @@ bool postscript_box_points(const std::string& path, double* width, double* heigh
 // poppler's pdfinfo reads it in a process of its own with limits of time and memory.
 // False when pdfinfo is not installed or cannot read the file.
 bool pdf_box_points(const std::string& path, double* width, double* height);
+// The media box of page `page` (from 1) of a PDF, in points: its lower-left corner and
+// size, as pdfinfo reads it in a process of its own (limits as above). False when pdfinfo
+// is not installed, cannot read the file or finds no such page.
+bool pdf_page_media_box(const std::string& path, int page, double* x, double* y, double* width, double* height);
+// Page `page` (from 1) of a PDF as a PNG image with transparency, its media box at `dpi`;
+// the safety, errors and placing of render_postscript_to_png.
+OSErr render_pdf_page_to_png(const std::string& pdfPath, const std::string& pngPath, int page, int dpi,
+    std::string* log = nullptr);
 // Whether a box of that many points, drawn at `dpi`, is an image within the image limits.
 bool postscript_fits_image(double width, double height, int dpi);
 

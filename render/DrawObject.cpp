@@ -1,4 +1,5 @@
 #include "render/DrawObject.h"
+#include "render/AlignmentTestPage.h"
 #include "render/page/DocumentRendering.h"
 #include "render/OutlinePointList.h"
 #include "platform/quickdraw/Quickdraw.h"
@@ -577,7 +578,11 @@ OSErr CDrawObject::RenderObject()
     savedLineScalePercent = s.lineWidthPercent;
     savedShadowScalePercent = s.shadowOffsetPercent;
 
-    return RenderChosenParts(true);
+    const OSErr err = RenderChosenParts(true);
+    // The test print's calibration page is drawn in place of the object's own style.
+    if (err == noErr)
+        DrawAlignmentTestPageIntoFinishedImage(this);
+    return err;
 }
 
 OSErr CDrawObject::RenderChosenParts(Boolean letterByLetter)

@@ -1,3 +1,4 @@
+#include "render/AlignmentTestPage.h"
 #include "render/DrawObject.h"
 #include "render/DrawObjectRegistry.h"
 #include "render/ObjectRendering.h"
@@ -224,6 +225,10 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SI
     }
 
     CShadowObject* shadow = GetObjectShadowObject(h);
+    // The test print's calibration page is a sheet of its own, without the panel's shadow.
+    const SInt32 wholeObject = drawMain && drawShadow;
+    if (DrawsAlignmentTestPage(h))
+        drawShadow = 0;
     if (!drawShadow || CShadowObject::CurrentShadowKind() == kShadowNone) {
         // A call that draws no shadow keeps no shadow cache: the next call that draws the
         // shadow makes it again.
@@ -265,7 +270,7 @@ OSErr DrawStyledObject(ObjectRecHandle h, CGrafPtr port, GWorldPtr maskWorld, SI
     }
     // The object's bounds are those of the whole object, shadow included: a render of one
     // part leaves them as they were.
-    if (remake && drawMain && drawShadow) {
+    if (remake && wholeObject) {
         Rect bounds;
         draw->GetRenderedBounds(&bounds);
         if (shadow) {

@@ -29,6 +29,7 @@
 #include "postscript/PrintingState.h"
 #include "postscript/RasterEPS.h"
 #include "postscript/SeparationSettings.h"
+#include "render/AlignmentTestPage.h"
 #include "render/OutlineLists.h"
 #include "render/composite/CastShadow.h"
 #include "render/page/PageGeometry.h"
@@ -277,7 +278,8 @@ Boolean write_text_object(ObjectRecHandle object, bool shadowWanted, bool cast)
 }
 
 // A template-only pass prints the alignment test object over the hidden objects; it exists
-// only while the page is written. The document's template is not made an object of the
+// only while the page is written, and its render draws the calibration page with the
+// offsets the sheet is printed with. The document's template is not made an object of the
 // page: the template draws nothing in this pass, and as a page-sized panel it would print
 // the page's outline on the test sheet.
 class TemplatePassObjects {
@@ -286,6 +288,8 @@ public:
     {
         if (!gTemplateOnlyPrintPass)
             return;
+        gCalibrationOffsetH = gPrintOptions.offsetH;
+        gCalibrationOffsetV = gPrintOptions.offsetV;
         const ObjectRecHandle top = gTopObjectHandle;
         NewAlignmentTestObject();
         if (gTopObjectHandle != top)
@@ -380,6 +384,10 @@ bool page_needs_pixels(Boolean markedOnly)
 // objects are all vector work needs no raster under them.
 SInt16 raster_content(Boolean markedOnly)
 {
+    // The calibration page is a picture the alignment test object's render draws: the
+    // test sheet is that raster alone, never the object's panel in its style.
+    if (gTemplateOnlyPrintPass && gAlignmentTestObjectExists)
+        return 2;
     const SInt16 content = gPrintTileLayout.contentSetting;
     if (gIllustratorForm || gPrintSpotSeparation || (content != 1 && content != 2))
         return 3;

@@ -15,6 +15,7 @@
 #include "platform/toolbox/Events.h"
 #include "platform/toolbox/HIView.h"
 #include "platform/toolbox/MacWindows.h"
+#include "postscript/PageFormats.h"
 #include "postscript/PrintLayout.h"
 #include "model/CurrentDocument.h"
 #include "model/ObjectListUtilities.h"
@@ -28,6 +29,7 @@
 #include "model/WindowTable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 #include <vector>
@@ -48,6 +50,7 @@ enum : DialogItemIndex {
 };
 
 constexpr const char* kOffsetHKey = "TemplateOffsetH";
+constexpr double kLetterWidth = 612, kLetterHeight = 792;
 constexpr const char* kOffsetVKey = "TemplateOffsetV";
 
 DialogRef g_dialog = nullptr;
@@ -125,6 +128,18 @@ void store_offsets()
 
 OSErr print_job(const PrintJobOptions& job) { return RunPrintJob(job); }
 
+// The calibration sheet is a US Letter page: the printer's Letter paper is asked for by
+// its own name, whatever paper the printer takes by default (an A4 printer would
+// otherwise print the Letter page on A4, and every offset measured on it would be off).
+std::string letter_media(const std::string& printer)
+{
+    const std::string queue = printer.empty() ? lv::default_printer(lv::g_print_dialog_printers()) : printer;
+    for (const lv::PrinterMedia& paper : lv::papers_of_printer(queue))
+        if (std::fabs(paper.width - kLetterWidth) < 1 && std::fabs(paper.height - kLetterHeight) < 1)
+            return paper.name;
+    return "na_letter_8.5x11in"; // the standard name, for a printer that lists no such paper
+}
+
 }
 
 OSErr (*lv::g_template_page_printer)(const PrintJobOptions& job) = print_job;
@@ -197,8 +212,9 @@ OSErr PrintTemplateOnlyPage(SInt32 offsetH, SInt32 offsetV, const PrintJobOption
     page.copies = 1;
     page.scalePercent = 100;
     page.centre = true; // the offsets move centred artwork
-    page.paperWidth = 612;
-    page.paperHeight = 792;
+    page.paperWidth = kLetterWidth;
+    page.paperHeight = kLetterHeight;
+    page.media = letter_media(page.printer);
     page.separations = false;
 
     // Only the template prints: every object is hidden for the pass.

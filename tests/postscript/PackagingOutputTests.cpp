@@ -321,20 +321,28 @@ std::vector<Rect> written_object_boxes(const std::string& ps)
 
 // The test page of the template alignment prints the alignment test alone over the hidden
 // objects: the box's template made an object of the page was printed too, its page's
-// outline across the sheet.
+// outline across the sheet. The alignment test is the calibration page, a picture: the
+// object's own panel in its style was printed as a page-sized outlined rectangle.
 TEST_F(PackagingOutput, TheTemplateOnlyTestPrintCarriesTheAlignmentTestAlone)
 {
     static std::string printed;
     printed = path("test-page.ps");
     lv::g_template_page_printer = [](const PrintJobOptions& job) -> OSErr {
+        EXPECT_FALSE(job.media.empty()) << "the sheet goes on the printer's default paper, not on Letter";
         std::string file;
         if (OSErr err = WriteTiledJobPostScriptFile(job, &file))
             return err;
         return std::rename(file.c_str(), printed.c_str()) == 0 ? noErr : OSErr(ioErr);
     };
+    // The document is shown in a page view, as a document the user prints is.
+    ScalingScrollerData view {};
+    view.wPageZoomFactor = 1;
+    m_block->wDocumentWindow.wScalingScrollerData = lv::register_scaling_scroller(&view);
     const SInt32 objects = CountObjects();
-    const OSErr err = PrintTemplateOnlyPage(0, 0, PrintJobOptions {});
+    const OSErr err = PrintTemplateOnlyPage(3, -2, PrintJobOptions {});
     lv::reset_template_alignment();
+    lv::unregister_scaling_scroller(m_block->wDocumentWindow.wScalingScrollerData);
+    m_block->wDocumentWindow.wScalingScrollerData = {};
     ASSERT_EQ(err, noErr);
     EXPECT_EQ(CountObjects(), objects) << "the pass's objects are gone";
     EXPECT_FALSE(gAlignmentTestObjectExists);
@@ -343,15 +351,29 @@ TEST_F(PackagingOutput, TheTemplateOnlyTestPrintCarriesTheAlignmentTestAlone)
     std::ifstream in(printed, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    // One object, the alignment test, on the whole Letter sheet; the document's own
-    // objects are hidden.
-    const std::vector<Rect> boxes = written_object_boxes(text.str());
-    ASSERT_EQ(boxes.size(), 1u);
-    const Rect sheet { 0, 0, 792, 612 };
-    EXPECT_TRUE(EqualRect(&boxes[0], &sheet))
-        << boxes[0].left << "," << boxes[0].top << " to " << boxes[0].right << "," << boxes[0].bottom;
+    // No object is written as paths: the calibration page is the sheet's one picture.
+    EXPECT_TRUE(written_object_boxes(text.str()).empty()) << "an object drawn in its style on the test page";
+    EXPECT_NE(text.str().find("colorimage"), std::string::npos) << "the calibration page is not on the sheet";
     const Image img = render(printed, false);
     write_png(test_output_dir() + "/template-only-test-page.png", img.view());
+    ASSERT_EQ(img.width, 612);
+    ASSERT_EQ(img.height, 792);
+    auto inked_rows = [&](int x0, int x1, int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = x0; x < x1; ++x)
+                n += inked(img.view().at(x, y));
+        return n;
+    };
+    // The heading over its underline about 270 points down the sheet from x 396 (the
+    // offsets move the artwork by a few points), the two values below it.
+    EXPECT_GT(inked_rows(385, 530, 255, 272), 60) << "no heading";
+    int longest = 0;
+    for (int y = 265; y < 282; ++y)
+        longest = std::max(longest, inked_rows(385, 530, y, y + 1));
+    EXPECT_GT(longest, 100) << "no underline";
+    EXPECT_GT(inked_rows(415, 500, 276, 300), 80) << "no values";
+    EXPECT_LT(inked_rows(0, 3, 0, 792), 100) << "an outline down the sheet's edge";
     EXPECT_EQ(die_line_pixels(img), 0) << "the test page carries no die lines";
 }
 

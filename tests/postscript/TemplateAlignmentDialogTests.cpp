@@ -172,6 +172,43 @@ TEST_F(TemplateAlignmentTest, TheTestPrintPrintsTheTemplateAloneAndPutsEverythin
     lv::test::write_png(lv::test::test_output_dir() + "/template-alignment-dialog.png", { pixels.data(), width, height, width });
 }
 
+// The sheet is a Letter page: it goes on the printer's Letter paper by that paper's name,
+// not on the printer's default (an A4 printer printed it on A4, the offsets measured on it
+// all wrong).
+TEST_F(TemplateAlignmentTest, TheTestPageAsksForLetterPaperWhateverThePrintersDefault)
+{
+    static std::vector<lv::PrinterMedia> papers;
+    static std::string media, printer;
+    const auto keptPapers = lv::g_print_dialog_papers;
+    lv::g_print_dialog_papers = [](const std::string& asked) {
+        printer = asked;
+        return papers;
+    };
+    lv::g_template_page_printer = [](const PrintJobOptions& job) -> OSErr {
+        media = job.media;
+        return noErr;
+    };
+    const struct {
+        const char* name;
+        std::vector<lv::PrinterMedia> papers;
+        const char* media;
+    } cases[] = {
+        { "A4 by default, Letter among its papers",
+            { { "iso_a4_210x297mm", 595.28, 841.89, "A4", true }, { "Letter", 612, 792, "US Letter", false } },
+            "Letter" },
+        { "no Letter paper listed", { { "iso_a4_210x297mm", 595.28, 841.89, "A4", true } }, "na_letter_8.5x11in" },
+    };
+    for (const auto& c : cases) {
+        papers = c.papers;
+        media = printer = "";
+        EXPECT_EQ(PrintTemplateOnlyPage(0, 0, PrintJobOptions {}), noErr) << c.name;
+        EXPECT_EQ(media, c.media) << c.name;
+        EXPECT_EQ(printer, "Proofer") << c.name << ": the papers of the default printer";
+    }
+    lv::g_print_dialog_papers = keptPapers;
+    lv::reset_template_alignment();
+}
+
 TEST(TemplateOffsetKeys, LettersAreDroppedAndDigitsPass)
 {
     struct Case {

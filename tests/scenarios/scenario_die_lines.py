@@ -5,13 +5,14 @@ showing the box's cut and fold lines where its panels are at 100 %, 200 %, 50 % 
 off a fold leaving the fold drawn again."""
 
 import os
+import re
 import shutil
 import subprocess
 import time
 
 from harness import Rect, check, scenario, wait_until, zoom_of
 from scenario_files import FILE_ITEMS, choose_file_item, image_size, rgb_rows, start_document
-from scenario_print import PrivateCups, wait_print_dialog, wait_printed, wait_sized_window
+from scenario_print import PrivateCups, ocr, wait_print_dialog, wait_printed, wait_sized_window
 from scenario_styling import window_named
 from scenario_visualizer import BOX_ICON, DOCUMENT_SETUP_ITEM, VISUALIZER_BUTTON, choose_menu_row, hold_icon
 
@@ -286,17 +287,29 @@ def die_lines_test_print(s):
             check(data.startswith(b"%PDF"), f"the printer wrote a PDF: {data[:16]!r}")
             kept = os.path.join(s.output, "test-print.pdf")
             shutil.copyfile(cups.output, kept)
-        with s.step("the test page carries the alignment test alone: no outline of the box's page across the sheet"):
+        with s.step("the test page is the calibration sheet on Letter paper, though the printer's default is A4"):
+            info = subprocess.run(["pdfinfo", kept], capture_output=True, text=True, timeout=30).stdout
+            size = re.search(r"Page size:\s+([\d.]+) x ([\d.]+) pts", info)
+            print(f"    printed page: {size.group(0) if size else info!r}", flush=True)
+            check(size and abs(float(size.group(1)) - 612) < 1 and abs(float(size.group(2)) - 792) < 1,
+                  f"the test page is not on US Letter: {size.group(0) if size else info!r}")
             png, rows, width, height = rendered_page(s, kept, "test-print-page")
             s.key_shots.append((png, f"{s.name}: the test page"))
-            # A page-sized outline's edge is a row inked across most of the sheet; the
-            # alignment test's own lie at the sheet's top and foot.
-            bands = [y for y, row in enumerate(rows) if sum(1 for p in row if min(p) < 200) > width // 2]
-            inner = [y for y in bands if 0.05 * height < y < 0.95 * height]
             blues = sum(1 for row in rows for p in row if ink(p))
-            print(f"    test page {width}x{height}: rows inked across it at {bands}, {blues} die-line pixels", flush=True)
-            check(not inner, f"an outline runs across the test page at rows {inner}")
             check(blues == 0, f"the test page carries die lines: {blues} pixels")
+            # The calibration sheet's only rows inked across it are its inch ruler's, 1.75
+            # inches down; the box page's outline in the panel's style added its own.
+            bands = [y for y, row in enumerate(rows) if sum(1 for p in row if min(p) < 200) > width // 2]
+            ruler = 1.75 * 36
+            strays = [y for y in bands if abs(y - ruler) > 3]
+            print(f"    test page {width}x{height}: rows inked across it at {bands}", flush=True)
+            check(not strays, f"an outline runs across the test page at rows {strays}")
+            # The heading and the two calibration values over the sheet, read as a person reads them.
+            sharp, _, sw, sh = rendered_page(s, kept, "test-print-page-144", dpi=144)
+            words = [w for w, _ in ocr(desk, sharp, Rect(sw // 2 + 40, sh // 4, sw // 2 - 60, sh // 5))]
+            print(f"    words on the sheet: {words}", flush=True)
+            for word in ("Current", "Calibration", "Settings", "Horizontal", "Vertical"):
+                check(word in words, f"the calibration page does not read {word!r}: {words}")
         with s.step("Cancel closes the alignment dialog; the window shows the box's die lines as before; Quit"):
             desk.click(alignment.client.x + ALIGNMENT_CANCEL[0], alignment.client.y + ALIGNMENT_CANCEL[1])
             wait_until(lambda: not [w for w in desk.windows() if (w.client.width, w.client.height) == ALIGNMENT_DIALOG_SIZE],

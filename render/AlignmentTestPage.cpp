@@ -103,14 +103,13 @@ void RenderAlignmentTestPage(CGContextRef c, const Rect& worldRect, CGRect clear
     CGContextBeginPath(c);
     CGContextMoveToPoint(c, l.underlineFrom.x, l.underlineFrom.y);
     CGContextAddLineToPoint(c, l.underlineTo.x, l.underlineTo.y);
-    // Stroked before the values are shown: showing text here paints the glyphs through
-    // the context's path and would drop the underline with it.
-    CGContextStrokePath(c);
     char text[64];
     std::snprintf(text, sizeof text, "Horizontal  =  %d", int(gCalibrationOffsetH));
     show(c, l.horizontal, text);
     std::snprintf(text, sizeof text, "Vertical  =  %d", int(gCalibrationOffsetV));
     show(c, l.vertical, text);
+    // The underline, begun before the values were shown, is stroked last.
+    CGContextStrokePath(c);
     CGContextRestoreGState(c);
     CGPDFDocumentRelease(sheet);
     CFRelease(url);

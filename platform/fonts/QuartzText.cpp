@@ -10,6 +10,9 @@ void paint_text_path(CGContextRef c, CGPathRef glyphs)
 {
     lv::QuartzTextState* ts = lv::context_text_state(c);
     CGAffineTransform m = ts->textMatrix;
+    // Showing text leaves the path being built alone: a line begun before the text is
+    // still there to stroke after it.
+    CGPathRef building = CGContextIsPathEmpty(c) ? nullptr : CGContextCopyPath(c);
     CGContextBeginPath(c);
     CGContextSaveGState(c);
     CGContextConcatCTM(c, m);
@@ -35,6 +38,10 @@ void paint_text_path(CGContextRef c, CGPathRef glyphs)
         CGPathRelease(copy);
         break;
     }
+    }
+    if (building) {
+        CGContextAddPath(c, building);
+        CGPathRelease(building);
     }
 }
 

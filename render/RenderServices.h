@@ -176,7 +176,8 @@ void RenderOutlineIntoMaskCG(CGContextRef context, Handle outline, Point origin,
 // The frame colour of the page in the page view (a light grey at start).
 extern RGBColor gPageFrameColor;
 // The page view's page: the template's background colour framed in gPageFrameColor and,
-// unless the template is drawn in the overlay, the construction template over it. `rect`
+// unless the template is drawn in the overlay, the construction template over it; then,
+// while gPageShowsVisualizerImage is set, the visualizer's label pictures. `rect`
 // is the page (gPageViewRect) where the context shows it, or that outset evenly to put
 // the frame on whole pixels.
 void DrawPageBackgroundCG(CGContextRef context, CGRect rect);
@@ -189,7 +190,16 @@ namespace lv {
 // page view's own coordinates, so that the scroll position is added).
 extern UpwardCall<void(float lineWidth, float scale, ScalingScrollerData* pageView, CGContextRef c, SInt32 mode)>
     draw_construction_template;
+// The visualizer's drawing of its label pictures onto a box's or bag's template: the
+// context (y downwards), the rectangle of the page there, whether the drawing is for a
+// layered export (the template's top-left at the context's origin; otherwise the context
+// is in the page view's page coordinates) and the scale. Answers the number of labels
+// drawn; nothing is drawn without a visualizer.
+extern UpwardCall<int(CGContextRef c, CGRect rect, Boolean forPhotoshop, float scale)> draw_visualizer_image;
 }
+// Whether the page view's page shows the visualizer's label pictures over the template
+// (on at start).
+extern Boolean gPageShowsVisualizerImage;
 
 // ---- PictureRegions.h ----
 

@@ -1,11 +1,14 @@
 #include "visualizer/VisualizerLabels.h"
 
+#include "foundation/OutputState.h"
 #include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGPDFContext.h"
+#include "render/page/PageBackground.h"
 #include "visualizer/PackagingModelGeometry.h"
+#include "visualizer/ZQVisualizer.h"
 #include "visualizer/records/FoldUpTemplateGeometry.h"
 
 #include <algorithm>
@@ -214,6 +217,11 @@ bool VisualizerLabelTemplateSize(CGFloat* width, CGFloat* height)
     return true;
 }
 
+CGRect LabelRectOnTemplate(const VisualizerLabelFractions& r, CGFloat W, CGFloat H)
+{
+    return CGRectMake(r.hLow * W, (1 - r.vHigh) * H, (r.hHigh - r.hLow) * W, (r.vHigh - r.vLow) * H);
+}
+
 int DrawVisualizerLabelImages(CGContextRef c, const VisualizerControls& controls, CGFloat originX, CGFloat originY,
     CGFloat scale)
 {
@@ -231,18 +239,45 @@ int DrawVisualizerLabelImages(CGContextRef c, const VisualizerControls& controls
         CGImageRef image = VisualizerLabelImage(i);
         if (!image || !controls.labelVisible[k])
             continue;
-        // The same rectangle the model shows the label in: the renderer's fractions of
-        // the template, v up from its bottom.
+        // The same rectangle the model shows the label in.
         const VisualizerLabelFractions r = LabelRectForSizeBasis(controls.labels[k], controls.labelSizeBasis[k]);
-        const CGRect rect = CGRectMake(r.hLow * W, r.vLow * H, (r.hHigh - r.hLow) * W, (r.vHigh - r.vLow) * H);
-        if (rect.size.width <= 0 || rect.size.height <= 0)
+        const CGRect rect = LabelRectOnTemplate(r, W, H);
+        if (!(rect.size.width > 0 && rect.size.height > 0))
             continue;
+        CGContextSaveGState(c);
         CGContextSetAlpha(c, std::clamp(controls.labelOpacity[k], 0, 100) / 100.0);
-        CGContextDrawImage(c, rect, image);
+        // The picture's top row at the rectangle's top: y runs down here, up in the picture.
+        CGContextTranslateCTM(c, rect.origin.x, rect.origin.y + rect.size.height);
+        CGContextScaleCTM(c, 1, -1);
+        CGContextDrawImage(c, CGRectMake(0, 0, rect.size.width, rect.size.height), image);
+        CGContextRestoreGState(c);
         ++drawn;
     }
     CGContextRestoreGState(c);
     return drawn;
+}
+
+CGPoint VisualizerImageOrigin(Boolean forPhotoshop, float scale)
+{
+    if (forPhotoshop && gPrintingInProgress)
+        return CGPointMake(CGFloat(std::trunc(scale)), CGFloat(std::trunc(-16 * scale)));
+    if (forPhotoshop)
+        return CGPointMake(0, 0);
+    return CGPointMake(gPageViewRect.left, gPageViewRect.top);
+}
+
+int DrawVisualizerImageToCGContext(CGContextRef c, CGRect, Boolean forPhotoshop, float scale)
+{
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    // A visualizer never shown has shown no label on the package.
+    if (!c || !v || !v->window())
+        return 0;
+    const CGPoint origin = VisualizerImageOrigin(forPhotoshop, scale);
+    return DrawVisualizerLabelImages(c, v->controls(), origin.x, origin.y, scale);
+}
+
+namespace {
+const lv::InstallUpwardCall g_install_draw_visualizer_image(lv::draw_visualizer_image, DrawVisualizerImageToCGContext);
 }
 
 OSErr ExportVisualizerLabelImages(const char* path, const VisualizerControls& controls, CGFloat pixelsPerPoint)
@@ -263,6 +298,9 @@ OSErr ExportVisualizerLabelImages(const char* path, const VisualizerControls& co
         if (!c)
             return ioErr;
         CGPDFContextBeginPage(c, nullptr);
+        // The page's y runs up: the template's top-left is the page's top-left corner.
+        CGContextTranslateCTM(c, 0, H);
+        CGContextScaleCTM(c, 1, -1);
         DrawVisualizerLabelImages(c, controls, 0, 0, 1);
         CGPDFContextEndPage(c);
         const bool written = lv::pdf_context_close(c);
@@ -279,6 +317,8 @@ OSErr ExportVisualizerLabelImages(const char* path, const VisualizerControls& co
     CGColorSpaceRelease(rgb);
     if (!c)
         return memFullErr;
+    CGContextTranslateCTM(c, 0, CGFloat(h));
+    CGContextScaleCTM(c, 1, -1);
     DrawVisualizerLabelImages(c, controls, 0, 0, s);
     CGImageRef image = CGBitmapContextCreateImage(c);
     CGContextRelease(c);

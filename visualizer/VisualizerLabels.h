@@ -61,12 +61,24 @@ VisualizerLabelFractions LabelRectForSizeBasis(const VisualizerLabelSliders& sli
 bool SettleLabelSizeBasis(VisualizerLabelSliders* sliders, int* sizeBasis);
 
 // ---- The label artwork on the template ----
-// Draws every shown label's picture into c at its place on the fold-up template (points,
-// y upwards, origin at the template's lower left), after translating by the origin and
-// scaling by `scale`. Documents that are neither a box nor a bag draw nothing. Answers
-// the number of labels drawn.
+// Where a label with the rectangle r (fractions of the template, v up from its bottom)
+// lies on a template of W × H points: measured from the template's top-left, y down.
+CGRect LabelRectOnTemplate(const VisualizerLabelFractions& r, CGFloat W, CGFloat H);
+// Draws every shown label's picture upright into c at its place on the fold-up template,
+// after translating by the origin and scaling by `scale`; c's y runs downwards and the
+// template's top-left lies at the origin. Label 6 is drawn first, label 1 last. Documents
+// that are neither a box nor a bag draw nothing. Answers the number of labels drawn.
 int DrawVisualizerLabelImages(CGContextRef c, const VisualizerControls& controls, CGFloat originX, CGFloat originY,
     CGFloat scale);
+// Where the template's top-left lies in the context the label pictures are drawn into:
+// for a layered export at the layer's corner, or (printing) a point right and 16 points
+// up at the scale, as the printed page lies; on the page view at the top-left of the
+// page (gPageViewRect), the context being in page coordinates.
+CGPoint VisualizerImageOrigin(Boolean forPhotoshop, float scale);
+// The visualizer's label pictures on the page or a layered export (see
+// VisualizerImageOrigin); the rectangle is not used. Nothing without the visualizer's
+// window, whose controls say which labels show. Answers the number of labels drawn.
+int DrawVisualizerImageToCGContext(CGContextRef c, CGRect rect, Boolean forPhotoshop, float scale);
 // The template's size in points; false when the document is neither a box nor a bag.
 bool VisualizerLabelTemplateSize(CGFloat* width, CGFloat* height);
 // Writes the label artwork as a PDF page of the template's size (".pdf") or as a PNG at

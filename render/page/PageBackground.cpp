@@ -16,6 +16,8 @@
 
 lv::UpwardCall<OSErr(CGrafPtr, const Rect*, Boolean)> lv::draw_document_basis_image;
 lv::UpwardCall<void(float, float, ScalingScrollerData*, CGContextRef, SInt32)> lv::draw_construction_template;
+lv::UpwardCall<int(CGContextRef, CGRect, Boolean, float)> lv::draw_visualizer_image;
+Boolean gPageShowsVisualizerImage = true;
 
 const RGBColor gGuideGrey = { 0x7D00, 0x7D00, 0x7D00 };
 const Pattern gDottedPenPattern = { { 0xEE, 0x77, 0xBB, 0xDD, 0xEE, 0x77, 0xBB, 0xDD } };
@@ -253,10 +255,6 @@ void DrawPageBackgroundCG(CGContextRef context, CGRect rect)
         gPageFrameColor.blue / 65536.0, 1);
     CGContextSetLineWidth(context, 1);
     CGContextStrokeRect(context, rect);
-    // The die lines lie on the page under the objects, unless the user has them drawn
-    // over everything in the overlay.
-    if (gCurDocTemplate.drawContructionTemplateInOverlay())
-        return;
     const WindowControlBlock* block = gCurDocControlBlock;
     ScalingScrollerData* pageView = block && block->wWindowKind == kDocumentWindowKind
         ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)
@@ -268,6 +266,17 @@ void DrawPageBackgroundCG(CGContextRef context, CGRect rect)
     CGContextSaveGState(context);
     CGContextTranslateCTM(context, CGRectGetMidX(rect) - (gPageViewRect.left + gPageViewRect.right) / 2.0,
         CGRectGetMidY(rect) - (gPageViewRect.top + gPageViewRect.bottom) / 2.0);
-    lv::draw_construction_template(0.5f, float(pageView->wPageZoomFactor), pageView, context, 0);
+    const float zoom = float(pageView->wPageZoomFactor);
+    // The die lines lie on the page under the objects, unless the user has them drawn
+    // over everything in the overlay.
+    if (!gCurDocTemplate.drawContructionTemplateInOverlay())
+        lv::draw_construction_template(0.5f, zoom, pageView, context, 0);
+    // The label pictures the visualizer puts on the package lie on the template's panels,
+    // where the user sees them on the model.
+    if (gPageShowsVisualizerImage) {
+        const CGRect page = CGRectMake(gPageViewRect.left, gPageViewRect.top, gPageViewRect.right - gPageViewRect.left,
+            gPageViewRect.bottom - gPageViewRect.top);
+        (void)lv::draw_visualizer_image(context, page, false, zoom);
+    }
     CGContextRestoreGState(context);
 }

@@ -5,7 +5,10 @@
 #include "visualizer/VisualizerLabels.h"
 #include "visualizer/ZQVisualizer.h"
 
+#include "foundation/OutputState.h"
+#include "foundation/ScopedChange.h"
 #include "model/CurrentDocument.h"
+#include "render/page/PageBackground.h"
 #include "platform/quartz/CGColor.h"
 #include "support/DocumentFixture.h"
 #include "support/ImagePredicate.h"
@@ -14,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -192,6 +196,147 @@ TEST_F(VisualizerLabelsTest, NothingToExportWritesNothingAndKeepsAGoodFile)
     EXPECT_NE(ExportVisualizerLabelImages("/nonexistent-folder/labels.pdf", c), noErr);
     EXPECT_FALSE(exists("/nonexistent-folder/labels.png"));
     EXPECT_NE(ExportVisualizerLabelImages(nullptr, c), noErr);
+}
+
+// The label's rectangle on the template, y down from its top-left: for the sliders
+// x = (1 − hs)·hp·W, y = (1 − (1 − vs)·vp − vs)·H, width hs·W, height vs·H (each percent
+// over 100, W and H the template in points); the whole template for basis 1.
+TEST_F(VisualizerLabelsTest, ALabelLiesOnTheTemplateWhereItsSlidersPutIt)
+{
+    CGFloat W = 0, H = 0;
+    ASSERT_TRUE(VisualizerLabelTemplateSize(&W, &H));
+    const ConstructionDescription& d = gCurDocTemplate.foldUpDescription;
+    EXPECT_NEAR(W, d.totalTemplateWidth * 72, 1e-3);
+    EXPECT_NEAR(H, d.totalTemplateHeight * 72, 1e-3);
+    const struct {
+        VisualizerLabelSliders sliders;
+        int basis;
+        double x, y, w, h; // fractions of W and H
+    } cases[] = {
+        { { 100, 100, 0, 0 }, 0, 0, 0, 1, 1 },
+        { { 50, 25, 100, 0 }, 0, 0.5, 0.75, 0.5, 0.25 },
+        { { 20, 40, 50, 75 }, 0, 0.4, 0.15, 0.2, 0.4 },
+        { { 30, 60, 0, 100 }, 0, 0, 0, 0.3, 0.6 },
+        { { 20, 40, 50, 75 }, 1, 0, 0, 1, 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sliders.hSize << " " << c.sliders.vSize << " " << c.sliders.hPosition
+                                        << " " << c.sliders.vPosition << " basis " << c.basis);
+        const CGRect r = LabelRectOnTemplate(LabelRectForSizeBasis(c.sliders, c.basis), W, H);
+        EXPECT_NEAR(r.origin.x, c.x * W, 1e-3);
+        EXPECT_NEAR(r.origin.y, c.y * H, 1e-3);
+        EXPECT_NEAR(r.size.width, c.w * W, 1e-3);
+        EXPECT_NEAR(r.size.height, c.h * H, 1e-3);
+    }
+}
+
+TEST_F(VisualizerLabelsTest, TheLabelArtworkOriginFollowsWhereItIsDrawn)
+{
+    gPageViewRect = { 40, 25, 300, 200 };
+    const struct {
+        Boolean forPhotoshop, printing;
+        float scale;
+        CGFloat x, y;
+    } cases[] = {
+        { true, true, 2.5f, 2, -40 },  // a printed layered page: lifted as the printed page is
+        { true, true, 1.0f, 1, -16 },
+        { true, false, 2.5f, 0, 0 },   // a layer: at its corner
+        { false, false, 1.5f, 25, 40 }, // the page view: at the page's top-left
+        { false, true, 1.5f, 25, 40 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.forPhotoshop) << int(c.printing) << " " << c.scale);
+        const lv::ScopedChange printing(gPrintingInProgress, UInt8(c.printing));
+        const CGPoint o = VisualizerImageOrigin(c.forPhotoshop, c.scale);
+        EXPECT_EQ(o.x, c.x);
+        EXPECT_EQ(o.y, c.y);
+    }
+}
+
+TEST_F(VisualizerLabelsTest, LabelPicturesAreDrawnUprightAtTheirPlaceOnlyOnABoxOrBag)
+{
+    // A picture red in its top half, blue in its bottom half.
+    CGImageRef picture = nullptr;
+    {
+        CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+        CGContextRef c = CGBitmapContextCreate(nullptr, 8, 8, 8, 32, rgb,
+            CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
+        CGColorSpaceRelease(rgb);
+        CGContextSetRGBFillColor(c, 0, 0, 1, 1);
+        CGContextFillRect(c, CGRectMake(0, 0, 8, 4));
+        CGContextSetRGBFillColor(c, 1, 0, 0, 1);
+        CGContextFillRect(c, CGRectMake(0, 4, 8, 4));
+        picture = CGBitmapContextCreateImage(c);
+        CGContextRelease(c);
+    }
+    SetVisualizerLabelImage(0, picture);
+    CGImageRelease(picture);
+    VisualizerControls controls;
+    controls.labelVisible[0] = true;
+    controls.labelOpacity[0] = 100;
+    controls.labels[0] = { 50, 50, 0, 0 }; // the template's bottom-left quarter
+    CGFloat W = 0, H = 0;
+    ASSERT_TRUE(VisualizerLabelTemplateSize(&W, &H));
+    // A world of the template at twice its size and 10 pixels more each way, y down as a
+    // page or a layer is; the template's corner at (10, 10).
+    const int w = int(std::ceil(W * 2)) + 10, h = int(std::ceil(H * 2)) + 10;
+    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), 0);
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(pixels.data(), std::size_t(w), std::size_t(h), 8, std::size_t(w) * 4, rgb,
+        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(rgb);
+    ASSERT_NE(c, nullptr);
+    CGContextTranslateCTM(c, 0, h);
+    CGContextScaleCTM(c, 1, -1);
+    auto at = [&](double fx, double fy) { // fractions of the template from its top-left
+        return pixels[std::size_t(10 + fy * H * 2) * std::size_t(w) + std::size_t(10 + fx * W * 2)];
+    };
+    struct Case {
+        const char* name;
+        UInt8 kind;
+        bool visible, image;
+        int drawn;
+    };
+    const Case cases[] = {
+        { "box", 6, true, true, 1 },
+        { "bag", 5, true, true, 1 },
+        { "one page", 1, true, true, 0 },
+        { "eye off", 6, false, true, 0 },
+        { "no picture", 6, true, false, 0 },
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        std::fill(pixels.begin(), pixels.end(), 0);
+        gCurDocTemplate.docSetupDocKind = k.kind;
+        controls.labelVisible[0] = k.visible;
+        if (!k.image)
+            SetVisualizerLabelImage(0, nullptr);
+        EXPECT_EQ(DrawVisualizerLabelImages(c, controls, 10, 10, 2), k.drawn);
+        if (!k.drawn) {
+            EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](std::uint32_t p) { return p == 0; }))
+                << "nothing drawn";
+            continue;
+        }
+        EXPECT_EQ(at(0.25, 0.6), 0xFFFF0000u) << "the picture's top at the label's top";
+        EXPECT_EQ(at(0.25, 0.9), 0xFF0000FFu);
+        EXPECT_EQ(at(0.25, 0.4), 0u) << "above the label";
+        EXPECT_EQ(at(0.75, 0.75), 0u) << "right of the label";
+    }
+    CGContextRelease(c);
+}
+
+TEST_F(VisualizerLabelsTest, AVisualizerNeverShownPutsNoLabelOnThePage)
+{
+    const VisualizerControls shown = two_labels();
+    ZQVisualizer::sharedZQVisualizer()->controls() = shown;
+    ASSERT_EQ(ZQVisualizer::sharedZQVisualizer()->window(), nullptr);
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(nullptr, 64, 64, 8, 256, rgb,
+        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(rgb);
+    EXPECT_EQ(DrawVisualizerImageToCGContext(c, CGRectMake(0, 0, 64, 64), true, 1), 0);
+    EXPECT_EQ(DrawVisualizerImageToCGContext(nullptr, CGRectMake(0, 0, 64, 64), true, 1), 0);
+    CGContextRelease(c);
 }
 
 TEST_F(VisualizerLabelsTest, StockPicturesAndTheirMirroring)

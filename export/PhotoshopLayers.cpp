@@ -23,6 +23,7 @@
 #include "render/page/DocumentRendering.h"
 #include "render/ObjectRendering.h"
 #include "render/composite/PixelCompositing.h"
+#include "render/page/PageBackground.h"
 #include "render/page/PageGeometry.h"
 #include "foundation/ProgressState.h"
 #include "render/page/RenderScale.h"
@@ -516,6 +517,8 @@ namespace {
 // The name of the layer that carries the document template.
 constexpr const char* kDieLinesLayerName = "ZQX Document Template";
 
+std::string padded_layer_name(std::string name);
+
 // The page's die lines, drawn by the page view's own drawing of the template into a
 // transparent world over the page at the export scale, as one layer. Nothing is added
 // when the current window has no page view to draw them for.
@@ -560,7 +563,58 @@ OSErr add_die_lines_layer(SInt32 percent)
         StraightenRenderedWorld(world);
         err = add_layer(world, false, 0, 0, 1, 0, nullptr, nullptr);
         if (err == noErr && g_export.open && !g_export.layers.empty())
-            g_export.layers.back().name = kDieLinesLayerName;
+            g_export.layers.back().name = padded_layer_name(kDieLinesLayerName);
+    }
+    DisposeGWorld(world);
+    return err;
+}
+
+// The name of the layer that carries the visualizer's label pictures.
+constexpr const char* kBoxFaceLayerName = "Box Face Image";
+
+bool fold_up_document() { return gCurDocTemplate.docSetupDocKind == 5 || gCurDocTemplate.docSetupDocKind == 6; }
+
+// The label pictures the visualizer puts on a box or bag, drawn by the visualizer into a
+// transparent world over the page at the export scale, as one layer under the objects.
+// Nothing is added when no label is drawn (no visualizer, no label shown).
+OSErr add_box_face_layer(SInt32 percent)
+{
+    const Rect page = gPageViewRect; // the page at the export scale while the layers render
+    const SInt32 w = width_of(page), h = height_of(page);
+    if (!fold_up_document() || !lv::draw_visualizer_image.routine() || w <= 0 || h <= 0)
+        return noErr;
+    if (w > kMaxPhotoshopSide || h > kMaxPhotoshopSide)
+        return paramErr;
+    std::vector<UInt32> buffer;
+    try {
+        buffer.assign(std::size_t(w) * std::size_t(h), 0);
+    } catch (const std::bad_alloc&) {
+        return memFullErr;
+    }
+    GWorldPtr world = nullptr;
+    if (NewGWorldFromPtr(&world, k32ARGBPixelFormat, &page, nullptr, nullptr, 0, Ptr(buffer.data()), w * 4) != noErr
+        || !world)
+        return memFullErr;
+    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
+    CGContextRef ctx = CGBitmapContextCreate(buffer.data(), std::size_t(w), std::size_t(h), 8, std::size_t(w) * 4,
+        space, kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(space);
+    OSErr err = ctx ? noErr : OSErr(memFullErr);
+    if (ctx) {
+        // The world's corner is the page's, y down.
+        CGContextTranslateCTM(ctx, 0, h);
+        CGContextScaleCTM(ctx, 1, -1);
+        // The labels lie on the die lines of the template's layer, which is drawn where
+        // the page is, not lifted as the printed window's drawing is.
+        const lv::ScopedChange printing(gPrintingInProgress, UInt8(0));
+        const int drawn = lv::draw_visualizer_image(ctx, CGRectMake(0, 0, w, h), true, float(percent) / 100.0f);
+        CGContextRelease(ctx);
+        if (drawn > 0) {
+            StraightenRenderedWorld(world);
+            err = add_layer(world, false, 0, 0, 1, 0, nullptr, nullptr);
+            if (err == noErr && g_export.open && !g_export.layers.empty())
+                g_export.layers.back().name = padded_layer_name(kBoxFaceLayerName);
+        }
     }
     DisposeGWorld(world);
     return err;
@@ -572,7 +626,9 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly, Boolean shadowL
 {
     EndPhotoshopLayers();
     const bool dieLines = gExportDieLinesLayer != 0;
-    if (!percent || *percent <= 0 || (CountPhotoshopLayers(markedOnly) == 0 && !dieLines))
+    // A box's or bag's label pictures make a layer of their own even on an empty page.
+    const bool boxFace = fold_up_document() && lv::draw_visualizer_image.routine();
+    if (!percent || *percent <= 0 || (CountPhotoshopLayers(markedOnly) == 0 && !dieLines && !boxFace))
         return paramErr;
     if (gCancelLatched)
         return userCanceledErr;
@@ -591,6 +647,9 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly, Boolean shadowL
     const bool dieLinesOver = gCurDocTemplate.drawContructionTemplateInOverlay() != 0;
     if (dieLines && !dieLinesOver)
         err = add_die_lines_layer(*percent);
+    // Over the die lines and under the artwork, as the page view shows them.
+    if (err == noErr)
+        err = add_box_face_layer(*percent);
     for (ObjectRecHandle h = GetLastObject(); err == noErr && h && *h; h = lv::prev_of(h)) {
         if (skipped(h, markedOnly))
             continue;

@@ -73,6 +73,8 @@ OSErr RenderObjectToPhotoshopLayer(ObjectRecHandle h, Boolean whiteTransparent =
 // memFullErr when a render failed, paramErr when nothing is exportable. Without
 // shadowLayers an object's shadow stays in the object's own layer as the renderer drew
 // it: a flat image needs no shadow layer, and the object is rendered once, not twice.
+// A box or bag whose visualizer shows label pictures gets them as a layer of their own,
+// "Box Face Image", over the die lines and under the objects.
 OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly, Boolean shadowLayers = true);
 // Raised by the image exports for the duration of their render when the document's die
 // lines go into exports (its template's templateIsExported): RenderPhotoshopLayers then

@@ -339,6 +339,10 @@ HIViewRef GetWindowScrollerView(WindowControlBlock* block)
     return data ? data->wPageView : nullptr;
 }
 
+// The scroll image is the zoomed page with the pasteboard round it, so it is recomputed
+// with the page: a page that grew after its window was made (an opened picture's, a new
+// page setup) kept the old page's image, and the bars stopped short of the new page's
+// right and bottom edges until the zoom changed.
 void UpdateScrollerPageBounds(ScalingScrollerData* data)
 {
     if (!data)
@@ -346,18 +350,13 @@ void UpdateScrollerPageBounds(ScalingScrollerData* data)
     const double w = gPageRect.right - gPageRect.left, h = gPageRect.bottom - gPageRect.top;
     data->wPageBounds = rect_of(gPageRect.left, gPageRect.top, w, h);
     data->wScaledPageBounds = rect_of(0, 0, w * data->wPageZoomFactor, h * data->wPageZoomFactor);
-}
-
-void UpdateScrollerBounds(ScalingScrollerData* data)
-{
-    if (!data)
-        return;
-    UpdateScrollerPageBounds(data);
     const double margin = 2.0 * kPasteboardMargin;
     data->wPasteBoardBounds = rect_of(0, 0, data->wPageBounds.size.width + margin, data->wPageBounds.size.height + margin);
     data->wScaledPasteBoardBounds = rect_of(0, 0, data->wScaledPageBounds.size.width + margin,
         data->wScaledPageBounds.size.height + margin);
 }
+
+void UpdateScrollerBounds(ScalingScrollerData* data) { UpdateScrollerPageBounds(data); }
 
 void ScrollPageViewTo(ScalingScrollerData* data, CGPoint origin)
 {

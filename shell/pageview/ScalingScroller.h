@@ -23,9 +23,10 @@ CFStringRef RegisterScalingScrollerClass();
 OSStatus CreatePageScrollView(WindowControlBlock* block);
 // The page view of a document record with a scroller record; null otherwise.
 HIViewRef GetWindowScrollerView(WindowControlBlock* block);
-// Recomputes the unscaled and scaled page rectangles from the page and the zoom factor.
+// Recomputes the unscaled and scaled page rectangles from the page and the zoom factor,
+// and with them the two pasteboard rectangles (the scroll image), which follow the page.
 void UpdateScrollerPageBounds(ScalingScrollerData* data);
-// The same and the two pasteboard rectangles.
+// The same: all four rectangles.
 void UpdateScrollerBounds(ScalingScrollerData* data);
 // Scrolls the page view to the image point (clamped to the image), moves the bars and
 // marks the views for display.

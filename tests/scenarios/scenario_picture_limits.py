@@ -39,6 +39,13 @@ def one_page_pdf(width, height):
     return out + b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
 
 
+def write_wide_png(home):
+    """Wide.png: the widest image the readers take, red, then green, then blue thirds."""
+    third = WIDE[0] // 3
+    write_png(os.path.join(home, "Wide.png"), WIDE[0], WIDE[1],
+              lambda x, y: (220, 30, 30) if x < third else ((30, 200, 30) if x < 2 * third else (30, 30, 220)))
+
+
 def make_files(home):
     with open(os.path.join(home, "Huge.eps"), "w") as f:
         f.write("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 1000000 1000000\n"
@@ -50,10 +57,7 @@ def make_files(home):
     with open(os.path.join(home, "HugePage.ps"), "w") as f:
         f.write("%!PS\n<< /PageSize [100000 100000] >> setpagedevice\n"
                 "newpath 0 0 moveto 100000 100000 lineto 10 setlinewidth stroke showpage\n")
-    # Red, then green, then blue thirds: the page of the opened image shows the red third.
-    third = WIDE[0] // 3
-    write_png(os.path.join(home, "Wide.png"), WIDE[0], WIDE[1],
-              lambda x, y: (220, 30, 30) if x < third else ((30, 200, 30) if x < 2 * third else (30, 30, 220)))
+    write_wide_png(home)
     write_png(os.path.join(home, "TooWide.png"), TOO_WIDE[0], TOO_WIDE[1], lambda x, y: (200, 200, 0))
     pictures = os.path.join(home, "Pictures")
     os.makedirs(os.path.join(pictures, "Holidays", "Beach"))
@@ -114,9 +118,10 @@ def picture_limits(s):
         made = max(opened, key=lambda w: w.wid)
         time.sleep(2.0)
         shot = s.shot(desk, "wide-opened")
-        red = coloured_share(desk, shot, made.client, lambda p: p[0] > 180 and p[1] < 80 and p[2] < 80)
-        print(f"    the new window is {red * 100:.1f} % red", flush=True)
-        check(red > 0.002, f"the new window shows the image's red third ({red * 100:.2f} % red)")
+        # The view opens on the middle of the page, the image's green third.
+        green = coloured_share(desk, shot, made.client, lambda p: p[1] > 160 and p[0] < 80 and p[2] < 80)
+        print(f"    the new window is {green * 100:.1f} % green", flush=True)
+        check(green > 0.002, f"the new window shows the image's green third ({green * 100:.2f} % green)")
     with s.step("the opened image fits its page, 8,640 points wide: its blue third ends where the page does"):
         # The page ends at the page limit; the image is drawn to that width, not past it.
         # Zoomed out from the keyboard as far as it goes, unselected (a click on the grey
@@ -126,8 +131,8 @@ def picture_limits(s):
             desk.key("ctrl+minus")
             time.sleep(0.8)
         desk.click(made.client.x + 600, made.client.y + 200)
-        # One page of the view at 25 % is about 70 inches: from the 8 to 77 inches it
-        # opens on to beyond the page's end at 120.
+        # One page of the view at 25 % is about 70 inches: from the page's middle, where
+        # the window opened and the zooms kept it, on to beyond the page's end at 120.
         desk.click(made.client.x + made.client.width - 40, made.client.y + made.client.height - 8)
         time.sleep(1.0)
         shot = s.shot(desk, "wide-opened-right-end")

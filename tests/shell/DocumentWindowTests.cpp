@@ -176,6 +176,66 @@ TEST_F(DocumentWindows, LargePagesKeepTheirZoomInsideTheCoordinateRange)
     EXPECT_EQ(data->wCurHVal, 0) << "a negative origin scrolls to 0";
 }
 
+// A page that changes size after its window is made (an opened picture's, a new page
+// setup) is scrolled over the scroll image of the new page: the zoomed page with 3000
+// points of pasteboard on every side. The farthest scroll leaves exactly that margin past
+// the page's right and bottom edges, at every zoom, and the bars' range says the same.
+TEST_F(DocumentWindows, APageThatChangesSizeIsScrolledToItsEdgesAndTheMarginBeyond)
+{
+    const struct {
+        const char* what;
+        Rect from, to;
+        SInt32 zoom;
+    } kCases[] = {
+        // The widest page the program makes, 120 inches: an opened 30,000 pixel picture's.
+        { "a letter page grown to 120 inches at 100 %", { 0, 0, 792, 612 }, { 0, 0, 17, 8640 }, 100 },
+        { "the same at 25 %", { 0, 0, 792, 612 }, { 0, 0, 17, 8640 }, 25 },
+        { "the same at 50 %", { 0, 0, 792, 612 }, { 0, 0, 17, 8640 }, 50 },
+        // Past the 16-bit range: 30,240 of page and 6,000 of pasteboard.
+        { "the same at 350 %", { 0, 0, 792, 612 }, { 0, 0, 17, 8640 }, 350 },
+        { "a tall page at 200 %", { 0, 0, 792, 612 }, { 0, 0, 8640, 600 }, 200 },
+        { "a 120 inch page shrunk to a letter page at 100 %", { 0, 0, 17, 8640 }, { 0, 0, 792, 612 }, 100 },
+        { "the same at 25 %", { 0, 0, 17, 8640 }, { 0, 0, 792, 612 }, 25 },
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        WindowControlBlock* doc = new_document();
+        ScalingScrollerData* data = scroller(doc);
+        ASSERT_TRUE(data);
+        gCurDocTemplate.overallBounds = c.from;
+        FitViewToDocumentSetup(doc);
+        send_window_command(doc, ZoomCommandForPercent(c.zoom));
+        ASSERT_EQ(data->wZoomPercent, c.zoom);
+        gCurDocTemplate.overallBounds = c.to;
+        FitViewToDocumentSetup(doc);
+
+        const double z = c.zoom / 100.0;
+        const SInt32 pageW = SInt32((c.to.right - c.to.left) * z), pageH = SInt32((c.to.bottom - c.to.top) * z);
+        const SInt32 viewW = data->pageViewBounds.right - data->pageViewBounds.left;
+        const SInt32 viewH = data->pageViewBounds.bottom - data->pageViewBounds.top;
+        const SInt32 maxH = pageW + 2 * kPasteboardMargin - viewW, maxV = pageH + 2 * kPasteboardMargin - viewH;
+        ScrollPageViewTo(data, CGPoint { 1e6, 1e6 });
+        EXPECT_EQ(data->wCurHVal, maxH);
+        EXPECT_EQ(data->wCurVVal, maxV);
+        EXPECT_EQ(GetControl32BitMaximum(data->wHorizScrollBar), maxH) << "the bar's right end is the image's";
+        EXPECT_EQ(GetControl32BitMaximum(data->wVertScrollBar), maxV);
+        // The page's corner in the window, from the page offset.
+        SInt32 h = 0, v = 0;
+        ReadScrollerControlValues(data, &h, &v);
+        EXPECT_EQ(h + pageW, viewW - kPasteboardMargin) << "3000 points of pasteboard past the right edge";
+        EXPECT_EQ(v + pageH, viewH - kPasteboardMargin);
+        // The page's right edge in the middle of the view is a scroll the bar can make.
+        ScrollPageViewTo(data, CGPoint { CGFloat(kPasteboardMargin + pageW - viewW / 2), 0 });
+        ReadScrollerControlValues(data, &h, &v);
+        EXPECT_EQ(h + pageW, viewW / 2);
+        ScrollPageViewTo(data, CGPoint { -50, -50 });
+        ReadScrollerControlValues(data, &h, &v);
+        EXPECT_EQ(h, kPasteboardMargin) << "and 3000 before the left edge";
+        MakeDocumentCurrent(doc, false);
+        ASSERT_EQ(CloseFrontDocument(), 1);
+    }
+}
+
 TEST_F(DocumentWindows, RulersToggleMovesThePageView)
 {
     WindowControlBlock* doc = new_document();

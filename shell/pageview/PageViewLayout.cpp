@@ -9,6 +9,7 @@
 #include "shell/pageview/PageViewEvents.h"
 #include "render/page/PageGeometry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -29,6 +30,11 @@ void page_offset(WindowControlBlock* block, SInt32* h, SInt32* v)
 {
     ReadScrollerControlValues(scroller_of(block), h, v);
 }
+
+// A page coordinate held in a QuickDraw coordinate. The largest page zoomed in lies past
+// the 16-bit range at its far side: there a point stops at the range's end rather than
+// wrapping round to the page's other side, where a click would land on other objects.
+SInt16 coordinate(SInt64 v) { return SInt16(std::clamp<SInt64>(v, -32768, 32767)); }
 
 }
 
@@ -81,8 +87,8 @@ void ConvertViewPointToPage(WindowControlBlock* block, Point* pt)
         return;
     SInt32 h, v;
     page_offset(block, &h, &v);
-    pt->h = SInt16(pt->h - h);
-    pt->v = SInt16(pt->v - v);
+    pt->h = coordinate(SInt64(pt->h) - h);
+    pt->v = coordinate(SInt64(pt->v) - v);
 }
 
 void OffsetRectToPage(WindowControlBlock* block, Rect* r)
@@ -91,7 +97,8 @@ void OffsetRectToPage(WindowControlBlock* block, Rect* r)
         return;
     SInt32 h, v;
     page_offset(block, &h, &v);
-    OffsetRect(r, SInt16(-h), SInt16(-v));
+    *r = { coordinate(SInt64(r->top) - v), coordinate(SInt64(r->left) - h), coordinate(SInt64(r->bottom) - v),
+        coordinate(SInt64(r->right) - h) };
 }
 
 void OffsetWindowRectToPage(WindowRef window, Rect* r) { OffsetRectToPage(GetWindowControlBlock(window), r); }
@@ -117,14 +124,19 @@ void MapWindowRectToDocumentOffset(WindowRef window, Rect* r)
     ScalingScrollerData* data = scroller_of(block);
     if (!data)
         return;
-    const SInt16 m = SInt16(kPasteboardMargin);
-    const Rect scaled { m, m, SInt16(std::trunc(data->wScaledPageBounds.size.height + m)),
-        SInt16(std::trunc(data->wScaledPageBounds.size.width + m)) };
-    const Rect unscaled { m, m, SInt16(std::trunc(data->wPageBounds.size.height + m)),
-        SInt16(std::trunc(data->wPageBounds.size.width + m)) };
-    OffsetWindowRectToPage(window, r);
-    OffsetRect(r, m, m);
-    MapRect(r, &scaled, &unscaled);
+    // From the zoomed page to the page itself, both moved by the pasteboard margin, in
+    // 64 bits: a page zoomed in passes the 16-bit range that a QuickDraw map works in.
+    SInt32 h, v;
+    page_offset(block, &h, &v);
+    const SInt64 scaledW = SInt64(std::trunc(data->wScaledPageBounds.size.width)),
+                 scaledH = SInt64(std::trunc(data->wScaledPageBounds.size.height));
+    const SInt64 pageW = SInt64(std::trunc(data->wPageBounds.size.width)),
+                 pageH = SInt64(std::trunc(data->wPageBounds.size.height));
+    auto map = [](SInt64 x, SInt64 scaled, SInt64 page) {
+        return coordinate(kPasteboardMargin + (scaled ? x * page / scaled : 0));
+    };
+    *r = { map(SInt64(r->top) - v, scaledH, pageH), map(SInt64(r->left) - h, scaledW, pageW),
+        map(SInt64(r->bottom) - v, scaledH, pageH), map(SInt64(r->right) - h, scaledW, pageW) };
 }
 
 void MapWindowRectToDocument(WindowRef window, Rect* r)

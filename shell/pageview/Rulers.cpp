@@ -81,10 +81,12 @@ ScalingScrollerData* scroller_of(WindowControlBlock* block)
     return block ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData) : nullptr;
 }
 
+void label_text(SInt32 label, Str255 text) { lv::set_pstring(text, std::to_string(std::abs(label))); }
+
 void draw_label(SInt32 label, SInt16 h, SInt16 v, bool rightAligned)
 {
     Str255 text;
-    lv::set_pstring(text, std::to_string(std::abs(label)));
+    label_text(label, text);
     MoveTo(SInt16(rightAligned ? h - StringWidth(text) : h), v);
     DrawString(text);
 }
@@ -94,10 +96,20 @@ void draw_horizontal(const Rect& r, SInt32 zero)
     const SInt16 y = SInt16(r.bottom - 1);
     MoveTo(r.left, y);
     LineTo(SInt16(r.right - 1), y);
-    for (const RulerTick& t : RulerTicksForRange(gMeasurementUnit, gZoomPercent, zero, r.left, r.right)) {
+    const std::vector<RulerTick> ticks = RulerTicksForRange(gMeasurementUnit, gZoomPercent, zero, r.left, r.right);
+    SInt32 widest = 0;
+    for (const RulerTick& t : ticks)
+        if (t.numbered) {
+            Str255 text;
+            label_text(t.label, text);
+            widest = std::max<SInt32>(widest, StringWidth(text));
+        }
+    const SInt32 every = HorizontalRulerLabelEvery(RulerDivisionPixels(gMeasurementUnit, gZoomPercent), widest);
+    const SInt32 step = std::max<SInt32>(1, RulerLabelStep(gMeasurementUnit, gZoomPercent));
+    for (const RulerTick& t : ticks) {
         MoveTo(SInt16(t.at), y);
         LineTo(SInt16(t.at), SInt16(y - t.length + 1));
-        if (t.numbered)
+        if (t.numbered && (std::abs(t.label) / step) % every == 0)
             draw_label(t.label, SInt16(t.at - 2), SInt16(y - 6), true);
     }
 }
@@ -153,6 +165,17 @@ OSStatus begin_new_guide(WindowRef window, EventRef event, CGPoint pt, bool hori
 }
 
 double RulerDivisionPixels(SInt32 unit, SInt32 zoom) { return scale_for(unit, zoom).pixels; }
+
+SInt32 RulerLabelStep(SInt32 unit, SInt32 zoom) { return scale_for(unit, zoom).labelStep; }
+
+SInt32 HorizontalRulerLabelEvery(double spacing, SInt32 width)
+{
+    // A label ends 2 pixels left of its tick and must start right of the tick before it.
+    SInt32 every = 1;
+    while (every < 64 && every * spacing - 2 - width <= 1)
+        every *= 2;
+    return every;
+}
 
 std::vector<RulerTick> RulerTicksForRange(SInt32 unit, SInt32 zoom, SInt32 zero, SInt32 first, SInt32 last)
 {

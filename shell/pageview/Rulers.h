@@ -34,6 +34,13 @@ struct RulerTick {
 std::vector<RulerTick> RulerTicksForRange(SInt32 unit, SInt32 zoom, SInt32 zero, SInt32 first, SInt32 last);
 // Pixels per numbered division of the unit at the zoom (whole centimetres, not 28 pixels).
 double RulerDivisionPixels(SInt32 unit, SInt32 zoom);
+// The label step of the unit at the zoom (0 counts as 1).
+SInt32 RulerLabelStep(SInt32 unit, SInt32 zoom);
+// Of the horizontal ruler's numbered ticks `spacing` pixels apart, every how many carries
+// its label when the widest label is `width` pixels: 1 while a label (ending 2 pixels left
+// of its tick) clears the tick before it, else 2, 4, ... Numbers of three digits are wider
+// than an inch at 25 %, and would run into each other; the ticks are all drawn.
+SInt32 HorizontalRulerLabelEvery(double spacing, SInt32 width);
 
 // Draws part 0 (corner), 1 (horizontal ruler), 2 (vertical ruler) or 3 (a line along the
 // top) of the window's rulers into the rectangle (window coordinates).

@@ -236,6 +236,50 @@ TEST_F(DocumentWindows, APageThatChangesSizeIsScrolledToItsEdgesAndTheMarginBeyo
     }
 }
 
+// The widest page zoomed in lies past the 16-bit range that a window point holds: a point
+// there is held at the range's end, not wrapped to the page's far side (where a click
+// would land on another object); points within the range convert as before.
+TEST_F(DocumentWindows, PagePointsPastTheCoordinateRangeStopAtItsEnd)
+{
+    WindowControlBlock* doc = new_document();
+    ScalingScrollerData* data = scroller(doc);
+    ASSERT_TRUE(data);
+    gCurDocTemplate.overallBounds = { 0, 0, 17, 8640 };
+    FitViewToDocumentSetup(doc);
+    // As far in as this page may be zoomed (its zoomed page stays inside the range), then
+    // scrolled to the pasteboard's far end, which lies past it.
+    send_window_command(doc, ZoomCommandForPercent(750));
+    const SInt32 pageW = 8640 * data->wZoomPercent / 100;
+    ASSERT_GT(pageW + kPasteboardMargin, 32767);
+    ScrollPageViewTo(data, CGPoint { 1e6, 0 });
+    SInt32 h = 0, v = 0;
+    ReadScrollerControlValues(data, &h, &v);
+
+    const SInt16 x = SInt16(data->pageViewBounds.right - 10);
+    ASSERT_GT(x - h, 32767) << "the point lies beyond the range";
+    Point pt { 20, x };
+    ConvertViewPointToPage(doc, &pt);
+    EXPECT_EQ(pt.h, 32767) << "held at the range's end";
+    EXPECT_EQ(pt.v, SInt16(20 - v));
+    Rect r { 20, SInt16(x - 5), 40, x };
+    OffsetRectToPage(doc, &r);
+    EXPECT_EQ(r.right, 32767);
+    EXPECT_EQ(r.top, SInt16(20 - v));
+
+    // Near the page's left edge the conversions are the plain differences.
+    ScrollPageViewTo(data, CGPoint { CGFloat(kPasteboardMargin), 0 });
+    ReadScrollerControlValues(data, &h, &v);
+    const SInt16 left = SInt16(data->pageViewBounds.left + 10);
+    pt = { 20, left };
+    ConvertViewPointToPage(doc, &pt);
+    EXPECT_EQ(pt.h, left - h);
+    const SInt32 z = data->wZoomPercent;
+    Rect w { 20, left, 40, SInt16(left + z / 10) };
+    MapWindowRectToDocument(WindowOfBlock(doc), &w);
+    EXPECT_EQ(w.left, SInt16((left - h) * 100 / z));
+    EXPECT_EQ(w.right, SInt16((left + z / 10 - h) * 100 / z)) << "z / 10 window pixels are 10 points of the page";
+}
+
 TEST_F(DocumentWindows, RulersToggleMovesThePageView)
 {
     WindowControlBlock* doc = new_document();

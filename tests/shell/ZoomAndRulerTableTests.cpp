@@ -113,6 +113,25 @@ TEST(RulerTicks, FractionalStepsDoNotDriftAndLeftOfZeroIsNegative)
     EXPECT_LT(left.front().label, 0) << "drawn as its absolute value";
 }
 
+TEST(RulerTicks, LabelsTooWideForTheirInchAreShownEveryOtherOrLess)
+{
+    // A label ends 2 pixels left of its tick and must start past the tick before it.
+    const struct {
+        double spacing;
+        SInt32 width, every;
+    } cases[] = {
+        { 72, 17, 1 },  // three digits at 100 %
+        { 18, 12, 1 },  // two digits at 25 %: 18 - 2 - 12 = 4 pixels clear
+        { 18, 14, 1 },  // 2 pixels clear
+        { 18, 15, 2 },  // 1 pixel, the tick's own: the next label but one
+        { 18, 18, 2 },  // three digits at 25 %
+        { 18, 40, 4 },
+        { 0.1, 10, 64 }, // never more than every 64th
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(HorizontalRulerLabelEvery(c.spacing, c.width), c.every) << c.spacing << " " << c.width;
+}
+
 struct Guides : ::testing::Test {
     void SetUp() override { lv::reset_rulers(); }
     void TearDown() override { lv::reset_rulers(); }

@@ -519,18 +519,16 @@ constexpr const char* kDieLinesLayerName = "ZQX Document Template";
 
 std::string padded_layer_name(std::string name);
 
-// The page's die lines, drawn by the page view's own drawing of the template into a
-// transparent world over the page at the export scale, as one layer. Nothing is added
-// when the current window has no page view to draw them for.
-OSErr add_die_lines_layer(SInt32 percent)
+// A layer of its own over the page at the export scale, named `name`: `draw` paints it
+// into a transparent world whose corner is the page's (y down, page units at the export
+// scale from the context's origin) and answers whether it drew anything; nothing drawn,
+// no layer.
+template <typename Draw>
+OSErr add_page_layer(const char* name, Draw&& draw)
 {
-    const WindowControlBlock* block = gCurDocControlBlock;
-    ScalingScrollerData* pageView = block && block->wWindowKind == kDocumentWindowKind
-        ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)
-        : nullptr;
     const Rect page = gPageViewRect; // the page at the export scale while the layers render
     const SInt32 w = width_of(page), h = height_of(page);
-    if (!pageView || w <= 0 || h <= 0)
+    if (w <= 0 || h <= 0)
         return noErr;
     if (w > kMaxPhotoshopSide || h > kMaxPhotoshopSide)
         return paramErr;
@@ -550,23 +548,42 @@ OSErr add_die_lines_layer(SInt32 percent)
     CGColorSpaceRelease(space);
     OSErr err = ctx ? noErr : OSErr(memFullErr);
     if (ctx) {
-        // The world's corner is the page's: page coordinates, y down, as the page view's.
         CGContextTranslateCTM(ctx, 0, h);
         CGContextScaleCTM(ctx, 1, -1);
+        const bool drawn = draw(ctx, page);
+        CGContextRelease(ctx);
+        if (drawn) {
+            StraightenRenderedWorld(world);
+            err = add_layer(world, false, 0, 0, 1, 0, nullptr, nullptr);
+            if (err == noErr && g_export.open && !g_export.layers.empty())
+                g_export.layers.back().name = padded_layer_name(name);
+        }
+    }
+    DisposeGWorld(world);
+    return err;
+}
+
+// The page's die lines, drawn by the page view's own drawing of the template into a
+// transparent world over the page at the export scale, as one layer. Nothing is added
+// when the current window has no page view to draw them for.
+OSErr add_die_lines_layer(SInt32 percent)
+{
+    const WindowControlBlock* block = gCurDocControlBlock;
+    ScalingScrollerData* pageView = block && block->wWindowKind == kDocumentWindowKind
+        ? ResolveScalingScrollerData(block->wDocumentWindow.wScalingScrollerData)
+        : nullptr;
+    if (!pageView)
+        return noErr;
+    return add_page_layer(kDieLinesLayerName, [&](CGContextRef ctx, const Rect& page) {
+        // Page coordinates, as the page view's.
         CGContextTranslateCTM(ctx, -page.left, -page.top);
         // The template is drawn where the page is: not lifted as for the zoomed output
         // of the window's own drawing.
         const lv::ScopedChange zoomed(gOutputZoomActive, UInt8(0));
         // Half a point wide, as the page view draws them at 100 %.
         DrawDocKindTemplateCG(0.5f, float(percent) / 100.0f, pageView, ctx, 0);
-        CGContextRelease(ctx);
-        StraightenRenderedWorld(world);
-        err = add_layer(world, false, 0, 0, 1, 0, nullptr, nullptr);
-        if (err == noErr && g_export.open && !g_export.layers.empty())
-            g_export.layers.back().name = padded_layer_name(kDieLinesLayerName);
-    }
-    DisposeGWorld(world);
-    return err;
+        return true;
+    });
 }
 
 // The name of the layer that carries the visualizer's label pictures.
@@ -579,45 +596,16 @@ bool fold_up_document() { return gCurDocTemplate.docSetupDocKind == 5 || gCurDoc
 // Nothing is added when no label is drawn (no visualizer, no label shown).
 OSErr add_box_face_layer(SInt32 percent)
 {
-    const Rect page = gPageViewRect; // the page at the export scale while the layers render
-    const SInt32 w = width_of(page), h = height_of(page);
-    if (!fold_up_document() || !lv::draw_visualizer_image.routine() || w <= 0 || h <= 0)
+    if (!fold_up_document() || !lv::draw_visualizer_image.routine())
         return noErr;
-    if (w > kMaxPhotoshopSide || h > kMaxPhotoshopSide)
-        return paramErr;
-    std::vector<UInt32> buffer;
-    try {
-        buffer.assign(std::size_t(w) * std::size_t(h), 0);
-    } catch (const std::bad_alloc&) {
-        return memFullErr;
-    }
-    GWorldPtr world = nullptr;
-    if (NewGWorldFromPtr(&world, k32ARGBPixelFormat, &page, nullptr, nullptr, 0, Ptr(buffer.data()), w * 4) != noErr
-        || !world)
-        return memFullErr;
-    CGColorSpaceRef space = CGColorSpaceCreateDeviceRGB();
-    CGContextRef ctx = CGBitmapContextCreate(buffer.data(), std::size_t(w), std::size_t(h), 8, std::size_t(w) * 4,
-        space, kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
-    CGColorSpaceRelease(space);
-    OSErr err = ctx ? noErr : OSErr(memFullErr);
-    if (ctx) {
-        // The world's corner is the page's, y down.
-        CGContextTranslateCTM(ctx, 0, h);
-        CGContextScaleCTM(ctx, 1, -1);
+    return add_page_layer(kBoxFaceLayerName, [&](CGContextRef ctx, const Rect& page) {
         // The labels lie on the die lines of the template's layer, which is drawn where
         // the page is, not lifted as the printed window's drawing is.
         const lv::ScopedChange printing(gPrintingInProgress, UInt8(0));
-        const int drawn = lv::draw_visualizer_image(ctx, CGRectMake(0, 0, w, h), true, float(percent) / 100.0f);
-        CGContextRelease(ctx);
-        if (drawn > 0) {
-            StraightenRenderedWorld(world);
-            err = add_layer(world, false, 0, 0, 1, 0, nullptr, nullptr);
-            if (err == noErr && g_export.open && !g_export.layers.empty())
-                g_export.layers.back().name = padded_layer_name(kBoxFaceLayerName);
-        }
-    }
-    DisposeGWorld(world);
-    return err;
+        return lv::draw_visualizer_image(ctx, CGRectMake(0, 0, width_of(page), height_of(page)), true,
+                   float(percent) / 100.0f)
+            > 0;
+    });
 }
 
 }

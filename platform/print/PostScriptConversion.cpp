@@ -64,6 +64,62 @@ std::string read_range(std::ifstream& in, std::uint64_t from, std::size_t count)
     return bytes;
 }
 
+// A box as four numbers (llx lly urx ury) at the start of the text, read in the C locale;
+// false when the text holds no four finite numbers there.
+struct Box {
+    double llx = 0, lly = 0, urx = 0, ury = 0;
+};
+bool read_box(const std::string& text, Box* box)
+{
+    std::istringstream numbers(text);
+    numbers.imbue(std::locale::classic());
+    Box b;
+    if (!(numbers >> b.llx >> b.lly >> b.urx >> b.ury) || !std::isfinite(b.llx) || !std::isfinite(b.lly)
+        || !std::isfinite(b.urx) || !std::isfinite(b.ury))
+        return false;
+    *box = b;
+    return true;
+}
+
+// Widens width and height to the box's size.
+void widen_to(const Box& b, double* width, double* height)
+{
+    *width = std::max(*width, std::fabs(b.urx - b.llx));
+    *height = std::max(*height, std::fabs(b.ury - b.lly));
+}
+
+// The boxes of page `page` of a PDF as poppler reads them ("Page    1 MediaBox:      0.00
+// 0.00 612.00 792.00", and so for the crop, bleed, trim and art boxes), by the box's
+// name; none when the file cannot be read. poppler reads the file in a process of its
+// own: a damaged or hostile PDF can make it fail, or stop at its limits, but never take
+// this program down with it. An absolute path starts with "/": a name can never be read
+// as an option.
+std::vector<std::pair<std::string, Box>> pdf_page_boxes(const std::string& path, int page)
+{
+    std::vector<std::pair<std::string, Box>> boxes;
+    std::error_code ec;
+    if (page < 1 || !std::filesystem::is_regular_file(path, ec))
+        return boxes;
+    const std::string number = std::to_string(page);
+    const ChildResult run = run_child({ "pdfinfo", "-box", "-f", number, "-l", number,
+                                          std::filesystem::absolute(path, ec).string() },
+        kBoxReadTimeLimit, {}, ChildLimits { kBoxReadTimeLimit, kBoxReadMemoryLimit });
+    if (!run.started || run.timedOut || run.exitCode != 0)
+        return boxes;
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        const std::size_t key = line.find("Box:");
+        if (line.rfind("Page", 0) != 0 || key == std::string::npos)
+            continue;
+        const std::size_t name = line.find_last_of(' ', key);
+        Box box;
+        if (name != std::string::npos && read_box(line.substr(key + 4), &box))
+            boxes.emplace_back(line.substr(name + 1, key + 2 - name), box);
+    }
+    return boxes;
+}
+
 // The largest box named by a "%%BoundingBox:" or "%%HiResBoundingBox:" line of the text,
 // in points; false when no line holds four numbers.
 bool largest_box(const std::string& text, double* width, double* height)
@@ -73,16 +129,12 @@ bool largest_box(const std::string& text, double* width, double* height)
         const std::size_t keyLength = std::strlen(key);
         for (std::size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + keyLength)) {
             const std::size_t end = text.find_first_of("\r\n", at);
-            std::istringstream line(text.substr(at + keyLength, end == std::string::npos ? std::string::npos
-                                                                                           : end - at - keyLength));
-            line.imbue(std::locale::classic());
-            double llx, lly, urx, ury;
-            if (!(line >> llx >> lly >> urx >> ury) || !std::isfinite(llx) || !std::isfinite(lly)
-                || !std::isfinite(urx) || !std::isfinite(ury))
-                continue;
-            *width = std::max(*width, std::fabs(urx - llx));
-            *height = std::max(*height, std::fabs(ury - lly));
-            found = true;
+            Box box;
+            if (read_box(text.substr(at + keyLength, end == std::string::npos ? std::string::npos : end - at - keyLength),
+                    &box)) {
+                widen_to(box, width, height);
+                found = true;
+            }
         }
     }
     return found;
@@ -128,71 +180,24 @@ bool postscript_fits_image(double width, double height, int dpi)
 bool pdf_box_points(const std::string& path, double* width, double* height)
 {
     *width = *height = 0;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return false;
-    // poppler reads the file in a process of its own: a damaged or hostile PDF can make
-    // it fail, or stop at its limits, but never take this program down with it. An
-    // absolute path starts with "/": a name can never be read as an option.
-    const ChildResult run = run_child({ "pdfinfo", "-box", "-f", "1", "-l", "1",
-                                          std::filesystem::absolute(path, ec).string() },
-        kBoxReadTimeLimit, {}, ChildLimits { kBoxReadTimeLimit, kBoxReadMemoryLimit });
-    if (!run.started || run.timedOut || run.exitCode != 0)
-        return false;
-    // "Page    1 MediaBox:      0.00     0.00 1000000.00 1000000.00", and so for the crop,
-    // bleed, trim and art boxes: the largest of them is the page Ghostscript can be made
-    // to draw.
-    std::istringstream lines(run.output);
-    std::string line;
-    bool found = false;
-    while (std::getline(lines, line)) {
-        const std::size_t key = line.find("Box:");
-        if (line.rfind("Page", 0) != 0 || key == std::string::npos)
-            continue;
-        std::istringstream numbers(line.substr(key + 4));
-        numbers.imbue(std::locale::classic());
-        double llx, lly, urx, ury;
-        if (!(numbers >> llx >> lly >> urx >> ury) || !std::isfinite(llx) || !std::isfinite(lly)
-            || !std::isfinite(urx) || !std::isfinite(ury))
-            continue;
-        *width = std::max(*width, std::fabs(urx - llx));
-        *height = std::max(*height, std::fabs(ury - lly));
-        found = true;
-    }
-    return found;
+    // The largest of the first page's boxes is the page Ghostscript can be made to draw.
+    const auto boxes = pdf_page_boxes(path, 1);
+    for (const auto& [name, box] : boxes)
+        widen_to(box, width, height);
+    return !boxes.empty();
 }
 
 bool pdf_page_media_box(const std::string& path, int page, double* x, double* y, double* width, double* height)
 {
     *x = *y = *width = *height = 0;
-    std::error_code ec;
-    if (page < 1 || !std::filesystem::is_regular_file(path, ec))
-        return false;
-    const std::string number = std::to_string(page);
-    const ChildResult run = run_child({ "pdfinfo", "-box", "-f", number, "-l", number,
-                                          std::filesystem::absolute(path, ec).string() },
-        kBoxReadTimeLimit, {}, ChildLimits { kBoxReadTimeLimit, kBoxReadMemoryLimit });
-    if (!run.started || run.timedOut || run.exitCode != 0)
-        return false;
-    // "Page    1 MediaBox:      0.00     0.00   612.00   792.00"
-    std::istringstream lines(run.output);
-    std::string line;
-    while (std::getline(lines, line)) {
-        const std::size_t key = line.find("MediaBox:");
-        if (line.rfind("Page", 0) != 0 || key == std::string::npos)
-            continue;
-        std::istringstream numbers(line.substr(key + 9));
-        numbers.imbue(std::locale::classic());
-        double llx, lly, urx, ury;
-        if (!(numbers >> llx >> lly >> urx >> ury) || !std::isfinite(llx) || !std::isfinite(lly)
-            || !std::isfinite(urx) || !std::isfinite(ury))
-            return false;
-        *x = std::min(llx, urx);
-        *y = std::min(lly, ury);
-        *width = std::fabs(urx - llx);
-        *height = std::fabs(ury - lly);
-        return *width > 0 && *height > 0;
-    }
+    for (const auto& [name, b] : pdf_page_boxes(path, page))
+        if (name == "MediaBox") {
+            *x = std::min(b.llx, b.urx);
+            *y = std::min(b.lly, b.ury);
+            *width = std::fabs(b.urx - b.llx);
+            *height = std::fabs(b.ury - b.lly);
+            return *width > 0 && *height > 0;
+        }
     return false;
 }
 

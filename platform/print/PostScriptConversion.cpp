@@ -316,14 +316,11 @@ OSErr render_postscript_to_png(const std::string& psPath, const std::string& png
         pdf ? std::string() : page_size_guard());
 }
 
-OSErr render_pdf_page_to_png(const std::string& pdfPath, const std::string& pngPath, int page, int dpi,
-    std::string* log)
+OSErr render_pdf_page_to_png(const std::string& pdfPath, const std::string& pngPath, int page, int dpi, double width,
+    double height, std::string* log)
 {
-    if (dpi < 1 || dpi > 2400 || page < 1)
+    if (dpi < 1 || dpi > 2400 || page < 1 || !(width > 0) || !(height > 0))
         return paramErr;
-    double x = 0, y = 0, width = 0, height = 0;
-    if (!pdf_page_media_box(pdfPath, page, &x, &y, &width, &height))
-        return ioErr;
     if (!postscript_fits_image(width, height, dpi))
         return kImageTooLargeErr;
     const std::string number = std::to_string(page);

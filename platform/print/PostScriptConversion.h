@@ -43,9 +43,11 @@ bool pdf_box_points(const std::string& path, double* width, double* height);
 // is not installed, cannot read the file or finds no such page.
 bool pdf_page_media_box(const std::string& path, int page, double* x, double* y, double* width, double* height);
 // Page `page` (from 1) of a PDF as a PNG image with transparency, its media box at `dpi`;
-// the safety, errors and placing of render_postscript_to_png.
-OSErr render_pdf_page_to_png(const std::string& pdfPath, const std::string& pngPath, int page, int dpi,
-    std::string* log = nullptr);
+// the safety, errors and placing of render_postscript_to_png. `width` and `height` are the
+// media box's size as pdf_page_media_box read it: kImageTooLargeErr, before Ghostscript
+// starts, when it is beyond the image limits at `dpi`.
+OSErr render_pdf_page_to_png(const std::string& pdfPath, const std::string& pngPath, int page, int dpi, double width,
+    double height, std::string* log = nullptr);
 // Whether a box of that many points, drawn at `dpi`, is an image within the image limits.
 bool postscript_fits_image(double width, double height, int dpi);
 

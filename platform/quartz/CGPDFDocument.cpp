@@ -128,7 +128,9 @@ void CGContextDrawPDFPage(CGContextRef c, CGPDFPageRef page)
     const std::string png = new_temporary_png();
     if (png.empty())
         return;
-    if (lv::render_pdf_page_to_png(page->document->path, png, page->number, dpi) == noErr) {
+    // The box read for the page is the one Ghostscript draws: it is not read again.
+    if (lv::render_pdf_page_to_png(page->document->path, png, page->number, dpi, box.size.width, box.size.height)
+        == noErr) {
         if (CGDataProviderRef provider = CGDataProviderCreateWithFilename(png.c_str())) {
             if (CGImageRef image = CGImageCreateWithPNGDataProvider(provider, nullptr, true, kCGRenderingIntentDefault)) {
                 CGContextDrawImage(c, box, image);

@@ -32,25 +32,17 @@ def corner(x, y, dx, dy, length=27):
     return f"{x + dx * length} {y} m {x} {y} l {x} {y + dy * length} l S"
 
 
-def ruler_h(y, x0, x1, down):
-    """A horizontal ruler: ticks every eighth of an inch, longer at halves and inches."""
-    out = [f"{x0} {y} m {x1} {y} l S"]
+def ruler(at, start, end, vertical):
+    """A ruler along y = at (or, vertical, x = at) from start to end: ticks every eighth of
+    an inch towards the page's inside (down, or to the right), longer at halves and inches."""
+    def line(a0, b0, a1, b1):
+        return f"{b0} {a0} m {b1} {a1} l S" if vertical else f"{a0} {b0} m {a1} {b1} l S"
+    out = [line(start, at, end, at)]
     n = 0
-    while x0 + n * INCH / 8 <= x1 + 0.01:
-        x = x0 + n * INCH / 8
+    while start + n * INCH / 8 <= end + 0.01:
+        t = f"{start + n * INCH / 8:.3f}"
         length = 12 if n % 8 == 0 else 8 if n % 4 == 0 else 5 if n % 2 == 0 else 3
-        out.append(f"{x:.3f} {y} m {x:.3f} {y - length if down else y + length} l S")
-        n += 1
-    return "\n".join(out)
-
-
-def ruler_v(x, y0, y1, right):
-    out = [f"{x} {y0} m {x} {y1} l S"]
-    n = 0
-    while y0 + n * INCH / 8 <= y1 + 0.01:
-        y = y0 + n * INCH / 8
-        length = 12 if n % 8 == 0 else 8 if n % 4 == 0 else 5 if n % 2 == 0 else 3
-        out.append(f"{x} {y:.3f} m {x + length if right else x - length} {y:.3f} l S")
+        out.append(line(t, at, t, at + length if vertical else at - length))
         n += 1
     return "\n".join(out)
 
@@ -71,9 +63,9 @@ def page_content():
               corner(WIDTH - m, HEIGHT - m, -1, -1)]
     # Inch rulers along the top and the left edge, from the page's corner, numbered.
     top = HEIGHT - INCH * 1.75
-    parts.append(ruler_h(top, 0, WIDTH, True))
+    parts.append(ruler(top, 0, WIDTH, False))
     left = INCH * 1.75
-    parts.append(ruler_v(left, 0, HEIGHT, True))
+    parts.append(ruler(left, 0, HEIGHT, True))
     for i in range(1, 8):
         parts.append(label(i * INCH + 2, top + 4, 8, str(i)))
     for i in range(1, 11):

@@ -979,6 +979,13 @@ LV_AVX512 void scan_row_avx512(const T* src, const T* below, SInt32 w, T top, Ac
             here = _mm512_loadu_si512(src + a);
             left = _mm512_loadu_si512(src + a - 1);
             under = _mm512_loadu_si512(below + a);
+        } else if (a == 0 && step <= w) {
+            // The row's first step, whole: the samples before it are the top value, moved in
+            // from a vector of it rather than through masked loads (every row starts so).
+            here = _mm512_loadu_si512(src);
+            under = _mm512_loadu_si512(below);
+            const __m512i lanesBefore = _mm512_alignr_epi64(here, broadcast_sample(top), 6);
+            left = _mm512_alignr_epi8(here, lanesBefore, 16 - int(sizeof(T)));
         } else {
             const UInt64 inside = lanes(a, 0, w) & all;
             // Sample j − 1 for lane j, in the row for 1 ≤ j ≤ w; the load's address is
@@ -1505,8 +1512,13 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         // the last two, whose windows together cover the rows the others' do.
         UInt64* const copied = t_copied.data();
         UInt64* const served = t_served.data();
+        // Rows come in order, one slot after another: a division a row cost more than the
+        // rest of a row with nothing to convolve.
+        SInt32 nextRow = y0 - half, nextSlot = 0;
         auto blur_across = [&](SInt32 r) {
-            const SInt32 slot = (r - (y0 - half)) % m;
+            const SInt32 slot = r == nextRow ? nextSlot : (r - (y0 - half)) % m;
+            nextRow = r + 1;
+            nextSlot = slot + 1 == m ? 0 : slot + 1;
             const SInt32 firstReader = std::max(y0, r + half - n + 1), lastReader = std::min(y1 - 1, r + half);
             const SInt32 before = std::max(y0, firstReader - 1), after = std::min(y1 - 1, lastReader + 1);
             need_to(after + 1);
@@ -1523,20 +1535,17 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             for (SInt32 k = 0; k < words; ++k)
                 copied[k] = served[k] & ~marks[k];
             if (identity) {
-                // The samples themselves: one copy from the first such chunk to the last,
-                // the marked chunks between them written over by the sweep below, costs
-                // less than a copy for each run.
-                SInt32 lo = -1, hi = -1;
+                // The samples themselves, a chunk at a time: a row holds a few such chunks
+                // (a shape's edges), where one copy from the first to the last moved eight
+                // times the bytes. The last chunk of a row may be short.
                 for (SInt32 k = 0; k < words; ++k)
-                    if (copied[k]) {
-                        if (lo < 0)
-                            lo = k * 64 + __builtin_ctzll(copied[k]);
-                        hi = k * 64 + 63 - __builtin_clzll(copied[k]);
+                    for (UInt64 bits = copied[k]; bits; bits &= bits - 1) {
+                        const SInt32 a = (k * 64 + __builtin_ctzll(bits)) * kChunk;
+                        if (a + kChunk <= w)
+                            std::memcpy(out + a, src + a, kChunk * sizeof(T));
+                        else
+                            std::memcpy(out + a, src + a, size_t(w - a) * sizeof(T));
                     }
-                // Clipped to the row, as for_each_run clips its runs.
-                const SInt32 a = lo * kChunk, e = std::min(w, (hi + 1) * kChunk);
-                if (lo >= 0 && e > a)
-                    std::memcpy(out + a, src + a, size_t(e - a) * sizeof(T));
             } else
                 for_each_run(
                     copied, chunks, w, [&](SInt32 a, SInt32 e) { fill_samples(out + a, e - a, one_pass_of(src[a])); });
@@ -1561,7 +1570,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
         for (SInt32 k = 0; k + 1 < n; ++k)
             blur_across(y0 - half + k);
         UInt64* const pairMarks = t_pairMarks.data();
-        for (SInt32 y = y0, spin = y0; y < y1;) {
+        for (SInt32 y = y0, spin = y0, entry = 0; y < y1;) {
             if (y >= spin) {
                 lv::spin_busy_cursor();
                 spin += 32;
@@ -1570,7 +1579,7 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
             blur_across(y - half + n - 1);
             if (two)
                 blur_across(y - half + n);
-            const T* const* rowsDown = entries.data() + (y - y0) % m;
+            const T* const* rowsDown = entries.data() + entry;
             T* out = p.row(y);
             T* out1 = two ? p.row(y + 1) : nullptr;
             const UInt64* marked = needed.row(y);
@@ -1620,6 +1629,9 @@ void blur_plane(const Plane<T>& p, const lv::BlurKernel& kernel, T top)
                 }
             }
             y += two ? 2 : 1;
+            entry += two ? 2 : 1;
+            if (entry >= m)
+                entry -= m;
         }
     });
 }

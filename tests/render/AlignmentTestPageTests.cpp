@@ -5,9 +5,10 @@
 #include "model/PageViewState.h"
 #include "platform/quartz/CGContext.h"
 
+#include "support/OutsideTools.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -105,30 +106,15 @@ protected:
     SInt32 m_zoom = 100;
 };
 
-bool have(const char* program)
-{
-    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
 // An empty Letter page: only what the calibration page writes over it shows.
 std::string empty_letter_pdf()
 {
-    const std::string objects[] = {
+    return lv::test::pdf_of_objects({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
         "<< /Length 0 >>\nstream\n\nendstream",
-    };
-    std::string pdf = "%PDF-1.4\n";
-    std::string xref = "xref\n0 5\n0000000000 65535 f \n";
-    for (int i = 0; i < 4; ++i) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
-        xref += entry;
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t at = pdf.size();
-    return pdf + xref + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+    });
 }
 
 // Without the sheet, or with one that is no PDF, the page is cleared and nothing else
@@ -161,7 +147,7 @@ TEST_F(AlignmentTestPageDrawing, ASheetThatCannotBeReadDrawsNothing)
 // at 200 %, and the heading and values are inked where they stand.
 TEST_F(AlignmentTestPageDrawing, TheUnderlineAndTextStandAtTheZoomsCoordinates)
 {
-    if (!have("gs") || !have("pdfinfo"))
+    if (!lv::test::have_program("gs") || !lv::test::have_program("pdfinfo"))
         GTEST_SKIP() << "Ghostscript and pdfinfo draw the sheet";
     lv::set_alignment_test_sheet_path(write("AlignmentTest.pdf", empty_letter_pdf()));
     gCalibrationOffsetH = 12;

@@ -7,14 +7,11 @@ it a "Box Face Image" layer of its own, read back by ImageMagick."""
 import os
 import time
 
-from harness import Rect, check, scenario, wait_until
-from scenario_die_lines import FRONT_BOTTOM, FRONT_TOP, PANEL_EDGES, page_box, view_of, wheel, zoom_to
-from scenario_files import FILE_ITEMS, choose_file_item, export_through_dialog, image_size, keep, rgb_rows, \
-    start_document, wait_file
-from scenario_layers import layers_of
-from scenario_styling import window_named
-from scenario_visualizer import (BOX_ICON, DOCUMENT_SETUP_ITEM, LABEL_PICTURE_POPUP, LABEL_PLACE_POPUP,
-                                 VISUALIZER_BUTTON, choose_menu_row, choose_popup_item, hold_icon)
+from harness import Rect, check, scenario
+from scenario_die_lines import FRONT_BOTTOM, FRONT_TOP, PANEL_EDGES, make_box, page_box, view_of, wheel, zoom_to
+from scenario_files import FILE_ITEMS, export_through_dialog, image_size, keep, rgb_rows, wait_file
+from scenario_layers import layers_of, save_photoshop_copy
+from scenario_visualizer import DOCUMENT_SETUP_ITEM, LABEL_PICTURE_POPUP, LABEL_PLACE_POPUP, choose_popup_item
 
 FILE_ITEMS.setdefault("Save a Photoshop Copy...", 15)
 
@@ -60,23 +57,13 @@ def box_face(s):
     desk = s.login()
     home = desk.home
     with s.step("a fold-up box from the visualizer's box menu, label 1's gradient placed on its front"):
-        program, doc = start_document(s, desk)
-        bar = s.toolbar(desk)
-        check(bar, "the toolbar is shown")
-        button = (bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
-        desk.click(*button)
-        window = window_named(desk, "Visualizer")
-        time.sleep(2.0)
-        choose_menu_row(desk, hold_icon(desk, window, BOX_ICON), "nnnn", 1)
-        time.sleep(1.0)
-        choose_popup_item(s, desk, window, LABEL_PICTURE_POPUP, 1)  # None, Gradient
-        choose_popup_item(s, desk, window, LABEL_PLACE_POPUP, 2)  # By the sliders, Whole template, Front
-        time.sleep(1.0)
-        s.shot(desk, "label-on-box")
-        desk.click(*button)
-        wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
-        time.sleep(1.5)
-        doc = s.documents(desk)[0]
+        def place_label(window):
+            choose_popup_item(s, desk, window, LABEL_PICTURE_POPUP, 1)  # None, Gradient
+            choose_popup_item(s, desk, window, LABEL_PLACE_POPUP, 2)  # By the sliders, Whole template, Front
+            time.sleep(1.0)
+            s.shot(desk, "label-on-box")
+
+        program, doc = make_box(s, desk, in_visualizer=place_label)
     with s.step("the page shows the gradient on the template's front panel, not on the others"):
         zoom_to(s, desk, doc, 100)
         wheel(desk, doc, 4, 4)
@@ -103,18 +90,7 @@ def box_face(s):
         width, height = image_size(png)
         check_label("PNG", rgb_rows(png, width, height), 0, 0)
     with s.step("Save a Photoshop Copy gives the label its own layer, \"Box Face Image\""):
-        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 20, "no dialog is left open")
-        choose_file_item(s, desk, doc, "Save a Photoshop Copy...")
-        wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 10, "the copy's dialog asks")
-        time.sleep(0.6)
-        desk.key("ctrl+a")
-        desk.run("xdotool", "type", "--delay", "40", "Label.psd")
-        time.sleep(0.4)
-        if desk.popups():
-            desk.key("Escape")
-            time.sleep(0.3)
-        desk.key("Return")
-        psd = keep(s, wait_file(os.path.join(home, "Label.psd"), 60))
+        psd = save_photoshop_copy(s, desk, doc, home, "Label.psd")
         found = layers_of(psd)
         print(f"    layers: {[(label, w, h) for label, w, h, _ in found]}", flush=True)
         faces = [(w, h, raw) for label, w, h, raw in found if label == "Box Face Image"]

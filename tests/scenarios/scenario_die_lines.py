@@ -160,9 +160,11 @@ def zoom_to(s, desk, doc, percent):
     time.sleep(0.8)
 
 
-def make_box(s, desk, env=None):
+def make_box(s, desk, env=None, in_visualizer=None):
     """A new document made a fold-up box from the visualizer's box menu, the visualizer
-    hidden again: the program (started with `env` when given) and the box's window."""
+    hidden again: the program (started with `env` when given) and the box's window.
+    `in_visualizer`, when given, is called with the visualizer's window once the box is
+    made, before it hides."""
     FILE_ITEMS.setdefault("Document Setup...", DOCUMENT_SETUP_ITEM)
     if env:
         program = s.start(desk, env=env)
@@ -177,6 +179,8 @@ def make_box(s, desk, env=None):
     time.sleep(2.0)
     choose_menu_row(desk, hold_icon(desk, window, BOX_ICON), "nnnn", 1)
     time.sleep(1.0)
+    if in_visualizer:
+        in_visualizer(window)
     desk.click(*visualizer_button)
     wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
     time.sleep(1.5)

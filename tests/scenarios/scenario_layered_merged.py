@@ -6,11 +6,9 @@ reads them back at 60 % in their own grey."""
 import os
 import shutil
 import subprocess
-import time
 
 from harness import check, scenario, wait_until
-from scenario_files import choose_file_item, keep, wait_file
-from scenario_layers import FIXTURE, GREY, median
+from scenario_layers import FIXTURE, GREY, median, save_photoshop_copy
 
 
 def merged_pixels(path, *options):
@@ -36,18 +34,7 @@ def layered_merged(s):
         doc = [d for d in s.documents(desk) if d.name.startswith("Shadows")][0]
         s.shot(desk, "poster")
     with s.step("File > Save a Photoshop Copy... writes the layered copy"):
-        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 20, "no dialog is left open")
-        choose_file_item(s, desk, doc, "Save a Photoshop Copy...")
-        wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 10, "the copy's dialog asks")
-        time.sleep(0.6)
-        desk.key("ctrl+a")
-        desk.run("xdotool", "type", "--delay", "40", "Merged.psd")
-        time.sleep(0.4)
-        if desk.popups():
-            desk.key("Escape")
-            time.sleep(0.3)
-        desk.key("Return")
-        psd = keep(s, wait_file(os.path.join(home, "Merged.psd"), 60))
+        psd = save_photoshop_copy(s, desk, doc, home, "Merged.psd")
         wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 20, "the copy's dialog closes")
     with s.step("the merged image's colours, read alone, show the 60 % shadows on white"):
         width, height, stored = merged_pixels(psd, "-define", "psd:alpha-unblend=false")

@@ -18,6 +18,26 @@ FILE_ITEMS.setdefault("Save a Photoshop Copy...", 15)
 GREY = 0x50
 
 
+def save_photoshop_copy(s, desk, doc, home, name, shot=None):
+    """File > Save a Photoshop Copy... of `doc` as `name` in the home folder, the dialog's
+    settings as they stand (its screenshot as `shot` when given): the file's path, once
+    written."""
+    wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 20, "no dialog is left open")
+    choose_file_item(s, desk, doc, "Save a Photoshop Copy...")
+    wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 10, "the copy's dialog asks")
+    time.sleep(0.6)
+    if shot:
+        s.shot(desk, shot)
+    desk.key("ctrl+a")
+    desk.run("xdotool", "type", "--delay", "40", name)
+    time.sleep(0.4)
+    if desk.popups():
+        desk.key("Escape")
+        time.sleep(0.3)
+    desk.key("Return")
+    return keep(s, wait_file(os.path.join(home, name), 60))
+
+
 def layers_of(path):
     """Each layer of the file as ImageMagick reads it: (label, width, height, RGBA bytes)."""
     text = subprocess.run(["identify", "-format", "%w %h %l\n", path], check=True, capture_output=True,
@@ -65,19 +85,7 @@ def layers(s):
         doc = [d for d in s.documents(desk) if d.name.startswith("Shadows")][0]
         s.shot(desk, "poster")
     with s.step("File > Save a Photoshop Copy... writes the layered copy"):
-        wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 20, "no dialog is left open")
-        choose_file_item(s, desk, doc, "Save a Photoshop Copy...")
-        wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 10, "the copy's dialog asks")
-        time.sleep(0.6)
-        s.shot(desk, "copy-dialog")
-        desk.key("ctrl+a")
-        desk.run("xdotool", "type", "--delay", "40", "Layers.psd")
-        time.sleep(0.4)
-        if desk.popups():
-            desk.key("Escape")
-            time.sleep(0.3)
-        desk.key("Return")
-        psd = keep(s, wait_file(os.path.join(home, "Layers.psd"), 60))
+        psd = save_photoshop_copy(s, desk, doc, home, "Layers.psd", shot="copy-dialog")
         found = layers_of(psd)
         for label, width, height, raw in found:
             print(f"    layer {label!r}: {width} x {height}, see-through median "

@@ -63,6 +63,23 @@ std::string shell_output(const std::string& command)
     return out;
 }
 
+bool have_program(const std::string& program) { return !shell_output("command -v " + program).empty(); }
+
+std::string pdf_of_objects(const std::vector<std::string>& objects)
+{
+    std::string pdf = "%PDF-1.4\n";
+    std::string xref = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        char entry[32];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+        xref += entry;
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t at = pdf.size();
+    return pdf + xref + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + std::to_string(at) + "\n%%EOF\n";
+}
+
 bool rasterise_pdf(const std::string& pdf, const std::string& pngStem, Image& out, int dpi)
 {
     if (run_program({ "pdftoppm", "-r", std::to_string(dpi), "-png", "-singlefile", pdf, pngStem }, nullptr, true) != 0)

@@ -18,6 +18,13 @@ int run_program(const std::vector<std::string>& argv, std::string* output = null
 // What a shell command line writes to standard output.
 std::string shell_output(const std::string& command);
 
+// Whether `program` is on PATH.
+bool have_program(const std::string& program);
+
+// A PDF file of `objects`, numbered from 1 (the catalogue first), with their cross-reference
+// table and trailer.
+std::string pdf_of_objects(const std::vector<std::string>& objects);
+
 // Page 1 of `pdf` rasterised by poppler's pdftoppm at `dpi`, written as `<pngStem>.png`
 // and read back into `out`. False when pdftoppm fails or its PNG cannot be read.
 bool rasterise_pdf(const std::string& pdf, const std::string& pngStem, Image& out, int dpi = 72);

@@ -3,9 +3,10 @@
 #include "platform/core/ImageLimits.h"
 #include "platform/print/PostScriptConversion.h"
 
+#include "support/OutsideTools.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,34 +17,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool have(const char* program)
-{
-    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
+using lv::test::have_program;
 
 // A one-page PDF drawing a line, its page `media` (and `crop` when given) as PDF writes
 // boxes: "0 0 200 100".
 std::string one_page_pdf(const std::string& media, const std::string& crop = {})
 {
     const std::string content = "0 0 m 100 100 l S";
-    const std::string objects[] = {
+    return lv::test::pdf_of_objects({
         "<< /Type /Catalog /Pages 2 0 R >>",
         "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         "<< /Type /Page /Parent 2 0 R /MediaBox [" + media + "] " + (crop.empty() ? "" : "/CropBox [" + crop + "] ")
             + "/Contents 4 0 R >>",
         "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-    };
-    std::string pdf = "%PDF-1.4\n";
-    std::string xref = "xref\n0 5\n0000000000 65535 f \n";
-    for (int i = 0; i < 4; ++i) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
-        xref += entry;
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t at = pdf.size();
-    return pdf + xref + "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+    });
 }
 
 class PostScriptBoxTest : public ::testing::Test {
@@ -152,7 +139,7 @@ TEST_F(PostScriptBoxTest, AHugeBoxIsRefusedBeforeGhostscriptStarts)
 // media box and poppler keeps the others within it.
 TEST_F(PostScriptBoxTest, APdfsPageBoxIsReadWithoutDrawingIt)
 {
-    if (!have("pdfinfo"))
+    if (!have_program("pdfinfo"))
         GTEST_SKIP() << "poppler-utils is not installed";
     const struct {
         const char* what;
@@ -182,7 +169,7 @@ TEST_F(PostScriptBoxTest, APdfsPageBoxIsReadWithoutDrawingIt)
 // EPS of such a box is; a small one is still drawn.
 TEST_F(PostScriptBoxTest, AHugePdfPageIsRefusedBeforeGhostscriptStarts)
 {
-    if (!have("pdfinfo") || !have("gs"))
+    if (!have_program("pdfinfo") || !have_program("gs"))
         GTEST_SKIP() << "poppler-utils or Ghostscript is not installed";
     const std::string png = (m_folder / "page.png").string();
     int asked = 0;
@@ -201,7 +188,7 @@ TEST_F(PostScriptBoxTest, AHugePdfPageIsRefusedBeforeGhostscriptStarts)
 // not refused long before Ghostscript's own limit.
 TEST_F(PostScriptBoxTest, APageThePostScriptSetsItselfIsKeptWithinTheImageLimits)
 {
-    if (!have("gs"))
+    if (!have_program("gs"))
         GTEST_SKIP() << "Ghostscript is not installed";
     const std::string line = "newpath 0 0 moveto 100 100 lineto 4 setlinewidth stroke showpage\n";
     const struct {

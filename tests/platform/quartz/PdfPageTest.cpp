@@ -4,9 +4,10 @@
 #include "platform/quartz/CGPDFDocument.h"
 #include "QuartzTestSupport.h"
 
+#include "support/OutsideTools.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,10 +18,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool have(const char* program)
-{
-    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
+using lv::test::have_program;
 
 // A PDF of `pages` pages, each with the media box "50 20 250 120" (200 x 100 points away
 // from the origin) and its left half filled black.
@@ -38,24 +36,14 @@ std::string offset_box_pdf(int pages = 1)
     };
     for (int i = 0; i < pages; ++i)
         objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [50 20 250 120] /Contents 4 0 R >>");
-    std::string pdf = "%PDF-1.4\n";
-    std::string xref = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (std::size_t i = 0; i < objects.size(); ++i) {
-        char entry[32];
-        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
-        xref += entry;
-        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const std::size_t at = pdf.size();
-    return pdf + xref + "trailer\n<< /Size " + std::to_string(objects.size() + 1)
-        + " /Root 1 0 R >>\nstartxref\n" + std::to_string(at) + "\n%%EOF\n";
+    return lv::test::pdf_of_objects(objects);
 }
 
 class PdfPageTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!have("gs") || !have("pdfinfo"))
+        if (!have_program("gs") || !have_program("pdfinfo"))
             GTEST_SKIP() << "pdfinfo reads the pages and Ghostscript draws them";
         std::string pattern = (fs::temp_directory_path() / "lv-pdfpage-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);

@@ -12,6 +12,7 @@
 #include "model/ObjectAccess.h"
 #include "model/ObjectKinds.h"
 #include "model/ObjectList.h"
+#include "model/ObjectListUtilities.h"
 #include "model/StableObjectList.h"
 #include "model/WindowControlBlock.h"
 #include "foundation/ScopedChange.h"
@@ -589,15 +590,11 @@ OSErr add_die_lines_layer(SInt32 percent)
 // The name of the layer that carries the visualizer's label pictures.
 constexpr const char* kBoxFaceLayerName = "Box Face Image";
 
-bool fold_up_document() { return gCurDocTemplate.docSetupDocKind == 5 || gCurDocTemplate.docSetupDocKind == 6; }
-
 // The label pictures the visualizer puts on a box or bag, drawn by the visualizer into a
 // transparent world over the page at the export scale, as one layer under the objects.
-// Nothing is added when no label is drawn (no visualizer, no label shown).
+// Nothing is added when no label is drawn (no label shown).
 OSErr add_box_face_layer(SInt32 percent)
 {
-    if (!fold_up_document() || !lv::draw_visualizer_image.routine())
-        return noErr;
     return add_page_layer(kBoxFaceLayerName, [&](CGContextRef ctx, const Rect& page) {
         // The labels lie on the die lines of the template's layer, which is drawn where
         // the page is, not lifted as the printed window's drawing is.
@@ -615,7 +612,7 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly, Boolean shadowL
     EndPhotoshopLayers();
     const bool dieLines = gExportDieLinesLayer != 0;
     // A box's or bag's label pictures make a layer of their own even on an empty page.
-    const bool boxFace = fold_up_document() && lv::draw_visualizer_image.routine();
+    const bool boxFace = IsFoldUpDocKind() && lv::draw_visualizer_image.routine();
     if (!percent || *percent <= 0 || (CountPhotoshopLayers(markedOnly) == 0 && !dieLines && !boxFace))
         return paramErr;
     if (gCancelLatched)
@@ -636,7 +633,7 @@ OSErr RenderPhotoshopLayers(SInt32* percent, Boolean markedOnly, Boolean shadowL
     if (dieLines && !dieLinesOver)
         err = add_die_lines_layer(*percent);
     // Over the die lines and under the artwork, as the page view shows them.
-    if (err == noErr)
+    if (err == noErr && boxFace)
         err = add_box_face_layer(*percent);
     for (ObjectRecHandle h = GetLastObject(); err == noErr && h && *h; h = lv::prev_of(h)) {
         if (skipped(h, markedOnly))

@@ -3,6 +3,7 @@
 #include "foundation/OutputState.h"
 #include "foundation/ResetRegistry.h"
 #include "model/CurrentDocument.h"
+#include "model/ObjectListUtilities.h"
 #include "platform/files/SafeWrite.h"
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGPDFContext.h"
@@ -36,8 +37,6 @@ void reset_label_images()
 const lv::RegisterReset g_reset_label_images("visualizer label pictures", 47, reset_label_images);
 
 bool valid_label(int label) { return label >= 0 && label < kVisualizerLabelCount; }
-
-bool fold_up_document() { return gCurDocTemplate.docSetupDocKind == 5 || gCurDocTemplate.docSetupDocKind == 6; }
 
 // A small hash for the glass's droplets: the same picture every time.
 std::uint32_t mix(std::uint32_t x)
@@ -178,7 +177,7 @@ VisualizerLabelFractions LabelRectForSizeBasis(const VisualizerLabelSliders& sli
     if (sizeBasis == 0)
         return LabelFractionsFromSliders(sliders);
     VisualizerLabelFractions whole;
-    if (sizeBasis < 2 || sizeBasis > 7 || !fold_up_document())
+    if (sizeBasis < 2 || sizeBasis > 7 || !IsFoldUpDocKind())
         return whole;
     Float32 regions[6][4] = {};
     ComputeTemplateLabelRegions(regions);
@@ -206,7 +205,7 @@ bool SettleLabelSizeBasis(VisualizerLabelSliders* sliders, int* sizeBasis)
 
 bool VisualizerLabelTemplateSize(CGFloat* width, CGFloat* height)
 {
-    if (!fold_up_document())
+    if (!IsFoldUpDocKind())
         return false;
     const ConstructionDescription& d = gCurDocTemplate.foldUpDescription;
     const double w = d.totalTemplateWidth * 72.0, h = d.totalTemplateHeight * 72.0;

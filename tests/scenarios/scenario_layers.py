@@ -9,7 +9,7 @@ import subprocess
 import time
 
 from harness import check, scenario, wait_until
-from scenario_files import FILE_ITEMS, choose_file_item, keep, wait_file
+from scenario_files import FILE_ITEMS, answer_file_dialog_in_home, choose_file_item, keep, wait_file
 
 FIXTURE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "scenarios", "shadows.zqdx")
 # The File menu's row of the layered copy, above "Save as PDF...".
@@ -25,16 +25,10 @@ def save_photoshop_copy(s, desk, doc, home, name, shot=None):
     wait_until(lambda: not [w for w in desk.windows() if w.is_dialog], 20, "no dialog is left open")
     choose_file_item(s, desk, doc, "Save a Photoshop Copy...")
     wait_until(lambda: [w for w in desk.windows() if w.is_dialog], 10, "the copy's dialog asks")
-    time.sleep(0.6)
     if shot:
+        time.sleep(0.6)
         s.shot(desk, shot)
-    desk.key("ctrl+a")
-    desk.run("xdotool", "type", "--delay", "40", name)
-    time.sleep(0.4)
-    if desk.popups():
-        desk.key("Escape")
-        time.sleep(0.3)
-    desk.key("Return")
+    answer_file_dialog_in_home(s, desk, name)
     return keep(s, wait_file(os.path.join(home, name), 60))
 
 

@@ -196,6 +196,11 @@ extern UpwardCall<void(float lineWidth, float scale, ScalingScrollerData* pageVi
 // is in the page view's page coordinates) and the scale. Answers the number of labels
 // drawn; nothing is drawn without a visualizer.
 extern UpwardCall<int(CGContextRef c, CGRect rect, Boolean forPhotoshop, float scale)> draw_visualizer_image;
+// What the visualizer's drawing of its label pictures depends on (each label's picture or
+// newest media frame, its eye, place and opacity), as a number that changes whenever that
+// drawing would: the page view keeps a drawn page only while it holds. 0 without a
+// visualizer.
+extern UpwardCall<std::uint64_t()> visualizer_image_key;
 }
 // Whether the page view's page shows the visualizer's label pictures over the template
 // (on at start).

@@ -4,6 +4,7 @@
 #include "platform/gl/GLSL.h"
 #include "visualizer/Exhibit.h"
 #include "visualizer/VisualizerLabels.h"
+#include "visualizer/ZQVisualizer.h"
 
 #include <algorithm>
 #include <chrono>
@@ -202,6 +203,11 @@ void VisualizerMedia::takeMediaSource(MediaSlot slot, std::unique_ptr<MediaSourc
     }
     s.pending.reset();
     s.renderDue = false;
+    if (is_label(slot)) {
+        m_labelFrames[std::size_t(label_of(slot))] = {};
+        // The label shows other pictures on the document's template too.
+        ZQVisualizer::setSomeMediaSourceHasBeenChanged();
+    }
     // The slot's composition lets the old source's last frame go.
     if (Composition* shown = m_slotCompositions[std::size_t(slot)].get())
         (void)shown->setImageForInputKey("SourceA", {});
@@ -237,6 +243,10 @@ void VisualizerMedia::clear(MediaSlot slot)
     s.pending.reset();
     s.renderDue = false;
     s.width = s.height = 0;
+    if (is_label(slot)) {
+        m_labelFrames[std::size_t(label_of(slot))] = {};
+        ZQVisualizer::setSomeMediaSourceHasBeenChanged();
+    }
     if (Composition* shown = m_slotCompositions[std::size_t(slot)].get())
         (void)shown->setImageForInputKey("SourceA", {});
 }
@@ -387,6 +397,52 @@ void VisualizerMedia::uploadPending()
         s.pending.reset();
     }
     render_slot_compositions();
+    read_back_label_frames();
+}
+
+void VisualizerMedia::read_back_label_frames()
+{
+    for (int i = 0; i < 6; ++i) {
+        const MediaSlot slot = MediaSlot(int(MediaSlot::label1) + i);
+        LabelFrame& kept = m_labelFrames[std::size_t(i)];
+        const CompositionImage shown = m_slots[std::size_t(slot)].source ? shown_image(slot) : CompositionImage {};
+        if (!shown.texture || shown.width <= 0 || shown.height <= 0 || shown.width > 4096 || shown.height > 4096) {
+            kept = {};
+            continue;
+        }
+        // Only a new frame is read: a movie's pictures come at its own rate, a still
+        // picture once.
+        if (kept.frame && kept.generation == shown.generation && kept.texture == shown.texture)
+            continue;
+        auto frame = std::make_shared<MediaFrame>();
+        frame->width = shown.width;
+        frame->height = shown.height;
+        frame->words.assign(std::size_t(shown.width) * std::size_t(shown.height), 0);
+        // The textures hold the picture's top row first, as it was handed over.
+        glBindTexture(GL_TEXTURE_2D, shown.texture);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, frame->words.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+        kept = { std::move(frame), shown.generation, shown.texture, ++m_labelFramesRead };
+    }
+}
+
+std::shared_ptr<const MediaFrame> VisualizerMedia::labelFrame(int label) const
+{
+    return label >= 0 && label < 6 ? m_labelFrames[std::size_t(label)].frame : nullptr;
+}
+
+std::uint64_t VisualizerMedia::labelFrameSerial(int label) const
+{
+    return label >= 0 && label < 6 ? m_labelFrames[std::size_t(label)].serial : 0;
+}
+
+bool VisualizerMedia::labelFramesDue() const
+{
+    for (int i = 0; i < 6; ++i)
+        if (m_slots[std::size_t(int(MediaSlot::label1) + i)].source && !m_labelFrames[std::size_t(i)].frame)
+            return true;
+    return false;
 }
 
 void VisualizerMedia::drawBackdrop(const VisualizerControls& c)
@@ -501,6 +557,7 @@ void VisualizerMedia::reset()
         s.pending.reset();
         s.renderDue = false;
     }
+    m_labelFrames = {};
     m_retired.clear();
     m_mixer.reset();
     for (std::unique_ptr<Composition>& shown : m_slotCompositions)

@@ -59,6 +59,15 @@ public:
     // After the model (same matrices): each visible label slot's picture on the model in
     // its label rectangle.
     void drawLabels(const VisualizerControls& controls, const Exhibit& model, float fade);
+    // The picture label `label` (0..5) showed at the last tick, read back from its texture
+    // when a movie, the camera, a composition or a package feeds it, for the page and the
+    // exports that draw the labels on the template; null without such a source, or before
+    // its first frame. (A still picture's label keeps the picture chosen for it.)
+    std::shared_ptr<const MediaFrame> labelFrame(int label) const;
+    // Counts the frames read for the label (0 with none): a new number, a new picture.
+    std::uint64_t labelFrameSerial(int label) const;
+    // Whether a label's source has not handed its first picture over yet.
+    bool labelFramesDue() const;
     // The texture a slot shows (0 until its first picture): the frame of the slot's
     // pass-through composition, for the exhibits that draw the reflection and the
     // orbiting object; a backdrop's picture.
@@ -86,6 +95,8 @@ private:
     CompositionImage shown_image(MediaSlot slot) const;
     // Draws the pass-through compositions whose picture or mirror changed.
     void render_slot_compositions();
+    // With the context current: each fed label slot's new frame into its label frame.
+    void read_back_label_frames();
     Composition* slot_composition(MediaSlot slot);
     // A source leaving a slot: its composition's GL objects are freed the next time the
     // context is current.
@@ -97,6 +108,14 @@ private:
     // The pass-through composition of each slot after the backdrops (made on first use).
     std::array<std::unique_ptr<Composition>, kMediaSlotCount> m_slotCompositions;
     std::unique_ptr<Exhibit> m_labelRender;
+    struct LabelFrame {
+        std::shared_ptr<const MediaFrame> frame;
+        std::uint64_t generation = 0;
+        std::uint32_t texture = 0;
+        std::uint64_t serial = 0;
+    };
+    std::array<LabelFrame, 6> m_labelFrames;
+    std::uint64_t m_labelFramesRead = 0;
 };
 
 // The one set of slots, owned with a registered reset.

@@ -8,6 +8,7 @@
 #include "platform/quartz/CGColor.h"
 #include "platform/quartz/CGPDFContext.h"
 #include "render/page/PageBackground.h"
+#include "visualizer/MediaAssignment.h"
 #include "visualizer/PackagingModelGeometry.h"
 #include "visualizer/ZQVisualizer.h"
 #include "visualizer/records/FoldUpTemplateGeometry.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -22,6 +24,9 @@ namespace {
 struct LabelImages {
     std::array<CGImageRef, kVisualizerLabelCount> image {};
     std::array<std::uint32_t, kVisualizerLabelCount> generation {};
+    // The last media frame each label was drawn from, and its picture.
+    std::array<std::shared_ptr<const MediaFrame>, kVisualizerLabelCount> mediaFrame {};
+    std::array<CGImageRef, kVisualizerLabelCount> mediaImage {};
 };
 LabelImages g_labels;
 
@@ -33,6 +38,12 @@ void reset_label_images()
         image = nullptr;
     }
     g_labels.generation = {};
+    for (CGImageRef& image : g_labels.mediaImage) {
+        if (image)
+            CGImageRelease(image);
+        image = nullptr;
+    }
+    g_labels.mediaFrame = {};
 }
 const lv::RegisterReset g_reset_label_images("visualizer label pictures", 47, reset_label_images);
 
@@ -221,6 +232,52 @@ CGRect LabelRectOnTemplate(const VisualizerLabelFractions& r, CGFloat W, CGFloat
     return CGRectMake(r.hLow * W, (1 - r.vHigh) * H, (r.hHigh - r.hLow) * W, (r.vHigh - r.vLow) * H);
 }
 
+namespace {
+
+// A frame's straight-alpha words as a picture of premultiplied ones.
+CGImageRef image_of_frame(const MediaFrame& f)
+{
+    if (f.width <= 0 || f.height <= 0 || f.words.size() < std::size_t(f.width) * std::size_t(f.height))
+        return nullptr;
+    const std::size_t w = std::size_t(f.width), h = std::size_t(f.height);
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(nullptr, w, h, 8, w * 4, rgb,
+        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(rgb);
+    if (!c)
+        return nullptr;
+    auto* pixels = static_cast<std::uint32_t*>(CGBitmapContextGetData(c));
+    const std::size_t rowWords = CGBitmapContextGetBytesPerRow(c) / 4;
+    for (std::size_t y = 0; y < h; ++y)
+        for (std::size_t x = 0; x < w; ++x) {
+            const std::uint32_t s = f.words[y * w + x], a = s >> 24;
+            auto premultiplied = [a](std::uint32_t v) { return (v * a + 127) / 255; };
+            pixels[y * rowWords + x] = a == 255 ? s
+                                                : (a << 24) | (premultiplied((s >> 16) & 0xFF) << 16)
+                    | (premultiplied((s >> 8) & 0xFF) << 8) | premultiplied(s & 0xFF);
+        }
+    CGImageRef image = CGBitmapContextCreateImage(c);
+    CGContextRelease(c);
+    return image;
+}
+
+// What the label shows on the package: the frame its movie, camera, composition or
+// package fed it last, else the picture chosen for it.
+CGImageRef label_picture(int label)
+{
+    const std::size_t k = std::size_t(label);
+    std::shared_ptr<const MediaFrame> frame = SharedVisualizerMedia().labelFrame(label);
+    if (frame != g_labels.mediaFrame[k]) {
+        if (g_labels.mediaImage[k])
+            CGImageRelease(g_labels.mediaImage[k]);
+        g_labels.mediaImage[k] = frame ? image_of_frame(*frame) : nullptr;
+        g_labels.mediaFrame[k] = std::move(frame);
+    }
+    return g_labels.mediaImage[k] ? g_labels.mediaImage[k] : VisualizerLabelImage(label);
+}
+
+}
+
 int DrawVisualizerLabelImages(CGContextRef c, const VisualizerControls& controls, CGFloat originX, CGFloat originY,
     CGFloat scale)
 {
@@ -235,7 +292,7 @@ int DrawVisualizerLabelImages(CGContextRef c, const VisualizerControls& controls
     // Label 6 first, so that label 1 lies on top where they overlap.
     for (int i = kVisualizerLabelCount - 1; i >= 0; --i) {
         const std::size_t k = std::size_t(i);
-        CGImageRef image = VisualizerLabelImage(i);
+        CGImageRef image = label_picture(i);
         if (!image || !controls.labelVisible[k])
             continue;
         // The same rectangle the model shows the label in.
@@ -275,8 +332,40 @@ int DrawVisualizerImageToCGContext(CGContextRef c, CGRect, Boolean forPhotoshop,
     return DrawVisualizerLabelImages(c, v->controls(), origin.x, origin.y, scale);
 }
 
+std::uint64_t VisualizerImageKey()
+{
+    ZQVisualizer* v = ZQVisualizer::sharedZQVisualizer();
+    if (!v || !v->window())
+        return 0;
+    const VisualizerControls& c = v->controls();
+    // FNV-1a over everything DrawVisualizerLabelImages reads but the template, which the
+    // page's key holds already.
+    std::uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&h](const void* p, std::size_t n) {
+        for (std::size_t i = 0; i < n; ++i)
+            h = (h ^ static_cast<const UInt8*>(p)[i]) * 0x100000001b3ull;
+    };
+    for (int i = 0; i < kVisualizerLabelCount; ++i) {
+        const std::size_t k = std::size_t(i);
+        const bool visible = c.labelVisible[k];
+        mix(&visible, sizeof visible);
+        if (!visible)
+            continue;
+        const VisualizerLabelFractions r = LabelRectForSizeBasis(c.labels[k], c.labelSizeBasis[k]);
+        mix(&r, sizeof r);
+        mix(&c.labelOpacity[k], sizeof c.labelOpacity[k]);
+        const CGImageRef image = VisualizerLabelImage(i);
+        mix(&image, sizeof image);
+        mix(&g_labels.generation[k], sizeof g_labels.generation[k]);
+        const std::uint64_t frame = SharedVisualizerMedia().labelFrameSerial(i);
+        mix(&frame, sizeof frame);
+    }
+    return h | 1;
+}
+
 namespace {
 const lv::InstallUpwardCall g_install_draw_visualizer_image(lv::draw_visualizer_image, DrawVisualizerImageToCGContext);
+const lv::InstallUpwardCall g_install_visualizer_image_key(lv::visualizer_image_key, VisualizerImageKey);
 }
 
 OSErr ExportVisualizerLabelImages(const char* path, const VisualizerControls& controls, CGFloat pixelsPerPoint)
@@ -286,7 +375,7 @@ OSErr ExportVisualizerLabelImages(const char* path, const VisualizerControls& co
         return paramErr;
     bool any = false;
     for (int i = 0; i < kVisualizerLabelCount; ++i)
-        any = any || (VisualizerLabelImage(i) && controls.labelVisible[std::size_t(i)]);
+        any = any || (label_picture(i) && controls.labelVisible[std::size_t(i)]);
     if (!any)
         return paramErr;
     const std::string name(path);

@@ -79,6 +79,10 @@ CGPoint VisualizerImageOrigin(Boolean forPhotoshop, float scale);
 // VisualizerImageOrigin); the rectangle is not used. Nothing without the visualizer's
 // window, whose controls say which labels show. Answers the number of labels drawn.
 int DrawVisualizerImageToCGContext(CGContextRef c, CGRect rect, Boolean forPhotoshop, float scale);
+// A number that changes whenever DrawVisualizerImageToCGContext would draw other labels:
+// their pictures or newest media frames, eyes, places and opacities (0 without a shown
+// visualizer).
+std::uint64_t VisualizerImageKey();
 // The template's size in points; false when the document is neither a box nor a bag.
 bool VisualizerLabelTemplateSize(CGFloat* width, CGFloat* height);
 // Writes the label artwork as a PDF page of the template's size (".pdf") or as a PNG at

@@ -40,20 +40,15 @@ const lv::RegisterReset g_reset_visualizer("3D visualizer", 48, tear_down_visual
 
 void tick(EventLoopTimerRef, void*) { ZQVisualizer::sharedZQVisualizer()->renderTick(); }
 
-// Set when a media source changed on its own or a label's picture was chosen; the tick
-// that finds label media clears it and redraws the document.
+// Set when a media source changed on its own or a label's picture or source was chosen;
+// the next tick clears it and redraws the document when its labels changed.
 UInt8 g_someMediaSourceHasBeenChanged = 0;
-const lv::RegisterReset g_reset_media_changed("visualizer media changed", 60,
-                                              [] { g_someMediaSourceHasBeenChanged = 0; });
-
-bool any_label_media()
-{
-    const VisualizerMedia& media = SharedVisualizerMedia();
-    for (int i = 0; i < 6; ++i)
-        if (media.source(MediaSlot(int(MediaSlot::label1) + i)))
-            return true;
-    return false;
-}
+// The labels the document was last redrawn for by a tick.
+std::uint64_t g_pageLabelsKey = 0;
+const lv::RegisterReset g_reset_media_changed("visualizer media changed", 60, [] {
+    g_someMediaSourceHasBeenChanged = 0;
+    g_pageLabelsKey = 0;
+});
 
 // The frame painted into the window: the view's words as a world over them.
 void paint_frame(WindowRef window, const OpenGLView& view)
@@ -966,11 +961,19 @@ void ZQVisualizer::renderTick()
         redraw();
     if (exporting && m_view)
         VisualizerExportFrame(*m_view);
-    // Only label media asks for the document: its template shows the labels' pictures.
-    if (g_someMediaSourceHasBeenChanged && any_label_media()) {
-        clearSomeMediaSourceHasBeenChanged();
-        if (gCurDocControlBlock)
+    // The document's template shows the labels' pictures: a change asks for the document
+    // when what the labels show there changed (a picture chosen or taken away, a media
+    // source's frame in place of the last one drawn).
+    if (g_someMediaSourceHasBeenChanged) {
+        // A label source that has not handed its first picture over (a camera opening)
+        // keeps the change for the tick that has it.
+        if (!SharedVisualizerMedia().labelFramesDue())
+            clearSomeMediaSourceHasBeenChanged();
+        const std::uint64_t key = VisualizerImageKey();
+        if (key != g_pageLabelsKey && gCurDocControlBlock) {
+            g_pageLabelsKey = key;
             RedrawDocumentWindowAndOverlay(gCurDocControlBlock);
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 lv::UpwardCall<OSErr(CGrafPtr, const Rect*, Boolean)> lv::draw_document_basis_image;
 lv::UpwardCall<void(float, float, ScalingScrollerData*, CGContextRef, SInt32)> lv::draw_construction_template;
 lv::UpwardCall<int(CGContextRef, CGRect, Boolean, float)> lv::draw_visualizer_image;
+lv::UpwardCall<std::uint64_t()> lv::visualizer_image_key;
 Boolean gPageShowsVisualizerImage = true;
 
 const RGBColor gGuideGrey = { 0x7D00, 0x7D00, 0x7D00 };

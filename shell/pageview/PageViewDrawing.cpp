@@ -169,6 +169,10 @@ std::uint64_t drawing_key(const WindowControlBlock* block, const ScalingScroller
     const UInt32 basisImporter = block->wDocumentWindow.wDocumentState.wDocBasisImporter.ref;
     k.value(basisImporter);
     k.value(gPageFrameColor);
+    // The visualizer's label pictures on a box's or bag's template.
+    k.value(gPageShowsVisualizerImage);
+    if (gPageShowsVisualizerImage)
+        k.value(lv::visualizer_image_key());
     k.value(lv::g_objectLinkEdits);
     k.value(lv::g_objectDrawingEdits);
     // The records (and the handle table entries that lead to them) lie scattered through

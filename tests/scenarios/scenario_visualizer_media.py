@@ -308,8 +308,20 @@ def visualizer_media(s):
         walk(listed)
         print(f"    catalogue: {names}", flush=True)
         check("Bars.mov" in names, f"the catalogue does not list the movie: {names}")
-    with s.step("the visualizer hidden, Quit: the program ends"):
+    with s.step("the visualizer hidden and the artwork cleared, the page shows the movie's frame on label 1's panel"):
         desk.click(bar.client.x + VISUALIZER_BUTTON[0], bar.client.y + VISUALIZER_BUTTON[1])
         wait_until(lambda: not [w for w in desk.windows() if w.name == "Visualizer"], 10, "the visualizer hides")
-        s.quit_and_check(desk, program)
+        # The label lies on the template under the objects, where the artwork covered it.
+        desk.key("ctrl+a")
+        time.sleep(0.3)
+        desk.key("Delete")
+        time.sleep(1.2)
+        page = s.shot(desk, "page-with-movie-label")
+        # The colour bars' yellow and magenta: nothing else on the page has them.
+        bars = sum(1 for row in desk.pixels(page, doc.client) for (r, g, b) in row
+                   if r > 180 and min(g, b) < 90 and max(g, b) > 180)
+        print(f"    page: {bars} pixels of the bars", flush=True)
+        check(bars > 2000, "the movie's frame is not on the page")
+    with s.step("Quit without saving the cleared page: the program ends"):
+        s.quit_without_saving(desk, program)
     s.check_left_clean()

@@ -21,6 +21,7 @@
 #include "platform/toolbox/MacWindows.h"
 #include "platform/toolbox/WindowHost.h"
 #include "render/ObjectRendering.h"
+#include "render/RenderServices.h"
 #include "render/page/PageGeometry.h"
 #include "shell/pageview/PageViewDrawing.h"
 #include "shell/pageview/Rulers.h"
@@ -34,6 +35,23 @@
 #include <vector>
 
 namespace {
+
+// The visualizer's label pictures as the page draws them on the template: here one square
+// of a colour at the page's centre, and the key that follows it.
+std::uint32_t g_labelColour = 0;
+int draw_label_square(CGContextRef c, CGRect page, Boolean, float)
+{
+    if (!g_labelColour)
+        return 0;
+    CGContextSetRGBFillColor(c, ((g_labelColour >> 16) & 0xFF) / 255.0, ((g_labelColour >> 8) & 0xFF) / 255.0,
+        (g_labelColour & 0xFF) / 255.0, 1);
+    CGContextFillRect(c, CGRectMake(CGRectGetMidX(page), CGRectGetMidY(page), 20, 20));
+    return 1;
+}
+std::uint64_t label_square_key() { return g_labelColour; }
+decltype(lv::draw_visualizer_image)::Routine g_realDrawLabels = nullptr;
+decltype(lv::visualizer_image_key)::Routine g_realLabelsKey = nullptr;
+bool g_labelsFaked = false;
 
 struct Shot {
     std::vector<UInt32> pixels;
@@ -60,6 +78,12 @@ struct PageImageReuse : lv::test::PageClickTest {
     }
     void TearDown() override
     {
+        if (g_labelsFaked) {
+            lv::draw_visualizer_image.install(g_realDrawLabels);
+            lv::visualizer_image_key.install(g_realLabelsKey);
+            g_labelsFaked = false;
+            g_labelColour = 0;
+        }
         lv::forget_kept_page_image();
         PageClickTest::TearDown();
     }
@@ -162,6 +186,17 @@ const Change kChanges[] = {
         true },
     { "zoom", [](PageImageReuse& t) { lv::test::send_window_command(t.m_doc, ZoomCommandForPercent(200)); }, true },
     { "page colour", [](PageImageReuse&) { gCurDocTemplate.backColor = { 0xFFFF, 0xE000, 0xE000 }; }, true },
+    // A label of the visualizer gets a picture (or a movie's next frame) on the template.
+    { "a label picture on the template",
+        [](PageImageReuse&) {
+            if (!g_labelsFaked) {
+                g_realDrawLabels = lv::draw_visualizer_image.install(draw_label_square);
+                g_realLabelsKey = lv::visualizer_image_key.install(label_square_key);
+                g_labelsFaked = true;
+            }
+            g_labelColour = g_labelColour == 0xFF20C040u ? 0xFFC02040u : 0xFF20C040u;
+        },
+        true },
     // Guides are drawn over the kept image at every drawing: the first one must show.
     { "a guide shown",
         [](PageImageReuse&) {

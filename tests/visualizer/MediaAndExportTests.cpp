@@ -5,7 +5,9 @@
 #include "visualizer/MediaAssignment.h"
 #include "visualizer/MediaSource.h"
 #include "visualizer/OpenGLView.h"
+#include "visualizer/VisualizerLabels.h"
 #include "visualizer/VisualizerToolbar.h"
+#include "visualizer/records/FoldUpTemplateGeometry.h"
 
 #include "model/CurrentDocument.h"
 #include "panels/controls/IconPopupButton.h"
@@ -58,6 +60,30 @@ std::string write_movie(const std::string& name)
     }
     EXPECT_EQ(movie.finish(), noErr);
     return path;
+}
+
+// Two pictures at 10 per second, red in their top half and green in their bottom half.
+std::string write_banded_movie(const std::string& name)
+{
+    lv::MovieSettings s;
+    s.width = 64;
+    s.height = 48;
+    s.rateNumerator = 10;
+    const std::string path = out(name);
+    lv::MovieWriter movie;
+    EXPECT_EQ(movie.open_fixed_rate(path, s), noErr);
+    std::vector<std::uint32_t> words(64 * 48, 0xFF00C000u);
+    std::fill(words.begin(), words.begin() + 64 * 24, 0xFFE00000u);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(movie.add_picture(words.data(), 64), noErr);
+    EXPECT_EQ(movie.finish(), noErr);
+    return path;
+}
+
+bool reddish(std::uint32_t w)
+{
+    const int r = (w >> 16) & 0xFF, g = (w >> 8) & 0xFF, b = w & 0xFF;
+    return r > g + 60 && r > b + 60;
 }
 
 int bar_of(const MediaFrame& f)
@@ -338,6 +364,64 @@ TEST_F(MediaFrameTest, PicturesShowOnTheBackdropAndInALabelOnTheModel)
     controls.labelVisible[0] = false;
     ASSERT_TRUE(view.renderFrame(320, 240));
     EXPECT_FALSE(greenish(at(view, 160, 120)));
+    view.releaseGL();
+}
+
+// What a movie label shows on the model also lies on the box's template, upright, for the
+// page and the exports to draw; it goes with its source.
+TEST_F(MediaFrameTest, AMovieLabelsFrameIsDrawnUprightOnTheTemplateUntilItsSlotIsCleared)
+{
+    if (!lv::gl_available())
+        GTEST_SKIP() << "no OpenGL";
+    ComputeFoldUpTemplateGeometry();
+    VisualizerControls controls;
+    controls.labelOpacity[0] = 100;
+    controls.labelSizeBasis[0] = 1; // the whole template
+    OpenGLView view;
+    view.mediaControls = &controls;
+    VisualizerMedia& media = SharedVisualizerMedia();
+    media.takeMediaSource(MediaSlot::label1, MediaSource::mediaSourceWithFile(write_banded_movie("banded.mp4")),
+        &controls);
+    ASSERT_TRUE(controls.labelVisible[0]);
+    EXPECT_EQ(media.labelFrame(0), nullptr) << "nothing before the first tick";
+    ASSERT_TRUE(media.feed(VisualizerMedia::clock()));
+    ASSERT_TRUE(view.renderFrame(320, 240));
+    const std::shared_ptr<const MediaFrame> frame = media.labelFrame(0);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_GT(frame->width, 0);
+    ASSERT_GT(frame->height, 0);
+    const auto word = [&](double fx, double fy) {
+        return frame->words[std::size_t(fy * (frame->height - 1)) * std::size_t(frame->width)
+            + std::size_t(fx * (frame->width - 1))];
+    };
+    EXPECT_TRUE(reddish(word(0.5, 0.1))) << std::hex << word(0.5, 0.1);
+    EXPECT_TRUE(greenish(word(0.5, 0.9))) << std::hex << word(0.5, 0.9);
+    // A tick with no new picture reads nothing again.
+    ASSERT_TRUE(view.renderFrame(320, 240));
+    EXPECT_EQ(media.labelFrame(0), frame);
+
+    CGFloat W = 0, H = 0;
+    ASSERT_TRUE(VisualizerLabelTemplateSize(&W, &H));
+    const int w = int(std::ceil(W)), h = int(std::ceil(H));
+    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), 0);
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(pixels.data(), std::size_t(w), std::size_t(h), 8, std::size_t(w) * 4, rgb,
+        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(rgb);
+    ASSERT_NE(c, nullptr);
+    // y down, as a page or a layer is.
+    CGContextTranslateCTM(c, 0, h);
+    CGContextScaleCTM(c, 1, -1);
+    auto at = [&](double fx, double fy) { return pixels[std::size_t(fy * (h - 1)) * std::size_t(w) + std::size_t(fx * (w - 1))]; };
+    EXPECT_EQ(DrawVisualizerLabelImages(c, controls, 0, 0, 1), 1);
+    EXPECT_TRUE(reddish(at(0.5, 0.1))) << "the frame's top at the template's top: " << std::hex << at(0.5, 0.1);
+    EXPECT_TRUE(greenish(at(0.5, 0.9))) << std::hex << at(0.5, 0.9);
+
+    media.clear(MediaSlot::label1);
+    EXPECT_EQ(media.labelFrame(0), nullptr);
+    std::fill(pixels.begin(), pixels.end(), 0);
+    EXPECT_EQ(DrawVisualizerLabelImages(c, controls, 0, 0, 1), 0);
+    CGContextRelease(c);
     view.releaseGL();
 }
 

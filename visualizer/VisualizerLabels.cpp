@@ -49,6 +49,16 @@ const lv::RegisterReset g_reset_label_images("visualizer label pictures", 47, re
 
 bool valid_label(int label) { return label >= 0 && label < kVisualizerLabelCount; }
 
+// A bitmap of w × h premultiplied device RGB words, as every label picture is made.
+CGContextRef new_label_bitmap(std::size_t w, std::size_t h)
+{
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGContextRef c = CGBitmapContextCreate(nullptr, w, h, 8, w * 4, rgb,
+        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
+    CGColorSpaceRelease(rgb);
+    return c;
+}
+
 // A small hash for the glass's droplets: the same picture every time.
 std::uint32_t mix(std::uint32_t x)
 {
@@ -100,10 +110,7 @@ CGImageRef CreateMirroredVisualizerLabelImage(CGImageRef image)
     if (!image)
         return nullptr;
     const std::size_t w = CGImageGetWidth(image), h = CGImageGetHeight(image);
-    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
-    CGContextRef c = CGBitmapContextCreate(nullptr, w, h, 8, w * 4, rgb,
-        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
-    CGColorSpaceRelease(rgb);
+    CGContextRef c = new_label_bitmap(w, h);
     if (!c)
         return nullptr;
     CGContextTranslateCTM(c, CGFloat(w), 0);
@@ -119,10 +126,7 @@ CGImageRef CreateVisualizerStockLabelImage(int label, int row)
     if (!valid_label(label) || (row != kLabelImageGradient && row != kLabelImageGlass))
         return nullptr;
     constexpr int kSize = 256;
-    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
-    CGContextRef c = CGBitmapContextCreate(nullptr, kSize, kSize, 8, kSize * 4, rgb,
-        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
-    CGColorSpaceRelease(rgb);
+    CGContextRef c = new_label_bitmap(kSize, kSize);
     if (!c)
         return nullptr;
     auto* pixels = static_cast<std::uint32_t*>(CGBitmapContextGetData(c));
@@ -240,10 +244,7 @@ CGImageRef image_of_frame(const MediaFrame& f)
     if (f.width <= 0 || f.height <= 0 || f.words.size() < std::size_t(f.width) * std::size_t(f.height))
         return nullptr;
     const std::size_t w = std::size_t(f.width), h = std::size_t(f.height);
-    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
-    CGContextRef c = CGBitmapContextCreate(nullptr, w, h, 8, w * 4, rgb,
-        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
-    CGColorSpaceRelease(rgb);
+    CGContextRef c = new_label_bitmap(w, h);
     if (!c)
         return nullptr;
     auto* pixels = static_cast<std::uint32_t*>(CGBitmapContextGetData(c));
@@ -399,10 +400,7 @@ OSErr ExportVisualizerLabelImages(const char* path, const VisualizerControls& co
     const std::size_t w = std::size_t(std::max(1.0, std::ceil(W * s))), h = std::size_t(std::max(1.0, std::ceil(H * s)));
     if (w > 16384 || h > 16384)
         return paramErr;
-    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
-    CGContextRef c = CGBitmapContextCreate(nullptr, w, h, 8, w * 4, rgb,
-        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
-    CGColorSpaceRelease(rgb);
+    CGContextRef c = new_label_bitmap(w, h);
     if (!c)
         return memFullErr;
     CGContextTranslateCTM(c, 0, CGFloat(h));

@@ -41,8 +41,8 @@ std::string write_picture(const std::string& name, std::uint32_t colour, int w =
     return path;
 }
 
-// Four pictures at 10 per second; picture i has a green bar at x = 8i.
-std::string write_movie(const std::string& name)
+// Pictures of 64 × 48 at 10 per second.
+std::string write_movie_of(const std::string& name, const std::vector<std::vector<std::uint32_t>>& pictures)
 {
     lv::MovieSettings s;
     s.width = 64;
@@ -51,33 +51,31 @@ std::string write_movie(const std::string& name)
     const std::string path = out(name);
     lv::MovieWriter movie;
     EXPECT_EQ(movie.open_fixed_rate(path, s), noErr);
-    for (int i = 0; i < 4; ++i) {
-        std::vector<std::uint32_t> words(64 * 48, 0xFF808080u);
-        for (int y = 0; y < 48; ++y)
-            for (int x = i * 8; x < i * 8 + 8; ++x)
-                words[std::size_t(y * 64 + x)] = 0xFF00C000u;
+    for (const std::vector<std::uint32_t>& words : pictures)
         EXPECT_EQ(movie.add_picture(words.data(), 64), noErr);
-    }
     EXPECT_EQ(movie.finish(), noErr);
     return path;
 }
 
-// Two pictures at 10 per second, red in their top half and green in their bottom half.
+// Four pictures; picture i has a green bar at x = 8i.
+std::string write_movie(const std::string& name)
+{
+    std::vector<std::vector<std::uint32_t>> pictures;
+    for (int i = 0; i < 4; ++i) {
+        std::vector<std::uint32_t>& words = pictures.emplace_back(64 * 48, 0xFF808080u);
+        for (int y = 0; y < 48; ++y)
+            for (int x = i * 8; x < i * 8 + 8; ++x)
+                words[std::size_t(y * 64 + x)] = 0xFF00C000u;
+    }
+    return write_movie_of(name, pictures);
+}
+
+// Two pictures, red in their top half and green in their bottom half.
 std::string write_banded_movie(const std::string& name)
 {
-    lv::MovieSettings s;
-    s.width = 64;
-    s.height = 48;
-    s.rateNumerator = 10;
-    const std::string path = out(name);
-    lv::MovieWriter movie;
-    EXPECT_EQ(movie.open_fixed_rate(path, s), noErr);
     std::vector<std::uint32_t> words(64 * 48, 0xFF00C000u);
     std::fill(words.begin(), words.begin() + 64 * 24, 0xFFE00000u);
-    for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(movie.add_picture(words.data(), 64), noErr);
-    EXPECT_EQ(movie.finish(), noErr);
-    return path;
+    return write_movie_of(name, { words, words });
 }
 
 bool reddish(std::uint32_t w)

@@ -119,7 +119,9 @@ class Session:
     def documents(self, desktop):
         return [w for w in desktop.windows() if w.is_document]
 
-    def wait_document(self, desktop, count=1, timeout=20):
+    # A sanitized program's first start now and then takes more than 20 s to show its
+    # document on a busy machine; a wait that ends early would fail what is only slow.
+    def wait_document(self, desktop, count=1, timeout=45):
         return wait_until(lambda: (lambda d: d if len(d) >= count else None)(self.documents(desktop)), timeout,
                           f"{count} document window(s) shown")
 

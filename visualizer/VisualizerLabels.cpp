@@ -352,8 +352,9 @@ std::uint64_t VisualizerImageKey()
         mix(&visible, sizeof visible);
         if (!visible)
             continue;
-        const VisualizerLabelFractions r = LabelRectForSizeBasis(c.labels[k], c.labelSizeBasis[k]);
-        mix(&r, sizeof r);
+        // The place follows from these and the template, whose geometry the page's key holds.
+        mix(&c.labels[k], sizeof c.labels[k]);
+        mix(&c.labelSizeBasis[k], sizeof c.labelSizeBasis[k]);
         mix(&c.labelOpacity[k], sizeof c.labelOpacity[k]);
         const CGImageRef image = VisualizerLabelImage(i);
         mix(&image, sizeof image);

@@ -147,6 +147,10 @@ struct Edge {
     std::int64_t cell;
     QuoRem x, dxdy, dxdyFull;
     std::int64_t dy; // 1 for a vertical edge, whose steps are 0
+    // A full row's width in the units of `x`'s remainder, and the share of the row's
+    // height (in sample lines) that one cell's width of it takes: the same for every row.
+    std::int64_t rowDx;
+    QuoRem cellHeight;
     std::int64_t halfDy;
     int line; // of the edge in its part, which settles ties of ytop
 };
@@ -421,6 +425,9 @@ private:
         if (e.heightLeft >= kRows) {
             t = ex * (2 * kRows << 8);
             e.dxdyFull = { t / ey, t % ey };
+            e.rowDx = t < 0 ? -t : t;
+            const std::int64_t cell = std::int64_t(kRows) * kCols * ey;
+            e.cellHeight = { cell / e.rowDx, cell % e.rowDx };
         }
         e.dy = ey;
         e.halfDy = ey / 2;
@@ -562,7 +569,7 @@ private:
             std::swap(fx1, fx2);
             std::swap(x1, x2);
         }
-        const std::int64_t dx = (x2.quo - x1.quo) * e.dy + (x2.rem - x1.rem);
+        const std::int64_t dx = e.rowDx;
         std::int64_t t = (ix1 + 1) * kCols * e.dy;
         t -= x1.quo * e.dy + x1.rem;
         t *= kRows;
@@ -570,7 +577,7 @@ private:
         m_cells.add(ix1, sign * int(y.quo), sign * int(y.quo) * (kCols + fx1));
         std::int64_t yLast = y.quo;
         if (ix1 + 1 < ix2) {
-            const QuoRem full { std::int64_t(kRows) * kCols * e.dy / dx, std::int64_t(kRows) * kCols * e.dy % dx };
+            const QuoRem full = e.cellHeight;
             for (std::int64_t ix = ix1 + 1; ix != ix2; ++ix) {
                 y.quo += full.quo;
                 y.rem += full.rem;

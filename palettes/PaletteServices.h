@@ -76,6 +76,12 @@ void HandleWindowContentClick(WindowRef window, const EventRecord* event);
 // rulers, on the pasteboard left of the page, covering no menu title. Any other palette
 // goes under the menu bar and the toolbar at the left of the screen.
 void PlacePaletteWindow(WindowRef window);
+// With no document left, the menus move to a small window of their own near the top of
+// the screen, where the tool palette, placed for a document's bars (perhaps before the
+// window manager had settled the document window), may lie over its menu titles: a
+// shown tool palette moves down below that window, as BelowDocumentBars places it. With
+// a current document, or without that window, nothing moves.
+void MoveToolPaletteBelowMenuBarWindow();
 
 // ---- WorkshopControls.h ----
 

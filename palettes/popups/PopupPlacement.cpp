@@ -113,6 +113,17 @@ void PlacePaletteWindow(WindowRef window)
         MoveWindow(window, SInt16(screen.left + 3), SInt16(belowBars + 1), false);
 }
 
+void MoveToolPaletteBelowMenuBarWindow()
+{
+    Rect structure {};
+    if (gCurDocControlBlock || !gToolPaletteWindow || !IsWindowVisible(gToolPaletteWindow)
+        || GetWindowBounds(gToolPaletteWindow, kWindowStructureRgn, &structure) != noErr)
+        return;
+    const Rect placed = BelowDocumentBars(structure);
+    if (placed.top != structure.top)
+        (void)MoveWindowStructure(gToolPaletteWindow, placed.left, placed.top); // a palette that cannot move stays
+}
+
 void MoveWindowBelowDocumentBars(WindowRef window)
 {
     Rect structure {};

@@ -4,6 +4,7 @@
 #include "documents/DocumentPackage.h"
 #include "documents/DocumentServices.h"
 #include "documents/ui/DocumentSetupDialog.h"
+#include "palettes/PaletteServices.h"
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "model/ObjectDeletion.h"
@@ -70,6 +71,8 @@ void discard_document(WindowControlBlock* block)
     gCurDocControlBlock = nullptr;
     DisposeWindow(window);
     (void)DeleteDocumentWorkingCopy(block); // nothing is left to lose when it fails
+    // Another document's window may carry the menus now; with none, their own window does.
+    MoveToolPaletteBelowMenuBarWindow();
 }
 }
 

@@ -324,6 +324,50 @@ TEST_F(WindowPlacementTest, WithNoDocumentPalettesKeepBelowTheMenuBarsOwnWindow)
     EXPECT_FALSE(lv::main_menu_bar_window_frame(&bar)) << "no menus, no window of its own";
 }
 
+// The last document closed, the tool palette (placed for that document's bars) moves down
+// out of the menu bar's own window, and keeps its place when it already lies below it or
+// while a document is current.
+TEST_F(WindowPlacementTest, TheToolPaletteMovesBelowTheMenuBarsOwnWindow)
+{
+    if (!lv::host_available())
+        GTEST_SKIP() << "no Qt application";
+    Str255 title {}, items {};
+    lv::set_pstring(title, "File");
+    lv::set_pstring(items, "New/N;Open");
+    MenuRef file = NewMenu(130, title);
+    AppendMenu(file, items);
+    InsertMenu(file, 0);
+    DrawMenuBar();
+    std::vector<lv::ShownMenu> shown;
+    Rect bar {};
+    if (!lv::host_menu_bar(shown) || !lv::main_menu_bar_window_frame(&bar)) {
+        ClearMenuBar();
+        DisposeMenu(file);
+        GTEST_SKIP() << "the desktop shows the bar in a global menu";
+    }
+    gToolPaletteWindow = make({ SInt16(bar.top + 10), 20, SInt16(bar.top + 310), 80 });
+    ShowWindow(gToolPaletteWindow);
+    const Rect before = structure(gToolPaletteWindow);
+
+    MoveToolPaletteBelowMenuBarWindow();
+    EXPECT_EQ(structure(gToolPaletteWindow).top, bar.bottom + 8) << "over the bar's window, it moves below it";
+    EXPECT_EQ(structure(gToolPaletteWindow).left, before.left) << "it moves straight down";
+    EXPECT_EQ(structure(gToolPaletteWindow).bottom - structure(gToolPaletteWindow).top, before.bottom - before.top);
+
+    (void)MoveWindowStructure(gToolPaletteWindow, 20, SInt16(bar.bottom + 40));
+    MoveToolPaletteBelowMenuBarWindow();
+    EXPECT_EQ(structure(gToolPaletteWindow).top, bar.bottom + 40) << "already below, it stays";
+
+    (void)MoveWindowStructure(gToolPaletteWindow, 20, bar.top);
+    HideWindow(gToolPaletteWindow);
+    MoveToolPaletteBelowMenuBarWindow();
+    EXPECT_EQ(structure(gToolPaletteWindow).top, bar.top) << "a hidden palette is left where it is";
+
+    gToolPaletteWindow = nullptr;
+    ClearMenuBar();
+    DisposeMenu(file);
+}
+
 TEST_F(WindowPlacementTest, HidingPopupsKeepsTheExceptedWindow)
 {
     WindowRef slider = make({ 10, 10, 50, 50 });

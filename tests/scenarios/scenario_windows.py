@@ -162,6 +162,16 @@ def palettes_lone_menu_bar(s):
             show(button, f"{button}-with-document")
             s.check_menu_titles_uncovered(desk, doc)
         desk.key("Escape")
+    with s.step("the tool palette dragged up under the toolbar, where the menus' own window stands with no document"):
+        tools = s.tool_palette(desk)
+        check(tools, "the tool palette is shown")
+        title = tools.client.y - tools.frame.y
+        grab = (tools.frame.x + tools.frame.width // 2, tools.frame.y + title // 2)
+        desk.drag(grab, (grab[0] + 30, bar.frame.bottom + 20 + title // 2))
+        time.sleep(1.0)
+        tools = s.tool_palette(desk)
+        print(f"    tool palette {tools.frame}", flush=True)
+        check(tools.frame.y <= bar.frame.bottom + 40, f"the tool palette was dragged up, to {tools.frame}")
     with s.step("the document closed, the palettes shown again keep below the menu bar's own window"):
         desk.key("ctrl+w")
         wait_until(lambda: not s.documents(desk), 8, "no document is left")

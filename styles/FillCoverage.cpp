@@ -101,8 +101,11 @@ public:
     void finish()
     {
         const std::size_t n = m_points.size();
-        for (std::size_t i = 0; n > 1 && i < n; ++i)
-            add_edge(m_points[i], m_points[(i + 1) % n]);
+        if (n > 1) {
+            for (std::size_t i = 0; i + 1 < n; ++i)
+                add_edge(m_points[i], m_points[i + 1]);
+            add_edge(m_points[n - 1], m_points[0]);
+        }
         m_points.clear();
     }
     void reserve(std::size_t points)

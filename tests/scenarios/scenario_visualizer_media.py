@@ -12,7 +12,8 @@ import subprocess
 import time
 
 from harness import Rect, check, scenario, wait_until
-from scenario_files import FILE_ITEMS, choose_file_item, save_through_dialog
+from scenario_die_lines import page_box, view_of, wheel, zoom_to
+from scenario_files import FILE_ITEMS, choose_file_item, export_through_dialog, image_size, keep, rgb_rows, save_through_dialog, wait_file
 from scenario_styling import window_named
 from scenario_visualizer import (COMMANDS, COMMANDS_POPUP, DOCUMENT_SETUP_ITEM, FOLD_UP_BOX_RADIO, SETUP_OK,
                                  VISUALIZER_BUTTON, choose_popup_item, colourful, view_pixels)
@@ -67,6 +68,19 @@ def probe(path):
 
 def corner_share(desk, a, b, view):
     return changed_share(desk, a, b, Rect(view.x, view.y, 120, 80))
+
+
+def bars(rows):
+    """The colour bars' yellow and magenta pixels (nothing else on the page has them) as
+    their count and bounding box (x, y, right, bottom) in the rows."""
+    count, xs, ys = 0, [], []
+    for y, row in enumerate(rows):
+        for x, (r, g, b) in enumerate(row):
+            if r > 180 and min(g, b) < 90 and max(g, b) > 180:
+                count += 1
+                xs.append(x)
+                ys.append(y)
+    return count, (min(xs), min(ys), max(xs) + 1, max(ys) + 1) if xs else None
 
 
 def answer_file_dialog(s, desk, name):
@@ -317,11 +331,39 @@ def visualizer_media(s):
         desk.key("Delete")
         time.sleep(1.2)
         page = s.shot(desk, "page-with-movie-label")
-        # The colour bars' yellow and magenta: nothing else on the page has them.
-        bars = sum(1 for row in desk.pixels(page, doc.client) for (r, g, b) in row
-                   if r > 180 and min(g, b) < 90 and max(g, b) > 180)
-        print(f"    page: {bars} pixels of the bars", flush=True)
-        check(bars > 2000, "the movie's frame is not on the page")
+        count, _ = bars(desk.pixels(page, doc.client))
+        print(f"    page: {count} pixels of the bars", flush=True)
+        check(count > 2000, "the movie's frame is not on the page")
+    with s.step("at 100 %, with a rectangle drawn clear of the label, Export PNG carries the frame where the page shows it"):
+        # Two notches up bring the page's top corner into the view above the label.
+        zoom_to(s, desk, doc, 100)
+        wheel(desk, doc, 4, 2)
+        area = view_of(doc)
+        shot = s.shot(desk, "page-at-100")
+        rows = desk.pixels(shot, area)
+        corner = page_box(rows, area)
+        check(corner, f"the window shows the page's corner: {shot}")
+        count, box = bars(rows)
+        check(box and box[3] < area.height - 2, f"the movie's frame is whole in the view at 100 %: {box}")
+        # An empty page has nothing to export: the export waits for an object, drawn
+        # in the page's top corner, away from the label.
+        s.choose_tool(desk, "rectangle")
+        left, top = corner.x + 12, corner.y + 12
+        desk.drag((left, top), (left + 30, top + 20))
+        time.sleep(1.0)
+        s.choose_tool(desk, "arrow")
+        export_through_dialog(s, desk, doc, "Export PNG...", "Bars-png", options=[(1, "72")])
+        png = keep(s, wait_file(os.path.join(desk.home, "Bars-png.png"), 40))
+        s.key_shots.append((png, f"{s.name}: the PNG with the movie's frame"))
+        width, height = image_size(png)
+        exported, their_box = bars(rgb_rows(png, width, height))
+        # The page's corner is the PNG's.
+        dx, dy = corner.x - area.x, corner.y - area.y
+        mine = (box[0] - dx, box[1] - dy, box[2] - dx, box[3] - dy)
+        print(f"    PNG: {exported} pixels of the bars at {their_box}, the page's {count} at {mine}", flush=True)
+        check(0.8 * count <= exported <= 1.25 * count, f"the PNG has {exported} pixels of the bars, the page {count}")
+        check(their_box and all(abs(p - q) <= 3 for p, q in zip(mine, their_box)),
+              f"the frame lies at {their_box} in the PNG, at {mine} on the page")
     with s.step("Quit without saving the cleared page: the program ends"):
         s.quit_without_saving(desk, program)
     s.check_left_clean()

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -240,6 +241,8 @@ struct WindowPlacementTest : ::testing::Test {
     void SetUp() override { lv::test::reset_program_state(); }
     void TearDown() override
     {
+        if (m_file)
+            clear_menus();
         for (WindowRef w : m_windows)
             DisposeWindow(w);
         lv::test::reset_program_state();
@@ -257,7 +260,30 @@ struct WindowPlacementTest : ::testing::Test {
         GetWindowBounds(w, kWindowStructureRgn, &r);
         return r;
     }
+    // With no document, a File menu in the bar shows the menus' own small window: its
+    // frame, or false (nothing left in the bar) where the desktop has a global menu.
+    bool show_menus_alone(Rect* bar)
+    {
+        Str255 title {}, items {};
+        lv::set_pstring(title, "File");
+        lv::set_pstring(items, "New/N;Open");
+        m_file = NewMenu(130, title);
+        AppendMenu(m_file, items);
+        InsertMenu(m_file, 0);
+        DrawMenuBar();
+        std::vector<lv::ShownMenu> shown;
+        if (lv::host_menu_bar(shown) && lv::main_menu_bar_window_frame(bar))
+            return true;
+        clear_menus();
+        return false;
+    }
+    void clear_menus()
+    {
+        ClearMenuBar();
+        DisposeMenu(std::exchange(m_file, nullptr));
+    }
     std::vector<WindowRef> m_windows;
+    MenuRef m_file = nullptr;
 };
 
 TEST_F(WindowPlacementTest, OwnMethodsPlaceRelativeToTheParent)
@@ -287,20 +313,9 @@ TEST_F(WindowPlacementTest, WithNoDocumentPalettesKeepBelowTheMenuBarsOwnWindow)
     if (!lv::host_available())
         GTEST_SKIP() << "no Qt application";
     ASSERT_EQ(gCurDocControlBlock, nullptr);
-    Str255 title {}, items {};
-    lv::set_pstring(title, "File");
-    lv::set_pstring(items, "New/N;Open");
-    MenuRef file = NewMenu(130, title);
-    AppendMenu(file, items);
-    InsertMenu(file, 0);
-    DrawMenuBar();
-    std::vector<lv::ShownMenu> shown;
     Rect bar {};
-    if (!lv::host_menu_bar(shown) || !lv::main_menu_bar_window_frame(&bar)) {
-        ClearMenuBar();
-        DisposeMenu(file);
+    if (!show_menus_alone(&bar))
         GTEST_SKIP() << "the desktop shows the bar in a global menu";
-    }
     ASSERT_GT(bar.bottom, bar.top);
     struct Case {
         const char* where;
@@ -319,8 +334,7 @@ TEST_F(WindowPlacementTest, WithNoDocumentPalettesKeepBelowTheMenuBarsOwnWindow)
         EXPECT_EQ(placed.left, c.palette.left) << c.where;
         EXPECT_EQ(placed.bottom - placed.top, c.palette.bottom - c.palette.top) << c.where;
     }
-    ClearMenuBar();
-    DisposeMenu(file);
+    clear_menus();
     EXPECT_FALSE(lv::main_menu_bar_window_frame(&bar)) << "no menus, no window of its own";
 }
 
@@ -331,20 +345,9 @@ TEST_F(WindowPlacementTest, TheToolPaletteMovesBelowTheMenuBarsOwnWindow)
 {
     if (!lv::host_available())
         GTEST_SKIP() << "no Qt application";
-    Str255 title {}, items {};
-    lv::set_pstring(title, "File");
-    lv::set_pstring(items, "New/N;Open");
-    MenuRef file = NewMenu(130, title);
-    AppendMenu(file, items);
-    InsertMenu(file, 0);
-    DrawMenuBar();
-    std::vector<lv::ShownMenu> shown;
     Rect bar {};
-    if (!lv::host_menu_bar(shown) || !lv::main_menu_bar_window_frame(&bar)) {
-        ClearMenuBar();
-        DisposeMenu(file);
+    if (!show_menus_alone(&bar))
         GTEST_SKIP() << "the desktop shows the bar in a global menu";
-    }
     gToolPaletteWindow = make({ SInt16(bar.top + 10), 20, SInt16(bar.top + 310), 80 });
     ShowWindow(gToolPaletteWindow);
     const Rect before = structure(gToolPaletteWindow);
@@ -364,8 +367,7 @@ TEST_F(WindowPlacementTest, TheToolPaletteMovesBelowTheMenuBarsOwnWindow)
     EXPECT_EQ(structure(gToolPaletteWindow).top, bar.top) << "a hidden palette is left where it is";
 
     gToolPaletteWindow = nullptr;
-    ClearMenuBar();
-    DisposeMenu(file);
+    clear_menus();
 }
 
 TEST_F(WindowPlacementTest, HidingPopupsKeepsTheExceptedWindow)

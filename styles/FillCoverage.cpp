@@ -148,13 +148,19 @@ struct QuoRem {
 struct Edge {
     int ytop, heightLeft, dir;
     std::int64_t cell;
-    QuoRem x, dxdy, dxdyFull;
+    // dxdy is kept with its remainder in 0 … dy − 1, so that a step carries only upwards;
+    // halfStep is half of the step as the truncating division halves it, the way a full
+    // row goes back from its first sample line to its top.
+    QuoRem x, dxdy, dxdyFull, halfStep;
     std::int64_t dy; // 1 for a vertical edge, whose steps are 0
     // A full row's width in the units of `x`'s remainder, and the share of the row's
     // height (in sample lines) that one cell's width of it takes: the same for every row.
     std::int64_t rowDx;
     QuoRem cellHeight;
-    std::int64_t halfDy;
+    // What x holds above the crossing itself, dy − ⌊dy / 2⌋ of its remainder (0 for a
+    // vertical edge), so that x.quo is the crossing rounded half up to a cell: the cell
+    // is the quotient, with no comparison at each step.
+    std::int64_t bias;
     int line; // of the edge in its part, which settles ties of ytop
 };
 
@@ -169,7 +175,7 @@ void normalize(QuoRem& q, std::int64_t dy)
     }
 }
 
-void set_cell(Edge& e) { e.cell = e.x.quo + (e.x.rem >= e.halfDy); }
+void set_cell(Edge& e) { e.cell = e.x.quo; }
 
 void step(Edge& e, const QuoRem& by)
 {
@@ -413,13 +419,15 @@ private:
         e.dir = l.dir;
         if (l.p1.x == l.p2.x) {
             e.cell = e.x.quo = l.p1.x;
-            e.dy = e.halfDy = 1;
+            e.dy = 1;
             m_edges.push_back(e);
             return;
         }
         const std::int64_t ex = std::int64_t(l.p2.x) - l.p1.x;
         const std::int64_t ey = (std::int64_t(l.p2.y) - l.p1.y) * kRows * 2;
         e.dxdy = { ex * (2 << 8) / ey, ex * (2 << 8) % ey };
+        e.halfStep = { e.dxdy.quo / 2, e.dxdy.rem / 2 };
+        normalize(e.dxdy, ey);
         std::int64_t t = (std::int64_t(2) * ytop + 1) << 8;
         t -= std::int64_t(l.p1.y) * kRows * 2;
         t *= ex;
@@ -433,7 +441,9 @@ private:
             e.cellHeight = { cell / e.rowDx, cell % e.rowDx };
         }
         e.dy = ey;
-        e.halfDy = ey / 2;
+        e.bias = ey - ey / 2;
+        e.x.rem += e.bias;
+        normalize(e.x, ey);
         set_cell(e);
         m_edges.push_back(e);
     }
@@ -479,13 +489,13 @@ private:
             if (turn)
                 cells.add(std::size_t(x >> 8), turn, turn * 2 * int(x & 255));
             if (--e.heightLeft) {
-                // Without branches: the carry is as likely one way as the other.
+                // Without branches: the carry is as likely as not.
                 std::int64_t rem = e.x.rem + e.dxdy.rem;
-                const std::int64_t carry = std::int64_t(rem >= e.dy) - std::int64_t(rem < 0);
-                rem -= carry * e.dy;
+                const bool carry = rem >= e.dy;
+                rem -= carry ? e.dy : 0;
                 e.x.quo += e.dxdy.quo + carry;
                 e.x.rem = rem;
-                e.cell = e.x.quo + (rem >= e.halfDy);
+                e.cell = e.x.quo;
                 unordered |= e.cell < prev;
                 prev = std::max(prev, e.cell);
             } else {
@@ -513,7 +523,7 @@ private:
             if (e->dy) {
                 QuoRem x { e->x.quo + e->dxdyFull.quo, e->x.rem + e->dxdyFull.rem };
                 normalize(x, e->dy);
-                cell = x.quo + (x.rem >= e->halfDy);
+                cell = x.quo;
             }
             if (cell < prev)
                 return false;
@@ -552,13 +562,18 @@ private:
         QuoRem x1 = e.x;
         step(e, e.dxdyFull);
         QuoRem x2 = e.x;
-        // From the first sample line's centre back to the row's top.
+        // The crossings themselves, from the first sample line's centre back to the row's
+        // top.
         if (e.dy) {
-            x1.quo -= e.dxdy.quo / 2;
-            x1.rem -= e.dxdy.rem / 2;
+            x1.rem -= e.bias;
             normalize(x1, e.dy);
-            x2.quo -= e.dxdy.quo / 2;
-            x2.rem -= e.dxdy.rem / 2;
+            x2.rem -= e.bias;
+            normalize(x2, e.dy);
+            x1.quo -= e.halfStep.quo;
+            x1.rem -= e.halfStep.rem;
+            normalize(x1, e.dy);
+            x2.quo -= e.halfStep.quo;
+            x2.rem -= e.halfStep.rem;
             normalize(x2, e.dy);
         }
         std::int64_t ix1 = x1.quo >> 8, ix2 = x2.quo >> 8;

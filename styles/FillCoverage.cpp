@@ -146,7 +146,7 @@ struct QuoRem {
 };
 
 struct Edge {
-    int ytop, heightLeft, dir;
+    int ytop, ybot, dir; // sample lines ytop … ybot − 1
     std::int64_t cell;
     // dxdy is kept with its remainder in 0 … dy − 1, so that a step carries only upwards;
     // halfStep is half of the step as the truncating division halves it, the way a full
@@ -373,7 +373,7 @@ public:
             // row's first sample line the row may still be measured whole.
             int lastSub = -1;
             for (std::size_t k = next; k < m_edges.size() && m_edges[k].ytop < (i + 1) * kRows; ++k) {
-                m_minHeight = std::min(m_minHeight, m_edges[k].heightLeft + m_edges[k].ytop - i * kRows);
+                m_minBot = std::min(m_minBot, m_edges[k].ybot);
                 lastSub = m_edges[k].ytop - i * kRows;
             }
             bool full = false;
@@ -381,21 +381,21 @@ public:
                 while (next < m_edges.size() && m_edges[next].ytop == i * kRows)
                     insert(&m_edges[next++]);
                 if (m_active.empty()) {
-                    m_minHeight = INT_MAX;
+                    m_minBot = INT_MAX;
                     j = next < m_edges.size() ? std::min(m_ymax, m_edges[next].ytop / kRows) : m_ymax;
                     i = std::max(j, i + 1);
                     continue;
                 }
-                full = can_do_full_row();
+                full = can_do_full_row(i * kRows);
             }
             if (full) {
-                full_row();
+                full_row(i * kRows);
             } else {
                 for (int sub = 0; sub < kRows; ++sub) {
                     const int y = i * kRows + sub;
                     while (next < m_edges.size() && m_edges[next].ytop == y)
                         insert(&m_edges[next++]);
-                    sub_row();
+                    sub_row(y);
                 }
             }
             const bool fresh = written <= i;
@@ -403,7 +403,6 @@ public:
                 std::memset(out.row(written), 0xFF, std::size_t(w));
             m_cells.blit(out.row(i), fresh);
             written = std::max(written, i + 1);
-            m_minHeight -= kRows;
             i = j;
         }
     }
@@ -415,7 +414,7 @@ private:
         Edge e {};
         e.line = span.line;
         e.ytop = ytop;
-        e.heightLeft = ybot - ytop;
+        e.ybot = ybot;
         e.dir = l.dir;
         if (l.p1.x == l.p2.x) {
             e.cell = e.x.quo = l.p1.x;
@@ -433,7 +432,7 @@ private:
         t *= ex;
         e.x = { t / ey + l.p1.x, t % ey };
         normalize(e.x, ey);
-        if (e.heightLeft >= kRows) {
+        if (ybot - ytop >= kRows) {
             t = ex * (2 * kRows << 8);
             e.dxdyFull = { t / ey, t % ey };
             e.rowDx = t < 0 ? -t : t;
@@ -465,14 +464,15 @@ private:
             m_active[p] = e;
         }
     }
-    void drop_finished()
+    // Drops the edges that end before sample line `line`.
+    void drop_finished(int line)
     {
-        std::erase_if(m_active, [](const Edge* e) { return e->heightLeft <= 0; });
+        std::erase_if(m_active, [line](const Edge* e) { return e->ybot <= line; });
     }
     // One sample line: each edge adds where the winding turns non-zero (+1) or back to zero
     // (−1), the pieces of the spans of the covered runs; then every edge steps to the next
     // line.
-    void sub_row()
+    void sub_row(int y)
     {
         const std::size_t n = m_active.size();
         std::int64_t prev = INT64_MIN;
@@ -488,7 +488,7 @@ private:
             const int turn = int(winding != 0) - was;
             if (turn)
                 cells.add(std::size_t(x >> 8), turn, turn * 2 * int(x & 255));
-            if (--e.heightLeft) {
+            if (e.ybot != y + 1) {
                 // Without branches: the carry is as likely as not.
                 std::int64_t rem = e.x.rem + e.dxdy.rem;
                 const bool carry = rem >= e.dy;
@@ -503,19 +503,20 @@ private:
             }
         }
         if (finished)
-            drop_finished();
+            drop_finished(y + 1);
         if (unordered)
             sort_active();
     }
-    bool can_do_full_row()
+    // Whether the row from sample line `top` on may be measured whole.
+    bool can_do_full_row(int top)
     {
-        if (m_minHeight <= 0) {
-            int h = INT_MAX;
+        if (m_minBot <= top) {
+            int bot = INT_MAX;
             for (const Edge* e : m_active)
-                h = std::min(h, e->heightLeft);
-            m_minHeight = h;
+                bot = std::min(bot, e->ybot);
+            m_minBot = bot;
         }
-        if (m_minHeight < kRows)
+        if (m_minBot - top < kRows)
             return false;
         std::int64_t prev = INT64_MIN;
         for (const Edge* e : m_active) {
@@ -531,18 +532,16 @@ private:
         }
         return true;
     }
-    void full_row()
+    void full_row(int top)
     {
         const std::size_t n = m_active.size();
         std::size_t k = 0;
         while (k < n) {
             Edge& left = *m_active[k];
             int winding = left.dir;
-            left.heightLeft -= kRows;
             std::size_t r = k + 1;
             for (; r < n; ++r) {
                 Edge& right = *m_active[r];
-                right.heightLeft -= kRows;
                 winding += right.dir;
                 const std::int64_t nextCell = r + 1 < n ? m_active[r + 1]->cell : INT64_MAX;
                 if (winding == 0 && nextCell != right.cell)
@@ -554,7 +553,7 @@ private:
                 render_edge(*m_active[r], -1);
             k = r + 1;
         }
-        drop_finished();
+        drop_finished(top + kRows);
     }
     // The exact area a full row of an edge leaves to its right, cell by cell.
     void render_edge(Edge& e, int sign)
@@ -616,7 +615,8 @@ private:
     std::vector<Edge>& m_edges;
     std::vector<Edge*>& m_active;
     int m_ymin, m_ymax;
-    int m_minHeight = 0;
+    // No active edge ends before this sample line: at most the least of their ybot.
+    int m_minBot = INT_MIN;
 };
 
 thread_local std::vector<Edge> Converter::edgeStore;

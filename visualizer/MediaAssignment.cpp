@@ -1,6 +1,7 @@
 #include "visualizer/MediaAssignment.h"
 
 #include "foundation/ResetRegistry.h"
+#include "model/ObjectListUtilities.h"
 #include "platform/gl/GLSL.h"
 #include "visualizer/Exhibit.h"
 #include "visualizer/VisualizerLabels.h"
@@ -400,12 +401,19 @@ void VisualizerMedia::uploadPending()
     read_back_label_frames();
 }
 
+bool VisualizerMedia::label_frame_wanted(int label) const
+{
+    // Only a box's or bag's template shows the labels off the model: with another
+    // document, a camera or a movie on a can's label costs no read-back of its frames.
+    return m_slots[std::size_t(int(MediaSlot::label1) + label)].source && IsFoldUpDocKind();
+}
+
 void VisualizerMedia::read_back_label_frames()
 {
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kVisualizerLabelCount; ++i) {
         const MediaSlot slot = MediaSlot(int(MediaSlot::label1) + i);
         LabelFrame& kept = m_labelFrames[std::size_t(i)];
-        const CompositionImage shown = m_slots[std::size_t(slot)].source ? shown_image(slot) : CompositionImage {};
+        const CompositionImage shown = label_frame_wanted(i) ? shown_image(slot) : CompositionImage {};
         if (!shown.texture || shown.width <= 0 || shown.height <= 0 || shown.width > 4096 || shown.height > 4096) {
             kept = {};
             continue;
@@ -429,18 +437,18 @@ void VisualizerMedia::read_back_label_frames()
 
 std::shared_ptr<const MediaFrame> VisualizerMedia::labelFrame(int label) const
 {
-    return label >= 0 && label < 6 ? m_labelFrames[std::size_t(label)].frame : nullptr;
+    return label >= 0 && label < kVisualizerLabelCount ? m_labelFrames[std::size_t(label)].frame : nullptr;
 }
 
 std::uint64_t VisualizerMedia::labelFrameSerial(int label) const
 {
-    return label >= 0 && label < 6 ? m_labelFrames[std::size_t(label)].serial : 0;
+    return label >= 0 && label < kVisualizerLabelCount ? m_labelFrames[std::size_t(label)].serial : 0;
 }
 
 bool VisualizerMedia::labelFramesDue() const
 {
-    for (int i = 0; i < 6; ++i)
-        if (m_slots[std::size_t(int(MediaSlot::label1) + i)].source && !m_labelFrames[std::size_t(i)].frame)
+    for (int i = 0; i < kVisualizerLabelCount; ++i)
+        if (label_frame_wanted(i) && !m_labelFrames[std::size_t(i)].frame)
             return true;
     return false;
 }

@@ -8,6 +8,7 @@
 #include "visualizer/Composition.h"
 #include "visualizer/MediaSource.h"
 #include "visualizer/VisualizerControls.h"
+#include "visualizer/VisualizerLabels.h"
 
 #include <array>
 #include <cstdint>
@@ -61,8 +62,9 @@ public:
     void drawLabels(const VisualizerControls& controls, const Exhibit& model, float fade);
     // The picture label `label` (0..5) showed at the last tick, read back from its texture
     // when a movie, the camera, a composition or a package feeds it, for the page and the
-    // exports that draw the labels on the template; null without such a source, or before
-    // its first frame. (A still picture's label keeps the picture chosen for it.)
+    // exports that draw the labels on a box's or bag's template; null without such a
+    // source or template, or before its first frame. (A still picture's label keeps the
+    // picture chosen for it.)
     std::shared_ptr<const MediaFrame> labelFrame(int label) const;
     // Counts the frames read for the label (0 with none): a new number, a new picture.
     std::uint64_t labelFrameSerial(int label) const;
@@ -95,7 +97,10 @@ private:
     CompositionImage shown_image(MediaSlot slot) const;
     // Draws the pass-through compositions whose picture or mirror changed.
     void render_slot_compositions();
-    // With the context current: each fed label slot's new frame into its label frame.
+    // Whether label `label`'s frames are read back: it has a source, and the document's
+    // template can show it.
+    bool label_frame_wanted(int label) const;
+    // With the context current: each wanted label's new frame into its label frame.
     void read_back_label_frames();
     Composition* slot_composition(MediaSlot slot);
     // A source leaving a slot: its composition's GL objects are freed the next time the
@@ -114,7 +119,7 @@ private:
         std::uint32_t texture = 0;
         std::uint64_t serial = 0;
     };
-    std::array<LabelFrame, 6> m_labelFrames;
+    std::array<LabelFrame, kVisualizerLabelCount> m_labelFrames;
     std::uint64_t m_labelFramesRead = 0;
 };
 

@@ -238,27 +238,19 @@ CGRect LabelRectOnTemplate(const VisualizerLabelFractions& r, CGFloat W, CGFloat
 
 namespace {
 
-// A frame's straight-alpha words as a picture of premultiplied ones.
+// A frame's straight-alpha words as a picture (which keeps its own premultiplied copy).
 CGImageRef image_of_frame(const MediaFrame& f)
 {
     if (f.width <= 0 || f.height <= 0 || f.words.size() < std::size_t(f.width) * std::size_t(f.height))
         return nullptr;
-    const std::size_t w = std::size_t(f.width), h = std::size_t(f.height);
-    CGContextRef c = new_label_bitmap(w, h);
-    if (!c)
+    CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, f.words.data(), f.words.size() * 4, nullptr);
+    if (!provider)
         return nullptr;
-    auto* pixels = static_cast<std::uint32_t*>(CGBitmapContextGetData(c));
-    const std::size_t rowWords = CGBitmapContextGetBytesPerRow(c) / 4;
-    for (std::size_t y = 0; y < h; ++y)
-        for (std::size_t x = 0; x < w; ++x) {
-            const std::uint32_t s = f.words[y * w + x], a = s >> 24;
-            auto premultiplied = [a](std::uint32_t v) { return (v * a + 127) / 255; };
-            pixels[y * rowWords + x] = a == 255 ? s
-                                                : (a << 24) | (premultiplied((s >> 16) & 0xFF) << 16)
-                    | (premultiplied((s >> 8) & 0xFF) << 8) | premultiplied(s & 0xFF);
-        }
-    CGImageRef image = CGBitmapContextCreateImage(c);
-    CGContextRelease(c);
+    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
+    CGImageRef image = CGImageCreate(std::size_t(f.width), std::size_t(f.height), 8, 32, std::size_t(f.width) * 4, rgb,
+        CGBitmapInfo(kCGImageAlphaFirst) | kCGBitmapByteOrder32Host, provider, nullptr, true, kCGRenderingIntentDefault);
+    CGColorSpaceRelease(rgb);
+    CGDataProviderRelease(provider);
     return image;
 }
 

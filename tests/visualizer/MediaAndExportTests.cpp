@@ -383,6 +383,13 @@ TEST_F(MediaFrameTest, AMovieLabelsFrameIsDrawnUprightOnTheTemplateUntilItsSlotI
     ASSERT_TRUE(controls.labelVisible[0]);
     EXPECT_EQ(media.labelFrame(0), nullptr) << "nothing before the first tick";
     ASSERT_TRUE(media.feed(VisualizerMedia::clock()));
+    // A poster has no template to show the label on: its frames are not read back.
+    gCurDocTemplate.docSetupDocKind = 0;
+    ASSERT_TRUE(view.renderFrame(320, 240));
+    EXPECT_EQ(media.labelFrame(0), nullptr) << "a poster's document";
+    EXPECT_FALSE(media.labelFramesDue()) << "nothing waits for a frame no template shows";
+    gCurDocTemplate.docSetupDocKind = 6;
+    EXPECT_TRUE(media.labelFramesDue());
     ASSERT_TRUE(view.renderFrame(320, 240));
     const std::shared_ptr<const MediaFrame> frame = media.labelFrame(0);
     ASSERT_NE(frame, nullptr);

@@ -39,6 +39,7 @@ struct Part {
     std::vector<Line> lines;
     std::vector<Span> spans; // of the lines that cross a sample line, by ytop and then line
     std::int32_t top = INT32_MAX, bottom = INT32_MIN; // of its edges
+    int xmin = 0, xmax = 0; // the pixel columns it is drawn in
 };
 
 // Round half to even of v / 2^shift, as a double's conversion to 24.8 rounds.
@@ -147,6 +148,7 @@ struct QuoRem {
 
 struct Edge {
     int ytop, ybot, dir; // sample lines ytop … ybot − 1
+    bool crossesTop; // of the band: it starts above the band's first sample line
     std::int64_t cell;
     // dxdy is kept with its remainder in 0 … dy − 1, so that a step carries only upwards;
     // halfStep is half of the step as the truncating division halves it, the way a full
@@ -223,8 +225,8 @@ void order_spans(Part& part, int rows)
 class Cells {
 public:
     // The storage stays with the thread, all clear between rows: a pass allocates nothing
-    // once its first row is done. Cell `width` is a sink for edges on the world's right
-    // side, which cover nothing inside it.
+    // once its first row is done. The cell of a part's right column end (at most `width`)
+    // is a sink for what lies right of the part, which covers nothing drawn.
     explicit Cells(int width)
         : m_width(width)
     {
@@ -237,14 +239,23 @@ public:
         // Thread-local storage is looked up once, not at every touch.
         m_view = { cellStore.data(), touchedStore.data() };
     }
-    // A cell that may lie left of the world (a full row's edge measured from the row's top).
+    // The columns a part is drawn in: a row's cells left of them count only towards the
+    // cover carried into the first, and cells right of them are dropped, so that a full
+    // row's edge measured from the row's top cannot reach past the part's extent.
+    void set_columns(int xmin, int xmax)
+    {
+        m_xmin = xmin;
+        m_xmax = xmax;
+    }
+    // A cell that may lie outside the part's columns (a full row's edge measured from the
+    // row's top, beside a vertex inside the row).
     __attribute__((always_inline)) void add(std::int64_t ix, int height, int area)
     {
-        if (ix < 0) {
+        if (ix < m_xmin) {
             m_leftCover += height;
             return;
         }
-        m_view.add(std::size_t(std::min<std::int64_t>(ix, m_width)), height, area);
+        m_view.add(std::size_t(std::min<std::int64_t>(ix, m_xmax)), height, area);
     }
     struct Cell {
         int height = 0, area = 0;
@@ -277,6 +288,7 @@ private:
     View m_view;
     int m_width;
     std::size_t m_words;
+    int m_xmin = 0, m_xmax = 0;
     int m_leftCover = 0;
 };
 
@@ -315,8 +327,14 @@ void put_fresh(UInt8* row, int from, int to, UInt8 a)
 template <bool fresh> void Cells::sweep(UInt8* row)
 {
     auto fill = [](UInt8* r, int from, int to, UInt8 a) { fresh ? put_fresh(r, from, to, a) : put(r, from, to, a); };
+    // Outside the part's columns nothing is drawn; with no cover carried in or out that is
+    // what the sweep writes there anyway, in the same run as the row's own empty ends.
     int cover = m_leftCover * 2 * kCols;
     int prev = 0;
+    if (cover) {
+        fill(row, 0, m_xmin, 0);
+        prev = m_xmin;
+    }
     for (std::size_t word = 0; word < m_words; ++word) {
         std::uint64_t bits = m_view.touched[word];
         if (!bits)
@@ -325,7 +343,7 @@ template <bool fresh> void Cells::sweep(UInt8* row)
         for (; bits; bits &= bits - 1) {
             const int x = int(word * 64) + __builtin_ctzll(bits);
             Cell& c = m_view.cells[std::size_t(x)];
-            if (x < m_width) {
+            if (x < m_xmax) {
                 fill(row, prev, x, area_to_alpha(cover));
                 cover += c.height * 2 * kCols;
                 fill(row, x, x + 1, area_to_alpha(cover - c.area));
@@ -334,7 +352,11 @@ template <bool fresh> void Cells::sweep(UInt8* row)
             c = Cell {};
         }
     }
-    fill(row, prev, m_width, area_to_alpha(cover));
+    if (cover) {
+        fill(row, prev, m_xmax, area_to_alpha(cover));
+        prev = m_xmax;
+    }
+    fill(row, prev, m_width, 0);
     m_leftCover = 0;
 }
 
@@ -348,6 +370,7 @@ public:
     {
         m_edges.clear();
         m_active.clear();
+        cells.set_columns(part.xmin, part.xmax);
         m_ymin = std::max(first, int(part.top >> 8));
         m_ymax = std::min(end, int((std::int64_t(part.bottom) + 255) >> 8));
         const int ymin = m_ymin * kRows, ymax = m_ymax * kRows;
@@ -359,14 +382,23 @@ public:
         }
         // Edges cut at the first row start together: among them the part's order counts.
         auto cut = std::find_if(m_edges.begin(), m_edges.end(), [ymin](const Edge& e) { return e.ytop > ymin; });
-        std::sort(m_edges.begin(), cut, [](const Edge& a, const Edge& b) { return a.line < b.line; });
+        // Below the world's top, a band's edges that cross its top were active before it in
+        // the general renderer, which drew the rows above first: they are taken as active
+        // already, in the part's order, each after the cells it ties, and only those
+        // starting on the band's first sample line are merged in as edges starting together.
+        const bool band = first > 0;
+        std::sort(m_edges.begin(), cut, [band](const Edge& a, const Edge& b) {
+            return band && a.crossesTop != b.crossesTop ? a.crossesTop : a.line < b.line;
+        });
+        for (; band && m_next < m_edges.size() && m_edges[m_next].crossesTop; ++m_next)
+            insert_one(&m_edges[m_next]);
     }
     // Rows up to `written` − 1 are written; the rest are written white as the rows are
     // reached, or with the part's coverage over white, so that each byte of a band is
     // written once where no other part overlaps.
     void run(const lv::MaskPixels& out, int w, int& written)
     {
-        std::size_t next = 0;
+        std::size_t next = m_next;
         for (int i = m_ymin; i < m_ymax;) {
             int j = i + 1;
             // New edges of the row: their heights count, and when every one starts on the
@@ -378,8 +410,7 @@ public:
             }
             bool full = false;
             if (lastSub <= 0) {
-                while (next < m_edges.size() && m_edges[next].ytop == i * kRows)
-                    insert(&m_edges[next++]);
+                insert_starting(i * kRows, next);
                 if (m_active.empty()) {
                     m_minBot = INT_MAX;
                     j = next < m_edges.size() ? std::min(m_ymax, m_edges[next].ytop / kRows) : m_ymax;
@@ -393,8 +424,7 @@ public:
             } else {
                 for (int sub = 0; sub < kRows; ++sub) {
                     const int y = i * kRows + sub;
-                    while (next < m_edges.size() && m_edges[next].ytop == y)
-                        insert(&m_edges[next++]);
+                    insert_starting(y, next);
                     sub_row(y);
                 }
             }
@@ -416,6 +446,7 @@ private:
         e.ytop = ytop;
         e.ybot = ybot;
         e.dir = l.dir;
+        e.crossesTop = span.ytop < ytop;
         if (l.p1.x == l.p2.x) {
             e.cell = e.x.quo = l.p1.x;
             e.dy = 1;
@@ -446,11 +477,100 @@ private:
         set_cell(e);
         m_edges.push_back(e);
     }
-    void insert(Edge* e)
+    // Adds the edges that start on sample line `y`, from m_edges[next] on, in the general
+    // renderer's order: they are sorted among themselves and then merged into the active
+    // edges by its merge, which is not stable. Where cells tie, the order settles whether a
+    // row may be measured whole, and so the row's bytes.
+    __attribute__((always_inline)) void insert_starting(int y, std::size_t& next)
+    {
+        if (next >= m_edges.size() || m_edges[next].ytop != y)
+            return;
+        const bool pair = next + 1 < m_edges.size() && m_edges[next + 1].ytop == y;
+        if (!pair) {
+            insert_one(&m_edges[next++]);
+        } else if (next + 2 < m_edges.size() && m_edges[next + 2].ytop == y) {
+            insert_together(y, next);
+        } else {
+            insert_pair(&m_edges[next], &m_edges[next + 1]);
+            next += 2;
+        }
+    }
+    // Two edges starting together, the common case (a vertex with both its edges below it,
+    // or the two sides of a symmetric shape): the merge puts the first after the cells it
+    // ties, and the second straight after it when it does not lie past the next cell.
+    __attribute__((noinline)) void insert_pair(Edge* p, Edge* q)
+    {
+        if (q->cell < p->cell)
+            std::swap(p, q);
+        auto later = [](std::int64_t c, const Edge* a) { return c < a->cell; };
+        const auto at = std::upper_bound(m_active.begin(), m_active.end(), p->cell, later);
+        const auto qAt = at == m_active.end() || q->cell <= (*at)->cell
+            ? at
+            : std::upper_bound(at, m_active.end(), q->cell, later);
+        const std::ptrdiff_t pi = at - m_active.begin(), qi = qAt - m_active.begin();
+        m_active.insert(m_active.begin() + qi, q);
+        m_active.insert(m_active.begin() + pi, p);
+    }
+    // One edge goes after the cells it ties, as the merge puts it.
+    __attribute__((noinline)) void insert_one(Edge* e)
     {
         auto at = std::upper_bound(
             m_active.begin(), m_active.end(), e->cell, [](std::int64_t c, const Edge* a) { return c < a->cell; });
         m_active.insert(at, e);
+    }
+    __attribute__((noinline)) void insert_together(int y, std::size_t& next)
+    {
+        std::size_t end = next + 2;
+        while (end < m_edges.size() && m_edges[end].ytop == y)
+            ++end;
+        std::vector<Edge*>& batch = batchStore;
+        batch.clear();
+        for (std::size_t k = next; k < end; ++k)
+            batch.push_back(&m_edges[k]);
+        next = end;
+        std::size_t from = 0;
+        const std::vector<Edge*> sorted = sort_run(batch, from, UINT_MAX);
+        merge_runs(m_active, sorted, mergeStore);
+        m_active.swap(mergeStore);
+    }
+    // The general renderer's merge of two runs sorted by cell: while it takes from one run
+    // it takes every cell up to the other's next, ties included, so that a tie goes to the
+    // run it is taking from.
+    static void merge_runs(const std::vector<Edge*>& a, const std::vector<Edge*>& b, std::vector<Edge*>& out)
+    {
+        out.clear();
+        std::size_t i = 0, j = 0;
+        bool fromA = !a.empty() && !b.empty() && a[0]->cell <= b[0]->cell;
+        while (i < a.size() && j < b.size()) {
+            if (fromA) {
+                for (const std::int64_t x = b[j]->cell; i < a.size() && a[i]->cell <= x;)
+                    out.push_back(a[i++]);
+            } else {
+                for (const std::int64_t x = a[i]->cell; j < b.size() && b[j]->cell <= x;)
+                    out.push_back(b[j++]);
+            }
+            fromA = !fromA;
+        }
+        out.insert(out.end(), a.begin() + long(i), a.end());
+        out.insert(out.end(), b.begin() + long(j), b.end());
+    }
+    // Its sort of the edges starting together, taken in the part's order: a pair, then runs
+    // of one, two, four … taken in turn and merged in.
+    static std::vector<Edge*> sort_run(const std::vector<Edge*>& items, std::size_t& pos, unsigned level)
+    {
+        Edge* first = items[pos++];
+        if (pos == items.size())
+            return { first };
+        Edge* second = items[pos++];
+        std::vector<Edge*> head = first->cell <= second->cell ? std::vector<Edge*> { first, second }
+                                                              : std::vector<Edge*> { second, first };
+        std::vector<Edge*> merged;
+        for (unsigned i = 0; i < level && pos < items.size(); ++i) {
+            const std::vector<Edge*> other = sort_run(items, pos, i);
+            merge_runs(head, other, merged);
+            head.swap(merged);
+        }
+        return head;
     }
     void sort_active()
     {
@@ -610,17 +730,45 @@ private:
     }
 
     static thread_local std::vector<Edge> edgeStore;
-    static thread_local std::vector<Edge*> activeStore;
+    static thread_local std::vector<Edge*> activeStore, batchStore, mergeStore;
     Cells& m_cells;
     std::vector<Edge>& m_edges;
     std::vector<Edge*>& m_active;
     int m_ymin, m_ymax;
+    std::size_t m_next = 0; // the first of m_edges not yet active
     // No active edge ends before this sample line: at most the least of their ybot.
     int m_minBot = INT_MIN;
 };
 
 thread_local std::vector<Edge> Converter::edgeStore;
 thread_local std::vector<Edge*> Converter::activeStore;
+thread_local std::vector<Edge*> Converter::batchStore;
+thread_local std::vector<Edge*> Converter::mergeStore;
+
+// The columns the general renderer draws a part in: its polygon's extent across, of the
+// edges cut to the world's rows (where an edge is cut, at the cut), whole pixels out.
+void set_columns(Part& part, int w, int h)
+{
+    const std::int32_t bottom = h * 256;
+    std::int32_t left = INT32_MAX, right = INT32_MIN;
+    auto at = [](const Line& l, std::int32_t y) {
+        if (y == l.p1.y)
+            return l.p1.x;
+        if (y == l.p2.y)
+            return l.p2.x;
+        return std::int32_t(l.p1.x + std::int64_t(y - l.p1.y) * (l.p2.x - l.p1.x) / (l.p2.y - l.p1.y));
+    };
+    for (const Line& l : part.lines) {
+        if (l.p2.y <= 0 || l.p1.y >= bottom)
+            continue;
+        for (const std::int32_t x : { at(l, std::max(l.p1.y, 0)), at(l, std::min(l.p2.y, bottom)) }) {
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+    }
+    part.xmin = left > right ? 0 : std::clamp(left >> 8, 0, w);
+    part.xmax = left > right ? 0 : std::clamp((right + 255) >> 8, part.xmin, w);
+}
 
 // One part's subpaths, closed as the path painter closes them: every subpath a later
 // one follows, and the last when a close mark ends it.
@@ -694,6 +842,7 @@ bool fill_outline_brightness(Handle outline, GWorldPtr output, const Rect& d, SI
         if (b.outside || (b.rectilinear && !parts[i].lines.empty()))
             return false;
         order_spans(parts[i], h);
+        set_columns(parts[i], w, h);
     }
     const int minRows = long(w) * h >= (1L << 18) ? std::max(16, int((1L << 15) / out.rowBytes)) : h;
     for_each_band(h, minRows, 1, [&](int first, int end) {

@@ -205,6 +205,38 @@ TEST_F(FillCoverageTest, SeededRandomPolygonsFillAsTheGeneralRendererFillsThem)
     }
 }
 
+// Where a row is measured whole from its top, two of the general renderer's rules show: an
+// edge starting on the row's first sample line is measured from above its start, which may
+// reach a pixel past the part's extent, and that pixel is left alone; and the edges starting
+// together are put in order by a merge that is not stable, which settles whether a row is
+// measured whole at all.
+TEST_F(FillCoverageTest, RowsMeasuredWholeFillAsTheGeneralRendererFillsThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<double, double>> points; // pixels, in the part's order
+        int w, h;
+    };
+    const double x0 = 20.0023; // two edges cross the world's top here, a cell apart below it
+    const Case cases[] = {
+        { "a vertex on a row's first sample line, measured past the part's right side",
+            { { 101.583, 5.031 }, { 60.523, 7.583 }, { 23.286, 15.204 } }, 125, 35 },
+        { "edges cut by the world's top, two of them in one cell",
+            { { x0 - 2.6, -5 }, { x0 + 9.36, 18 }, { 5.6, -0.5 }, { x0 + 0.6, 1.2 }, { x0 - 2.5, -5 } }, 60, 20 },
+    };
+    for (const Case& c : cases) {
+        BareOutline outline;
+        std::vector<std::pair<SInt32, SInt32>> points;
+        for (const auto& [x, y] : c.points)
+            points.emplace_back(SInt32(x * 65536), SInt32(y * 65536));
+        outline.add(points);
+        const Outcome o = compare(outline.handle(), c.w, c.h, 1);
+        ASSERT_TRUE(o.taken) << c.name;
+        EXPECT_GT(o.inked, 0) << c.name;
+        EXPECT_EQ(o.mismatches, 0) << c.name << ": first " << o.first;
+    }
+}
+
 TEST_F(FillCoverageTest, TheProgramsOwnLettersFillAsTheGeneralRendererFillsThem)
 {
     AllocatePathNodeArrays();

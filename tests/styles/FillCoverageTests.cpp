@@ -151,8 +151,10 @@ TEST_F(FillCoverageTest, EveryOutlineOfTheTableFillsAsTheGeneralRendererFillsIt)
             50, 50 },
         { "spiky", { { star(60, 60, 58, 2, 40, 0.01) } }, 120, 120 },
     };
+    // At 11 times every world is large enough to be cut into bands, so that the edges
+    // crossing each band's top are taken up there; below it the whole world is one band.
     for (const Case& c : cases)
-        for (int scale : { 1, 3 })
+        for (int scale : { 1, 3, 11 })
             for (bool banded : { false, true }) {
                 OutlineList outline;
                 for (const auto& part : c.parts) {

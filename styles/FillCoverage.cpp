@@ -280,6 +280,14 @@ public:
     // over what `row` holds or, when `fresh`, over white without reading it: every byte of
     // the row is written once. Clears the cells.
     void blit(UInt8* row, bool fresh) { fresh ? sweep<true>(row) : sweep<false>(row); }
+    // Clears the cells of a row that is not drawn.
+    void discard()
+    {
+        for (std::size_t word = 0; word < m_words; ++word)
+            for (std::uint64_t bits = std::exchange(m_view.touched[word], 0); bits; bits &= bits - 1)
+                m_view.cells[word * 64 + std::size_t(__builtin_ctzll(bits))] = Cell {};
+        m_leftCover = 0;
+    }
 
 private:
     template <bool fresh> void sweep(UInt8* row);
@@ -367,31 +375,17 @@ public:
         : m_cells(cells)
         , m_edges(edgeStore)
         , m_active(activeStore)
+        , m_first(first)
     {
-        m_edges.clear();
-        m_active.clear();
         cells.set_columns(part.xmin, part.xmax);
-        m_ymin = std::max(first, int(part.top >> 8));
         m_ymax = std::min(end, int((std::int64_t(part.bottom) + 255) >> 8));
-        const int ymin = m_ymin * kRows, ymax = m_ymax * kRows;
-        for (const Span& span : part.spans) {
-            if (span.ytop >= ymax)
-                break;
-            if (span.ybot > ymin)
-                add_edge(part.lines[std::size_t(span.line)], span);
-        }
-        // Edges cut at the first row start together: among them the part's order counts.
-        auto cut = std::find_if(m_edges.begin(), m_edges.end(), [ymin](const Edge& e) { return e.ytop > ymin; });
-        // Below the world's top, a band's edges that cross its top were active before it in
-        // the general renderer, which drew the rows above first: they are taken as active
-        // already, in the part's order, each after the cells it ties, and only those
-        // starting on the band's first sample line are merged in as edges starting together.
-        const bool band = first > 0;
-        std::sort(m_edges.begin(), cut, [band](const Edge& a, const Edge& b) {
-            return band && a.crossesTop != b.crossesTop ? a.crossesTop : a.line < b.line;
-        });
-        for (; band && m_next < m_edges.size() && m_edges[m_next].crossesTop; ++m_next)
-            insert_one(&m_edges[m_next]);
+        start(part, std::max(first, int(part.top >> 8)));
+        // Edges crossing a band's top in one cell lie in the order the general renderer's
+        // rows above gave them, which no rule recovers: the rows from the part's top are
+        // then stepped through as it steps them, and drawn from the band's first on. Such
+        // ties are rare, and every other order is the cells' own.
+        if (first > 0 && ties_among_active())
+            start(part, std::max(0, int(part.top >> 8)));
     }
     // Rows up to `written` − 1 are written; the rest are written white as the rows are
     // reached, or with the part's coverage over white, so that each byte of a band is
@@ -428,6 +422,11 @@ public:
                     sub_row(y);
                 }
             }
+            if (i < m_first) {
+                m_cells.discard();
+                i = j;
+                continue;
+            }
             const bool fresh = written <= i;
             for (; written < i; ++written)
                 std::memset(out.row(written), 0xFF, std::size_t(w));
@@ -438,6 +437,34 @@ public:
     }
 
 private:
+    // The edges of rows `from` … m_ymax − 1, those starting there or above it taken up.
+    __attribute__((always_inline)) void start(const Part& part, int from)
+    {
+        m_edges.clear();
+        m_active.clear();
+        m_next = 0;
+        m_minBot = INT_MIN;
+        m_ymin = from;
+        const int ymin = m_ymin * kRows, ymax = m_ymax * kRows;
+        for (const Span& span : part.spans) {
+            if (span.ytop >= ymax)
+                break;
+            if (span.ybot > ymin)
+                add_edge(part.lines[std::size_t(span.line)], span);
+        }
+        // Edges cut at the first row start together: among them the part's order counts.
+        auto cut = std::find_if(m_edges.begin(), m_edges.end(), [ymin](const Edge& e) { return e.ytop > ymin; });
+        // Below the world's top, a band's edges that cross its top were active before it in
+        // the general renderer, which drew the rows above first: they are taken as active
+        // already, in the part's order, each after the cells it ties, and only those
+        // starting on the band's first sample line are merged in as edges starting together.
+        const bool band = from > 0;
+        std::sort(m_edges.begin(), cut, [band](const Edge& a, const Edge& b) {
+            return band && a.crossesTop != b.crossesTop ? a.crossesTop : a.line < b.line;
+        });
+        for (; band && m_next < m_edges.size() && m_edges[m_next].crossesTop; ++m_next)
+            insert_one(&m_edges[m_next]);
+    }
     void add_edge(const Line& l, const Span& span)
     {
         const int ytop = std::max(span.ytop, m_ymin * kRows), ybot = std::min(span.ybot, m_ymax * kRows);
@@ -571,6 +598,19 @@ private:
             head.swap(merged);
         }
         return head;
+    }
+    // Whether two active edges share a cell and go on apart: edges of one line keep one
+    // cell, and their order changes nothing.
+    bool ties_among_active() const
+    {
+        for (std::size_t k = 1; k < m_active.size(); ++k) {
+            const Edge& a = *m_active[k - 1];
+            const Edge& b = *m_active[k];
+            if (a.cell == b.cell
+                && (a.x.rem != b.x.rem || a.dxdy.quo != b.dxdy.quo || a.dxdy.rem != b.dxdy.rem || a.dy != b.dy))
+                return true;
+        }
+        return false;
     }
     void sort_active()
     {
@@ -734,7 +774,8 @@ private:
     Cells& m_cells;
     std::vector<Edge>& m_edges;
     std::vector<Edge*>& m_active;
-    int m_ymin, m_ymax;
+    int m_first; // the band's first row: rows above it are stepped through, not drawn
+    int m_ymin = 0, m_ymax;
     std::size_t m_next = 0; // the first of m_edges not yet active
     // No active edge ends before this sample line: at most the least of their ybot.
     int m_minBot = INT_MIN;

@@ -2,7 +2,8 @@
 // over a table of outlines (rings, holes, self-intersections, overlapping parts, edges on
 // the world's sides, slivers, collinear and repeated points, empty and degenerate
 // contours, seeded random polygons) every brightness byte must be the same, drawn whole
-// and in bands; outlines it does not take are left to the general renderer.
+// and in bands, as the general renderer draws it whole; outlines it does not take are left
+// to the general renderer.
 #include "styles/LetterOutlines.h"
 #include "styles/MaskTestHelpers.h"
 
@@ -62,7 +63,9 @@ struct Outcome {
     std::string first;
 };
 
-// Draws `outline` both ways into 8-bit worlds of w × h at (left, top) and compares.
+// Draws `outline` both ways into 8-bit worlds of w × h at (left, top) and compares. The
+// general renderer draws the world whole: where edges tie in a cell at the top of one of
+// its bands it starts them in an order of its own, which the rows above may not have left.
 Outcome compare(Handle outline, int w, int h, int divisor, int left = 0, int top = 0)
 {
     World general = new_world(8, w, h, left, top);
@@ -71,7 +74,10 @@ Outcome compare(Handle outline, int w, int h, int divisor, int left = 0, int top
     if (!general || !own)
         return o;
     const Rect d = bounds_of(own.get());
-    lv::render_outline_mask(outline, general.get(), d, 0, divisor, true, false);
+    {
+        lv::SerialBands whole;
+        lv::render_outline_mask(outline, general.get(), d, 0, divisor, true, false);
+    }
     // Whatever the world held before is written over, every byte of it.
     fill_bytes(own.get(), 0x5A);
     o.taken = lv::fill_outline_brightness(outline, own.get(), d, divisor);
@@ -236,6 +242,36 @@ TEST_F(FillCoverageTest, RowsMeasuredWholeFillAsTheGeneralRendererFillsThem)
         ASSERT_TRUE(o.taken) << c.name;
         EXPECT_GT(o.inked, 0) << c.name;
         EXPECT_EQ(o.mismatches, 0) << c.name << ": first " << o.first;
+    }
+}
+
+// Two edges crossing at the top of a band, in one cell there, went into the general
+// renderer's order in the rows above: the one coming from the left first, though it is
+// the later of the part. In that order the row cannot be measured whole.
+TEST_F(FillCoverageTest, EdgesTiedAtABandsTopKeepTheOrderTheRowsAboveGaveThem)
+{
+    // The bands the filler cuts a world of this size into.
+    const int w = 600, h = 600;
+    const long rowBytes = GetPixRowBytes(GetGWorldPixMap(new_world(8, w, h).get()));
+    const auto bands = lv::split_into_bands(h, std::max(16, int((1L << 15) / rowBytes)), 1);
+    if (bands.size() < 2)
+        GTEST_SKIP() << "one thread draws one band";
+    const double x = 300.3, reach = 20;
+    for (const auto& band : bands) {
+        if (band.first < reach || band.first + reach > h)
+            continue;
+        // The edges cross just above the band's first sample line, which lies 1/30 of a
+        // pixel below its top.
+        const double y = band.first + 8.5 / 256;
+        BareOutline outline;
+        std::vector<std::pair<SInt32, SInt32>> points;
+        for (const auto& [px, py] : std::vector<std::pair<double, double>> { { x + reach / 2, y - reach },
+                 { x - reach / 2, y + reach }, { x - reach / 2, y - reach }, { x + reach / 2, y + reach } })
+            points.emplace_back(SInt32(px * 65536), SInt32(py * 65536));
+        outline.add(points);
+        const Outcome o = compare(outline.handle(), w, h, 1);
+        ASSERT_TRUE(o.taken);
+        EXPECT_EQ(o.mismatches, 0) << "band from row " << band.first << ": first " << o.first;
     }
 }
 

@@ -20,6 +20,9 @@ class InterfaceSounds : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // Sounds an earlier test played may still be on their way to the player: they
+        // finish before the counts are cleared, or they would count here.
+        EXPECT_TRUE(lv::wait_for_sounds(10));
         lv::test::reset_program_state();
         setenv("PULSE_SERVER", "unix:/nonexistent/lettrovane-test-sound-server", 1);
     }

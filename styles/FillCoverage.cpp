@@ -885,7 +885,7 @@ bool fill_outline_brightness(Handle outline, GWorldPtr output, const Rect& d, SI
         order_spans(parts[i], h);
         set_columns(parts[i], w, h);
     }
-    const int minRows = long(w) * h >= (1L << 18) ? std::max(16, int((1L << 15) / out.rowBytes)) : h;
+    const int minRows = mask_band_rows(w, h, out.rowBytes);
     for_each_band(h, minRows, 1, [&](int first, int end) {
         Cells cells(w);
         int written = first;

@@ -138,6 +138,11 @@ void store_coverage(const UInt8* coverage, long coverageRowBytes, int w, int h, 
     }
 }
 
+int mask_band_rows(int w, int h, long rowBytes)
+{
+    return long(w) * h >= (1L << 18) ? std::max(16, int((1L << 15) / rowBytes)) : h;
+}
+
 void erase_mask_world(GWorldPtr world)
 {
     MaskPixels m = mask_pixels(world);
@@ -167,7 +172,7 @@ void render_outline_mask(Handle outline, GWorldPtr output, const Rect& d, float 
     if (!EqualRect(&out.bounds, &d))
         erase_mask_world(output);
     const long rowBytes = (long(w) + 15) & ~15L;
-    const int minRows = long(w) * h >= (1L << 18) ? std::max(16, int((1L << 15) / rowBytes)) : h;
+    const int minRows = mask_band_rows(w, h, rowBytes);
     // An 8-bit output of exactly the destination's size is drawn into where it lies and
     // turned into brightness in place: no buffer to allocate, clear and copy out of.
     if (out.base && out.depth == 8 && EqualRect(&out.bounds, &d) && out.rowBytes >= w && out.rowBytes % 4 == 0) {

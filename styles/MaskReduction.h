@@ -66,6 +66,11 @@ void reduce_marked_blocks(const MaskPixels& target, const MaskPixels& output, in
 // its bounds, converting to the output's sense and depth; clipped to the output.
 void store_coverage(const UInt8* coverage, long coverageRowBytes, int w, int h, GWorldPtr output, int left, int top);
 
+// The least rows of a band when an outline's mask of w × h, rows `rowBytes` apart, is
+// drawn in bands: about 32 KB of rows, so that a band stays in cache; a mask under 256 K
+// pixels is one band.
+int mask_band_rows(int w, int h, long rowBytes);
+
 // The Quartz mask of both mask kinds: the outline list filled and/or stroked (line width
 // at the supersampled scale) antialiased into an alpha buffer of the destination's size,
 // stored into the output world as coverage; the output is erased first when its bounds

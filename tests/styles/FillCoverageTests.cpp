@@ -253,7 +253,7 @@ TEST_F(FillCoverageTest, EdgesTiedAtABandsTopKeepTheOrderTheRowsAboveGaveThem)
     // The bands the filler cuts a world of this size into.
     const int w = 600, h = 600;
     const long rowBytes = GetPixRowBytes(GetGWorldPixMap(new_world(8, w, h).get()));
-    const auto bands = lv::split_into_bands(h, std::max(16, int((1L << 15) / rowBytes)), 1);
+    const auto bands = lv::split_into_bands(h, lv::mask_band_rows(w, h, rowBytes), 1);
     if (bands.size() < 2)
         GTEST_SKIP() << "one thread draws one band";
     const double x = 300.3, reach = 20;

@@ -7,6 +7,7 @@
 #include "model/CurrentDocument.h"
 #include "model/CurrentObject.h"
 #include "platform/cf/CFPreferences.h"
+#include "platform/files/PackageSwap.h"
 #include "platform/files/Resources.h"
 #include "platform/toolbox/CarbonEvents.h"
 #include "platform/toolbox/InputScript.h"
@@ -60,6 +61,9 @@ struct ShellTest : ::testing::Test {
             ::unsetenv("XDG_RUNTIME_DIR");
         else
             ::setenv("XDG_RUNTIME_DIR", m_savedRuntime.c_str(), 1);
+        // Replaced packages are deleted by a thread of their own, some of them inside this
+        // folder: a removal racing it stops at the first item the thread took first.
+        lv::finish_background_deletions();
         std::error_code ec;
         std::filesystem::remove_all(m_folder, ec);
     }

@@ -139,7 +139,9 @@ CGImageRef CGImageCreate(size_t width, size_t height, size_t bpc, size_t bpp, si
     image->bitsPerPixel = bpp;
     image->bytesPerRow = bytesPerRow;
     image->bitmapInfo = bitmapInfo;
-    image->provider = CGDataProviderRetain(provider);
+    // The image keeps its decoded pixels alone: keeping the provider too would hold every
+    // picture's bytes twice (a movie frame's on each frame shown). CGImageGetDataProvider
+    // gives them back in the image's layout.
     return image;
 }
 
@@ -229,13 +231,25 @@ CGDataProviderRef CGImageGetDataProvider(CGImageRef image)
     if (!image)
         return nullptr;
     if (!image->provider) {
-        // Images made from contexts get a provider of their premultiplied words.
+        // The pixels in the image's own layout, made on first call: its rows as it was
+        // made from (a straight alpha comes back from the premultiplied pixels), and for an
+        // image made from a context its premultiplied words.
         cairo_surface_flush(image->surface);
+        const auto* data = cairo_image_surface_get_data(image->surface);
+        const size_t stride = size_t(cairo_image_surface_get_stride(image->surface));
+        PixelLayout layout;
+        const CGColorSpaceModel model = image->space ? CGColorSpaceGetModel(image->space) : kCGColorSpaceModelUnknown;
         auto* p = new CGDataProvider;
-        auto* data = cairo_image_surface_get_data(image->surface);
-        int stride = cairo_image_surface_get_stride(image->surface);
-        for (size_t y = 0; y < image->height; ++y)
-            p->bytes.insert(p->bytes.end(), data + y * size_t(stride), data + y * size_t(stride) + image->width * 4);
+        if (pixel_layout(image->bitsPerComponent, image->bitsPerPixel, model, image->bitmapInfo, layout)
+            && image->bytesPerRow >= image->width * size_t(layout.bytesPerPixel)) {
+            p->bytes.resize(image->bytesPerRow * image->height);
+            for (size_t y = 0; y < image->height; ++y)
+                encode_row(layout, reinterpret_cast<const uint32_t*>(data + y * stride),
+                    p->bytes.data() + y * image->bytesPerRow, image->width);
+        } else {
+            for (size_t y = 0; y < image->height; ++y)
+                p->bytes.insert(p->bytes.end(), data + y * stride, data + y * stride + image->width * 4);
+        }
         image->provider = p;
     }
     return image->provider;

@@ -101,6 +101,53 @@ TEST(BitmapContext, ImagesAreDrawnUprightAndShareNoMemory)
     CGDataProviderRelease(bad);
 }
 
+// An image keeps only its decoded pixels: its provider and the caller's bytes may go at
+// once, and the image's own provider gives the pixels back in the layout it was made from.
+TEST(BitmapContext, AnImageGivesItsPixelsBackInItsOwnLayoutAfterItsProviderHasGone)
+{
+    struct Case {
+        const char* label;
+        size_t bitsPerPixel;
+        bool grey;
+        CGBitmapInfo info;
+        std::vector<UInt8> pixels; // two rows of two pixels
+    };
+    const Case cases[] = {
+        { "premultiplied words", 32, false, kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host,
+            { 0x33, 0x22, 0x11, 0xFF, 0x10, 0x20, 0x40, 0x80, 0, 0, 0, 0, 0x01, 0x02, 0x03, 0x04 } },
+        { "opaque words", 32, false, kCGImageAlphaNoneSkipFirst | kCGBitmapByteOrder32Host,
+            { 0x33, 0x22, 0x11, 0xFF, 0x10, 0x20, 0x40, 0xFF, 0, 0, 0, 0xFF, 0xFE, 0x02, 0x03, 0xFF } },
+        { "straight bytes RGBA", 32, false, kCGImageAlphaLast | kCGBitmapByteOrder32Big,
+            { 0x11, 0x22, 0x33, 0xFF, 0x40, 0x20, 0x10, 0xFF, 0, 0, 0, 0, 0xFE, 0x80, 0x01, 0xFF } },
+        { "grey", 8, true, kCGImageAlphaNone, { 0x00, 0x7F, 0xFF, 0x33 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const size_t pixelBytes = c.bitsPerPixel / 8, rowBytes = 2 * pixelBytes + 4; // rows padded
+        std::vector<UInt8> bytes(rowBytes * 2, 0xAB);
+        for (size_t y = 0; y < 2; ++y)
+            std::copy_n(c.pixels.begin() + long(y * 2 * pixelBytes), 2 * pixelBytes, bytes.begin() + long(y * rowBytes));
+        CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, bytes.data(), bytes.size(), nullptr);
+        CGColorSpaceRef space = c.grey ? CGColorSpaceCreateDeviceGray() : CGColorSpaceCreateDeviceRGB();
+        CGImageRef img = CGImageCreate(2, 2, 8, c.bitsPerPixel, rowBytes, space, c.info, provider, nullptr, false,
+            kCGRenderingIntentDefault);
+        CGColorSpaceRelease(space);
+        CGDataProviderRelease(provider);
+        std::fill(bytes.begin(), bytes.end(), UInt8(0x5A));
+        ASSERT_NE(img, nullptr);
+        EXPECT_EQ(CGImageGetBytesPerRow(img), rowBytes);
+        CFDataRef back = CGDataProviderCopyData(CGImageGetDataProvider(img));
+        ASSERT_NE(back, nullptr);
+        ASSERT_GE(size_t(CFDataGetLength(back)), rowBytes + 2 * pixelBytes);
+        std::vector<UInt8> got;
+        for (size_t y = 0; y < 2; ++y)
+            got.insert(got.end(), CFDataGetBytePtr(back) + y * rowBytes, CFDataGetBytePtr(back) + y * rowBytes + 2 * pixelBytes);
+        EXPECT_EQ(got, c.pixels);
+        CFRelease(back);
+        CGImageRelease(img);
+    }
+}
+
 TEST(BitmapContext, StateSavesAndRestoresColourClipAndTransform)
 {
     Image image(6, 6);

@@ -21,33 +21,42 @@ const bool gOffscreenByDefault = [] {
 
 // A test program's settings folder: its own, never the developer's, and gone when the
 // program ends. Tests that want an empty one point XDG_CONFIG_HOME elsewhere for a while;
-// Qt's own settings stay here (tests/support/qt/QtSettingsFolder.cpp). Made on first
-// call, so that whatever static asks first finds it; the folder is removed after the
-// statics made later, Qt's among them, are gone.
+// Qt's own settings stay here (tests/support/qt/QtSettingsFolder.cpp). Beside it the
+// program's runtime folder, where the sound server's client would otherwise make a
+// folder in /tmp for every test program. Made on first call, so that whatever static
+// asks first finds them; removed after the statics made later, Qt's among them, are gone.
 const char* lv_test_config_home()
 {
-    static const std::string folder = [] {
+    static const std::string home = [] {
         std::error_code ec;
         std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);
         if (ec)
             tmp = "/tmp";
-        std::string pattern = (tmp / "lv-test-config-XXXXXX").string();
+        std::string pattern = (tmp / "lv-test-home-XXXXXX").string();
         if (!mkdtemp(pattern.data()))
             return std::string();
         return pattern;
     }();
-    static const bool removed = [] {
-        if (!folder.empty()) {
-            setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
-            std::atexit([] {
-                std::error_code ignored;
-                std::filesystem::remove_all(folder, ignored);
-            });
+    static const std::string config = home.empty() ? home : home + "/config";
+    static const bool made = [] {
+        if (home.empty())
+            return false;
+        std::error_code ec;
+        std::filesystem::create_directory(config, ec);
+        setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        const std::string runtime = home + "/runtime";
+        if (!std::getenv("XDG_RUNTIME_DIR") && std::filesystem::create_directory(runtime, ec)) {
+            std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, ec);
+            setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
         }
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(home, ignored);
+        });
         return true;
     }();
-    (void)removed;
-    return folder.c_str();
+    (void)made;
+    return config.c_str();
 }
 
 namespace {

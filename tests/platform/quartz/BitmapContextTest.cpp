@@ -126,7 +126,8 @@ TEST(BitmapContext, AnImageGivesItsPixelsBackInItsOwnLayoutAfterItsProviderHasGo
         const size_t pixelBytes = c.bitsPerPixel / 8, rowBytes = 2 * pixelBytes + 4; // rows padded
         std::vector<UInt8> bytes(rowBytes * 2, 0xAB);
         for (size_t y = 0; y < 2; ++y)
-            std::copy_n(c.pixels.begin() + long(y * 2 * pixelBytes), 2 * pixelBytes, bytes.begin() + long(y * rowBytes));
+            std::copy_n(
+                c.pixels.begin() + long(y * 2 * pixelBytes), 2 * pixelBytes, bytes.begin() + long(y * rowBytes));
         CGDataProviderRef provider = CGDataProviderCreateWithData(nullptr, bytes.data(), bytes.size(), nullptr);
         CGColorSpaceRef space = c.grey ? CGColorSpaceCreateDeviceGray() : CGColorSpaceCreateDeviceRGB();
         CGImageRef img = CGImageCreate(2, 2, 8, c.bitsPerPixel, rowBytes, space, c.info, provider, nullptr, false,
@@ -141,7 +142,8 @@ TEST(BitmapContext, AnImageGivesItsPixelsBackInItsOwnLayoutAfterItsProviderHasGo
         ASSERT_GE(size_t(CFDataGetLength(back)), rowBytes + 2 * pixelBytes);
         std::vector<UInt8> got;
         for (size_t y = 0; y < 2; ++y)
-            got.insert(got.end(), CFDataGetBytePtr(back) + y * rowBytes, CFDataGetBytePtr(back) + y * rowBytes + 2 * pixelBytes);
+            got.insert(got.end(), CFDataGetBytePtr(back) + y * rowBytes,
+                CFDataGetBytePtr(back) + y * rowBytes + 2 * pixelBytes);
         EXPECT_EQ(got, c.pixels);
         CFRelease(back);
         CGImageRelease(img);

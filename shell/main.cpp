@@ -13,6 +13,7 @@
 #include "shell/startup/QuitApplication.h"
 #include "shell/startup/SessionEnd.h"
 #include "shell/startup/StartupSequence.h"
+#include "platform/toolbox/InstanceSocket.h"
 #include "platform/toolbox/SessionManager.h"
 
 #include <cstdio>
@@ -106,6 +107,9 @@ int main(int argc, char** argv)
     if (argc > 1)
         lv::post_command_line_documents(argc - 1, argv + 1);
     RunMainEventLoop();
+    // A quitting program takes no more files: a start from here on runs as the program
+    // itself rather than handing them to one that will not open them, and the socket goes.
+    lv::stop_instance_server();
     ShutdownApplication();
     // The session manager hears that the program has gone.
     lv::disconnect_session_manager();

@@ -2,6 +2,9 @@
 between starts, the Font menu at rest, and finding one's way round the page."""
 
 import os
+import re
+import shutil
+import tempfile
 import time
 
 from harness import (MENU_BAR_HEIGHT, SCROLL_BAR, SCROLL_CORNER, SELECTION_COLOUR, Rect, StepFailed, check,
@@ -281,9 +284,14 @@ def hand_over(s):
         check(shown, "the picture is shown")
         check(abs(shown.width - 300) <= 2 and abs(shown.height - 200) <= 2,
               f"the whole 300x200 picture is shown: {shown}")
+    # Without a runtime folder both logins' programs keep their sockets in one shared
+    # temporary folder, the scenario's own.
+    shared_tmp = tempfile.mkdtemp(prefix="lv-hand-over-")
+    socket_b = os.path.join(shared_tmp, f"lettrovane-{os.getuid()}",
+                            "lettrovane-" + re.sub(r"[^A-Za-z0-9]", "_", home_b.display.split(".")[0]) + ".socket")
     with s.step("without a runtime folder the hand-over still stays within the login"):
-        env_a = home_a.env(XDG_RUNTIME_DIR=None)
-        env_b = home_b.env(XDG_RUNTIME_DIR=None)
+        env_a = home_a.env(XDG_RUNTIME_DIR=None, TMPDIR=shared_tmp)
+        env_b = home_b.env(XDG_RUNTIME_DIR=None, TMPDIR=shared_tmp)
         for p in (program_a, program_b):
             p.kill()
         program_a = s.start(home_a, name="lettrovane-a2", env=env_a)
@@ -318,6 +326,10 @@ def hand_over(s):
                 time.sleep(0.5)
                 check(time.monotonic() < deadline, "the program quits")
             check(program.process.returncode == 0, f"the program ended with status {program.process.returncode}")
+    with s.step("a program that quits takes its socket with it"):
+        left = os.path.exists(socket_b)
+        shutil.rmtree(shared_tmp, ignore_errors=True)  # with the socket of the program killed above
+        check(not left, f"{socket_b} is left after the quit")
     with s.step("nothing is left behind"):
         s.check_left_clean()
 

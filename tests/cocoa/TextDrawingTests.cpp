@@ -258,7 +258,10 @@ TEST_F(TextDrawingTest, OutlinesWrittenAsPostScriptRenderInGhostscriptAsWeRaster
     ASSERT_EQ(lv::test::run_program({ "gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r72", "-dGraphicsAlphaBits=4",
         "-sOutputFile=" + pngPath, psPath }), 0);
     lv::test::Image theirs;
-    ASSERT_TRUE(lv::test::read_png(pngPath, theirs));
+    const bool read = lv::test::read_png(pngPath, theirs);
+    std::remove(psPath.c_str());
+    std::remove(pngPath.c_str());
+    ASSERT_TRUE(read);
 
     Canvas canvas;
     NSGraphicsContext* ctx = NSGraphicsContext::graphicsContextWithGraphicsPort(canvas.c, true);

@@ -268,8 +268,12 @@ TEST_F(AppleEventTest, EachDesktopLoginHasItsOwnSocketAndNoneIsInTheSharedTempor
         EXPECT_EQ(lv::instance_socket_path(), m_runtime + "/lettrovane-" + c.key + ".socket");
     }
 
-    // Without a runtime folder: a private folder of the user, one socket per display.
+    // Without a runtime folder: a private folder of the user in the temporary folder (here
+    // one inside this test's own), one socket per display.
+    const std::string tmp = m_runtime + "/tmp";
+    std::filesystem::create_directory(tmp);
     ScopedEnvironment env;
+    env.set("TMPDIR", tmp.c_str());
     env.set("WAYLAND_DISPLAY", nullptr);
     env.set("XDG_RUNTIME_DIR", nullptr);
     env.set("DISPLAY", ":7");

@@ -40,6 +40,7 @@ void ReadPDFPermissions(const std::string& pdfPath, PDFPermissions* permissions)
     if (facts.locked)
         return;
     permissions->unlocked = true;
+    permissions->pageCount = facts.pages;
     permissions->encrypted = facts.encrypted;
     permissions->printingNotAllowed = !facts.allowsPrinting;
     permissions->copyingNotAllowed = !facts.allowsCopying;
@@ -104,9 +105,7 @@ OSErr lv::open_postscript_or_pdf(const std::string& path)
             std::remove(pdf.c_str());
         return noErr;
     }
-    lv::PDFDocumentFacts facts;
-    (void)lv::read_pdf_facts(pdf, &facts); // read just above: the page count is there
-    gOpenedPDFDocument = { pdf, temporary, facts.pages, 1, 0 };
+    gOpenedPDFDocument = { pdf, temporary, permissions.pageCount, 1, 0 };
     return noErr;
 }
 

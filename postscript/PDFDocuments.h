@@ -14,6 +14,7 @@ struct PDFPermissions {
     bool encrypted = true;
     bool printingNotAllowed = true;
     bool copyingNotAllowed = true;
+    SInt32 pageCount = 0; // the document's pages, once it is unlocked
 };
 
 struct OpenedPDFDocument {

@@ -88,25 +88,12 @@ void widen_to(const Box& b, double* width, double* height)
     *height = std::max(*height, std::fabs(b.ury - b.lly));
 }
 
-// The boxes of page `page` of a PDF as poppler reads them ("Page    1 MediaBox:      0.00
-// 0.00 612.00 792.00", and so for the crop, bleed, trim and art boxes), by the box's
-// name; none when the file cannot be read. poppler reads the file in a process of its
-// own: a damaged or hostile PDF can make it fail, or stop at its limits, but never take
-// this program down with it. An absolute path starts with "/": a name can never be read
-// as an option.
-std::vector<std::pair<std::string, Box>> pdf_page_boxes(const std::string& path, int page)
+// The boxes pdfinfo's "-box" printed for its pages ("Page    1 MediaBox:      0.00
+// 0.00 612.00 792.00", and so for the crop, bleed, trim and art boxes), by the box's name.
+std::vector<std::pair<std::string, Box>> read_page_boxes(const std::string& output)
 {
     std::vector<std::pair<std::string, Box>> boxes;
-    std::error_code ec;
-    if (page < 1 || !std::filesystem::is_regular_file(path, ec))
-        return boxes;
-    const std::string number = std::to_string(page);
-    const ChildResult run = run_child({ "pdfinfo", "-box", "-f", number, "-l", number,
-                                          std::filesystem::absolute(path, ec).string() },
-        kBoxReadTimeLimit, {}, ChildLimits { kBoxReadTimeLimit, kBoxReadMemoryLimit });
-    if (!run.started || run.timedOut || run.exitCode != 0)
-        return boxes;
-    std::istringstream lines(run.output);
+    std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {
         const std::size_t key = line.find("Box:");
@@ -118,6 +105,40 @@ std::vector<std::pair<std::string, Box>> pdf_page_boxes(const std::string& path,
             boxes.emplace_back(line.substr(name + 1, key + 2 - name), box);
     }
     return boxes;
+}
+
+// The boxes of page `page` of a PDF as poppler reads them, by the box's name; none when
+// the file cannot be read. poppler reads the file in a process of its own: a damaged or
+// hostile PDF can make it fail, or stop at its limits, but never take this program down
+// with it. An absolute path starts with "/": a name can never be read as an option.
+std::vector<std::pair<std::string, Box>> pdf_page_boxes(const std::string& path, int page)
+{
+    std::error_code ec;
+    if (page < 1 || !std::filesystem::is_regular_file(path, ec))
+        return {};
+    const std::string number = std::to_string(page);
+    const ChildResult run = run_child({ "pdfinfo", "-box", "-f", number, "-l", number,
+                                          std::filesystem::absolute(path, ec).string() },
+        kBoxReadTimeLimit, {}, ChildLimits { kBoxReadTimeLimit, kBoxReadMemoryLimit });
+    if (!run.started || run.timedOut || run.exitCode != 0)
+        return {};
+    return read_page_boxes(run.output);
+}
+
+// A media box as a corner and a size; false when it is empty.
+bool media_box_of(const std::vector<std::pair<std::string, Box>>& boxes, double* x, double* y, double* width,
+    double* height)
+{
+    *x = *y = *width = *height = 0;
+    for (const auto& [name, b] : boxes)
+        if (name == "MediaBox") {
+            *x = std::min(b.llx, b.urx);
+            *y = std::min(b.lly, b.ury);
+            *width = std::fabs(b.urx - b.llx);
+            *height = std::fabs(b.ury - b.lly);
+            return *width > 0 && *height > 0;
+        }
+    return false;
 }
 
 // The largest box named by a "%%BoundingBox:" or "%%HiResBoundingBox:" line of the text,
@@ -189,16 +210,7 @@ bool pdf_box_points(const std::string& path, double* width, double* height)
 
 bool pdf_page_media_box(const std::string& path, int page, double* x, double* y, double* width, double* height)
 {
-    *x = *y = *width = *height = 0;
-    for (const auto& [name, b] : pdf_page_boxes(path, page))
-        if (name == "MediaBox") {
-            *x = std::min(b.llx, b.urx);
-            *y = std::min(b.lly, b.ury);
-            *width = std::fabs(b.urx - b.llx);
-            *height = std::fabs(b.ury - b.lly);
-            return *width > 0 && *height > 0;
-        }
-    return false;
+    return media_box_of(pdf_page_boxes(path, page), x, y, width, height);
 }
 
 namespace {
@@ -338,8 +350,13 @@ OSErr read_pdf_facts(const std::string& pdfPath, PDFDocumentFacts* facts, std::s
     std::error_code ec;
     if (!std::filesystem::is_regular_file(pdfPath, ec))
         return fnfErr;
-    // An absolute path starts with "/": a name can never be read as an option.
-    const ChildResult run = run_child({ "pdfinfo", std::filesystem::absolute(pdfPath, ec).string() }, kConversionTimeLimit);
+    // The first page's boxes come with the document's facts, from the same run: a document
+    // opened to draw its first page needs no second one. poppler parses the file within
+    // the box read's memory limit. An absolute path starts with "/": a name can never be
+    // read as an option.
+    const ChildResult run = run_child({ "pdfinfo", "-box", "-f", "1", "-l", "1",
+                                          std::filesystem::absolute(pdfPath, ec).string() },
+        kConversionTimeLimit, {}, ChildLimits { kConversionTimeLimit, kBoxReadMemoryLimit });
     if (log)
         *log = run.output;
     if (!run.started)
@@ -364,7 +381,14 @@ OSErr read_pdf_facts(const std::string& pdfPath, PDFDocumentFacts* facts, std::s
             facts->allowsCopying = line.find("copy:no") == std::string::npos;
         }
     }
-    return sawPages ? noErr : ioErr;
+    if (!sawPages)
+        return ioErr;
+    if (facts->pages >= 1) {
+        double x = 0, y = 0, width = 0, height = 0;
+        if (media_box_of(read_page_boxes(run.output), &x, &y, &width, &height))
+            facts->firstPageMediaBox = { x, y, width, height };
+    }
+    return noErr;
 }
 
 }

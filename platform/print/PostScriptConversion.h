@@ -58,6 +58,11 @@ struct PDFDocumentFacts {
     bool encrypted = false;
     bool allowsPrinting = true;
     bool allowsCopying = true;
+    // The first page's media box (lower-left corner and size, in points), read with the
+    // facts; all 0 when the document has no page or the box could not be read.
+    struct {
+        double x = 0, y = 0, width = 0, height = 0;
+    } firstPageMediaBox;
 };
 // noErr (a locked file answers noErr with `locked` set); fnfErr when pdfinfo is not
 // installed or the file is missing; ioErr when the file is no readable PDF.

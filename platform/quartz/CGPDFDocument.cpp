@@ -73,6 +73,13 @@ CGPDFDocumentRef CGPDFDocumentCreateWithURL(CFURLRef url)
     document->path = path;
     for (int n = 1; n <= facts.pages; ++n)
         document->pages.push_back(std::make_unique<CGPDFPage>(CGPDFPage { document, n }));
+    // The first page's box came with the facts: the page most documents are opened for is
+    // drawn without reading the file again.
+    const auto& box = facts.firstPageMediaBox;
+    if (!document->pages.empty() && box.width > 0 && box.height > 0) {
+        document->pages.front()->boxRead = true;
+        document->pages.front()->mediaBox = CGRectMake(box.x, box.y, box.width, box.height);
+    }
     return document;
 }
 

@@ -84,6 +84,37 @@ TEST_F(PdfPageTest, PagesAndTheirMediaBox)
     CGPDFDocumentRelease(document);
 }
 
+// The first page's box comes with the document, read in the same run as its page count;
+// another page's box is read when asked for. With the file gone once the document is
+// open, the first page keeps its box and the second has none to give.
+TEST_F(PdfPageTest, TheFirstPagesBoxIsReadWithTheDocument)
+{
+    const std::string content = "0 0 0 rg 0 0 10 10 re f";
+    const std::string bytes = lv::test::pdf_of_objects({
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [5 0 R 6 0 R] /Count 2 >>",
+        "<< >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [50 20 250 120] /Contents 4 0 R >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 400] /Contents 4 0 R >>",
+    });
+    CGPDFDocumentRef both = open("both.pdf", bytes);
+    ASSERT_TRUE(both);
+    EXPECT_TRUE(CGRectEqualToRect(CGPDFPageGetBoxRect(CGPDFDocumentGetPage(both, 1), kCGPDFMediaBox),
+        CGRectMake(50, 20, 200, 100)));
+    EXPECT_TRUE(CGRectEqualToRect(CGPDFPageGetBoxRect(CGPDFDocumentGetPage(both, 2), kCGPDFMediaBox),
+        CGRectMake(0, 0, 300, 400)));
+    CGPDFDocumentRelease(both);
+
+    CGPDFDocumentRef gone = open("gone.pdf", bytes);
+    ASSERT_TRUE(gone);
+    fs::remove(m_folder / "gone.pdf");
+    EXPECT_TRUE(CGRectEqualToRect(CGPDFPageGetBoxRect(CGPDFDocumentGetPage(gone, 1), kCGPDFMediaBox),
+        CGRectMake(50, 20, 200, 100)));
+    EXPECT_TRUE(CGRectIsNull(CGPDFPageGetBoxRect(CGPDFDocumentGetPage(gone, 2), kCGPDFMediaBox)));
+    CGPDFDocumentRelease(gone);
+}
+
 // Scaled by two into a 400 x 200 pixel context, the page's media box covers it: the
 // left half black and sharp at its edge (drawn at 144 dpi, not enlarged from 72), the
 // right half as it was.

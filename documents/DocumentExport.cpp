@@ -879,7 +879,7 @@ Boolean ImportPlacedFile(const FSRef*, Boolean pictureOnly, PicHandle* outPictur
             const SInt16 status = ImportGifFile(&gImportReply.sfFile, table, nullptr, nullptr,
                 pictureOnly ? &picture : outPicture, pictureOnly, ask);
             DisposeCTable(table);
-            g_importError = status == noErr ? noErr : status > 0 ? OSErr(codecBadDataErr) : OSErr(status);
+            g_importError = status == noErr ? OSErr(noErr) : status > 0 ? OSErr(codecBadDataErr) : OSErr(status);
             if (!pictureOnly) {
                 if (CountLiveObjects() > before) {
                     gFileIsDirty = 1;

@@ -83,11 +83,12 @@ ScalingScrollerData* scroller_of(WindowControlBlock* block)
 
 void label_text(SInt32 label, Str255 text) { lv::set_pstring(text, std::to_string(std::abs(label))); }
 
-void draw_label(SInt32 label, SInt16 h, SInt16 v, bool rightAligned)
+// A label starting at (h, v).
+void draw_label(SInt32 label, SInt16 h, SInt16 v)
 {
     Str255 text;
     label_text(label, text);
-    MoveTo(SInt16(rightAligned ? h - StringWidth(text) : h), v);
+    MoveTo(h, v);
     DrawString(text);
 }
 
@@ -97,20 +98,30 @@ void draw_horizontal(const Rect& r, SInt32 zero)
     MoveTo(r.left, y);
     LineTo(SInt16(r.right - 1), y);
     const std::vector<RulerTick> ticks = RulerTicksForRange(gMeasurementUnit, gZoomPercent, zero, r.left, r.right);
+    // Each numbered tick's label is made and measured once: the widest sets how many are
+    // drawn, and each drawn one ends 2 pixels left of its tick by its own width.
+    struct Label {
+        Str255 text;
+        SInt16 width;
+    };
+    std::vector<Label> labels(ticks.size());
     SInt32 widest = 0;
-    for (const RulerTick& t : ticks)
-        if (t.numbered) {
-            Str255 text;
-            label_text(t.label, text);
-            widest = std::max<SInt32>(widest, StringWidth(text));
+    for (std::size_t i = 0; i < ticks.size(); ++i)
+        if (ticks[i].numbered) {
+            label_text(ticks[i].label, labels[i].text);
+            labels[i].width = StringWidth(labels[i].text);
+            widest = std::max<SInt32>(widest, labels[i].width);
         }
     const SInt32 every = HorizontalRulerLabelEvery(RulerDivisionPixels(gMeasurementUnit, gZoomPercent), widest);
     const SInt32 step = std::max<SInt32>(1, RulerLabelStep(gMeasurementUnit, gZoomPercent));
-    for (const RulerTick& t : ticks) {
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        const RulerTick& t = ticks[i];
         MoveTo(SInt16(t.at), y);
         LineTo(SInt16(t.at), SInt16(y - t.length + 1));
-        if (t.numbered && (std::abs(t.label) / step) % every == 0)
-            draw_label(t.label, SInt16(t.at - 2), SInt16(y - 6), true);
+        if (t.numbered && (std::abs(t.label) / step) % every == 0) {
+            MoveTo(SInt16(t.at - 2 - labels[i].width), SInt16(y - 6));
+            DrawString(labels[i].text);
+        }
     }
 }
 
@@ -123,7 +134,7 @@ void draw_vertical(const Rect& r, SInt32 zero)
         MoveTo(x, SInt16(t.at));
         LineTo(SInt16(x - t.length + 1), SInt16(t.at));
         if (t.numbered)
-            draw_label(t.label, SInt16(x - 14), SInt16(t.at - 3), false);
+            draw_label(t.label, SInt16(x - 14), SInt16(t.at - 3));
     }
 }
 

@@ -14,8 +14,9 @@
 #include "platform/gl/GLSL.h"
 #include "platform/media/MovieWriter.h"
 #include "platform/media/RasterFiles.h"
+#include "support/BoxDocument.h"
 #include "support/DocumentFixture.h"
-#include "support/ImagePredicate.h"
+#include "support/ImageContext.h"
 #include "support/OutsideTools.h"
 
 #include <gtest/gtest.h>
@@ -305,12 +306,7 @@ protected:
     {
         DocumentTest::SetUp();
         gCurDocTemplate.overallBounds = { 0, 0, 400, 600 };
-        gCurDocTemplate.docSetupDocKind = 6;
-        ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
-        c.templateType = 1;
-        c.foldUpWidth = 2;
-        c.foldUpHeight = 3;
-        c.foldUpDepth = 1;
+        lv::test::make_box_template();
     }
     static std::uint32_t at(const OpenGLView& v, int x, int y)
     {
@@ -408,16 +404,11 @@ TEST_F(MediaFrameTest, AMovieLabelsFrameIsDrawnUprightOnTheTemplateUntilItsSlotI
     CGFloat W = 0, H = 0;
     ASSERT_TRUE(VisualizerLabelTemplateSize(&W, &H));
     const int w = int(std::ceil(W)), h = int(std::ceil(H));
-    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), 0);
-    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
-    CGContextRef c = CGBitmapContextCreate(pixels.data(), std::size_t(w), std::size_t(h), 8, std::size_t(w) * 4, rgb,
-        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
-    CGColorSpaceRelease(rgb);
+    lv::test::Image image(w, h, 0);
+    std::vector<std::uint32_t>& pixels = image.pixels;
+    CGContextRef c = lv::test::context_over(image, true);
     ASSERT_NE(c, nullptr);
-    // y down, as a page or a layer is.
-    CGContextTranslateCTM(c, 0, h);
-    CGContextScaleCTM(c, 1, -1);
-    auto at = [&](double fx, double fy) { return pixels[std::size_t(fy * (h - 1)) * std::size_t(w) + std::size_t(fx * (w - 1))]; };
+    auto at = [&](double fx, double fy) { return image.at(int(fx * (w - 1)), int(fy * (h - 1))); };
     EXPECT_EQ(DrawVisualizerLabelImages(c, controls, 0, 0, 1), 1);
     EXPECT_TRUE(reddish(at(0.5, 0.1))) << "the frame's top at the template's top: " << std::hex << at(0.5, 0.1);
     EXPECT_TRUE(greenish(at(0.5, 0.9))) << std::hex << at(0.5, 0.9);

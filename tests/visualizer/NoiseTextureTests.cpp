@@ -3,6 +3,7 @@
 #include "visualizer/NoiseTexture.h"
 
 #include "platform/gl/OpenGL.h"
+#include "support/OffscreenGL.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -82,14 +83,8 @@ TEST_F(NoiseTextureTest, UploadsIntoTheBound3DTexture)
 {
     if (!lv::gl_available())
         GTEST_SKIP() << "no OpenGL";
-    const GLint attributes[] = { AGL_RGBA, AGL_NONE };
-    AGLPixelFormat format = aglChoosePixelFormat(nullptr, 0, attributes);
-    AGLContext context = aglCreateContext(format, nullptr);
-    aglDestroyPixelFormat(format);
-    ASSERT_NE(context, nullptr);
-    UInt32 pixel = 0;
-    ASSERT_TRUE(aglSetOffScreen(context, 1, 1, 4, &pixel));
-    ASSERT_TRUE(aglSetCurrentContext(context));
+    const lv::test::OffscreenGL context;
+    ASSERT_TRUE(context);
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_3D, name);
@@ -100,8 +95,6 @@ TEST_F(NoiseTextureTest, UploadsIntoTheBound3DTexture)
     lv::test::reset_program_state();
     EXPECT_EQ(back, MakeNoise3DTexels(kNoiseTextureSize));
     glDeleteTextures(1, &name);
-    aglSetCurrentContext(nullptr);
-    aglDestroyContext(context);
 }
 
 }

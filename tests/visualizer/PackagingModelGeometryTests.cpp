@@ -10,6 +10,7 @@
 #include "model/CurrentDocument.h"
 #include "paths/PathNodeList.h"
 #include "platform/gl/OpenGL.h"
+#include "support/OffscreenGL.h"
 #include "support/ProgramState.h"
 
 #include <gtest/gtest.h>
@@ -331,14 +332,8 @@ TEST_F(PackagingModelGeometryTest, BitmapUploadAndLoad)
 
     if (!lv::gl_available())
         GTEST_SKIP() << "no OpenGL";
-    const GLint attributes[] = { AGL_RGBA, AGL_NONE };
-    AGLPixelFormat format = aglChoosePixelFormat(nullptr, 0, attributes);
-    AGLContext context = aglCreateContext(format, nullptr);
-    aglDestroyPixelFormat(format);
-    ASSERT_NE(context, nullptr);
-    UInt32 pixel = 0;
-    ASSERT_TRUE(aglSetOffScreen(context, 1, 1, 4, &pixel));
-    ASSERT_TRUE(aglSetCurrentContext(context));
+    const lv::test::OffscreenGL context;
+    ASSERT_TRUE(context);
     GLuint name = 0;
     glGenTextures(1, &name);
     ASSERT_TRUE(UploadAsOpenGLTexture(bitmap, name));
@@ -355,8 +350,6 @@ TEST_F(PackagingModelGeometryTest, BitmapUploadAndLoad)
     EXPECT_EQ(width, 1);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
     glDeleteTextures(1, &name);
-    aglSetCurrentContext(nullptr);
-    aglDestroyContext(context);
 }
 
 }

@@ -10,8 +10,9 @@
 #include "model/CurrentDocument.h"
 #include "render/page/PageBackground.h"
 #include "platform/quartz/CGColor.h"
+#include "support/BoxDocument.h"
 #include "support/DocumentFixture.h"
-#include "support/ImagePredicate.h"
+#include "support/ImageContext.h"
 #include "support/OutsideTools.h"
 #include "visualizer/records/FoldUpTemplateGeometry.h"
 
@@ -45,14 +46,7 @@ protected:
     void SetUp() override
     {
         DocumentTest::SetUp();
-        // A fold-up box of 2 × 3 × 1 inches.
-        gCurDocTemplate.docSetupDocKind = 6;
-        ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
-        c.templateType = 1;
-        c.foldUpWidth = 2;
-        c.foldUpHeight = 3;
-        c.foldUpDepth = 1;
-        ComputeFoldUpTemplateGeometry();
+        lv::test::make_box_template();
     }
     static std::string output(const char* name) { return lv::test::test_output_dir() + "/" + name; }
     static bool exists(const std::string& path) { return std::ifstream(path).good(); }
@@ -280,16 +274,12 @@ TEST_F(VisualizerLabelsTest, LabelPicturesAreDrawnUprightAtTheirPlaceOnlyOnABoxO
     // A world of the template at twice its size and 10 pixels more each way, y down as a
     // page or a layer is; the template's corner at (10, 10).
     const int w = int(std::ceil(W * 2)) + 10, h = int(std::ceil(H * 2)) + 10;
-    std::vector<std::uint32_t> pixels(std::size_t(w) * std::size_t(h), 0);
-    CGColorSpaceRef rgb = CGColorSpaceCreateDeviceRGB();
-    CGContextRef c = CGBitmapContextCreate(pixels.data(), std::size_t(w), std::size_t(h), 8, std::size_t(w) * 4, rgb,
-        CGBitmapInfo(kCGImageAlphaPremultipliedFirst) | kCGBitmapByteOrder32Host);
-    CGColorSpaceRelease(rgb);
+    lv::test::Image image(w, h, 0);
+    std::vector<std::uint32_t>& pixels = image.pixels;
+    CGContextRef c = lv::test::context_over(image, true);
     ASSERT_NE(c, nullptr);
-    CGContextTranslateCTM(c, 0, h);
-    CGContextScaleCTM(c, 1, -1);
     auto at = [&](double fx, double fy) { // fractions of the template from its top-left
-        return pixels[std::size_t(10 + fy * H * 2) * std::size_t(w) + std::size_t(10 + fx * W * 2)];
+        return image.at(int(10 + fx * W * 2), int(10 + fy * H * 2));
     };
     struct Case {
         const char* name;

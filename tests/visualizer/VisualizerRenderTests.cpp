@@ -15,6 +15,7 @@
 #include "opengl/models/PackagingModel.h"
 #include "platform/gl/GLSL.h"
 #include "platform/quartz/CGColor.h"
+#include "support/BoxDocument.h"
 #include "support/DocumentFixture.h"
 #include "support/ImagePredicate.h"
 #include "support/OutsideTools.h"
@@ -154,13 +155,7 @@ protected:
     {
         DocumentTest::SetUp();
         gCurDocTemplate.overallBounds = { 0, 0, 400, 600 };
-        gCurDocTemplate.docSetupDocKind = 6;
-        ConstructionDescription& c = gCurDocTemplate.foldUpDescription;
-        c.templateType = 1;
-        c.foldUpWidth = 2;
-        c.foldUpHeight = 3;
-        c.foldUpDepth = 1;
-        ComputeFoldUpTemplateGeometry();
+        lv::test::make_box_template();
     }
     static std::uint32_t at(const OpenGLView& v, int x, int y)
     {

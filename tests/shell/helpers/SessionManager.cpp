@@ -232,6 +232,15 @@ int main()
             }
         }
     }
+    // The clients still connected when the manager ends are let go as their closing would.
+    for (auto& [conn, c] : g_clients)
+        SmsCleanUp(conn);
+    g_clients.clear();
+    for (IceConn ice : g_connections) {
+        IceSetShutdownNegotiation(ice, False);
+        IceCloseConnection(ice);
+    }
+    g_connections.clear();
     IceFreeListenObjs(count, listeners);
     return 0;
 }

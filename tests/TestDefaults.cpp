@@ -21,9 +21,9 @@ const bool gOffscreenByDefault = [] {
 
 // A test program's settings folder: its own, never the developer's, and gone when the
 // program ends. Tests that want an empty one point XDG_CONFIG_HOME elsewhere for a while;
-// Qt's own settings stay here (tests/support/qt/QtSettingsFolder.cpp). Beside it the
-// program's runtime folder, where the sound server's client would otherwise make a
-// folder in /tmp for every test program. Made on first call, so that whatever static
+// Qt's own settings stay here (tests/support/qt/QtSettingsFolder.cpp). Beside it a cache
+// folder, and the program's runtime folder, where the sound server's client would
+// otherwise make a folder in /tmp for every test program. Made on first call, so that whatever static
 // asks first finds them; removed after the statics made later, Qt's among them, are gone.
 const char* lv_test_config_home()
 {
@@ -44,6 +44,10 @@ const char* lv_test_config_home()
         std::error_code ec;
         std::filesystem::create_directory(config, ec);
         setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        // The OpenGL library keeps its compiled shaders in the cache folder.
+        const std::string cache = home + "/cache";
+        std::filesystem::create_directory(cache, ec);
+        setenv("XDG_CACHE_HOME", cache.c_str(), 1);
         const std::string runtime = home + "/runtime";
         if (!std::getenv("XDG_RUNTIME_DIR") && std::filesystem::create_directory(runtime, ec)) {
             std::filesystem::permissions(runtime, std::filesystem::perms::owner_all, ec);

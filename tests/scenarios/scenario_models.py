@@ -9,6 +9,7 @@ message and no picture."""
 import os
 import subprocess
 
+from desktop import Desktop
 from harness import check, scenario
 from scenario_files import image_size, ink_box, rgb_rows
 
@@ -23,7 +24,11 @@ def is_backdrop(p):
 
 
 def render(s, what, png):
-    return subprocess.run([s.binary, "--render-model", str(what), png], capture_output=True, text=True, timeout=120)
+    # A login's folders with no display: the OpenGL library keeps its shaders in the
+    # login's cache folder, and nothing of the program reaches the tester's home.
+    env = Desktop(os.path.join(s.scratch, "render")).env(DISPLAY=None)
+    return subprocess.run([s.binary, "--render-model", str(what), png], capture_output=True, text=True, timeout=120,
+                          env=env)
 
 
 @scenario("packaging-models")

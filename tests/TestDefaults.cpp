@@ -23,8 +23,9 @@ const bool gOffscreenByDefault = [] {
 // program ends. Tests that want an empty one point XDG_CONFIG_HOME elsewhere for a while;
 // Qt's own settings stay here (tests/support/qt/QtSettingsFolder.cpp). Beside it a cache
 // folder, and the program's runtime folder, where the sound server's client would
-// otherwise make a folder in /tmp for every test program. Made on first call, so that whatever static
-// asks first finds them; removed after the statics made later, Qt's among them, are gone.
+// otherwise make a folder in /tmp for every test program. Made on first call, so that
+// whatever static asks first finds them; removed after the statics made later, Qt's
+// among them, are gone.
 const char* lv_test_config_home()
 {
     static const std::string home = [] {

@@ -212,8 +212,41 @@ FailAllocationsScope::~FailAllocationsScope() { set_allocation_failure_hook(null
 
 void set_move_blocks_on_resize(bool on) { g_moveOnResize = on; }
 
+namespace {
+    struct KeptBlocks {
+        std::mutex mutex;
+        std::vector<void (*)()> releases;
+    };
+    // Never destroyed, as a cache may register while statics are still being made.
+    KeptBlocks& kept_blocks()
+    {
+        static KeptBlocks* kept = new KeptBlocks;
+        return *kept;
+    }
+}
+
+void register_kept_blocks(void (*release)())
+{
+    KeptBlocks& k = kept_blocks();
+    std::lock_guard lock(k.mutex);
+    k.releases.push_back(release);
+}
+
+void release_kept_blocks()
+{
+    KeptBlocks& k = kept_blocks();
+    std::vector<void (*)()> releases;
+    {
+        std::lock_guard lock(k.mutex);
+        releases = k.releases;
+    }
+    for (auto release : releases)
+        release();
+}
+
 std::size_t live_handle_count()
 {
+    release_kept_blocks();
     auto& t = table();
     std::lock_guard lock(t.mutex);
     return t.live;

@@ -169,7 +169,12 @@ private:
 
 // When on, every resize of an unlocked block moves it, to flush out stale `*h` copies.
 void set_move_blocks_on_resize(bool on);
-// Number of live handles, for leak checks in tests.
+// A cache that keeps disposed blocks for reuse (such as small offscreen worlds) registers
+// the routine that gives them all back; release_kept_blocks calls every such routine.
+void register_kept_blocks(void (*release)());
+void release_kept_blocks();
+// Number of live handles, for leak checks in tests. What caches keep for reuse is given
+// back first, so the count is of what is still in use.
 std::size_t live_handle_count();
 // True when the reference names an allocated handle.
 bool is_live_handle(Handle h);

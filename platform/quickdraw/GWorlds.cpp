@@ -4,6 +4,18 @@
 #include "platform/core/LargePages.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define LV_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define LV_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#else
+#define LV_POISON(p, n) ((void)(p), (void)(n))
+#define LV_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
 
 namespace lv {
 void init_port_state(CGrafPort* p);
@@ -54,6 +66,122 @@ namespace {
         else
             std::free(pixels);
     }
+
+    // Rendering a document makes and disposes thousands of small worlds (each styled
+    // object's masks and images), and making one is a port, a pixel map, its pixels and two
+    // regions from the allocator. A disposed small world that owned its pixels is kept here
+    // whole and handed out again, cleared, for the next world whose pixels take as many
+    // bytes. While kept, its port and pixels are poisoned for the address sanitizer, so a
+    // use after disposal is still caught.
+    class WorldPool {
+    public:
+        static constexpr std::size_t kMaxWorldBytes = 64 * 1024, kMaxWorlds = 64;
+
+        // A kept world whose pixels take `bytes`, or null.
+        CGrafPort* take(std::size_t bytes)
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            for (std::size_t i = m_kept.size(); i-- > 0;)
+                if (m_kept[i].bytes == bytes) {
+                    CGrafPort* port = m_kept[i].port;
+                    m_kept[i] = m_kept.back();
+                    m_kept.pop_back();
+                    LV_UNPOISON(port, sizeof(CGrafPort));
+                    LV_UNPOISON(m_pixels_of(port), bytes);
+                    return port;
+                }
+            return nullptr;
+        }
+
+        // Keeps the disposed world if it may be kept and there is room; false otherwise.
+        bool keep(CGrafPort* port)
+        {
+            const std::size_t bytes = port->ownedPixelBytes;
+            if (!port->ownsPixels || port->mappedPixelBytes || bytes == 0 || bytes > kMaxWorldBytes || !port->visRgn
+                || !port->clipRgn || port->picSave || port->rgnSave || port->polySave)
+                return false;
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_kept.size() >= kMaxWorlds)
+                return false;
+            m_kept.push_back({ port, bytes });
+            port->magic = 0;
+            LV_POISON(m_pixels_of(port), bytes);
+            LV_POISON(port, sizeof(CGrafPort));
+            return true;
+        }
+
+        // Every kept world, taken out to be freed.
+        std::vector<CGrafPort*> take_all()
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            std::vector<CGrafPort*> all;
+            for (const Kept& k : m_kept) {
+                LV_UNPOISON(k.port, sizeof(CGrafPort));
+                LV_UNPOISON(m_pixels_of(k.port), k.bytes);
+                all.push_back(k.port);
+            }
+            m_kept.clear();
+            return all;
+        }
+
+    private:
+        static UInt8* m_pixels_of(CGrafPort* port) { return reinterpret_cast<UInt8*>((*port->portPixMap)->baseAddr); }
+
+        struct Kept {
+            CGrafPort* port;
+            std::size_t bytes;
+        };
+        std::mutex m_mutex;
+        std::vector<Kept> m_kept;
+    };
+
+    // Never destroyed: kept worlds stay reachable to the end, and no world disposed while
+    // the program's statics are destroyed meets a destroyed pool.
+    void free_world(CGrafPort* world)
+    {
+        if (world->ownsPixels)
+            release_pixels(reinterpret_cast<UInt8*>((*world->portPixMap)->baseAddr), world->mappedPixelBytes);
+        DisposePixMap(world->portPixMap);
+        dispose_port_state(world);
+        delete world;
+    }
+
+    void release_kept_worlds();
+
+    WorldPool& world_pool()
+    {
+        static WorldPool* pool = [] {
+            register_kept_blocks(release_kept_worlds);
+            return new WorldPool;
+        }();
+        return *pool;
+    }
+
+    void release_kept_worlds()
+    {
+        for (CGrafPort* world : world_pool().take_all())
+            free_world(world);
+    }
+
+    // A kept world of `bytes` pixels, its port and pixel map reset as a new one's, its
+    // pixels cleared and its regions still its own; null when none is kept.
+    CGrafPort* reuse_world(std::size_t bytes)
+    {
+        CGrafPort* port = world_pool().take(bytes);
+        if (!port)
+            return nullptr;
+        PixMapHandle pm = port->portPixMap;
+        UInt8* pixels = reinterpret_cast<UInt8*>((*pm)->baseAddr);
+        RgnHandle vis = port->visRgn, clip = port->clipRgn;
+        std::memset(pixels, 0, bytes);
+        **pm = PixMap {};
+        (*pm)->baseAddr = reinterpret_cast<Ptr>(pixels);
+        *port = CGrafPort {};
+        port->portPixMap = pm;
+        port->visRgn = vis;
+        port->clipRgn = clip;
+        return port;
+    }
 }
 
 }
@@ -101,13 +229,19 @@ QDErr make_world(GWorldPtr* out, int depth, const Rect* bounds, CTabHandle table
         set_qd_error(paramErr);
         return paramErr;
     }
-    auto* port = new (std::nothrow) CGrafPort {};
-    PixMapHandle pm = NewPixMap();
-    UInt8* pixels = buffer ? reinterpret_cast<UInt8*>(buffer) : nullptr;
-    std::size_t mapped = 0;
+    std::size_t ownedBytes = 0;
     if (!buffer) {
         rowBytes = row_bytes_for(w, depth);
-        pixels = allocate_pixels(rowBytes, h, &mapped);
+        ownedBytes = std::size_t(rowBytes) * std::size_t(h > 0 ? h : 1);
+    }
+    CGrafPort* port = buffer ? nullptr : reuse_world(ownedBytes);
+    PixMapHandle pm = port ? port->portPixMap : nullptr;
+    UInt8* pixels = port ? reinterpret_cast<UInt8*>((*pm)->baseAddr) : nullptr;
+    std::size_t mapped = 0;
+    if (!port) {
+        port = new (std::nothrow) CGrafPort {};
+        pm = NewPixMap();
+        pixels = buffer ? reinterpret_cast<UInt8*>(buffer) : allocate_pixels(rowBytes, h, &mapped);
     }
     if (!port || !pm || !pixels) {
         delete port;
@@ -124,6 +258,7 @@ QDErr make_world(GWorldPtr* out, int depth, const Rect* bounds, CTabHandle table
     port->isGWorld = true;
     port->ownsPixels = !buffer;
     port->mappedPixelBytes = mapped;
+    port->ownedPixelBytes = ownedBytes;
     port->device = device_for_depth(depth);
     init_port_state(port);
     *out = port;
@@ -159,11 +294,8 @@ void DisposeGWorld(GWorldPtr world)
         return;
     if (current_port() == world)
         SetPort(nullptr);
-    if (world->ownsPixels)
-        release_pixels(reinterpret_cast<UInt8*>((*world->portPixMap)->baseAddr), world->mappedPixelBytes);
-    DisposePixMap(world->portPixMap);
-    dispose_port_state(world);
-    delete world;
+    if (!world_pool().keep(world))
+        free_world(world);
 }
 
 GWorldFlags UpdateGWorld(GWorldPtr* offscreenGWorld, short pixelDepth, const Rect* boundsRect, CTabHandle cTable,

@@ -24,8 +24,11 @@ void set_qd_error(OSErr err) { g_qdError = err; }
 void init_port_state(CGrafPort* p)
 {
     p->magic = kPortMagic;
-    p->visRgn = NewRgn();
-    p->clipRgn = NewRgn();
+    // A port kept for reuse (GWorlds.cpp) comes with its regions; they are set afresh.
+    if (!p->visRgn)
+        p->visRgn = NewRgn();
+    if (!p->clipRgn)
+        p->clipRgn = NewRgn();
     RectRgn(p->visRgn, &p->portRect);
     SetRectRgn(p->clipRgn, -32768, -32768, 32767, 32767);
     p->rgbFgColor = { 0, 0, 0 };

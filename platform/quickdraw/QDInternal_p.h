@@ -47,6 +47,8 @@ struct CGrafPort {
     bool ownsPixels;
     // The owned pixels are a mapping of their own (lv::release_pixels), of this many bytes.
     std::size_t mappedPixelBytes;
+    // The size of the owned pixels' block (0 for pixels the caller gave).
+    std::size_t ownedPixelBytes;
     UInt32 magic;
     lv::PictureRecorder* picSave;
     lv::OutlineRecorder* rgnSave;

@@ -171,6 +171,176 @@ TEST(GWorlds, SetOriginMovesPortAndBoundsNotClip)
     EXPECT_EQ(image_of(w.world()).at(0, 0), kWhite);
 }
 
+// What a drawing can see of a world: its pixels, maps, colours, pen, text and regions.
+struct WorldState {
+    std::vector<UInt8> pixels;
+    Rect portBounds, mapBounds, clipBounds, visBounds;
+    long rowBytes, depth;
+    CTabHandle table;
+    RGBColor fore, back;
+    PenState pen;
+    SInt16 font, size, mode;
+    Style face;
+    CQDProcsPtr procs;
+    GDHandle device;
+
+    static WorldState of(GWorldPtr w)
+    {
+        WorldState s {};
+        PixMapHandle pm = GetGWorldPixMap(w);
+        s.rowBytes = GetPixRowBytes(pm);
+        s.depth = GetPixDepth(pm);
+        s.table = (*pm)->pmTable;
+        s.mapBounds = (*pm)->bounds;
+        const auto* base = reinterpret_cast<const UInt8*>(GetPixBaseAddr(pm));
+        s.pixels.assign(base, base + s.rowBytes * (s.mapBounds.bottom - s.mapBounds.top));
+        GetPortBounds(w, &s.portBounds);
+        RgnHandle rgn = NewRgn();
+        GetPortClipRegion(w, rgn);
+        GetRegionBounds(rgn, &s.clipBounds);
+        GetPortVisibleRegion(w, rgn);
+        GetRegionBounds(rgn, &s.visBounds);
+        DisposeRgn(rgn);
+        GetPortForeColor(w, &s.fore);
+        GetPortBackColor(w, &s.back);
+        CGrafPtr port;
+        GDHandle device;
+        GetGWorld(&port, &device);
+        SetGWorld(w, nullptr);
+        GetPenState(&s.pen);
+        SetGWorld(port, device);
+        s.font = GetPortTextFont(w);
+        s.size = GetPortTextSize(w);
+        s.mode = GetPortTextMode(w);
+        s.face = GetPortTextFace(w);
+        s.procs = GetPortGrafProcs(w);
+        s.device = GetGWorldDevice(w);
+        return s;
+    }
+};
+
+void expect_same(const WorldState& a, const WorldState& b, const char* what)
+{
+    EXPECT_EQ(a.pixels, b.pixels) << what;
+    for (auto [x, y] : { std::pair { a.portBounds, b.portBounds }, { a.mapBounds, b.mapBounds },
+             { a.clipBounds, b.clipBounds }, { a.visBounds, b.visBounds } })
+        EXPECT_TRUE(EqualRect(&x, &y)) << what << ": (" << x.left << ", " << x.top << ", " << x.right << ", "
+                                       << x.bottom << ") for (" << y.left << ", " << y.top << ", " << y.right
+                                       << ", " << y.bottom << ")";
+    EXPECT_EQ(a.rowBytes, b.rowBytes) << what;
+    EXPECT_EQ(a.depth, b.depth) << what;
+    EXPECT_EQ(a.table, b.table) << what;
+    EXPECT_EQ(std::memcmp(&a.fore, &b.fore, sizeof a.fore), 0) << what;
+    EXPECT_EQ(std::memcmp(&a.back, &b.back, sizeof a.back), 0) << what;
+    EXPECT_EQ(std::memcmp(&a.pen, &b.pen, sizeof a.pen), 0) << what;
+    EXPECT_EQ(a.font, b.font) << what;
+    EXPECT_EQ(a.size, b.size) << what;
+    EXPECT_EQ(a.mode, b.mode) << what;
+    EXPECT_EQ(a.face, b.face) << what;
+    EXPECT_EQ(a.procs, b.procs) << what;
+    EXPECT_EQ(a.device, b.device) << what;
+}
+
+// A disposed small world is kept and handed out again for the next world whose pixels
+// take as many bytes, whatever its depth or place: it must come back as a new world would,
+// with nothing of what the last one drew or set.
+TEST(GWorlds, AWorldHandedOutAgainIsAsNewAsAFreshOne)
+{
+    static CQDProcs procs {};
+    struct Case {
+        const char* what;
+        short firstDepth;
+        Rect first;
+        short depth;
+        Rect second;
+    };
+    // Each pair's pixels take 1,024 bytes.
+    const Case cases[] = {
+        { "the same world again", 32, { 0, 0, 16, 16 }, 32, { 0, 0, 16, 16 } },
+        { "another depth and place", 32, { 0, 0, 16, 16 }, 8, { 10, 20, 26, 84 } },
+        { "a 4-bit world after an 8-bit one", 8, { 0, 0, 16, 64 }, 4, { -5, -5, 11, 123 } },
+    };
+    for (const Case& c : cases) {
+        lv::release_kept_blocks();
+        GWorldPtr used = nullptr;
+        ASSERT_EQ(NewGWorld(&used, c.firstDepth, &c.first, nullptr, nullptr, 0), noErr) << c.what;
+        {
+            CGrafPtr port;
+            GDHandle device;
+            GetGWorld(&port, &device);
+            SetGWorld(used, nullptr);
+            RGBColor red = { 65535, 0, 0 }, blue = { 0, 0, 65535 };
+            RGBForeColor(&red);
+            RGBBackColor(&blue);
+            PenSize(3, 4);
+            PenMode(patXor);
+            MoveTo(7, 9);
+            TextFont(3);
+            TextSize(24);
+            TextFace(bold);
+            TextMode(srcCopy);
+            SetPortGrafProcs(used, &procs);
+            Rect all = c.first;
+            PaintRect(&all);
+            SetOrigin(40, 30);
+            Rect clip = { 31, 41, 35, 45 };
+            ClipRect(&clip);
+            SetGWorld(port, device);
+        }
+        DisposeGWorld(used);
+
+        GWorldPtr again = nullptr;
+        ASSERT_EQ(NewGWorld(&again, c.depth, &c.second, nullptr, nullptr, 0), noErr) << c.what;
+        EXPECT_EQ(again, used) << c.what << ": the kept world was handed out";
+        const WorldState reused = WorldState::of(again);
+        DisposeGWorld(again);
+        lv::release_kept_blocks();
+        GWorldPtr fresh = nullptr;
+        ASSERT_EQ(NewGWorld(&fresh, c.depth, &c.second, nullptr, nullptr, 0), noErr) << c.what;
+        expect_same(reused, WorldState::of(fresh), c.what);
+        DisposeGWorld(fresh);
+    }
+    lv::release_kept_blocks();
+}
+
+// A world over the caller's buffer is not kept: the next world of its size has pixels of
+// its own, zeroed, and the buffer is left as the caller filled it.
+TEST(GWorlds, AWorldOverACallersBufferIsNotHandedOutAgain)
+{
+    lv::release_kept_blocks();
+    std::vector<UInt32> buffer(16 * 16, 0x12345678u);
+    GWorldPtr over = nullptr, next = nullptr;
+    Rect r = { 0, 0, 16, 16 };
+    ASSERT_EQ(NewGWorldFromPtr(&over, 32, &r, nullptr, nullptr, 0, Ptr(buffer.data()), 64), noErr);
+    DisposeGWorld(over);
+    ASSERT_EQ(NewGWorld(&next, 32, &r, nullptr, nullptr, 0), noErr);
+    EXPECT_NE(reinterpret_cast<UInt32*>(GetPixBaseAddr(GetGWorldPixMap(next))), buffer.data());
+    EXPECT_EQ(image_of(next).at(15, 15), 0u);
+    EXPECT_EQ(buffer[0], 0x12345678u);
+    DisposeGWorld(next);
+    lv::release_kept_blocks();
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// A kept world is poisoned while it waits: drawing into a disposed world's pixels is still
+// reported by the address sanitizer, as it was when every world went back to the allocator.
+void write_into_a_disposed_world()
+{
+    GWorldPtr w = nullptr;
+    Rect r = { 0, 0, 16, 16 };
+    NewGWorld(&w, 32, &r, nullptr, nullptr, 0);
+    volatile UInt8* pixels = reinterpret_cast<UInt8*>(GetPixBaseAddr(GetGWorldPixMap(w)));
+    DisposeGWorld(w);
+    pixels[5] = 1;
+}
+
+TEST(GWorldsDeathTest, WritingIntoADisposedWorldIsStillReported)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(write_into_a_disposed_world(), "use-after-(poison|free)");
+}
+#endif
+
 // A 'ppat' resource's bytes: a 2×2 8-bit pattern with a two-entry table.
 std::vector<UInt8> ppat_bytes()
 {

@@ -29,7 +29,7 @@ void bring_onto_screen(WindowRef window)
     WindowAttributes attributes = kWindowNoAttributes;
     (void)GetWindowAttributes(window, &attributes); // a valid window always answers
     const UInt32 options = kWindowConstrainMoveRegardlessOfFit
-        | ((attributes & kWindowResizableAttribute) ? kWindowConstrainMayResize : 0);
+        | ((attributes & kWindowResizableAttribute) ? kWindowConstrainMayResize : 0u);
     (void)ConstrainWindowToScreen(window, kWindowStructureRgn, options, nullptr,
         nullptr); // a valid window is always constrained
 }

@@ -434,8 +434,11 @@ void DrawVideoTemplateImageCG(float lineWidth, float scale, ScalingScrollerData*
         return;
     if (!pageView->templateImage) {
         CFURLRef url = nullptr;
-        bool made = t.useTemplateFile() && MakePackageTemplateFileURL(
-            *reinterpret_cast<const HFSUniStr255*>(&t.templateName), &url);
+        // The stored name has the file system's layout: copied, not read through a cast.
+        HFSUniStr255 templateName;
+        static_assert(sizeof templateName == sizeof t.templateName);
+        std::memcpy(&templateName, &t.templateName, sizeof templateName);
+        bool made = t.useTemplateFile() && MakePackageTemplateFileURL(templateName, &url);
         if (!made) {
             Str255 name;
             GetMenuItemText(setups, MenuItemIndex(t.templateMenuItemNum), name);

@@ -97,7 +97,7 @@ OSErr write_object(std::string& out, ObjectRecHandle h, Boolean storeCaches, UIn
     const UInt32 blockSize = ObjectFileBlockSize(kind);
     std::string block(blockSize, '\0');
     auto* common = reinterpret_cast<ObjectFileBlock*>(block.data());
-    std::memcpy(&common->objectRec, *h, sizeof(ObjectRec));
+    std::memcpy(static_cast<void*>(&common->objectRec), *h, sizeof(ObjectRec));
     ObjectRec& r = common->objectRec;
     // The slot at 192 is a memory reference except in text records, which reuse it.
     std::memset(block.data() + 192, 0, 4);

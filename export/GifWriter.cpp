@@ -93,7 +93,7 @@ OSErr flush_block()
 OSErr append_byte(UInt8 b)
 {
     gEncoder.block[gEncoder.blockFill++] = b;
-    return gEncoder.blockFill >= kSubBlockBytes ? flush_block() : noErr;
+    return gEncoder.blockFill >= kSubBlockBytes ? flush_block() : OSErr(noErr);
 }
 
 void clear_hash() { std::fill(std::begin(gEncoder.hash), std::end(gEncoder.hash), -1); }

@@ -547,7 +547,7 @@ OSErr add_page_layer(const char* name, Draw&& draw)
     CGContextRef ctx = CGBitmapContextCreate(buffer.data(), std::size_t(w), std::size_t(h), 8, std::size_t(w) * 4,
         space, kCGImageAlphaPremultipliedFirst | kCGBitmapByteOrder32Host);
     CGColorSpaceRelease(space);
-    OSErr err = ctx ? noErr : OSErr(memFullErr);
+    OSErr err = ctx ? OSErr(noErr) : OSErr(memFullErr);
     if (ctx) {
         CGContextTranslateCTM(ctx, 0, h);
         CGContextScaleCTM(ctx, 1, -1);

@@ -136,7 +136,7 @@ OSStatus DrawImageLayerTest(CGContextRef context, CFURLRef imageURL)
         if (properties)
             CFRelease(properties);
         report_unread(readError == fnfErr ? "The image file cannot be opened." : "The image file cannot be decoded.");
-        return readError != noErr ? readError : memFullErr;
+        return readError != noErr ? readError : OSErr(memFullErr);
     }
     double dpi[2] = { 72, 72 };
     const CFStringRef keys[2] = { kCGImagePropertyDPIWidth, kCGImagePropertyDPIHeight };

@@ -97,7 +97,7 @@ OSErr CopyMediaFileIntoDocument(WindowControlBlock* block, const std::string& pa
     if (err != noErr || id <= 0) {
         if (!alreadyThere)
             (void)lv::remove_path(target); // not registered: it would only be litter
-        log_failure("Registering in the document", target, err ? err : dupFNErr);
+        log_failure("Registering in the document", target, err ? err : OSErr(dupFNErr));
         return err ? err : OSErr(dupFNErr);
     }
     SetMediaSlotImageKey(&block->wDocumentWindow.wVisualizerSettings, slot, id);

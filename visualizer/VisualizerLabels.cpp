@@ -387,7 +387,7 @@ OSErr ExportVisualizerLabelImages(const char* path, const VisualizerControls& co
         CGPDFContextEndPage(c);
         const bool written = lv::pdf_context_close(c);
         CGContextRelease(c);
-        return written ? noErr : OSErr(ioErr);
+        return written ? OSErr(noErr) : OSErr(ioErr);
     }
     const double s = std::clamp(double(pixelsPerPoint), 0.05, 8.0);
     const std::size_t w = std::size_t(std::max(1.0, std::ceil(W * s))), h = std::size_t(std::max(1.0, std::ceil(H * s)));

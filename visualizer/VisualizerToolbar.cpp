@@ -762,7 +762,7 @@ void VisualizerExportFrame(const OpenGLView& view)
     std::shared_ptr<const FramePixels> frame = e.reader->readFrame(view.frameWords(), view.frameWidth(), view.frameHeight());
     if (!frame)
         return;
-    const OSErr err = e.movie ? e.movie->exportFrame(*frame) : e.dv ? e.dv->exportFrame(*frame) : paramErr;
+    const OSErr err = e.movie ? e.movie->exportFrame(*frame) : e.dv ? e.dv->exportFrame(*frame) : OSErr(paramErr);
     if (err != noErr) {
         // The export ends with what it has; the user hears that it stopped.
         (void)StopVisualizerExport();

@@ -334,7 +334,7 @@ OSStatus window_event(EventHandlerCallRef, EventRef event, void*)
         if (code == kKeyTab || typed == 9 || typed == 25)
             return v->tabFocus(typed == 25 || (modifiers & shiftKey) != 0) ? OSStatus(noErr)
                                                                            : OSStatus(eventNotHandledErr);
-        return v->turnByKey(code, (modifiers & optionKey) != 0) ? noErr : eventNotHandledErr;
+        return v->turnByKey(code, (modifiers & optionKey) != 0) ? OSStatus(noErr) : OSStatus(eventNotHandledErr);
     }
     default:
         return eventNotHandledErr;

@@ -888,7 +888,7 @@ Boolean DocumentSetupDialog()
             // The kind's sizes are new: the field with the typing has them selected, as the
             // width has when the dialog opens, so that the next size typed replaces them.
             const DialogItemIndex field = focused_size_field();
-            SelectDialogItemText(s_dialog, field ? field : kSetupWidthItem, 0, 32767);
+            SelectDialogItemText(s_dialog, field ? field : DialogItemIndex(kSetupWidthItem), 0, 32767);
         } else if (hit == kBackgroundButton) {
             choose_background();
         } else if (hit == kSafeAreasBox || hit == kCenterMarksBox || hit == kShowAtStartupBox) {

@@ -247,7 +247,7 @@ OSErr SaveDocumentAs(NavDialogContext* context, NavReplyRecord* reply, NavDialog
     }
     if (written)
         (void)NavCompleteSave(reply, kNavTranslateInPlace); // nothing left to do on Linux
-    return written ? noErr : OSErr(ioErr);
+    return written ? OSErr(noErr) : OSErr(ioErr);
 }
 
 OSErr CollectGraphicsImporterTypes(SInt32 fixedCount, const OSType* fixedTypes)

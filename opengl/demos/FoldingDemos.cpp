@@ -469,10 +469,10 @@ void draw_texture_tiles()
     if (s.source.empty())
         return;
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    const GLint minFilter = s.linear ? (s.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
-                                     : (s.mipmapped ? GL_NEAREST_MIPMAP_LINEAR : GL_NEAREST);
+    const GLint minFilter = s.linear ? GLint(s.mipmapped ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR)
+                                     : (s.mipmapped ? GLint(GL_NEAREST_MIPMAP_LINEAR) : GLint(GL_NEAREST));
     const GLint magFilter = s.linear ? GL_LINEAR : GL_NEAREST;
-    const GLint wrap = s.clamp ? GL_CLAMP : GL_REPEAT;
+    const GLint wrap = s.clamp ? GLint(GL_CLAMP) : GLint(GL_REPEAT);
     const int L = s.levels;
     int tw0 = 32, th0 = 32;
     s.tilesAcross = s.tilesDown = 1;

@@ -243,7 +243,7 @@ OSErr read_fork_bytes(const std::string& path, bool dataFork, std::string* bytes
 {
     if (dataFork) {
         OSErr err = lv::read_whole_file(path, bytes, false, lv::kMaxResourceForkSize);
-        return err == ioErr ? mapReadErr : err;
+        return err == ioErr ? OSErr(mapReadErr) : err;
     }
     struct stat st;
     if (::stat(path.c_str(), &st) != 0)

@@ -556,11 +556,11 @@ void ModalDialog(ModalFilterUPP filter, DialogItemIndex* itemHit)
                 return item >= 1 && item <= data->items.size() && (data->items[item - 1].type & 127) == kButtonDialogItem;
             };
             const DialogItemIndex cancel = GetDialogCancelItem(d);
-            *itemHit = data->answeredEnding ? kNoItem
+            *itemHit = data->answeredEnding ? DialogItemIndex(kNoItem)
                 : cancel                    ? cancel
                 : is_button(2)              ? DialogItemIndex(2)
                 : is_button(1)              ? DialogItemIndex(1)
-                                            : kNoItem;
+                                            : DialogItemIndex(kNoItem);
             data->answeredEnding = true;
             return;
         }

@@ -473,7 +473,7 @@ OSStatus lv::toolbar_item_standard(ControlRef item, EventRef event)
         s.spacer = spacer_for(s.identifier);
         UInt32 attrs = 0;
         GetEventParameter(event, kEventParamAttributes, typeUInt32, nullptr, sizeof attrs, nullptr, &attrs);
-        s.attributes = attrs | (s.spacer == Spacer::Separator ? kHIToolbarItemIsSeparator : 0);
+        s.attributes = attrs | (s.spacer == Spacer::Separator ? kHIToolbarItemIsSeparator : 0u);
         return noErr;
     }
     return kind == kEventHIObjectConstruct ? OSStatus(eventNotHandledErr) : OSStatus(noErr);

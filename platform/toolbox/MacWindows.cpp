@@ -164,7 +164,7 @@ void set_content(WindowRef w, Rect r)
         // The old pixels are kept only once the window has been composed whole: until then
         // its next paint composes it whole again over whatever the port holds, so a new
         // window sized and fitted to the screen before it is shown copies nothing.
-        UpdateGWorld(&w->port, 32, &portBounds, nullptr, nullptr, w->portDrawnWhole ? clipPix : 0);
+        UpdateGWorld(&w->port, 32, &portBounds, nullptr, nullptr, w->portDrawnWhole ? clipPix : 0u);
         if (w->overlay) {
             // Feedback drawn for the old size means nothing at the new one: the world made
             // for the new size starts clear.
@@ -788,7 +788,7 @@ OSStatus HIWindowFlush(WindowRef w)
         return errInvalidWindowRef;
     if (!w->visible)
         return errWindowNotFound;
-    return lv::host_window_flush(w) ? noErr : errWindowNotFound;
+    return lv::host_window_flush(w) ? OSStatus(noErr) : OSStatus(errWindowNotFound);
 }
 
 void HideWindow(WindowRef w)

@@ -189,7 +189,7 @@ Boolean NewMacPaintBitmap(BitMap* bits, Handle* storage)
     constexpr SInt32 kRowBytes = 72, kRows = 720;
     *storage = NewHandleClear(kRowBytes * kRows);
     if (!*storage) {
-        ShowOSErrorAlert(MemError() ? MemError() : memFullErr);
+        ShowOSErrorAlert(MemError() ? MemError() : OSErr(memFullErr));
         return false;
     }
     HLockHi(*storage);

@@ -135,7 +135,7 @@ OSErr lv::preferences_file_spec(FSSpec* fileSpec)
     if (name[0] == 0)
         lv::set_pstring(name, "Lettrovane Preferences");
     const OSErr err = FSMakeFSSpec(vRef, dirID, name, fileSpec);
-    return err == fnfErr ? noErr : err;
+    return err == fnfErr ? OSErr(noErr) : err;
 }
 
 OSErr OpenPreferencesFile(const PreferenceParts& parts)
@@ -159,7 +159,7 @@ OSErr OpenPreferencesFile(const PreferenceParts& parts)
                 break;
             ref = open_or_create(fileSpec, false);
         }
-        result = ref == kResFileNotOpened ? (ResError() ? ResError() : OSErr(fnfErr)) : noErr;
+        result = ref == kResFileNotOpened ? (ResError() ? ResError() : OSErr(fnfErr)) : OSErr(noErr);
         if (result) {
             // Without a file the program still runs on its own defaults.
             if (parts.has(1) && record_tag() != kPreferencesTag) {

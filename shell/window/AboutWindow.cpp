@@ -29,7 +29,7 @@ SInt16 gAboutAnimPhase = 0;
 
 namespace {
 
-constexpr ResType kAboutPictureType = 'DATD';
+constexpr ResType kAboutPictureType = FOUR_CHAR_CODE("DATD");
 constexpr SInt16 kAboutPictureID = 152;
 // The window's size when its picture is missing.
 constexpr SInt16 kWidth = 500, kHeight = 330;

@@ -222,7 +222,7 @@ OSErr export_to_reply(ExportSheetContext* context, NavReplyRecord* reply)
         gFileReply = saved;
     else
         (void)NavCompleteSave(reply, kNavTranslateInPlace); // nothing left to do on Linux
-    return written ? noErr : OSErr(ioErr);
+    return written ? OSErr(noErr) : OSErr(ioErr);
 }
 
 }

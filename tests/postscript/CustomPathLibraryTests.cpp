@@ -129,9 +129,11 @@ TEST(ShippedCustomPaths, EachIsOneClosedFilledOutlineThatGhostscriptDrawsAlike)
         const auto& nodes = parse.objects.front();
         ASSERT_GT(nodes.size(), 3u);
         // Every subpath ends closed before the next one starts.
-        for (std::size_t i = 1; i <= nodes.size(); ++i)
-            if (i == nodes.size() || nodes[i].kind == kPathMove)
+        for (std::size_t i = 1; i <= nodes.size(); ++i) {
+            if (i == nodes.size() || nodes[i].kind == kPathMove) {
                 EXPECT_EQ(nodes[i - 1].kind, kPathClose) << "subpath ending at node " << i - 1;
+            }
+        }
         // Bounds in the file's points, y up as Ghostscript draws them; the reader measures
         // its v down from the top of its page.
         struct Box {

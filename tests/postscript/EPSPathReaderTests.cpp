@@ -58,8 +58,9 @@ TEST(EPSPathReader, OperatorTable)
     for (const auto& c : cases) {
         const auto p = parse(std::string("%%EndSetup\r") + c.body);
         ASSERT_EQ(p.objects.size(), c.objects) << c.body;
-        if (c.objects)
+        if (c.objects) {
             EXPECT_EQ(kinds(p.objects[0]), c.firstKinds) << c.body;
+        }
         EXPECT_EQ(p.filled, c.filled) << c.body;
     }
 }

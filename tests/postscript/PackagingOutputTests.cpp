@@ -332,7 +332,7 @@ TEST_F(PackagingOutput, TheTemplateOnlyTestPrintCarriesTheAlignmentTestAlone)
         std::string file;
         if (OSErr err = WriteTiledJobPostScriptFile(job, &file))
             return err;
-        return std::rename(file.c_str(), printed.c_str()) == 0 ? noErr : OSErr(ioErr);
+        return std::rename(file.c_str(), printed.c_str()) == 0 ? OSErr(noErr) : OSErr(ioErr);
     };
     // The document is shown in a page view, as a document the user prints is.
     ScalingScrollerData view {};

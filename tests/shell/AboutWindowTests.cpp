@@ -72,7 +72,7 @@ struct WindowPicture {
         GDHandle device = nullptr;
         GetGWorld(&port, &device);
         SetGWorld(world, nullptr);
-        DrawPicture(PicHandle(GetResource('DATD', 152)), &bounds);
+        DrawPicture(PicHandle(GetResource(FOUR_CHAR_CODE("DATD"), 152)), &bounds);
         SetGWorld(port, device);
     }
     ~WindowPicture() { DisposeGWorld(world); }
@@ -80,7 +80,7 @@ struct WindowPicture {
 
 Rect window_bounds()
 {
-    PicHandle picture = PicHandle(GetResource('DATD', 152));
+    PicHandle picture = PicHandle(GetResource(FOUR_CHAR_CODE("DATD"), 152));
     EXPECT_TRUE(picture) << "the About picture is a resource of the program";
     Rect frame {};
     if (picture)

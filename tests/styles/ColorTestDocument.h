@@ -89,7 +89,7 @@ protected:
         if (m_objects.empty())
             gTopObjectHandle = o;
         else
-            std::memcpy(&(*m_objects.back())->NextObjectRecH, &o, sizeof o);
+            std::memcpy(static_cast<void*>(&(*m_objects.back())->NextObjectRecH), &o, sizeof o);
         m_objects.push_back(o);
         return style(m_objects.size() - 1);
     }

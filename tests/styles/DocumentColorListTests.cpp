@@ -280,7 +280,7 @@ TEST_F(ColorListTest, OpeningADocumentNeverTakesADifferentLocalColourOfTheSameNa
     ASSERT_EQ(WriteColorListResource(stored, kCUCLDocumentID), noErr);
 
     ObjectRecHandle a = spot_object(objects, 3), b = spot_object(objects, 5);
-    std::memcpy(&(*a)->NextObjectRecH, &b, sizeof b);
+    std::memcpy(static_cast<void*>(&(*a)->NextObjectRecH), &b, sizeof b);
     gTopObjectHandle = a;
     EXPECT_EQ(LoadDocumentColorList(), noErr);
     ASSERT_EQ((*gColorList)->count, 3);

@@ -22,7 +22,7 @@ protected:
     static void type(const char* keys)
     {
         for (const char* k = keys; *k; ++k) {
-            const UInt16 code = *k == 8 ? kVK_Delete : UInt16(0x12); // the code does not matter to the field
+            const UInt16 code = *k == 8 ? UInt16(kVK_Delete) : UInt16(0x12); // the code does not matter to the field
             lv::input::key_down(code, UInt8(*k));
             lv::input::key_up(code);
         }

@@ -242,7 +242,7 @@ TEST_F(PaletteTest, PlacedPictureColoursJoinTheDocumentPaletteOnEightBitScreens)
     (*m_objects.back())->thePicHandle = Handle(thumbnail);
     ObjectRecHandle placed = m_records.make(kPictureObject);
     (*placed)->thePicHandle = Handle(placedPicture);
-    std::memcpy(&(*m_objects.back())->NextObjectRecH, &placed, sizeof placed);
+    std::memcpy(static_cast<void*>(&(*m_objects.back())->NextObjectRecH), &placed, sizeof placed);
 
     gScreenDepth = 32;
     PaletteHandle palette {};

@@ -152,8 +152,9 @@ TEST_F(RegionPaintingTest, PaintTypesAndTheUpdateRectangleChooseWhatIsDrawn)
         DrawObjectWithRegions(&m_envelope, c.main, c.shadow, 1, 0);
         EXPECT_EQ(pixel(m_world, 50, 40), c.atFill) << c.name;
         EXPECT_EQ(pixel(m_world, 100, 80), c.atShadow) << c.name;
-        if (c.paintType == 1 && c.main)
+        if (c.paintType == 1 && c.main) {
             EXPECT_EQ(pixel(m_world, 50, 20), kBlack) << "the wire frame on the top edge";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "model/CurrentObject.h"
 #include "platform/quickdraw/Quickdraw.h"
 #include "platform/toolbox/CarbonEvents.h"
+#include "platform/toolbox/MacWindows.h"
 #include "text/ATSUITextBoxes.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ OSStatus draw_preview(EventHandlerCallRef, EventRef, void* dialog)
 // The preview is redrawn with the dialog; the window system moves it by its title bar.
 Boolean text_box_filter(DialogRef dialog, EventRecord* event, DialogItemIndex*)
 {
-    if (event->what == updateEvt && WindowRef(event->message) == GetDialogWindow(dialog))
+    if (event->what == updateEvt && lv::window_from_event_message(event->message) == GetDialogWindow(dialog))
         DrawDemoTextBoxPreview(dialog);
     return false;
 }

@@ -387,8 +387,8 @@ OSStatus font_popup_changed(EventHandlerCallRef, EventRef, void* data)
     if (GetControlByID(window, &id, &popup) != noErr || !popup)
         return eventNotHandledErr;
     return HandleDemoFontMenuChoice(window, MenuID(record->fontMenuID), MenuItemIndex(GetControlValue(popup)))
-        ? noErr
-        : eventNotHandledErr;
+        ? OSStatus(noErr)
+        : OSStatus(eventNotHandledErr);
 }
 
 }

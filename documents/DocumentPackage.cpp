@@ -340,8 +340,12 @@ std::string lv::native_package_name(const std::string& typedName)
         std::transform(tail.begin(), tail.end(), tail.begin(), [](char c) { return char(std::tolower(UInt8(c))); });
         return tail == kPackageExtension;
     };
-    if (ends_with_extension(base))
-        return base.size() > 255 ? base.substr(0, 250) + kPackageExtension : base;
+    if (ends_with_extension(base)) {
+        if (base.size() <= 255)
+            return base;
+        base.resize(250);
+        return base.append(kPackageExtension);
+    }
     if (dot != std::string::npos)
         base.resize(dot);
     if (base.empty())

@@ -125,7 +125,8 @@ void write_tile_marks()
     lv::ps_line("} if ");
     lv::ps_line("18 setlinewidth 1 setgray h2 ov add x1 neg m h2 ov add x1 l stroke");
     lv::ps_line("lv 1 eq { 0 0 1 setrgbcolor gsave 1 -1 scale /Courier findfont 7 scalefont setfont 90 rotate ");
-    lv::ps_line(std::string(t.landscape ? " cl" : " rw") + " 1 eq {v4} {v3 ht add ov sub} ifelse neg h4 ov add 2 sub neg m");
+    std::string move = t.landscape ? " cl" : " rw";
+    lv::ps_line(move.append(" 1 eq {v4} {v3 ht add ov sub} ifelse neg h4 ov add 2 sub neg m"));
     lv::ps_line(overlap);
     WriteDocumentNameLabel(false);
     WriteDateLine(false, false);

@@ -179,7 +179,7 @@ void EncodingManager::setup_popup(EncodingPopup& popup, CFStringEncoding selecte
     }
     if (!popup.items.empty())
         popup.items.push_back({ "", kNoEncoding, false, true, false });
-    popup.items.push_back({ "Customize Encodings List\u2026", kNoEncoding, true, false, true });
+    popup.items.emplace_back("Customize Encodings List\u2026", kNoEncoding, true, false, true);
     popup.selected = chosen >= 0 ? chosen : 0;
     if (popup.items[popup.selected].separator || popup.items[popup.selected].customize)
         popup.selected = -1;

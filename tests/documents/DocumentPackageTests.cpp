@@ -145,6 +145,8 @@ TEST_F(DocumentPackage, SavedPackageHasItsLayoutAndOutsideToolsReadIt)
     EXPECT_EQ(lv::native_package_name("Brochure.final"), "Brochure.zqdx");
     EXPECT_EQ(lv::native_package_name("Brochure.zqdx"), "Brochure.zqdx");
     EXPECT_EQ(lv::native_package_name(std::string(251, 'a')), std::string(250, 'a') + ".zqdx");
+    // A long name that has the extension already is cut to the same length, extension kept.
+    EXPECT_EQ(lv::native_package_name(std::string(260, 'a') + ".zqdx"), std::string(250, 'a') + ".zqdx");
 
     InitPatternTable();
     const std::string package = save_new_document("Brochure.zqdx", true);

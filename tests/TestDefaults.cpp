@@ -1,6 +1,8 @@
 // Compiled into every test program.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 
@@ -17,6 +19,16 @@ const bool gOffscreenByDefault = [] {
     return true;
 }();
 
+// A death test's child is this program started again (Google Test's "threadsafe" style)
+// to run the one statement that must die. It dies without its exit handlers, so it makes
+// no folders of its own: it works in its parent's, which it inherits with the environment.
+bool is_death_test_child()
+{
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    const std::string args((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return args.find("--gtest_internal_run_death_test") != std::string::npos;
+}
+
 } // namespace
 
 // A test program's settings folder: its own, never the developer's, and gone when the
@@ -28,6 +40,12 @@ const bool gOffscreenByDefault = [] {
 // among them, are gone.
 const char* lv_test_config_home()
 {
+    static const std::string inherited = [] {
+        const char* parents = is_death_test_child() ? std::getenv("XDG_CONFIG_HOME") : nullptr;
+        return std::string(parents ? parents : "");
+    }();
+    if (!inherited.empty())
+        return inherited.c_str();
     static const std::string home = [] {
         std::error_code ec;
         std::filesystem::path tmp = std::filesystem::temp_directory_path(ec);

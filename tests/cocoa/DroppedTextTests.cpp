@@ -107,8 +107,9 @@ TEST_F(DroppedText, TheFrameTakesTheCurrentContainersShape)
         }
         SInt16 panelStyle = 0;
         GetToolObjectDefaults(nullptr, nullptr, &panelStyle, nullptr, nullptr, nullptr, nullptr, nullptr);
-        if (panelStyle < StyleLibraryCount(gStyleLibrary))
+        if (panelStyle < StyleLibraryCount(gStyleLibrary)) {
             EXPECT_EQ(gCurStyleIndex, panelStyle) << "the panel takes the row's library style";
+        }
         EXPECT_EQ(gStyleListSelectedRow, 2) << "the toolbar keeps its style choice";
         EXPECT_EQ(gCurrentShapeVariant, kStarVariant);
         EXPECT_EQ(gCustomPathIndex, 3u);

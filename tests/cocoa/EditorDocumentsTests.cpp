@@ -665,8 +665,9 @@ TEST_F(EditorDocumentsTest, RTFDPackagesOpenAndSaveWithTheirAttachments)
         lv::set_file_fault_hook([step](lv::FileStep s, const std::string&) { return s == step ? EIO : 0; });
         const int result = doc->save(r, false);
         lv::set_file_fault_hook(nullptr);
-        if (step == lv::FileStep::Rename || step == lv::FileStep::Write)
+        if (step == lv::FileStep::Rename || step == lv::FileStep::Write) {
             EXPECT_NE(result, kSaveOK) << "the swap and the copy are steps of every package save";
+        }
         if (result != kSaveOK) {
             EXPECT_EQ(tree_of(path("Picture.rtfd")), before) << int(step);
             EXPECT_TRUE(doc->is_edited());

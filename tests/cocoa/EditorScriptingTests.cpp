@@ -129,7 +129,7 @@ TEST_F(EditorScriptingTest, DesktopFilesOfTheEditorOpenAndPrintInIt)
     EXPECT_FALSE(IsEditorDocumentFile("/x/drawing.lettrovane"));
     EXPECT_FALSE(IsEditorDocumentFile("/x/picture.png"));
 
-    fs::copy_file(std::string(LV_TEST_FIXTURES) + "/appkit/word97-sample.doc", path("list.doc"));
+    fs::copy_file(LV_TEST_FIXTURES "/appkit/word97-sample.doc", path("list.doc"));
     lv::g_print_dialog_printers = one_printer;
     std::string printedFile;
     lv::set_print_sender([&](const lv::PrintJobRequest& r, std::string*) {

@@ -161,8 +161,9 @@ TEST_F(PanelRoutingTest, APickedColourGoesWhereTheTargetSays)
             lv::typesetting_color_well_clicked(c.well);
         else
             lv::typesetting_deactivate_color_well();
-        if (c.editorOpen)
+        if (c.editorOpen) {
             ASSERT_EQ(ShowCocoaTextEditorForObject(h, nullptr, true), noErr);
+        }
         const StyleRecord styleBefore = lv::text_data(h)->style;
         const RGBColor swatch3 = lv::text_data(h)->fillSeriesSwatches[3].rgb;
         gColorPanelTarget = c.target;
@@ -175,15 +176,17 @@ TEST_F(PanelRoutingTest, APickedColourGoesWhereTheTargetSays)
         EXPECT_EQ(editorColoured, c.slot == Slot::editor);
         const RGBColor now3 = lv::text_data(h)->fillSeriesSwatches[3].rgb;
         EXPECT_EQ(std::memcmp(&now3, &picked, sizeof picked) == 0, c.slot == Slot::well);
-        if (c.slot != Slot::well)
+        if (c.slot != Slot::well) {
             EXPECT_EQ(std::memcmp(&now3, &swatch3, sizeof swatch3), 0);
+        }
         if (c.slot == Slot::well) {
             EXPECT_TRUE(lv::text_data(h)->style.useFillSeriesSpec()) << "the series is on";
             EXPECT_GT(lv::text_data(h)->fillSeriesCount(), 3u);
             EXPECT_EQ(lv::typesetting_color_well_color(3).green, picked.green) << "the well shows it";
         }
-        if (c.slot == Slot::editor)
+        if (c.slot == Slot::editor) {
             EXPECT_FALSE(lv::text_data(h)->style.useFillSeriesSpec()) << "the letters' colour shows";
+        }
         {
             StyleRecord styleNow = lv::text_data(h)->style;
             styleNow.fillSeriesType = styleBefore.fillSeriesType;

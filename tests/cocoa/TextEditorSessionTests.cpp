@@ -546,8 +546,9 @@ TEST_F(TextEditorSession, ThePageScrollsToKeepTheEditorInSight)
             EXPECT_LE(frame.origin.x + frame.size.width, area.right) << c.what << " " << line;
             EXPECT_LE(frame.origin.y + frame.size.height, area.bottom) << c.what << " " << line;
         }
-        if (!c.scrolls)
+        if (!c.scrolls) {
             EXPECT_TRUE(data->wScrollOrigin.x == before.x && data->wScrollOrigin.y == before.y) << c.what;
+        }
         press(kVK_Escape, 27);
     }
 }

@@ -265,7 +265,7 @@ TEST_F(ContentsFile, SeededMutationsNeverBreakTheReader)
 // The seed corpus of the contents-reader fuzz target reads back as the documents it holds.
 TEST_F(ContentsFile, FuzzSeedsReadBack)
 {
-    const std::string folder = std::string(LV_TEST_FIXTURES) + "/../../fuzz/corpus/DocumentContentsFuzz";
+    const std::string folder = LV_TEST_FIXTURES "/../../fuzz/corpus/DocumentContentsFuzz";
     DIR* dir = ::opendir(folder.c_str());
     ASSERT_TRUE(dir) << folder;
     int seeds = 0;

@@ -196,7 +196,6 @@ TEST_F(DocumentPackage, SavedPackageHasItsLayoutAndOutsideToolsReadIt)
     auto red = [](UInt32 p) {
         return (p >> 24) == 0xFF && ((p >> 16) & 0xFF) > 0xC0 && ((p >> 8) & 0xFF) < 0x40 && (p & 0xFF) < 0x40;
     };
-    auto opaque = [](UInt32 p) { return (p >> 24) == 0xFF; };
     auto pixels_in = [&](Rect r, auto wanted) {
         int count = 0;
         for (int y = std::max<int>(r.top, bounds.top); y < std::min<int>(r.bottom, bounds.bottom); ++y)
@@ -928,8 +927,9 @@ TEST_F(DocumentPackage, OpeningCopiesOnlyThePackageLayoutAndWhatTheDocumentNames
     const auto after = tree(package);
     for (const auto& [name, bytes] : known) {
         ASSERT_EQ(after.count(name), 1u) << name;
-        if (name != "/contents/ZQDoc.zqx" && name != "/contents/._ZQDoc.zqx" && name != "/QuickLook/Thumbnail.png")
+        if (name != "/contents/ZQDoc.zqx" && name != "/contents/._ZQDoc.zqx" && name != "/QuickLook/Thumbnail.png") {
             EXPECT_TRUE(after.at(name) == bytes) << name;
+        }
     }
     EXPECT_EQ(after.size(), known.size());
     lv::test::Image thumbnail;

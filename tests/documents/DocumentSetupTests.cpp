@@ -170,8 +170,9 @@ TEST_F(DocumentSetup, ABoxSideTooLongForTheLargestPageIsRefused)
         EXPECT_LE(page.right - page.left, kMaximumPageExtent);
         EXPECT_LE(page.bottom - page.top, kMaximumPageExtent);
         EXPECT_TRUE(EqualRect(&page, &c.templateBounds)) << "the page is the template's";
-        if (!k.applied)
+        if (!k.applied) {
             EXPECT_TRUE(EqualRect(&page, &before));
+        }
     }
 }
 

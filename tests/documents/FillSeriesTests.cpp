@@ -225,7 +225,7 @@ TEST(ShippedLetterShapes, EveryLetterShapeOfTheMenuIsInTheInstalledLibrary)
 {
     InstallResourceTypeFlippers();
     const std::string path
-        = std::string(LV_BUILD_DIR) + "/share/lettrovane/For Library App Support Folder/Lettrovane Library/Fill Library";
+        = LV_BUILD_DIR "/share/lettrovane/For Library App Support Folder/Lettrovane Library/Fill Library";
     FSRef ref {};
     ASSERT_EQ(FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr), noErr) << path;
     const SInt16 saved = CurResFile();

@@ -121,7 +121,6 @@ TEST_F(NavigationDialogTest, ThePreviewProcedureDrawsAFilesPreviewPicture)
 {
     lv::test::TempFolder folder;
     const FSSpec withPicture = folder.fileSpec("Poster.eps");
-    const FSSpec without = folder.fileSpec("Plain.eps");
     ASSERT_EQ(lv::write_file_atomically(folder / "Poster.eps", "%!PS"), noErr);
     ASSERT_EQ(lv::write_file_atomically(folder / "Plain.eps", "%!PS"), noErr);
 

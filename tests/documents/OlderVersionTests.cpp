@@ -61,7 +61,7 @@ std::string older_file(const std::string& current, UInt32 version)
         }
         // Before 808 texts have no styled text: their last part goes.
         if (IsTextKind(kind))
-            parts.resize(parts.size() - be32(rec, 1812));
+            parts.erase(parts.size() - be32(rec, 1812));
         std::string head = version >= 801 ? rec.substr(0, 212) : rec.substr(0, 104);
         if (version < 801) {
             // The state index and link key move into the packed word at 2; the state head

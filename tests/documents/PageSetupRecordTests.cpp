@@ -114,8 +114,9 @@ TEST_F(PageSetup, LoadingRepairsWhatItCannotTrust)
         EXPECT_EQ(gCurDocTemplate.version, c.version);
         EXPECT_EQ(gCurDocTemplate.foldUpDescription.templateOpacity, c.opacity);
         EXPECT_EQ(gCurDocTemplate.docSetupDocKind, kDocKindPoster);
-        if (c.stored.version == 700)
+        if (c.stored.version == 700) {
             EXPECT_EQ(gCurDocTemplate.imageType, 0) << "a background reference of an unknown version is dropped";
+        }
         RemoveResource(Get1Resource(FOUR_CHAR_CODE("docX"), kDocTemplateResourceID));
     }
 }

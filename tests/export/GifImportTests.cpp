@@ -132,8 +132,9 @@ TEST_F(GifImport, DamagedFilesEndWithAStatusAndLeaveNothingBehind)
     for (std::size_t cut = 0; cut < good.size(); cut += 7) {
         write(good.substr(0, cut));
         const SInt16 status = import("bad.gif");
-        if (status != 0)
+        if (status != 0) {
             EXPECT_LE(CountObjects(), 1) << cut;
+        }
         DeleteAllObjects();
     }
     std::mt19937 random(2512);

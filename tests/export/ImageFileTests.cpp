@@ -93,7 +93,7 @@ TEST_F(ImageFiles, ImportTurnsAJpegUprightByItsExifOrientation)
     in.close();
     // EXIF (big-endian TIFF) with one entry: orientation 6, a quarter turn clockwise.
     const std::string tiff = std::string("MM\0\x2A\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0\x06\0\0\0\0\0\0", 26);
-    const std::string body = std::string("Exif\0\0", 6) + tiff;
+    const std::string body = std::string("Exif\0\0", 6).append(tiff);
     bytes.insert(2, std::string("\xFF\xE1", 2) + char(0) + char(body.size() + 2) + body);
     std::ofstream(path("turned.jpg"), std::ios::binary | std::ios::trunc) << bytes;
 

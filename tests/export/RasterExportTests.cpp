@@ -527,8 +527,9 @@ TEST_F(RasterExport, SeeThroughObjectsKeepTheirColourInTheFile)
             const UInt32 page = screen.pixels[std::size_t(at.v * screen.width + at.h)];
             const UInt32 a = file >> 24;
             ASSERT_GT(a, 0u);
-            if (at.h == 60)
+            if (at.h == 60) {
                 ASSERT_LT(a, 255u) << "the pixel is see-through";
+            }
             for (int shift : { 16, 8, 0 }) {
                 const int over_white = int((((file >> shift) & 0xFF) * a + 255 * (255 - a) + 127) / 255);
                 EXPECT_NEAR(over_white, int((page >> shift) & 0xFF), 3) << "channel at bit " << shift;
@@ -638,8 +639,9 @@ TEST_F(RasterExport, APageMadeInBandsIsThePageMadeInOne)
     ASSERT_TRUE(read_png(out("one-band.png"), b));
     EXPECT_GT(a.height, 400);
     EXPECT_TRUE(ImagesMatch("page-in-bands", a.view(), b.view()));
-    if (std::filesystem::exists("/usr/bin/pngcheck"))
+    if (std::filesystem::exists("/usr/bin/pngcheck")) {
         EXPECT_EQ(run_program({ "pngcheck", "-q", out("banded.png") }), 0);
+    }
 
     const FSSpec packed = spec_for("packed.psd"), raw = spec_for("raw.psd");
     ASSERT_EQ(ExportPhotoshopDocument(&packed, 100, 72, 1), noErr);

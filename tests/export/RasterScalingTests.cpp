@@ -166,8 +166,9 @@ TEST_F(RasterScaling, LinesThatScaleWithTheObjectGrowWithTheResolutionToo)
         ASSERT_EQ(lv::read_raster_file(out(name), img), noErr);
         const double factor = MapResolutionToScalePercent(dpi) / 100.0;
         const int at72 = dpi == 72 ? outline_run(img) : 0;
-        if (dpi == 72)
+        if (dpi == 72) {
             EXPECT_GT(at72, 0);
+        }
         Image page;
         ASSERT_TRUE(page_at_72(out(name), bounds, factor, page));
         if (dpi == 72) {

@@ -46,8 +46,8 @@ TEST(PStrings, ReplaceInPString)
         std::string text, key, replacement, expect;
         long count;
     } cases[] = {
-        { std::string(94, 'x') + "<<TEMPLATE1>>" + std::string(93, 'y'), "<<TEMPLATE1>", "0123456789",
-            std::string(94, 'x') + "0123456789>" + std::string(93, 'y'), 1 },
+        { std::string(94, 'x').append("<<TEMPLATE1>>").append(93, 'y'), "<<TEMPLATE1>", "0123456789",
+            std::string(94, 'x').append("0123456789>").append(93, 'y'), 1 },
         { "a-b-c", "-", "--", "a--b--c", 2 },
         { "aaa", "a", "", "", 3 },
         { "none here", "zz", "q", "none here", 0 },
@@ -62,7 +62,7 @@ TEST(PStrings, ReplaceInPString)
     }
     // A 200-character text whose 12-character key becomes 10 characters: 198 left.
     Str255 text, key, repl;
-    lv::set_pstring(text, std::string(100, 'a') + "KEYKEYKEYKEY" + std::string(88, 'b'));
+    lv::set_pstring(text, std::string(100, 'a').append("KEYKEYKEYKEY").append(88, 'b'));
     lv::set_pstring(key, "KEYKEYKEYKEY");
     lv::set_pstring(repl, "0123456789");
     EXPECT_EQ(ReplaceInPString(text, key, repl), 1);
@@ -73,7 +73,7 @@ TEST(PStrings, ReplaceInPString)
         unsigned char guard[8];
     } buffer;
     std::memset(buffer.guard, 0x5A, sizeof buffer.guard);
-    lv::set_pstring(buffer.s, std::string(150, '.') + "#" + std::string(50, '.'));
+    lv::set_pstring(buffer.s, std::string(150, '.').append("#").append(50, '.'));
     lv::set_pstring(key, "#");
     lv::set_pstring(repl, std::string(150, 'r'));
     EXPECT_EQ(ReplaceInPString(buffer.s, key, repl), 1);

@@ -71,15 +71,17 @@ TEST(ParallelBandsTest, BandsCoverTheRowsInOrderAlignedAndNoSmallerThanAsked)
         EXPECT_EQ(bands.front().first, 0);
         EXPECT_EQ(bands.back().second, c.rows);
         for (size_t i = 0; i < bands.size(); ++i) {
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_EQ(bands[i].first, bands[i - 1].second);
+            }
             if (i + 1 < bands.size()) {
                 EXPECT_GE(bands[i].second - bands[i].first, c.minRows);
                 EXPECT_EQ(bands[i].first % c.align, 0);
             }
         }
-        if (c.rows < 2 * c.minRows)
+        if (c.rows < 2 * c.minRows) {
             EXPECT_EQ(bands.size(), 1u) << c.rows;
+        }
         for (int perThread : { 1, 2 })
             EXPECT_LE(lv::split_into_bands(c.rows, c.minRows, c.align, perThread).size(),
                 size_t(perThread * lv::parallel_thread_count()))
@@ -113,6 +115,7 @@ TEST(ParallelBandsTest, NestedRunsAndSerialBandsStayOnTheCallingThread)
         lv::run_in_parallel(16, [&](int) { elsewhere += std::this_thread::get_id() != self; });
         EXPECT_EQ(elsewhere.load(), 0);
     }
-    if (lv::parallel_thread_count() > 1)
+    if (lv::parallel_thread_count() > 1) {
         EXPECT_GT(lv::split_into_bands(4000, 16, 1).size(), 1u);
+    }
 }

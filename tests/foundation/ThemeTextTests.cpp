@@ -99,7 +99,7 @@ TEST_F(ThemeTextPort, TextLandsInsideItsBoxOnTheBaseline)
 TEST_F(ThemeTextPort, TextInRectKeepsThirtyOneCharacters)
 {
     Str255 longText, shortText;
-    lv::set_pstring(longText, std::string(31, 'W') + "XXXXXXXXX");
+    lv::set_pstring(longText, std::string(31, 'W').append("XXXXXXXXX"));
     lv::set_pstring(shortText, std::string(31, 'W'));
     Rect r { 10, 0, 40, 300 };
     DrawThemeTextInRect(longText, kThemeSmallSystemFont, kCFStringEncodingMacRoman, &r);

@@ -82,8 +82,9 @@ TEST(EnvelopeConstraints, ParallelCharactersMakeOneSideFollowTheOtherAlongAnUnto
         const Point* corners[4] = { &d.topPt1, &d.topPt2, &d.botPt1, &d.botPt2 };
         const Point* old[4] = { &before.topPt1, &before.topPt2, &before.botPt1, &before.botPt2 };
         for (int i = 0; i < 4; ++i)
-            if (corners[i] != moved)
+            if (corners[i] != moved) {
                 EXPECT_TRUE(same(*corners[i], *old[i])) << c.name << " corner " << i;
+            }
         // It slid along its own edge: still on the line of the edge it had.
         const Point other = c.alongBottom ? (c.leftMoves ? d.botPt2 : d.botPt1) : (c.leftMoves ? d.topPt2 : d.topPt1);
         const Point was = c.leftMoves ? (c.alongBottom ? before.botPt1 : before.topPt1)

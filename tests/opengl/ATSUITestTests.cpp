@@ -549,7 +549,7 @@ TEST_F(ATSUITest, FlattenedPageFormatRoundTripsAndDamageIsRefused)
     EXPECT_EQ(PageFormatOf(format)->marginTop, 18.5);
     EXPECT_EQ(PageFormatOf(format)->paperWidth, PageFormatOf(kept)->paperWidth);
     ReleasePageFormat(format);
-    for (const std::string bytes : { std::string("Lettrovane page format 1\n\n\n\n-5 792 0 0 0 0 1 100 72\n"),
+    for (const std::string& bytes : { std::string("Lettrovane page format 1\n\n\n\n-5 792 0 0 0 0 1 100 72\n"),
              std::string("Lettrovane page format 1\n\n\n\n612 792 0 0 0 0 3 100 72\n"), std::string("garbage"),
              std::string("Lettrovane page format 1\n\n\n\n612") }) {
         SetHandleSize(s.flatPageFormat, Size(bytes.size()));

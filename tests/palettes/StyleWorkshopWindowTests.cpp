@@ -815,8 +815,9 @@ TEST_F(StyleWorkshopWindowTest, TheWidthReadoutDrawsItsCrossAtTheSlidersWidth)
             EXPECT_EQ(text_of(*page.text), std::to_string(value) + " pt");
         }
         slide(*page.slider, 0);
-        if (page.page == 1)
+        if (page.page == 1) {
             EXPECT_EQ(gScreenDepthCache, GetMainScreenDepth()) << "the shadow's sliders refresh the cached screen depth";
+        }
         EXPECT_EQ(text_of(*page.text), " - hairline - ");
         EXPECT_LT(bar_width(*page.pane), 0.75) << "the hairline is drawn half a point wide";
         snapshot(window, page.page == 0 ? "width_readout_main" : "width_readout_shadow");

@@ -106,8 +106,9 @@ TEST_F(StyledRegionTest, SteppedFillTypesPaintTheStepPatternOfBlendedKinds)
                     black += pixel(x, y) == 0;
             const bool stepped = kind != 1;
             EXPECT_EQ(black, stepped ? 128 : 256) << "a checkerboard, or the solid shadow fill";
-            if (stepped)
+            if (stepped) {
                 EXPECT_NE(pixel(16, 16), pixel(17, 16));
+            }
             EXPECT_EQ(pixel(15, 16), 0xFFFFFFu) << "nothing outside the region";
         }
     }

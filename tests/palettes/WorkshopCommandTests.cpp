@@ -173,9 +173,10 @@ TEST_F(WorkshopCommands, ShadowFillTypesBringTheSettingsOfTheirKind)
         EXPECT_EQ(s().shadowDensity, c.density);
         EXPECT_EQ(s().parts[kPartShadowFill].fuzziness, c.fuzziness);
         EXPECT_EQ(s().castShadow, c.castAfter);
-        if (c.from <= 4 && c.to >= 5)
+        if (c.from <= 4 && c.to >= 5) {
             EXPECT_EQ(s().threeDKind, (s().shadowInOut == 2 ? 2 : 3) + (c.to > 5 ? 3 : 0))
                 << "the flat in/out mode picks the sub-kind drawn";
+        }
     }
     // A stroked shadow cannot be a block or a zoom: it stays a plain shadow.
     lv::test::reset_program_state();

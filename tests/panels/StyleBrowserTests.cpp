@@ -328,7 +328,7 @@ struct StyleGridMouseTest : StyleBrowserTest {
     void press(Point where, UInt32 clicks = 1)
     {
         TCarbonEvent down(kEventClassMouse, kEventMouseDown);
-        const HIPoint p { double(where.h), double(where.v) };
+        const HIPoint p { float(where.h), float(where.v) };
         down.SetParameter(kEventParamMouseLocation, typeHIPoint, sizeof p, &p);
         down.SetParameter(kEventParamClickCount, typeUInt32, sizeof clicks, &clicks);
         (void)m_window->HandleEvent(nullptr, down);

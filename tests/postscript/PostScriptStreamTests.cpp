@@ -61,7 +61,7 @@ TEST_F(PostScriptStreamTest, DeliveryAsCommentsCutsAtLineEnds)
         std::size_t pieces;
     } const cases[] = {
         { std::string(31999, 'a'), 1 },
-        { std::string(20000, 'a') + "\r" + std::string(20000, 'b'), 2 },
+        { std::string(20000, 'a').append("\r").append(20000, 'b'), 2 },
         { std::string(70000, 'w'), 3 }, // no line end at all: cut at full width
     };
     for (const auto& c : cases) {

@@ -64,9 +64,10 @@ TEST_F(PanelShapeKinds, EachKindFillsItsOwnOutlineInsideItsFrame)
         for (auto [x, y] : { std::pair { f.left + 3, f.top + 3 }, { f.right - 4, f.top + 3 }, { f.left + 3, f.bottom - 4 },
                  { f.right - 4, f.bottom - 4 } })
             EXPECT_EQ(painted(img, x, y), c.cornersPainted) << c.name << ": corner " << x << "," << y;
-        if (c.kind != kShapeStar && c.kind != kShapePolygon)
+        if (c.kind != kShapeStar && c.kind != kShapePolygon) {
             for (auto [x, y] : { std::pair { cx, f.top + 3 }, { cx, f.bottom - 4 }, { f.left + 3, cy }, { f.right - 4, cy } })
                 EXPECT_EQ(painted(img, x, y), c.edgeMidsPainted) << c.name << ": side " << x << "," << y;
+        }
         // Nothing outside the frame: the fill has no outline reaching past it.
         for (auto [x, y] : { std::pair { f.left - 3, cy }, { f.right + 2, cy }, { cx, f.top - 3 }, { cx, f.bottom + 2 } })
             EXPECT_FALSE(painted(img, x, y)) << c.name << ": outside " << x << "," << y;

@@ -130,8 +130,9 @@ TEST_F(SavedRenderCache, RowPaddingSurvivesARoundTrip)
         PixMapHandle pm = GetGWorldPixMap(world);
         const long rb = GetPixRowBytes(pm);
         const std::size_t total = std::size_t(rb) * std::size_t(c.rows);
-        if (c.width < 100)
+        if (c.width < 100) {
             ASSERT_GT(rb * 8, long(c.width) * c.depth) << "the fixture needs padded rows";
+        }
         auto* base = reinterpret_cast<UInt8*>(GetPixBaseAddr(pm));
         std::mt19937 random(c.depth * 1000 + c.width);
         for (std::size_t i = 0; i < total; ++i)

@@ -240,8 +240,9 @@ TEST_F(CacheReuse, TheObjectsOpacityLaysObjectAndShadowAsOnePicture)
         PageWorld page({ 0, 0, 100, 140 });
         const UInt32 renders = lv::render_counters().objectsRendered;
         ASSERT_EQ(DrawStyledObject(h, page.world, nullptr, 0, 0, 1, 1, 1, first, first, 0, 0, 0, 0, 0, nullptr), noErr);
-        if (!first)
+        if (!first) {
             EXPECT_EQ(lv::render_counters().objectsRendered, renders) << "only the cached picture is drawn again";
+        }
         first = false;
         Image img = page.image();
         write_png(test_output_dir() + "/opacity-" + std::to_string(c.percent) + ".png", img.view());

@@ -225,10 +225,12 @@ TEST_F(ContentClicks, CreationClicksTakeTheToolsDefaultSizes)
         EXPECT_EQ((*h)->type(), c.kind) << "tool " << c.tool;
         EXPECT_TRUE(same((*h)->rect, c.expected)) << "tool " << c.tool << ": " << str((*h)->rect);
         EXPECT_EQ(gCurrentTool, c.toolAfter);
-        if (c.tool == kHeadlineTextTool)
+        if (c.tool == kHeadlineTextTool) {
             EXPECT_TRUE((*h)->matchSizeAsInTextEditor()) << "a clicked headline follows the editor's size";
-        if (c.tool == kBodyTextTool)
+        }
+        if (c.tool == kBodyTextTool) {
             EXPECT_EQ(gTextContainerObject, h);
+        }
         EXPECT_EQ(gTextEditorCommandPending, c.tool == kShapeTool ? 0 : 1) << "the text tools open the editor";
     }
     // A body-text click that drags nothing makes no panel (it opens the editor on the
@@ -298,8 +300,9 @@ TEST_F(ContentClicks, ANewRectangleAndTextTakeTheFirstLibraryStyle)
     const WindowRef window = WindowOfBlock(m_doc);
     std::vector<UInt32> pixels;
     int width = 0, height = 0;
-    if (!lv::grab_window_pixels(window, pixels, width, height))
+    if (!lv::grab_window_pixels(window, pixels, width, height)) {
         ASSERT_TRUE(lv::render_window_pixels(window, pixels, width, height));
+    }
     lv::test::write_png(lv::test::test_output_dir() + "/new-objects.png",
         lv::test::ImageView { pixels.data(), width, height, width });
     // The rectangle's inside shows the style's blue, not black.

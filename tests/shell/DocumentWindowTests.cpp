@@ -360,8 +360,9 @@ TEST_F(DocumentWindows, PageIsCentredAndPointsConvertBothWays)
     ReadScrollerControlValues(data, &h, &v);
     const Rect& view = data->pageViewBounds;
     const SInt32 viewW = view.right - view.left;
-    if (612 < viewW)
+    if (612 < viewW) {
         EXPECT_NEAR(h - view.left, (viewW - 612) / 2, 1) << "a narrower page is centred";
+    }
     Point p { 300, 400 };
     Point page = p;
     ConvertViewPointToPage(doc, &page);

@@ -128,8 +128,9 @@ TEST_F(ExportSheet, EachCommandWritesItsOwnFormat)
         file_command(row.item);
         ASSERT_EQ(lv::last_export_result(), noErr);
         ASSERT_TRUE(fs::is_regular_file(path));
-        if (row.magic)
+        if (row.magic) {
             EXPECT_EQ(head_of(path, std::strlen(row.magic)), row.magic);
+        }
         if (row.identifyFormat) {
             std::string format;
             ASSERT_EQ(lv::test::run_program({ "identify", "-format", "%m", path }, &format), 0);

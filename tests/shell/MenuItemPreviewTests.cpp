@@ -789,8 +789,9 @@ TEST_F(PopupPreviews, TheFillSeriesPopupShowsEachSeriesPicture)
         EXPECT_EQ(image, preview(144, MenuItemIndex(item + 11))) << "the Text menu's picture of the same series";
         EXPECT_NE(image, last);
         last = image;
-        if (item == 2)
+        if (item == 2) {
             EXPECT_TRUE(write(image, "fill-series-2.png"));
+        }
     }
 }
 

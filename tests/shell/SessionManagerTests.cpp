@@ -236,8 +236,9 @@ TEST_F(SessionManagerTest, ALogoutThatMayAskPutsTheSaveQuestion)
         EXPECT_EQ(manager.wait_for("save-done"), "save-done success=1 shutdown=1");
         EXPECT_EQ(lv::nav::pending_answers(), 0u) << "the question was asked";
         EXPECT_EQ(open_documents(), c.open);
-        if (c.open)
+        if (c.open) {
             EXPECT_TRUE(changed());
+        }
         EXPECT_TRUE(kept().empty());
         EXPECT_FALSE(lv::session_end_requested());
         lv::disconnect_session_manager();

@@ -345,10 +345,11 @@ TEST_F(ShellUtilities, FontMenuItemsGiveFamilyStyleAndNumber)
         ParseFontMenuItemText(item, shown, &style, &number);
         EXPECT_EQ(lv::pstring_to_std(shown), c.shown);
         EXPECT_EQ(style, c.style) << c.item;
-        if (std::string(c.item).rfind("No Such", 0) == 0)
+        if (std::string(c.item).rfind("No Such", 0) == 0) {
             EXPECT_EQ(number, 0);
-        else if (installed)
+        } else if (installed) {
             EXPECT_EQ(number, plainNumber) << "the family's own number: " << c.item;
+        }
     }
 }
 

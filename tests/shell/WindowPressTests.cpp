@@ -32,8 +32,9 @@ TEST_F(WindowPresses, AWindowWithoutARecordTakesItsPressesWithOrWithoutADocument
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "class " << c.windowClass << (c.document ? ", a document open" : ", no document"));
-        if (c.document)
+        if (c.document) {
             ASSERT_TRUE(lv::test::new_document());
+        }
         Rect content { 300, 700, 400, 900 };
         WindowRef window = nullptr;
         ASSERT_EQ(CreateNewWindow(c.windowClass, kWindowStandardHandlerAttribute, &content, &window), noErr);

@@ -37,8 +37,9 @@ inline SInt32 add_catalogue_image(const std::string& dir, const std::string& nam
     const RasterView view { image.pixels.data(), std::size_t(image.width), std::size_t(image.height),
         std::size_t(image.width) };
     EXPECT_EQ(write_raster_file(RasterFormat::PNG, view, {}, path), noErr);
-    if (bytes)
+    if (bytes) {
         EXPECT_EQ(read_whole_file(path, bytes), noErr);
+    }
     SInt32 id = -1;
     EXPECT_EQ(AddImageFileToPackage(path, &id), noErr);
     return id;

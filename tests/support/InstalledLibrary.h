@@ -15,7 +15,7 @@ namespace lv::test {
 inline SInt16 open_installed_library(const std::string& name)
 {
     const std::string path
-        = std::string(LV_BUILD_DIR) + "/share/lettrovane/For Library App Support Folder/Lettrovane Library/" + name;
+        = std::string(LV_BUILD_DIR "/share/lettrovane/For Library App Support Folder/Lettrovane Library/") + name;
     FSRef ref {};
     if (FSPathMakeRef(reinterpret_cast<const UInt8*>(path.c_str()), &ref, nullptr) != noErr)
         return -1;

@@ -158,8 +158,9 @@ TEST_F(DemoClipboardTest, EachPaneShowsItsFlavourInItsOwnRuns)
         ASSERT_EQ(pane.runStyles.size(), c.sizes.size());
         for (std::size_t i = 0; i < c.sizes.size(); ++i)
             EXPECT_EQ(size_of(pane.runStyles[i]), c.sizes[i]) << "run " << i;
-        if (c.sizes.size() == 2)
+        if (c.sizes.size() == 2) {
             EXPECT_EQ(pane.runLengths, (std::vector<UniCharCount> { 5, 4 }));
+        }
         DisposeDemoWindowText(pane);
     }
 

@@ -251,7 +251,8 @@ TEST_F(TextEncodingHandleTest, StyledConversionLimitsAndDamagedStreams)
     Handle stream = make_utf8(""), out = make_utf8(""), outStyl = make_utf8("");
     ASSERT_EQ(ConvertUTF8ToUnicodeStyled(make_utf8(""), make_utf8(""), stream), noErr);
     SetHandleSize(stream, kStyleStreamHeaderSize);
-    std::memset(*stream + 4, 0, 20);
+    const UInt8 zeros[20] {};
+    std::memcpy(*stream + 4, zeros, sizeof zeros);
     const UInt32 first = UInt32(kStyleStreamHeaderSize);
     std::memcpy(*stream + 20, &first, 4);
     ScrpSTElement e {};

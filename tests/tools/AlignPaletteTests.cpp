@@ -89,8 +89,9 @@ TEST_F(AlignPalette, ThePreviewShowsTheChoiceOnTheSampleAndLeavesTheDocumentAlon
             bool covered = above.v < 0;
             for (const Rect& o : c.expected)
                 covered = covered || PtInRect(above, &o);
-            if (!covered)
+            if (!covered) {
                 EXPECT_FALSE(painted(above.v, above.h)) << "above " << r;
+            }
         }
         const std::vector<Rect> after = sample_rects();
         ASSERT_EQ(after.size(), 3u);

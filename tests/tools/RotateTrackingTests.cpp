@@ -144,8 +144,9 @@ TEST_F(RotateAngleDialog, TheAngleIsHeldWithinATurnAndOnlyDigitsAreTyped)
         type(c.keys);
         float angle = -1;
         EXPECT_EQ(RunRotateAngleDialog(&angle), c.ok) << c.keys;
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(angle, c.angle) << c.keys;
+        }
     }
     when_shown([] {
         type("30");

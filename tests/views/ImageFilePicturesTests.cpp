@@ -160,8 +160,9 @@ TEST_F(ImageFilePictures, PngJpegAndTiffFilesBecomePicturesSizedByTheirResolutio
         const UInt32 left = drawn.at(c.width / 8, c.height / 2), right = drawn.at(c.width - 1 - c.width / 8, c.height / 2);
         EXPECT_GT(left >> 16, 0xE0u) << std::hex << left;
         EXPECT_LT(left & 0xFF, 0x20u) << std::hex << left;
-        if (c.keepsAlpha)
+        if (c.keepsAlpha) {
             EXPECT_EQ(right, 0xFFFFFFu) << "transparent pixels come out white";
+        }
     }
 }
 

@@ -404,8 +404,9 @@ TEST_F(MenuViews, GridFacesShowTheShapesAndRingTheFocusedCell)
                 EXPECT_EQ(drawn_in(r), 0) << "cell " << cell << " without a picture is blank";
             // The ring: just outside the margin-inset cell, or along the whole cell.
             const int x = int(r.origin.x) + c.ringOffset, y = int(r.origin.y + r.size.height / 2);
-            if (x >= 0)
+            if (x >= 0) {
                 EXPECT_EQ(blue_at(x, y), cell == 12) << "cell " << cell;
+            }
         }
         // The menu goes first: it takes its content view out of the window, which would
         // otherwise free the view with its own.

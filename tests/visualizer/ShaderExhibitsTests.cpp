@@ -64,8 +64,9 @@ TEST(ShaderDemonstrations, AnimatedValuesStayInsideTheirRanges)
         const float s = cloud.scale.current[0];
         ASSERT_GE(s, 0.3f);
         ASSERT_LE(s, 0.9f);
-        if (!reachedTop && s < 0.9f)
+        if (!reachedTop && s < 0.9f) {
             ASSERT_NEAR(s - last, 0.0002f, 1e-5) << "rises by 0.0002 a frame until the top";
+        }
         reachedTop = reachedTop || s == 0.9f;
         turnedDown = turnedDown || (reachedTop && s < 0.9f);
         last = s;

@@ -102,8 +102,9 @@ void expect_same_attributes(const DocumentAttributes& want, const DocumentAttrib
     };
     const auto value = [&](const std::optional<double>& w, const std::optional<double>& g, double within, const char* what) {
         ASSERT_EQ(w.has_value(), g.has_value()) << label << " " << what;
-        if (w)
+        if (w) {
             EXPECT_NEAR(*w, *g, within) << label << " " << what;
+        }
     };
     size(want.viewSize, got.viewSize, "view size");
     size(want.paperSize, got.paperSize, "paper size");

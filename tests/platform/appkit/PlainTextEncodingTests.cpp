@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <sstream>
 
 namespace {
 
@@ -22,14 +21,6 @@ std::string file_of(const std::string& name, const std::string& bytes)
     const std::string path = lv::test::test_output_dir() + "/" + name;
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
-}
-
-std::string read_file(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
 }
 
 struct Case {

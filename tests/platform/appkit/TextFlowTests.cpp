@@ -130,8 +130,9 @@ TEST(TextFlow, LinesFlowThroughThePagesAsOneColumnBreaksThem)
                 height + 0.01f);
             NSRange first;
             const NSRect top = pages.manager.lineFragmentRectForGlyphAtIndex(r.location, &first);
-            if (c != pages.containers.front())
+            if (c != pages.containers.front()) {
                 EXPECT_LE(top.origin.y, 6.01f) << "at most the paragraph spacing above a page's first line";
+            }
             NSRange inPage;
             EXPECT_EQ(pages.manager.textContainerForGlyphAtIndex(r.end() - 1, &inPage), c.get());
             EXPECT_EQ(inPage.location, r.location);

@@ -64,8 +64,9 @@ TEST(Processes, AFatalSignalIsReportedAndStillEndsTheProcess)
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFSIGNALED(status));
-    if (WIFSIGNALED(status))
+    if (WIFSIGNALED(status)) {
         EXPECT_EQ(WTERMSIG(status), SIGBUS);
+    }
     EXPECT_EQ(read_text(log).rfind("signal " + std::to_string(SIGBUS) + " (process " + std::to_string(child) + ")", 0),
         0u);
     std::filesystem::remove_all(std::filesystem::path(log).parent_path());

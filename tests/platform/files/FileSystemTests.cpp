@@ -49,8 +49,9 @@ TEST(FileSystem, LooksUpItemsWithAndWithoutFollowingLinks)
         lv::ItemInfo info;
         EXPECT_EQ(lv::lookup_item(dir / c.name, &info, c.follow), c.found);
         EXPECT_EQ(lv::path_exists(dir / c.name, c.follow), c.found);
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(info.kind, c.kind);
+        }
         EXPECT_EQ(lv::path_is_file(dir / c.name, c.follow), c.found && c.kind == lv::ItemKind::File);
         EXPECT_EQ(lv::path_is_folder(dir / c.name, c.follow), c.found && c.kind == lv::ItemKind::Folder);
     }

@@ -220,8 +220,9 @@ TEST(HostileFiles, CopiedFilesKeepTheirLengthWhateverTheyEndIn)
             const int fd = ::open((dir / "Doc.zqdx/contents/" + c.name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
             ASSERT_GE(fd, 0);
             ASSERT_EQ(::ftruncate(fd, c.size), 0);
-            if (c.dataAt >= 0)
+            if (c.dataAt >= 0) {
                 ASSERT_EQ(::pwrite(fd, "data", 4, c.dataAt), 4);
+            }
             ::close(fd);
         }
         ASSERT_EQ(lv::copy_folder_synced(dir / "Doc.zqdx", dir / "Copy.zqdx", flush), noErr);

@@ -100,8 +100,9 @@ TEST(FixedRateMovie, EachCodecAndContainerProbesWithItsCodecSizeRateAndFrames)
         EXPECT_EQ(info.at("width") + "x" + info.at("height"), c.size);
         EXPECT_EQ(info.at("nb_read_frames"), "3");
         EXPECT_EQ(info.at("r_frame_rate"), c.rate);
-        if (*c.pixels)
+        if (*c.pixels) {
             EXPECT_EQ(info.at("pix_fmt"), c.pixels);
+        }
     }
 }
 

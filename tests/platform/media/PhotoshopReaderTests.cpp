@@ -276,8 +276,9 @@ TEST(PhotoshopReader, ANegativeLayerCountTakesTheMergedColoursOffWhite)
         ASSERT_EQ(read(make_psd(layout), got), noErr);
         EXPECT_EQ(got.pixels[1 * 5 + 1], c.expectAt11);
         // The first row: alpha 129 over colours 9, 49 and 89, each below its share of white.
-        if (c.channels == 4 && c.count < 0)
+        if (c.channels == 4 && c.count < 0) {
             EXPECT_EQ(got.pixels[0], 0x81000000u);
+        }
     }
 }
 

@@ -202,14 +202,16 @@ TEST(RasterFiles, PngWrittenInBandsOnSeveralThreadsReadsBackWhole)
         Image back;
         ASSERT_TRUE(read_png(path, back));
         EXPECT_TRUE(ImagesMatch("banded-png", back.view(), picture.view()));
-        if (pngcheck)
+        if (pngcheck) {
             EXPECT_EQ(run_program({ "pngcheck", "-q", path }), 0) << "pngcheck refuses " << path;
+        }
         const std::string bytes = file_bytes(path);
         std::size_t chunks = 0;
         for (std::size_t at = bytes.find("IDAT"); at != std::string::npos; at = bytes.find("IDAT", at + 4))
             ++chunks;
-        if (c.height >= 100)
+        if (c.height >= 100) {
             EXPECT_GT(chunks, 1u) << "written in bands";
+        }
     }
 }
 

@@ -98,8 +98,9 @@ TEST_F(Navigation, PutDialogRepliesWithTheFolderAndTheName)
     EXPECT_EQ(shown.title, "Poster");
     EXPECT_EQ(shown.saveName, "Poster.zqdx");
     EXPECT_EQ(shown.nameFilters, std::vector<std::string> { "Lettrovane document (*.zqdx)" });
-    if (lv::host_available())
+    if (lv::host_available()) {
         EXPECT_TRUE(shown.shownOnScreen) << "the Qt dialog itself was made and shown";
+    }
 
     // Saving over an existing package says it replaces it.
     fs::create_directories(target);

@@ -267,8 +267,9 @@ TEST_F(ScrollView, WheelScrollsTheViewUnderThePointer)
                 // Activate and update records may come first; no record is the wheel's.
                 for (int i = 0; i < 4; ++i) {
                     EventRecord record {};
-                    if (WaitNextEvent(everyEvent, &record, 0, nullptr))
+                    if (WaitNextEvent(everyEvent, &record, 0, nullptr)) {
                         EXPECT_TRUE(record.what == activateEvt || record.what == updateEvt) << record.what;
+                    }
                 }
             } else {
                 run();

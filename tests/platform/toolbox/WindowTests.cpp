@@ -154,9 +154,10 @@ TEST_F(Windows, TheWindowSystemsActivationReordersTheListBeforeTheNextEvent)
             EXPECT_EQ(ActiveNonFloatingWindow(), activeBefore) << c.what;
             EXPECT_TRUE(log.acquired.empty()) << c.what;
         }
-        if (c.activated == kBackDocumentBehindDialog)
+        if (c.activated == kBackDocumentBehindDialog) {
             EXPECT_EQ(GetNextWindowOfClass(dialog, kDocumentWindowClass, true), front)
                 << c.what << ": the documents keep their order behind it";
+        }
         RemoveEventHandler(handler);
         for (WindowRef w : made)
             DisposeWindow(w);

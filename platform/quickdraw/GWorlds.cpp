@@ -87,7 +87,7 @@ namespace {
                     m_kept[i] = m_kept.back();
                     m_kept.pop_back();
                     LV_UNPOISON(port, sizeof(CGrafPort));
-                    LV_UNPOISON(m_pixels_of(port), bytes);
+                    LV_UNPOISON(pixels_of(port), bytes);
                     return port;
                 }
             return nullptr;
@@ -105,7 +105,7 @@ namespace {
                 return false;
             m_kept.push_back({ port, bytes });
             port->magic = 0;
-            LV_POISON(m_pixels_of(port), bytes);
+            LV_POISON(pixels_of(port), bytes);
             LV_POISON(port, sizeof(CGrafPort));
             return true;
         }
@@ -117,7 +117,7 @@ namespace {
             std::vector<CGrafPort*> all;
             for (const Kept& k : m_kept) {
                 LV_UNPOISON(k.port, sizeof(CGrafPort));
-                LV_UNPOISON(m_pixels_of(k.port), k.bytes);
+                LV_UNPOISON(pixels_of(k.port), k.bytes);
                 all.push_back(k.port);
             }
             m_kept.clear();
@@ -125,7 +125,7 @@ namespace {
         }
 
     private:
-        static UInt8* m_pixels_of(CGrafPort* port) { return reinterpret_cast<UInt8*>((*port->portPixMap)->baseAddr); }
+        static UInt8* pixels_of(CGrafPort* port) { return reinterpret_cast<UInt8*>((*port->portPixMap)->baseAddr); }
 
         struct Kept {
             CGrafPort* port;
@@ -135,8 +135,6 @@ namespace {
         std::vector<Kept> m_kept;
     };
 
-    // Never destroyed: kept worlds stay reachable to the end, and no world disposed while
-    // the program's statics are destroyed meets a destroyed pool.
     void free_world(CGrafPort* world)
     {
         if (world->ownsPixels)
@@ -148,6 +146,8 @@ namespace {
 
     void release_kept_worlds();
 
+    // Never destroyed: kept worlds stay reachable to the end, and no world disposed while
+    // the program's statics are destroyed meets a destroyed pool.
     WorldPool& world_pool()
     {
         static WorldPool* pool = [] {

@@ -189,6 +189,10 @@ HandleEntry* handle_entry(UInt32 ref)
 
 void set_allocation_failure_hook(AllocationFailureHook hook, void* context)
 {
+    // A shortage starts with nothing kept for reuse to fall back on, as a real one would
+    // once the caches had given their blocks back: what is asked for must be allocated.
+    if (hook)
+        release_kept_blocks();
     g_failureHook = hook;
     g_failureContext = context;
 }

@@ -152,6 +152,7 @@ void SetGrowZone(GrowZoneUPP growZone);
 namespace lv {
 // Allocation-failure hook for tests: called with the byte count of every allocation
 // the Memory Manager makes; returning true makes that allocation fail with memFullErr.
+// Setting one first gives back what caches keep for reuse (release_kept_blocks below).
 using AllocationFailureHook = bool (*)(std::size_t byteCount, void* context);
 void set_allocation_failure_hook(AllocationFailureHook hook, void* context);
 
